@@ -1,0 +1,26 @@
+# Warnings for our own targets only; outside headers come in as SYSTEM.
+function(pieceful_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(PIECEFUL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(PIECEFUL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# One library per folder, sources picked up from the folder.
+function(pieceful_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    # A folder whose code has not arrived yet still gives a library to link.
+    set(stub ${CMAKE_BINARY_DIR}/stub_${name}.cpp)
+    file(WRITE ${stub} "")
+    set(sources ${stub})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  pieceful_target(${name})
+endfunction()

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/input_event.h"
+#include "platform/vec2.h"
+
+namespace pf {
+
+struct Touch {
+    long long id = 0;
+    Vec2 position;
+    Vec2 deltaPosition;  // movement since the last frame
+};
+
+// Per-frame input state. Events are queued (from SDL or injected) and applied at the start of
+// the next frame, so real and synthetic input take the same path.
+class Input {
+public:
+    void Inject(const InputEvent& event) { _queue.push_back(event); }
+
+    // Primary pointer (mouse button or first touch).
+    bool GetPointerDown() const { return _down; }  // went down this frame
+    bool GetPointer() const { return _held; }
+    bool GetPointerUp() const { return _up; }      // went up this frame
+    Vec2 PointerPosition() const { return _position; }
+
+    int TouchCount() const { return static_cast<int>(_touches.size()); }
+    const Touch& GetTouch(int index) const { return _touches[static_cast<std::size_t>(index)]; }
+
+    bool BackPressed() const { return _back; }
+    bool QuitRequested() const { return _quit; }
+    // Set on the frame a resize arrived.
+    bool Resized(int& width, int& height) const {
+        width = _resizeW;
+        height = _resizeH;
+        return _resized;
+    }
+
+    void BeginFrame();
+
+private:
+    std::vector<InputEvent> _queue;
+    bool _down = false, _held = false, _up = false;
+    bool _pendingUp = false;
+    Vec2 _position;
+    std::vector<Touch> _touches;
+    std::vector<long long> _endedTouches;
+    bool _back = false;
+    bool _quit = false;
+    bool _resized = false;
+    int _resizeW = 0, _resizeH = 0;
+};
+
+}  // namespace pf

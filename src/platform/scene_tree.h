@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/game_object.h"
+
+namespace pf {
+
+class Engine;
+class Component;
+
+// A builder of an object tree. Copies are made by calling it; the components' Awake steps run
+// once the whole tree is built, as they would for a copied template.
+using Template = std::function<GameObject*(SceneTree& tree, GameObject* parent)>;
+using SceneBuilder = std::function<void(SceneTree& tree)>;
+
+// Object storage, lifecycle and scene loading — nothing else.
+class SceneTree {
+public:
+    explicit SceneTree(Engine& engine);
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    Engine& GetEngine() const { return _engine; }
+
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& tmpl, GameObject* parent = nullptr);
+
+    // Destroy at the end of the frame, or at once.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DestroyImmediate(GameObject* object);
+    void DestroyImmediate(Component* component);
+
+    // Keeps a root object (and its subtree) across scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    void RegisterScene(int index, std::string name, SceneBuilder builder);
+    // Loads at the end of the current frame: every object not kept is destroyed, the scene's
+    // builder runs, then sceneLoaded is raised.
+    void LoadScene(int index);
+    // Loads at once (used before the first frame and by tests).
+    void LoadSceneNow(int index);
+    int ActiveScene() const { return _activeScene; }
+    const std::string& SceneName(int index) const;
+    bool HasScene(int index) const { return _scenes.contains(index); }
+    Event<int> sceneLoaded;
+
+    const std::vector<GameObject*>& Roots() const { return _roots; }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto* r : _roots)
+            if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto* r : _roots) r->GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+
+    // Frame steps, run by the engine in this order.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void EndFrame();  // destroys what was queued, then performs a pending scene load
+
+    int ObjectCount() const { return static_cast<int>(_objects.size()); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void Register(Component* c);
+    void Awaken(GameObject* object);          // Awake + OnEnable of a newly active subtree
+    void Deactivated(GameObject* object);     // OnDisable of a subtree that stopped being active
+    void CallAwake(Component* c);
+    void CallEnable(Component* c);
+    void CallDisable(Component* c);
+    void DestroyNow(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void RemoveRoot(GameObject* o);
+    void AddRoot(GameObject* o);
+    bool InBatch() const { return _batch > 0; }
+
+    Engine& _engine;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<GameObject*> _roots;
+    std::vector<Component*> _components;  // creation order; destroyed ones become null
+    std::vector<Component*> _pendingAwake;
+    std::vector<GameObject*> _destroyQueue;
+    std::vector<Component*> _componentDestroyQueue;
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::map<int, SceneEntry> _scenes;
+    int _activeScene = -1;
+    int _pendingScene = -1;
+    int _batch = 0;
+    bool _holes = false;
+};
+
+}  // namespace pf

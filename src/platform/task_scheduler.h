@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/task.h"
+
+namespace pf {
+
+class Time;
+class Component;
+
+// Resumes frame-stepped tasks. Waits on time, frames and conditions are resumed in the task
+// phase of a frame after the one they started waiting in; end-of-frame waits at the end of the
+// frame they started in.
+class TaskScheduler {
+public:
+    explicit TaskScheduler(const Time& time) : _time(time) {}
+    ~TaskScheduler();
+
+    TaskHandle Start(Task task, const Component* owner);
+    void StopOwnedBy(const Component* owner);
+    void StopAll();
+    int RunningCount() const;
+
+    void ResumeWaiting();   // task phase
+    void ResumeEndOfFrame();
+
+    // Used by the awaiters.
+    void Suspend(TaskState& state, WaitKind kind, float seconds, std::function<bool()> condition, bool whileMode,
+                 std::coroutine_handle<> leaf);
+
+private:
+    void Resume(const std::shared_ptr<TaskState>& state);
+    void Compact();
+
+    const Time& _time;
+    std::vector<std::shared_ptr<TaskState>> _tasks;
+    bool _resuming = false;
+};
+
+}  // namespace pf

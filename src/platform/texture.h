@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/picture.h"
+
+namespace pf {
+
+// Pixels that can be drawn. The renderer uploads them on first use and again after Touch; the
+// pixels stay readable for compositing until ReleasePixels.
+class Texture {
+public:
+    explicit Texture(Picture picture) : _picture(std::move(picture)), _width(_picture.Width()), _height(_picture.Height()) {}
+    ~Texture() {
+        if (_gpuRelease) _gpuRelease(_gpu);
+    }
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    const Picture& Pixels() const { return _picture; }
+    Picture& MutablePixels() { return _picture; }
+    // Marks the pixels as changed so the renderer uploads them again.
+    void Touch() { ++_version; }
+    std::uint64_t Version() const { return _version; }
+    // Frees the memory copy once it has been uploaded (the size is kept).
+    void ReleasePixels() { _picture.Release(); }
+
+    // Renderer-owned upload cache.
+    void* GpuHandle() const { return _gpu; }
+    std::uint64_t GpuVersion() const { return _gpuVersion; }
+    void SetGpuHandle(void* handle, std::uint64_t version, std::function<void(void*)> release) {
+        if (_gpuRelease && _gpu && _gpu != handle) _gpuRelease(_gpu);
+        _gpu = handle;
+        _gpuVersion = version;
+        _gpuRelease = std::move(release);
+    }
+
+private:
+    Picture _picture;
+    int _width;
+    int _height;
+    std::uint64_t _version = 1;
+    void* _gpu = nullptr;
+    std::uint64_t _gpuVersion = 0;
+    std::function<void(void*)> _gpuRelease;
+};
+
+}  // namespace pf

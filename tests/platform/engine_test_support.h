@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/engine.h"
+
+namespace pf::test {
+
+// A headless engine at a fixed step of 1/60 s, quiet on standard error.
+inline EngineOptions FixedStepOptions(float step = 1.0f / 60.0f) {
+    EngineOptions o;
+    o.headless = true;
+    o.fixedStep = step;
+    o.logToStderr = false;
+    return o;
+}
+
+inline void RunFrames(Engine& engine, int frames) {
+    for (int i = 0; i < frames; ++i) engine.Step();
+}
+
+}  // namespace pf::test
