@@ -41,6 +41,7 @@ void Engine::Step() {
     _tasks.ResumeWaiting();
     _tree->RunLateUpdates();
     layout.Invoke();
+    _drawList.Clear();
     render.Invoke();
     _tasks.ResumeEndOfFrame();
     _tree->EndFrame();

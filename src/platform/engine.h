@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/camera.h"
+#include "platform/draw_list.h"
 #include "platform/event.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -48,6 +49,8 @@ public:
     TaskScheduler& Tasks() { return _tasks; }
     Tweens& GetTweens() { return _tweens; }
     SceneTree& Tree() { return *_tree; }
+    // This frame's quads, filled by the render hooks and drawn after them.
+    DrawList& Draws() { return _drawList; }
 
     // Screen size in pixels (the window's drawable size, or the headless frame size).
     int ScreenWidth() const { return _screenWidth; }
@@ -76,6 +79,7 @@ private:
     TaskScheduler _tasks;
     Tweens _tweens;
     std::unique_ptr<SceneTree> _tree;
+    DrawList _drawList;
     std::optional<Random> _seeded;
     int _screenWidth;
     int _screenHeight;
