@@ -54,8 +54,8 @@ void TaskScheduler::ResumeWaiting() {
         if (state->suspendFrame >= frame) continue;
         bool ready = false;
         switch (state->wait) {
-            case WaitKind::GameTime: ready = _time.GameTime() >= state->until - 1e-9; break;
-            case WaitKind::RealTime: ready = _time.RealTime() >= state->until - 1e-9; break;
+            case WaitKind::GameTime: ready = _time.GameTime() >= state->until - 1e-6; break;
+            case WaitKind::RealTime: ready = _time.RealTime() >= state->until - 1e-6; break;
             case WaitKind::NextFrame: ready = true; break;
             case WaitKind::Condition: ready = state->condition() != state->conditionWhile; break;
             case WaitKind::EndOfFrame:
