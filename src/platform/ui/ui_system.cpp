@@ -1,0 +1,188 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/scene_tree.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/content_size_fitter.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_draw_context.h"
+
+namespace pf {
+
+UiSystem* UiSystem::Find(const SceneTree& tree) {
+    for (GameObject* root : tree.Roots())
+        if (auto* ui = root->GetComponent<UiSystem>()) return ui;
+    return nullptr;
+}
+
+UiSystem& UiSystem::Ensure(SceneTree& tree) {
+    if (auto* ui = Find(tree)) return *ui;
+    GameObject* holder = tree.CreateObject("[UI]");
+    tree.DontDestroyOnLoad(holder);
+    return *holder->AddComponent<UiSystem>();
+}
+
+void UiSystem::MarkLayoutDirty() {
+    if (!_inLayout) _layoutDirty = true;
+}
+
+void UiSystem::OnEnable() { Hook(); }
+void UiSystem::OnDisable() { Unhook(); }
+
+void UiSystem::Hook() {
+    if (_hooked) return;
+    Engine& engine = GetEngine();
+    Handle<UiSystem> self(this);
+    _earlyId = engine.earlyUpdate.Add([self] {
+        if (auto* s = self.Get()) s->UpdateCanvasScaling();
+    });
+    _layoutId = engine.layout.Add([self] {
+        if (auto* s = self.Get()) s->RunLayout();
+    });
+    _renderId = engine.render.Add([self] {
+        if (auto* s = self.Get()) s->Draw();
+    });
+    _hooked = true;
+}
+
+void UiSystem::Unhook() {
+    if (!_hooked) return;
+    Engine& engine = GetEngine();
+    engine.earlyUpdate.Remove(_earlyId);
+    engine.layout.Remove(_layoutId);
+    engine.render.Remove(_renderId);
+    _hooked = false;
+}
+
+void UiSystem::Register(Canvas* canvas) {
+    for (auto& e : _canvases)
+        if (e.canvas == canvas) return;
+    _canvases.push_back({Handle<Canvas>(canvas), _nextOrder++});
+    _layoutDirty = true;
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase_if(_canvases, [canvas](const Entry& e) { return !e.canvas || e.canvas == canvas; });
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+    std::vector<const Entry*> live;
+    for (auto& e : _canvases) {
+        Canvas* c = e.canvas.Get();
+        if (c && c->IsActiveAndEnabled() && c->IsRootCanvas()) live.push_back(&e);
+    }
+    std::stable_sort(live.begin(), live.end(), [](const Entry* a, const Entry* b) {
+        int sa = a->canvas->SortOrder(), sb = b->canvas->SortOrder();
+        return sa != sb ? sa < sb : a->order < b->order;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(live.size());
+    for (auto* e : live) out.push_back(e->canvas.Get());
+    return out;
+}
+
+void UiSystem::UpdateCanvasScaling() {
+    auto canvases = RootCanvases();
+    for (Canvas* c : canvases) c->UpdateScaling();
+    // The back canvas defines world units for everything else (board, pointer).
+    if (!canvases.empty()) GetEngine().MainCamera().Set(canvases.front()->ScaleFactor(), {0, 0});
+}
+
+namespace {
+
+void CheckChildren(GameObject* o, bool& changed) {
+    if (!o->ActiveInHierarchy()) return;
+    for (auto& c : o->Components())
+        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled() && g->ChildrenChanged()) changed = true;
+    for (GameObject* child : o->Children()) CheckChildren(child, changed);
+}
+
+void CalculateInputs(GameObject* o, Axis axis) {
+    if (!o->ActiveInHierarchy()) return;
+    for (GameObject* child : o->Children()) CalculateInputs(child, axis);
+    for (auto& c : o->Components())
+        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled()) g->CalculateLayoutInput(axis);
+}
+
+void SetLayouts(GameObject* o, Axis axis) {
+    if (!o->ActiveInHierarchy()) return;
+    for (auto& c : o->Components())
+        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->Enabled()) f->SetLayout(axis);
+    for (auto& c : o->Components())
+        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled()) g->SetLayout(axis);
+    for (GameObject* child : o->Children()) SetLayouts(child, axis);
+}
+
+}  // namespace
+
+void UiSystem::RunLayout() {
+    UpdateCanvasScaling();
+    auto canvases = RootCanvases();
+    bool changed = false;
+    for (Canvas* c : canvases) CheckChildren(c->Owner(), changed);
+    if (changed) _layoutDirty = true;
+    if (!_layoutDirty) return;
+    _inLayout = true;
+    for (Canvas* c : canvases) {
+        for (Axis axis : {Axis::Horizontal, Axis::Vertical}) {
+            CalculateInputs(c->Owner(), axis);
+            SetLayouts(c->Owner(), axis);
+        }
+    }
+    _inLayout = false;
+    _layoutDirty = false;
+    ++_layoutPasses;
+}
+
+void UiSystem::ForceLayout() { RunLayout(); }
+
+namespace {
+
+void DrawTree(GameObject* o, UiDrawContext context) {
+    if (!o->ActiveInHierarchy()) return;
+    for (auto& c : o->Components()) {
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled()) {
+            context.groupAlpha = g->ignoreParentGroups ? g->alpha : context.groupAlpha * g->alpha;
+        }
+    }
+    if (context.groupAlpha <= 0) return;
+    for (auto& c : o->Components()) {
+        if (auto* m = dynamic_cast<RectMask*>(c.get()); m && m->Enabled()) {
+            if (auto* rt = o->GetComponent<RectTransform>()) {
+                Rect b = rt->WorldBounds();
+                if (context.clipped) {
+                    float x0 = std::max(b.x, context.clip.x), y0 = std::max(b.y, context.clip.y);
+                    float x1 = std::min(b.x + b.width, context.clip.x + context.clip.width);
+                    float y1 = std::min(b.y + b.height, context.clip.y + context.clip.height);
+                    b = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+                }
+                context.clip = b;
+                context.clipped = true;
+            }
+        }
+    }
+    for (auto& c : o->Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyed()) g->Draw(context);
+    for (GameObject* child : o->Children()) DrawTree(child, context);
+}
+
+}  // namespace
+
+void UiSystem::Draw() {
+    DrawList& list = GetEngine().Draws();
+    for (Canvas* c : RootCanvases()) {
+        UiDrawContext context;
+        context.list = &list;
+        context.pixelScale = c->ScaleFactor();
+        DrawTree(c->Owner(), context);
+    }
+}
+
+}  // namespace pf

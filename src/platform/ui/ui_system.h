@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/ui/font_cache.h"
+
+namespace pf {
+
+class Canvas;
+class SceneTree;
+
+// The UI's frame work for one engine, on a hidden object kept across scene loads and made by the
+// first canvas: canvas scaling (early update, before the event system), the layout pass (layout
+// hook, only when dirty) and drawing (render hook: every root canvas by sort order, each
+// hierarchy in sibling order with children after their parent). Owns the shared font cache.
+class UiSystem : public Component {
+public:
+    // The engine's UI system, made when missing (Find only looks).
+    static UiSystem& Ensure(SceneTree& tree);
+    static UiSystem* Find(const SceneTree& tree);
+
+    void MarkLayoutDirty();
+    bool LayoutDirty() const { return _layoutDirty; }
+    bool InLayout() const { return _inLayout; }
+    int LayoutPassCount() const { return _layoutPasses; }
+    // Scales the canvases and runs the layout pass now if anything is dirty.
+    void ForceLayout();
+
+    // Root canvases in drawing order (back to front).
+    std::vector<Canvas*> RootCanvases() const;
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+
+    FontCache& Fonts() { return _fonts; }
+
+    // The steps of the hooks, callable on their own.
+    void UpdateCanvasScaling();
+    void RunLayout();
+    void Draw();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    void Hook();
+    void Unhook();
+
+    struct Entry {
+        Handle<Canvas> canvas;
+        std::uint64_t order;
+    };
+    std::vector<Entry> _canvases;
+    std::uint64_t _nextOrder = 0;
+    FontCache _fonts;
+    bool _layoutDirty = true;
+    bool _inLayout = false;
+    int _layoutPasses = 0;
+    bool _hooked = false;
+    std::uint64_t _earlyId = 0, _layoutId = 0, _renderId = 0;
+};
+
+}  // namespace pf

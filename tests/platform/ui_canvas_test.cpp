@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine_test_support.h"
+#include "platform/engine.h"
+#include "platform/input_event.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace pf {
+namespace {
+
+EngineOptions Screen(int w, int h) {
+    auto o = test::FixedStepOptions();
+    o.width = w;
+    o.height = h;
+    return o;
+}
+
+struct ScaleCase {
+    const char* name;
+    int screenW, screenH;
+    float canvasW;
+    float scale;
+};
+
+class CanvasScaling : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(CanvasScaling, KeepsTheReferenceHeightAndAdaptsTheWidth) {
+    const auto& c = GetParam();
+    Engine engine(Screen(c.screenW, c.screenH));
+    auto* root = RectTransform::Create(engine.Tree(), "canvas");
+    auto* canvas = root->Owner()->AddComponent<Canvas>();
+    engine.Step();
+    EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f);
+    EXPECT_NEAR(root->Size().x, c.canvasW, 0.05f);
+    EXPECT_NEAR(root->Size().y, 1080, 0.05f);
+    // World units are canvas units, bottom-left at the origin.
+    Vec3 topRight = engine.MainCamera().ScreenToWorld({static_cast<float>(c.screenW), static_cast<float>(c.screenH)});
+    EXPECT_NEAR(topRight.x, c.canvasW, 0.05f);
+    EXPECT_NEAR(topRight.y, 1080, 0.05f);
+    Vec3 origin = engine.MainCamera().ScreenToWorld({0, 0});
+    EXPECT_NEAR(origin.x, 0, 1e-4f);
+    EXPECT_NEAR(origin.y, 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, CanvasScaling,
+                         ::testing::Values(ScaleCase{"wide16x9", 1920, 1080, 1920, 1},
+                                           ScaleCase{"small16x9", 1280, 720, 1920, 720.0f / 1080},
+                                           ScaleCase{"tablet4x3", 1024, 768, 1440, 768.0f / 1080},
+                                           ScaleCase{"phone19_5x9", 2532, 1169, 2532 * 1080.0f / 1169, 1169.0f / 1080},
+                                           ScaleCase{"exact19_5x9", 2340, 1080, 2340, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CanvasResize, ChildrenKeepTheirAnchoredPlaceWhenTheWindowChanges) {
+    Engine engine(Screen(1920, 1080));
+    auto* root = RectTransform::Create(engine.Tree(), "canvas");
+    root->Owner()->AddComponent<Canvas>();
+    // A button hanging from the top-right corner and a bar stretched along the bottom.
+    auto* corner = RectTransform::Create(engine.Tree(), "corner", root->Owner());
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetSizeDelta({100, 100});
+    corner->SetAnchoredPosition({-60, -60});
+    auto* bar = RectTransform::Create(engine.Tree(), "bar", root->Owner());
+    bar->SetAnchors({0, 0}, {1, 0});
+    bar->SetPivot({0.5f, 0});
+    bar->SetSizeDelta({-40, 80});
+    bar->SetAnchoredPosition({0, 10});
+    engine.Step();
+    EXPECT_NEAR(corner->Owner()->Position().x, 1860, 0.01f);
+
+    InputEvent resize;
+    resize.kind = InputEvent::Kind::Resize;
+    resize.width = 1024;
+    resize.height = 768;
+    engine.GetInput().Inject(resize);
+    engine.Step();
+    EXPECT_NEAR(root->Size().x, 1440, 0.05f);
+    EXPECT_NEAR(corner->AnchoredPosition().x, -60, 0.01f);
+    EXPECT_NEAR(corner->AnchoredPosition().y, -60, 0.01f);
+    EXPECT_NEAR(corner->Owner()->Position().x, 1380, 0.05f);
+    EXPECT_NEAR(corner->Owner()->Position().y, 1020, 0.05f);
+    EXPECT_NEAR(bar->Size().x, 1400, 0.05f);
+    EXPECT_NEAR(bar->Owner()->Position().x, 720, 0.05f);
+}
+
+TEST(CanvasSorting, HigherSortOrderDrawsLaterWhateverTheCreationOrder) {
+    Engine engine(Screen(1920, 1080));
+    auto* overlay = RectTransform::Create(engine.Tree(), "overlay");
+    overlay->Owner()->AddComponent<Canvas>()->SetSortOrder(10);
+    auto* base = RectTransform::Create(engine.Tree(), "base");
+    base->Owner()->AddComponent<Canvas>();
+    auto* top = RectTransform::Create(engine.Tree(), "top", overlay->Owner());
+    top->Owner()->AddComponent<Image>()->color = Color::Hex(0xff0000);
+    auto* bottom = RectTransform::Create(engine.Tree(), "bottom", base->Owner());
+    bottom->Owner()->AddComponent<Image>()->color = Color::Hex(0x00ff00);
+    engine.Step();
+    const auto& quads = engine.Draws().Quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].color, Color::Hex(0x00ff00));
+    EXPECT_EQ(quads[1].color, Color::Hex(0xff0000));
+}
+
+}  // namespace
+}  // namespace pf
