@@ -1,0 +1,156 @@
+#include "platform/data_dir.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace pf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> BadPart(std::string_view part) {
+    if (part.empty()) return "an empty name";
+    if (part == "." || part == "..") return "the name \"" + std::string(part) + "\"";
+    if (part.find('\0') != std::string_view::npos) return "a NUL character";
+    return std::nullopt;
+}
+
+// Every '/'-separated part must be a plain name.
+std::optional<std::string> BadRelativePath(std::string_view path) {
+    if (path.empty()) return "an empty path";
+    if (path.front() == '/') return "an absolute path";
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t slash = path.find('/', start);
+        auto part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (auto bad = BadPart(part)) return bad;
+        if (slash == std::string_view::npos) return std::nullopt;
+        start = slash + 1;
+    }
+}
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (char c : text) out += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return out;
+}
+
+}  // namespace
+
+DataDir::DataDir(fs::path root) : _root(std::move(root)) {}
+
+Result<fs::path> DataDir::DefaultRoot(std::string_view explicitDir, const char* xdgDataHome, const char* home) {
+    using R = Result<fs::path>;
+    if (!explicitDir.empty()) return R::Ok(fs::absolute(fs::path(explicitDir)));
+    // The base directory specification says relative values are to be ignored.
+    if (xdgDataHome && xdgDataHome[0] == '/') return R::Ok(fs::path(xdgDataHome) / "pieceful");
+    if (home && home[0] == '/') return R::Ok(fs::path(home) / ".local" / "share" / "pieceful");
+    return R::Error("no data directory: neither XDG_DATA_HOME nor HOME is an absolute path; pass --data-dir DIR");
+}
+
+Result<fs::path> DataDir::DefaultRoot(std::string_view explicitDir) {
+    return DefaultRoot(explicitDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+Result<fs::path> DataDir::FullPath(std::string_view path) const {
+    if (auto bad = BadRelativePath(path))
+        return Result<fs::path>::Error("refused the data path \"" + Printable(path) + "\": " + *bad);
+    return Result<fs::path>::Ok(_root / fs::path(std::string(path)));
+}
+
+bool DataDir::Exists(std::string_view path) const {
+    auto full = FullPath(path);
+    std::error_code ec;
+    return full.ok() && fs::exists(full.value(), ec);
+}
+
+Result<std::vector<std::uint8_t>> DataDir::ReadBytes(std::string_view path) const {
+    using R = Result<std::vector<std::uint8_t>>;
+    auto full = FullPath(path);
+    if (!full.ok()) return R::Error(full.error());
+    std::ifstream in(full.value(), std::ios::binary);
+    if (!in) return R::Error("cannot read " + full.value().string() + ": " + std::strerror(errno));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    if (in.bad()) return R::Error("cannot read " + full.value().string());
+    return R::Ok(std::move(bytes));
+}
+
+Result<std::string> DataDir::ReadText(std::string_view path) const {
+    auto bytes = ReadBytes(path);
+    if (!bytes.ok()) return Result<std::string>::Error(bytes.error());
+    return Result<std::string>::Ok(std::string(bytes.value().begin(), bytes.value().end()));
+}
+
+Result<void> DataDir::WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes) {
+    auto full = FullPath(path);
+    if (!full.ok()) return Result<void>::Error(full.error());
+    const fs::path& target = full.value();
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return Result<void>::Error("cannot create " + target.parent_path().string() + ": " + ec.message());
+
+    // Written beside the target and renamed over it: rename is atomic within a folder.
+    static std::atomic<unsigned> counter{0};
+    fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(getpid()) +
+                                            "-" + std::to_string(counter++));
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Result<void>::Error("cannot write " + temp.string() + ": " + std::strerror(errno));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            std::string why = std::strerror(errno);
+            ::close(fd);
+            fs::remove(temp, ec);
+            return Result<void>::Error("cannot write " + target.string() + ": " + why);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        std::string why = std::strerror(errno);
+        fs::remove(temp, ec);
+        return Result<void>::Error("cannot write " + target.string() + ": " + why);
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return Result<void>::Error("cannot replace " + target.string() + ": " + ec.message());
+    }
+    return Result<void>::Ok();
+}
+
+Result<void> DataDir::WriteText(std::string_view path, std::string_view text) {
+    return WriteBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+Result<void> DataDir::CreateFolder(std::string_view path) {
+    auto full = FullPath(path);
+    if (!full.ok()) return Result<void>::Error(full.error());
+    std::error_code ec;
+    fs::create_directories(full.value(), ec);
+    if (ec || !fs::is_directory(full.value(), ec))
+        return Result<void>::Error("cannot create the folder " + full.value().string() + (ec ? ": " + ec.message() : ""));
+    return Result<void>::Ok();
+}
+
+Result<std::string> DataDir::ResolveInside(std::string_view folder, std::string_view file) {
+    using R = Result<std::string>;
+    if (!folder.empty()) {
+        if (auto bad = BadRelativePath(folder)) return R::Error("refused the folder \"" + Printable(folder) + "\": " + *bad);
+    }
+    if (file.find('/') != std::string_view::npos) return R::Error("refused the file name \"" + Printable(file) + "\": a slash");
+    if (auto bad = BadPart(file)) return R::Error("refused the file name \"" + Printable(file) + "\": " + *bad);
+    return R::Ok(folder.empty() ? std::string(file) : std::string(folder) + "/" + std::string(file));
+}
+
+}  // namespace pf

@@ -1,0 +1,346 @@
+#include "platform/picture_codec.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
+
+namespace pf {
+
+namespace {
+
+// libpng and libjpeg report errors by longjmp. Each decoder keeps all of its state in a struct
+// that lives in the caller's frame, so nothing the jump could leave indeterminate is read after
+// it, and the functions that call setjmp hold only pointers set before it.
+
+std::string TooLarge(std::uint32_t width, std::uint32_t height, std::int64_t maxPixels) {
+    return "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than the limit of " +
+           std::to_string(maxPixels) + " pixels";
+}
+
+// --- PNG ---------------------------------------------------------------------------------------
+
+struct PngRead {
+    std::span<const std::uint8_t> bytes;
+    std::size_t offset = 0;
+    std::int64_t maxPixels = 0;
+    std::string error;
+    Picture picture;
+    std::vector<png_bytep> rows;
+};
+
+struct PngWrite {
+    const Picture* picture = nullptr;
+    std::vector<std::uint8_t> bytes;
+    std::vector<png_bytep> rows;
+    std::string error;
+};
+
+void PngError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngReadBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* s = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (count > s->bytes.size() - s->offset) png_error(png, "the data ends early (truncated PNG)");
+    std::memcpy(out, s->bytes.data() + s->offset, count);
+    s->offset += count;
+}
+
+void PngWriteBytes(png_structp png, png_bytep data, png_size_t count) {
+    auto* s = static_cast<PngWrite*>(png_get_io_ptr(png));
+    s->bytes.insert(s->bytes.end(), data, data + count);
+}
+
+void PngFlush(png_structp) {}
+
+bool DecodePng(PngRead& s) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s.error, PngError, PngWarning);
+    if (!png) {
+        s.error = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (s.error.empty()) s.error = "out of memory";
+        return false;
+    }
+    png_set_read_fn(png, &s, PngReadBytes);
+    png_read_info(png, info);
+
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
+    if (static_cast<std::int64_t>(width) * height > s.maxPixels) {
+        s.error = TooLarge(width, height, s.maxPixels);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+
+    // Everything becomes 8-bit RGBA.
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (depth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "unexpected row layout");
+
+    s.picture = Picture(static_cast<int>(width), static_cast<int>(height));
+    s.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) s.rows[y] = s.picture.Row(static_cast<int>(y));
+    png_read_image(png, s.rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool EncodePngInto(PngWrite& s) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s.error, PngError, PngWarning);
+    if (!png) {
+        s.error = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        if (s.error.empty()) s.error = "out of memory";
+        return false;
+    }
+    const Picture& picture = *s.picture;
+    png_set_write_fn(png, &s, PngWriteBytes, PngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width()), static_cast<png_uint_32>(picture.Height()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    s.rows.resize(static_cast<std::size_t>(picture.Height()));
+    for (int y = 0; y < picture.Height(); ++y) s.rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(picture.Row(y));
+    png_write_image(png, s.rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// --- JPEG --------------------------------------------------------------------------------------
+
+// Progressive files can ask for thousands of scans over the same pixels; real ones use about ten.
+constexpr int MaxJpegScans = 500;
+
+// Reached from libjpeg's callbacks through client_data.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    std::string message;
+    bool truncated = false;
+};
+
+void JpegErrorExit(j_common_ptr info) {
+    auto* errors = static_cast<JpegErrors*>(info->client_data);
+    if (errors->message.empty()) {
+        char text[JMSG_LENGTH_MAX];
+        (*info->err->format_message)(info, text);
+        errors->message = text;
+    }
+    std::longjmp(errors->jump, 1);
+}
+
+void JpegMessage(j_common_ptr info, int level) {
+    // libjpeg pads a truncated file with an end marker and only warns; a cut-off download must
+    // not pass as a picture with a grey bottom.
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) static_cast<JpegErrors*>(info->client_data)->truncated = true;
+}
+
+void JpegProgress(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > MaxJpegScans) {
+        static_cast<JpegErrors*>(info->client_data)->message = "JPEG has more than " + std::to_string(MaxJpegScans) + " scans";
+        JpegErrorExit(info);
+    }
+}
+
+void InstallErrors(JpegErrors& errors) {
+    jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = JpegErrorExit;
+    errors.manager.emit_message = JpegMessage;
+}
+
+struct JpegRead {
+    std::span<const std::uint8_t> bytes;
+    std::int64_t maxPixels = 0;
+    jpeg_decompress_struct info{};
+    JpegErrors errors;
+    jpeg_progress_mgr progress{};
+    std::vector<std::uint8_t> cmykRow;
+    Picture picture;
+    std::string error;
+};
+
+struct JpegWrite {
+    const Picture* picture = nullptr;
+    int quality = 90;
+    jpeg_compress_struct info{};
+    JpegErrors errors;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+};
+
+bool DecodeJpeg(JpegRead& s) {
+    jpeg_decompress_struct* info = &s.info;
+    InstallErrors(s.errors);
+    info->err = &s.errors.manager;
+    info->client_data = &s.errors;
+    if (setjmp(s.errors.jump)) {
+        s.error = s.errors.message;
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    jpeg_create_decompress(info);
+    s.progress.progress_monitor = JpegProgress;
+    info->progress = &s.progress;
+    jpeg_mem_src(info, s.bytes.data(), static_cast<unsigned long>(s.bytes.size()));
+    jpeg_read_header(info, TRUE);
+    if (static_cast<std::int64_t>(info->image_width) * info->image_height > s.maxPixels) {
+        s.error = TooLarge(info->image_width, info->image_height, s.maxPixels);
+        jpeg_destroy_decompress(info);
+        return false;
+    }
+    // libjpeg-turbo converts grey and YCbCr to RGBA itself; CMYK is converted below.
+    bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
+    info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    jpeg_start_decompress(info);
+    if (info->output_components != 4) {
+        s.errors.message = "unexpected JPEG output layout";
+        JpegErrorExit(reinterpret_cast<j_common_ptr>(info));
+    }
+    s.picture = Picture(static_cast<int>(info->output_width), static_cast<int>(info->output_height));
+    if (cmyk) s.cmykRow.resize(static_cast<std::size_t>(info->output_width) * 4);
+    while (info->output_scanline < info->output_height) {
+        std::uint8_t* row = s.picture.Row(static_cast<int>(info->output_scanline));
+        JSAMPROW target = cmyk ? s.cmykRow.data() : row;
+        jpeg_read_scanlines(info, &target, 1);
+        if (cmyk) {
+            // Adobe writes CMYK inverted, which is what nearly every CMYK JPEG is.
+            bool inverted = info->saw_Adobe_marker;
+            for (JDIMENSION x = 0; x < info->output_width; ++x) {
+                const std::uint8_t* p = s.cmykRow.data() + x * 4;
+                int k = inverted ? p[3] : 255 - p[3];
+                for (int c = 0; c < 3; ++c) {
+                    int v = inverted ? p[c] : 255 - p[c];
+                    row[x * 4 + c] = static_cast<std::uint8_t>(v * k / 255);
+                }
+                row[x * 4 + 3] = 255;
+            }
+        }
+    }
+    if (s.errors.truncated) {
+        s.errors.message = "the data ends early (truncated JPEG)";
+        JpegErrorExit(reinterpret_cast<j_common_ptr>(info));
+    }
+    jpeg_finish_decompress(info);
+    if (s.errors.truncated) {
+        s.errors.message = "the data ends early (truncated JPEG)";
+        JpegErrorExit(reinterpret_cast<j_common_ptr>(info));
+    }
+    jpeg_destroy_decompress(info);
+    return true;
+}
+
+bool EncodeJpegInto(JpegWrite& s) {
+    jpeg_compress_struct* info = &s.info;
+    InstallErrors(s.errors);
+    info->err = &s.errors.manager;
+    info->client_data = &s.errors;
+    if (setjmp(s.errors.jump)) {
+        s.error = s.errors.message;
+        jpeg_destroy_compress(info);
+        std::free(s.buffer);
+        s.buffer = nullptr;
+        return false;
+    }
+    jpeg_create_compress(info);
+    jpeg_mem_dest(info, &s.buffer, &s.size);
+    const Picture& picture = *s.picture;
+    info->image_width = static_cast<JDIMENSION>(picture.Width());
+    info->image_height = static_cast<JDIMENSION>(picture.Height());
+    info->input_components = 4;
+    info->in_color_space = JCS_EXT_RGBA;
+    jpeg_set_defaults(info);
+    jpeg_set_quality(info, s.quality, TRUE);
+    jpeg_start_compress(info, TRUE);
+    while (info->next_scanline < info->image_height) {
+        auto row = const_cast<JSAMPROW>(picture.Row(static_cast<int>(info->next_scanline)));
+        jpeg_write_scanlines(info, &row, 1);
+    }
+    jpeg_finish_compress(info);
+    s.bytes.assign(s.buffer, s.buffer + s.size);
+    jpeg_destroy_compress(info);
+    std::free(s.buffer);
+    s.buffer = nullptr;
+    return true;
+}
+
+}  // namespace
+
+PictureCodec::Format PictureCodec::Detect(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= sizeof png && std::memcmp(bytes.data(), png, sizeof png) == 0) return Format::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return Format::Jpeg;
+    return Format::Unknown;
+}
+
+Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    switch (Detect(bytes)) {
+        case Format::Png: {
+            PngRead s;
+            s.bytes = bytes;
+            s.maxPixels = maxPixels;
+            if (!DecodePng(s)) return Result<Picture>::Error("cannot decode PNG: " + s.error);
+            return Result<Picture>::Ok(std::move(s.picture));
+        }
+        case Format::Jpeg: {
+            JpegRead s;
+            s.bytes = bytes;
+            s.maxPixels = maxPixels;
+            if (!DecodeJpeg(s)) return Result<Picture>::Error("cannot decode JPEG: " + s.error);
+            return Result<Picture>::Ok(std::move(s.picture));
+        }
+        case Format::Unknown: break;
+    }
+    return Result<Picture>::Error(bytes.empty() ? "cannot decode a picture: no data"
+                                                : "cannot decode a picture: neither PNG nor JPEG data");
+}
+
+Result<std::vector<std::uint8_t>> PictureCodec::EncodePng(const Picture& picture) {
+    using R = Result<std::vector<std::uint8_t>>;
+    if (picture.Empty()) return R::Error("cannot encode an empty picture");
+    PngWrite s;
+    s.picture = &picture;
+    if (!EncodePngInto(s)) return R::Error("cannot encode PNG: " + s.error);
+    return R::Ok(std::move(s.bytes));
+}
+
+Result<std::vector<std::uint8_t>> PictureCodec::EncodeJpeg(const Picture& picture, int quality) {
+    using R = Result<std::vector<std::uint8_t>>;
+    if (picture.Empty()) return R::Error("cannot encode an empty picture");
+    if (quality < 1 || quality > 100) return R::Error("JPEG quality " + std::to_string(quality) + " is outside 1 to 100");
+    JpegWrite s;
+    s.picture = &picture;
+    s.quality = quality;
+    if (!EncodeJpegInto(s)) return R::Error("cannot encode JPEG: " + s.error);
+    return R::Ok(std::move(s.bytes));
+}
+
+}  // namespace pf

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/picture.h"
+#include "platform/result.h"
+
+namespace pf {
+
+// PNG and JPEG bytes to pictures and back. Decoding reads the header first and refuses images
+// above a pixel limit before any pixel memory is taken, so a small hostile file cannot make the
+// game allocate gigabytes. Damaged or truncated data is an error value, never a crash.
+class PictureCodec {
+public:
+    enum class Format { Unknown, Png, Jpeg };
+
+    static constexpr std::int64_t DefaultMaxPixels = 16 * 1024 * 1024;
+
+    // From the magic bytes at the start.
+    static Format Detect(std::span<const std::uint8_t> bytes);
+
+    static Result<Picture> Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels = DefaultMaxPixels);
+
+    static Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture);
+    // Alpha is dropped; quality 1 to 100.
+    static Result<std::vector<std::uint8_t>> EncodeJpeg(const Picture& picture, int quality = 90);
+};
+
+}  // namespace pf

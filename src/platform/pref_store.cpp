@@ -1,0 +1,413 @@
+#include "platform/pref_store.h"
+
+#include <sqlite3.h>
+
+#include <condition_variable>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace pf {
+
+namespace {
+
+using Value = std::variant<std::int32_t, float, std::string>;
+
+// Stored in the kind column; the index of the variant alternative.
+enum Kind : int { KindInt = 0, KindFloat = 1, KindText = 2 };
+
+struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+// Pages in the write-ahead log before the writer checkpoints (SQLite's own auto-checkpoint
+// default).
+constexpr int CheckpointPages = 1000;
+
+std::string SqliteError(sqlite3* db, std::string_view what) {
+    std::string text(what);
+    text += ": ";
+    text += db ? sqlite3_errmsg(db) : "out of memory";
+    return text;
+}
+
+bool Exec(sqlite3* db, const char* sql, std::string* error) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && error) *error = std::string(sql) + ": " + (message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+// What opening the file found.
+enum class OpenOutcome { Ok, Damaged, Unavailable };
+
+struct Opened {
+    OpenOutcome outcome = OpenOutcome::Unavailable;
+    sqlite3* db = nullptr;
+    ValueMap values;
+    std::vector<std::string> warnings;
+    std::string error;
+};
+
+OpenOutcome Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_CANTOPEN:  // a missing folder or no permission: the file is not at fault
+            return OpenOutcome::Unavailable;
+        default:
+            return OpenOutcome::Damaged;
+    }
+}
+
+Opened OpenFile(const std::string& path) {
+    Opened result;
+    sqlite3* db = nullptr;
+    auto fail = [&](int rc, std::string what) {
+        result.outcome = Classify(rc);
+        result.error = SqliteError(db, what);
+        sqlite3_close(db);
+        result.db = nullptr;
+        return std::move(result);
+    };
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot open " + path);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+
+    // journal_mode is the first statement that reads the file, so a foreign file fails here.
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return fail(rc, "cannot read " + path);
+    if (mode != "wal") result.warnings.push_back("Preference store " + path + " is not in WAL mode (" + mode + ")");
+
+    std::string error;
+    if (!Exec(db, "PRAGMA synchronous=NORMAL", &error) || !Exec(db, "PRAGMA journal_size_limit=1048576", &error) ||
+        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+              &error)) {
+        return fail(sqlite3_errcode(db), "cannot prepare " + path);
+    }
+
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    std::string check = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return fail(rc, "cannot check " + path);
+    if (check != "ok") {
+        result.outcome = OpenOutcome::Damaged;
+        result.error = "integrity check of " + path + " failed: " + check;
+        sqlite3_close(db);
+        return result;
+    }
+
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot read " + path);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        int kind = sqlite3_column_int(stmt, 1);
+        int type = sqlite3_column_type(stmt, 2);
+        if (kind == KindInt && type == SQLITE_INTEGER) {
+            result.values[key] = static_cast<std::int32_t>(sqlite3_column_int64(stmt, 2));
+        } else if (kind == KindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            result.values[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
+        } else if (kind == KindText && type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            result.values[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+        } else {
+            result.warnings.push_back("Preference store: skipped the unreadable value of key \"" + key + "\"");
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return fail(rc, "cannot read " + path);
+
+    result.outcome = OpenOutcome::Ok;
+    result.db = db;
+    return result;
+}
+
+// Renames the store and its side files to a free ".corrupt-<time>" name; returns that name.
+std::optional<std::string> MoveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string target;
+    std::error_code ec;
+    for (int n = 0;; ++n) {
+        target = path + ".corrupt-" + stamp + (n ? "-" + std::to_string(n) : "");
+        if (!fs::exists(target, ec)) break;
+    }
+    fs::rename(path, target, ec);
+    if (ec) return std::nullopt;
+    for (const char* side : {"-wal", "-shm"}) {
+        if (fs::exists(path + side, ec)) fs::rename(path + side, target + side, ec);
+    }
+    return target;
+}
+
+// The thread that commits batches and checkpoints the write-ahead log between them.
+class Writer {
+public:
+    Writer(sqlite3* db, std::string path) : _db(db), _path(std::move(path)) {
+        sqlite3_wal_hook(_db, &Writer::OnWalCommit, this);
+        PrepareUpsert();
+        _thread = std::thread([this] { WriteLoop(); });
+    }
+
+    ~Writer() {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+        sqlite3_finalize(_upsert);
+        // Closing the last connection checkpoints and removes the log.
+        sqlite3_close(_db);
+    }
+
+    // Waits for the batch in flight, then hands this one over.
+    void Hand(ValueMap batch) {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return !_queued && !_busy; });
+        _queued = std::move(batch);
+        lock.unlock();
+        _wake.notify_all();
+    }
+
+    void WaitIdle() {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return !_queued && !_busy; });
+    }
+
+    bool HasFailedBatch() {
+        std::lock_guard lock(_mutex);
+        return _failedCount > 0;
+    }
+
+    std::vector<std::pair<LogLevel, std::string>> TakeMessages() {
+        std::lock_guard lock(_mutex);
+        return std::exchange(_messages, {});
+    }
+
+private:
+    static int OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+        static_cast<Writer*>(self)->_walPages = pages;  // runs on the writer thread, inside COMMIT
+        return SQLITE_OK;
+    }
+
+    void PrepareUpsert() {
+        sqlite3_prepare_v2(_db,
+                           "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                           "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                           -1, &_upsert, nullptr);
+    }
+
+    bool Commit(const ValueMap& batch, std::string& error) {
+        if (!_upsert) {
+            error = SqliteError(_db, "cannot prepare the write");
+            PrepareUpsert();
+            return false;
+        }
+        if (!Exec(_db, "BEGIN IMMEDIATE", &error)) return false;
+        for (const auto& [key, value] : batch) {
+            sqlite3_reset(_upsert);
+            sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(_upsert, 2, static_cast<int>(value.index()));
+            if (auto* i = std::get_if<std::int32_t>(&value)) {
+                sqlite3_bind_int(_upsert, 3, *i);
+            } else if (auto* f = std::get_if<float>(&value)) {
+                sqlite3_bind_double(_upsert, 3, *f);
+            } else {
+                const auto& s = std::get<std::string>(value);
+                sqlite3_bind_text(_upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            }
+            if (sqlite3_step(_upsert) != SQLITE_DONE) {
+                error = SqliteError(_db, "cannot write key \"" + key + "\"");
+                sqlite3_reset(_upsert);
+                Exec(_db, "ROLLBACK", nullptr);
+                return false;
+            }
+        }
+        sqlite3_reset(_upsert);
+        if (!Exec(_db, "COMMIT", &error)) {
+            Exec(_db, "ROLLBACK", nullptr);
+            return false;
+        }
+        return true;
+    }
+
+    void WriteLoop() {
+        ValueMap failed;  // sets whose commit failed, retried under the next batch
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _queued || _stop; });
+            if (!_queued) break;
+            ValueMap batch = std::move(*_queued);
+            _queued.reset();
+            _busy = true;
+            lock.unlock();
+
+            for (auto& [key, value] : batch) failed.insert_or_assign(key, std::move(value));
+            std::string error;
+            bool ok = Commit(failed, error);
+            if (ok) failed.clear();
+
+            lock.lock();
+            if (ok) {
+                if (_failedCount > 0) _messages.emplace_back(LogLevel::Line, "Preference store " + _path + " writes again");
+                _failedCount = 0;
+            } else if (_failedCount++ == 0) {
+                _messages.emplace_back(LogLevel::Error, "Preference store " + _path + ": " + error +
+                                                            " (kept in memory, retried with the next frame)");
+            }
+            _busy = false;
+            _idle.notify_all();
+
+            // After the batch is reported committed: the next frame hands its batch over
+            // without waiting, and only a checkpoint longer than a whole frame could hold up
+            // the one after. Being the only writer, it always catches up, so the log restarts.
+            if (_walPages >= CheckpointPages) {
+                lock.unlock();
+                int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                _walPages = 0;
+                lock.lock();
+                if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+                    _messages.emplace_back(LogLevel::Warning, SqliteError(_db, "Preference store checkpoint"));
+            }
+        }
+    }
+
+    sqlite3* _db;
+    std::string _path;
+    sqlite3_stmt* _upsert = nullptr;
+    int _walPages = 0;  // writer thread only
+    std::thread _thread;
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::optional<ValueMap> _queued;
+    bool _busy = false;
+    bool _stop = false;
+    int _failedCount = 0;
+    std::vector<std::pair<LogLevel, std::string>> _messages;
+};
+
+}  // namespace
+
+class PrefStore::Impl {
+public:
+    Log* log = nullptr;
+    ValueMap values;
+    ValueMap pending;
+    std::unique_ptr<Writer> writer;
+
+    template <class T>
+    const T* Find(std::string_view key) const {
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    }
+
+    void Set(std::string_view key, Value value) {
+        values.insert_or_assign(std::string(key), value);
+        if (writer) pending.insert_or_assign(std::string(key), std::move(value));
+    }
+
+    void ForwardMessages() {
+        if (!writer || !log) return;
+        for (auto& [level, text] : writer->TakeMessages()) log->Write(level, text);
+    }
+
+    void Flush() {
+        if (!writer) return;
+        if (!pending.empty() || writer->HasFailedBatch()) writer->Hand(std::exchange(pending, {}));
+        ForwardMessages();
+    }
+};
+
+PrefStore::PrefStore(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
+
+PrefStore::~PrefStore() {
+    Save();
+    _impl->writer.reset();
+    _impl->ForwardMessages();
+}
+
+std::unique_ptr<PrefStore> PrefStore::InMemory() {
+    return std::unique_ptr<PrefStore>(new PrefStore(std::make_unique<Impl>()));
+}
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log& log) {
+    auto impl = std::make_unique<Impl>();
+    impl->log = &log;
+    Opened opened = OpenFile(path);
+    if (opened.outcome == OpenOutcome::Damaged) {
+        log.Error("Preference store " + path + " is unreadable (" + opened.error + ")");
+        if (auto moved = MoveAside(path)) {
+            log.Error("Preference store: kept the unreadable file as " + *moved + " and started empty");
+            opened = OpenFile(path);
+        } else {
+            log.Error("Preference store: cannot move " + path + " aside; keeping preferences in memory only");
+        }
+    }
+    for (auto& warning : opened.warnings) log.Warning(warning);
+    if (opened.outcome == OpenOutcome::Ok) {
+        impl->values = std::move(opened.values);
+        impl->writer = std::make_unique<Writer>(opened.db, path);
+    } else if (!opened.error.empty()) {
+        log.Error("Preference store: " + opened.error + "; keeping preferences in memory only");
+    }
+    return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return _impl->values.find(key) != _impl->values.end(); }
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto* v = _impl->Find<std::int32_t>(key);
+    return v ? *v : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto* v = _impl->Find<float>(key);
+    return v ? *v : defaultValue;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto* v = _impl->Find<std::string>(key);
+    return v ? *v : std::string(defaultValue);
+}
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) { _impl->Set(key, value); }
+void PrefStore::SetFloat(std::string_view key, float value) { _impl->Set(key, value); }
+void PrefStore::SetString(std::string_view key, std::string_view value) { _impl->Set(key, std::string(value)); }
+
+void PrefStore::EndFrame() { _impl->Flush(); }
+
+void PrefStore::Save() {
+    _impl->Flush();
+    if (_impl->writer) _impl->writer->WaitIdle();
+    _impl->ForwardMessages();
+}
+
+bool PrefStore::Persistent() const { return _impl->writer != nullptr; }
+
+}  // namespace pf

@@ -1,0 +1,167 @@
+#include "platform/data_dir.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace pf {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RootCase {
+    const char* name;
+    const char* explicitDir;
+    const char* xdg;
+    const char* home;
+    const char* expected;  // null: an error
+};
+
+class DataDirRoot : public ::testing::TestWithParam<RootCase> {};
+
+TEST_P(DataDirRoot, FollowsTheBaseDirectoryRules) {
+    const RootCase& c = GetParam();
+    auto root = DataDir::DefaultRoot(c.explicitDir, c.xdg, c.home);
+    if (!c.expected) {
+        EXPECT_FALSE(root.ok());
+        return;
+    }
+    ASSERT_TRUE(root.ok()) << root.error();
+    EXPECT_EQ(root.value(), fs::path(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, DataDirRoot,
+    ::testing::Values(RootCase{"xdg", "", "/x/data", "/home/p", "/x/data/pieceful"},
+                      RootCase{"home_when_no_xdg", "", nullptr, "/home/p", "/home/p/.local/share/pieceful"},
+                      RootCase{"empty_xdg_ignored", "", "", "/home/p", "/home/p/.local/share/pieceful"},
+                      RootCase{"relative_xdg_ignored", "", "data", "/home/p", "/home/p/.local/share/pieceful"},
+                      RootCase{"explicit_wins", "/tmp/explicit", "/x/data", "/home/p", "/tmp/explicit"},
+                      RootCase{"nothing_usable", "", nullptr, nullptr, nullptr},
+                      RootCase{"relative_home", "", nullptr, "home", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NameCase {
+    const char* name;
+    std::string folder;
+    std::string file;
+    const char* joined;  // null: refused
+};
+
+class DataDirNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(DataDirNames, JoinsOnlyPlainNames) {
+    const NameCase& c = GetParam();
+    auto joined = DataDir::ResolveInside(c.folder, c.file);
+    if (!c.joined) {
+        EXPECT_FALSE(joined.ok()) << "accepted " << joined.value();
+        EXPECT_FALSE(joined.error().empty());
+        return;
+    }
+    ASSERT_TRUE(joined.ok()) << joined.error();
+    EXPECT_EQ(joined.value(), c.joined);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Outside, DataDirNames,
+    ::testing::Values(NameCase{"plain", "cache", "c1s.jpg", "cache/c1s.jpg"},
+                      NameCase{"nested_folder", "cache/Cats", "c1s.jpg", "cache/Cats/c1s.jpg"},
+                      NameCase{"no_folder", "", "device_id", "device_id"},
+                      NameCase{"unicode", "cache/Kätzchen", "猫 1.jpg", "cache/Kätzchen/猫 1.jpg"},
+                      NameCase{"three_dots_is_a_name", "cache", "...", "cache/..."},
+                      NameCase{"parent_file", "cache", "..", nullptr},
+                      NameCase{"dot_file", "cache", ".", nullptr},
+                      NameCase{"slash_in_file", "cache", "../prefs.db", nullptr},
+                      NameCase{"subfolder_in_file", "cache", "a/b.jpg", nullptr},
+                      NameCase{"empty_file", "cache", "", nullptr},
+                      NameCase{"nul_in_file", "cache", "a\0.jpg"s, nullptr},
+                      NameCase{"nul_in_folder", "ca\0che"s, "a.jpg", nullptr},
+                      NameCase{"absolute_folder", "/etc", "passwd", nullptr},
+                      NameCase{"parent_in_folder", "cache/../..", "x", nullptr},
+                      NameCase{"empty_part_in_folder", "cache//Cats", "x", nullptr},
+                      NameCase{"trailing_slash_folder", "cache/", "x", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class DataDirFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "datadir-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _base = pattern;
+        fs::create_directory(_base / "root");
+    }
+    void TearDown() override { fs::remove_all(_base); }
+
+    std::vector<std::string> Listing(const fs::path& folder) {
+        std::vector<std::string> names;
+        for (auto& e : fs::recursive_directory_iterator(folder)) names.push_back(fs::relative(e.path(), folder).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path _base;
+};
+
+TEST_F(DataDirFiles, WritesReadAndReplacesWholeFiles) {
+    DataDir dir(_base / "root");
+    std::vector<std::uint8_t> bytes = {0, 1, 2, 0, 255, '\n', 0};
+    ASSERT_TRUE(dir.WriteBytes("cache/Cats/c1s.jpg", bytes).ok());  // folders made on the way
+    ASSERT_TRUE(dir.Exists("cache/Cats/c1s.jpg"));
+    auto read = dir.ReadBytes("cache/Cats/c1s.jpg");
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value(), bytes);
+
+    ASSERT_TRUE(dir.WriteText("cache/Cats/c1s.jpg", "longer content here").ok());
+    ASSERT_TRUE(dir.WriteText("cache/Cats/c1s.jpg", "short").ok());
+    EXPECT_EQ(dir.ReadText("cache/Cats/c1s.jpg").value(), "short");
+    // No temporary file is left behind.
+    EXPECT_EQ(Listing(_base / "root"), (std::vector<std::string>{"cache", "cache/Cats", "cache/Cats/c1s.jpg"}));
+}
+
+TEST_F(DataDirFiles, FailedWriteLeavesNoTemporaryFile) {
+    DataDir dir(_base / "root");
+    ASSERT_TRUE(dir.CreateFolder("taken").ok());
+    auto written = dir.WriteText("taken", "x");  // a folder is in the way
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(Listing(_base / "root"), (std::vector<std::string>{"taken"}));
+}
+
+TEST_F(DataDirFiles, ReadsOfMissingFilesAreErrors) {
+    DataDir dir(_base / "root");
+    EXPECT_FALSE(dir.Exists("none.txt"));
+    auto read = dir.ReadText("none.txt");
+    EXPECT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("none.txt"), std::string::npos);
+}
+
+TEST_F(DataDirFiles, PathsLeavingTheFolderAreRefused) {
+    DataDir dir(_base / "root");
+    std::ofstream(_base / "secret.txt") << "outside";
+    for (const char* path : {"../secret.txt", "/etc/passwd", "a/../../secret.txt", "", "a//b"}) {
+        EXPECT_FALSE(dir.Exists(path)) << path;
+        EXPECT_FALSE(dir.ReadText(path).ok()) << path;
+        EXPECT_FALSE(dir.WriteText(path, "x").ok()) << path;
+        EXPECT_FALSE(dir.CreateFolder(path).ok()) << path;
+    }
+    std::ifstream in(_base / "secret.txt");
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "outside");
+    EXPECT_TRUE(Listing(_base / "root").empty());
+}
+
+TEST_F(DataDirFiles, CreateFolderOverAFileFails) {
+    DataDir dir(_base / "root");
+    ASSERT_TRUE(dir.WriteText("file", "x").ok());
+    EXPECT_FALSE(dir.CreateFolder("file").ok());
+    ASSERT_TRUE(dir.CreateFolder("a/b/c").ok());
+    EXPECT_TRUE(fs::is_directory(_base / "root" / "a" / "b" / "c"));
+}
+
+}  // namespace
+}  // namespace pf

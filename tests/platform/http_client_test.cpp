@@ -1,0 +1,261 @@
+#include "platform/http_client.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+namespace pf {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t OneMegabyte = 1024 * 1024;
+
+// A real server on a random local port.
+class LocalServer {
+public:
+    LocalServer() {
+        _server.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello pieceful", "text/plain"); });
+        _server.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+            std::string body;
+            for (int i = 0; i < 256; ++i) body.push_back(static_cast<char>(i));
+            res.set_content(body, "application/octet-stream");
+        });
+        _server.Get("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        _server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        _server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/x"); });
+        _server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        _server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        _server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 300 && !_stopping; ++i) std::this_thread::sleep_for(10ms);
+            res.set_content("late", "text/plain");
+        });
+        _server.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(100ms);
+                if (_stopping) return false;
+                return sink.write("tick", 4);
+            });
+        });
+        _server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            // Chunked, so no length is announced: only the body cap can stop it (up to 50 MB).
+            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'z');
+                if (offset >= 50 * OneMegabyte) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        _server.Get("/two-megabytes", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(2 * OneMegabyte, 'm'), "application/octet-stream");
+        });
+        // One request per connection: idle kept-alive connections would tie up the server's threads.
+        _server.set_keep_alive_max_count(1);
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~LocalServer() {
+        _stopping = true;
+        _server.stop();
+        _thread.join();
+    }
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+
+private:
+    httplib::Server _server;
+    std::atomic<bool> _stopping{false};
+    int _port = 0;
+    std::thread _thread;
+};
+
+// Polls like the frame loop until the result arrives (or a generous limit passes).
+std::optional<Result<HttpResponse>> Fetch(HttpClient& client, const std::string& url) {
+    std::optional<Result<HttpResponse>> got;
+    client.Get(url, [&](Result<HttpResponse> r) { got.emplace(std::move(r)); });
+    for (auto end = std::chrono::steady_clock::now() + 20s; !got && std::chrono::steady_clock::now() < end;) {
+        client.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    return got;
+}
+
+struct HttpCase {
+    const char* name;
+    const char* path;
+    void (*adjust)(HttpOptions&);
+    bool ok;
+    const char* expect;  // the body on success, a part of the error text on failure
+    std::size_t bodySize = 0;  // checked instead of the body when set
+};
+
+void Defaults(HttpOptions&) {}
+
+class HttpGet : public ::testing::TestWithParam<HttpCase> {
+protected:
+    static void SetUpTestSuite() { _server = new LocalServer(); }
+    static void TearDownTestSuite() {
+        delete _server;
+        _server = nullptr;
+    }
+    static LocalServer* _server;
+};
+LocalServer* HttpGet::_server = nullptr;
+
+TEST_P(HttpGet, SucceedsOrFailsWithAReason) {
+    const HttpCase& c = GetParam();
+    HttpOptions options;
+    options.maxRedirects = 3;
+    c.adjust(options);
+    HttpClient client(options);
+    auto result = Fetch(client, _server->Url(c.path));
+    ASSERT_TRUE(result.has_value()) << "no completion";
+    ASSERT_EQ(result->ok(), c.ok) << result->error();
+    if (c.ok) {
+        EXPECT_EQ(result->value().status, 200);
+        if (c.bodySize)
+            EXPECT_EQ(result->value().body.size(), c.bodySize);
+        else
+            EXPECT_EQ(result->value().Text(), c.expect);
+    } else {
+        EXPECT_NE(result->error().find(c.expect), std::string::npos) << result->error();
+    }
+    EXPECT_EQ(client.Pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, HttpGet,
+    ::testing::Values(
+        HttpCase{"text", "/text", Defaults, true, "hello pieceful"},
+        HttpCase{"not_found", "/missing", Defaults, false, "HTTP status 404"},
+        HttpCase{"server_error", "/fail", Defaults, false, "HTTP status 500"},
+        HttpCase{"redirect_followed", "/redirect", Defaults, true, "hello pieceful"},
+        HttpCase{"redirect_to_ftp", "/to-ftp", Defaults, false, "\"ftp\" not supported"},
+        HttpCase{"redirect_to_file", "/to-file", Defaults, false, "\"file\" not supported"},
+        HttpCase{"redirect_loop", "/loop", Defaults, false, "Maximum (3) redirects"},
+        HttpCase{"redirects_not_allowed", "/redirect", [](HttpOptions& o) { o.maxRedirects = 0; }, false, "redirects"},
+        HttpCase{"total_timeout", "/slow", [](HttpOptions& o) { o.totalTimeout = 200ms; }, false, "timed out"},
+        HttpCase{"too_slow",
+                 "/trickle",
+                 [](HttpOptions& o) {
+                     o.lowSpeedBytesPerSecond = 1000;
+                     o.lowSpeedTime = 1s;
+                 },
+                 false, "too slow"},
+        HttpCase{"chunked_body_over_cap", "/endless", [](HttpOptions& o) { o.maxBodyBytes = OneMegabyte; }, false, "limit"},
+        HttpCase{"announced_body_over_cap", "/two-megabytes", [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte - 1; },
+                 false, "limit"},
+        HttpCase{"body_exactly_at_cap", "/two-megabytes", [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte; }, true,
+                 "", 2 * OneMegabyte}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpGet, BytesKeepEveryValueAndArriveOnThePollingThread) {
+    HttpClient client;
+    std::optional<Result<std::vector<std::uint8_t>>> got;
+    std::thread::id callbackThread;
+    client.GetBytes(_server->Url("/bytes"), [&](Result<std::vector<std::uint8_t>> r) {
+        callbackThread = std::this_thread::get_id();
+        got.emplace(std::move(r));
+    });
+    EXPECT_FALSE(got.has_value());  // never inside Get
+    for (int i = 0; i < 5000 && !got; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(got && got->ok()) << (got ? got->error() : "no completion");
+    ASSERT_EQ(got->value().size(), 256u);
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(got->value()[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(callbackThread, std::this_thread::get_id());
+}
+
+TEST_F(HttpGet, ManyRequestsAtOnceAllComplete) {
+    HttpClient client;
+    int done = 0;
+    for (int i = 0; i < 24; ++i)
+        client.GetText(_server->Url(i % 3 ? "/text" : "/missing"), [&done, i](Result<std::string> r) {
+            EXPECT_EQ(r.ok(), i % 3 != 0) << r.error();
+            ++done;
+        });
+    for (int i = 0; i < 5000 && done < 24; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(done, 24);
+}
+
+TEST_F(HttpGet, CancelledRequestNeverCallsBack) {
+    HttpClient client;
+    bool called = false;
+    auto slow = client.Get(_server->Url("/slow"), [&](Result<HttpResponse>) { called = true; });
+    bool fastDone = false;
+    client.Get(_server->Url("/text"), [&](Result<HttpResponse>) { fastDone = true; });
+    EXPECT_TRUE(client.Cancel(slow));
+    EXPECT_FALSE(client.Cancel(slow));
+    for (int i = 0; i < 5000 && !fastDone; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_TRUE(fastDone);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(client.Pending(), 0u);
+}
+
+TEST_F(HttpGet, DestroyingTheClientMidTransferStopsCleanly) {
+    bool called = false;
+    {
+        HttpClient client;
+        client.Get(_server->Url("/slow"), [&](Result<HttpResponse>) { called = true; });
+        client.Get(_server->Url("/endless"), [&](Result<HttpResponse>) { called = true; });
+        std::this_thread::sleep_for(50ms);
+        client.Poll();
+    }
+    EXPECT_FALSE(called);
+}
+
+TEST(HttpClient, ReadsFileAddresses) {
+    auto path = std::filesystem::path(::testing::TempDir()) / "pieceful_http_file.txt";
+    std::ofstream(path) << "from disk";
+    HttpClient client;
+    auto got = Fetch(client, "file://" + path.string());
+    ASSERT_TRUE(got && got->ok()) << (got ? got->error() : "no completion");
+    EXPECT_EQ(got->value().Text(), "from disk");
+    std::filesystem::remove(path);
+
+    auto missing = Fetch(client, "file://" + path.string());
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_FALSE(missing->ok());
+}
+
+TEST(HttpClient, RefusesOtherSchemesWithoutTouchingTheNetwork) {
+    HttpClient client;
+    for (const char* url : {"ftp://127.0.0.1/file", "FTP://127.0.0.1/file", "gopher://x", "javascript:alert(1)", "", "/etc/passwd"}) {
+        std::optional<Result<HttpResponse>> got;
+        client.Get(url, [&](Result<HttpResponse> r) { got.emplace(std::move(r)); });
+        EXPECT_FALSE(got.has_value()) << url << ": called back inside Get";
+        client.Poll();
+        ASSERT_TRUE(got.has_value()) << url;
+        EXPECT_FALSE(got->ok()) << url;
+        EXPECT_NE(got->error().find("refused"), std::string::npos) << got->error();
+    }
+}
+
+TEST(HttpClient, UppercaseAllowedSchemeIsFetched) {
+    LocalServer server;
+    std::string url = server.Url("/text");
+    url.replace(0, 4, "HTTP");
+    HttpClient client;
+    auto got = Fetch(client, url);
+    ASSERT_TRUE(got && got->ok()) << (got ? got->error() : "no completion");
+}
+
+}  // namespace
+}  // namespace pf
