@@ -1,21 +1,53 @@
 #include "platform/engine.h"
 
+#include <chrono>
+#include <thread>
+
+#include "platform/window.h"
+
 namespace pf {
 
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
       _tasks(_time),
       _tweens(_time),
+      _targetFrameRate(_options.targetFrameRate),
       _screenWidth(_options.width),
       _screenHeight(_options.height) {
     _log.SetEchoToStderr(_options.logToStderr);
     if (_options.fixedStep > 0) _time.SetFixedStep(_options.fixedStep);
+    if (!_options.headless) {
+        std::string error;
+        _window = Window::Open(_options.title, _options.width, _options.height, error);
+        if (_window) {
+            _renderer = Renderer::ForWindow(_window->Native(), _options.vsync, _log);
+            if (!_renderer) {
+                error = "no renderer for the window";
+                _window.reset();
+            }
+        }
+        if (_window) {
+            SetScreenSize(_window->PixelWidth(), _window->PixelHeight());
+            _log.Line("Drawing with SDL's " + _renderer->DriverName() + " renderer at " + std::to_string(_screenWidth) +
+                      " x " + std::to_string(_screenHeight) + " pixels" + (_renderer->VSync() ? ", vsync" : ""));
+            _audio = Audio::ForDevice(_log);
+        } else {
+            _openError = error.empty() ? "unknown error" : error;
+            _log.Error("Cannot open the window: " + _openError);
+        }
+    }
+    if (!_renderer) _renderer = Renderer::Offscreen(_screenWidth, _screenHeight, _log);
+    if (!_audio) _audio = Audio::Recording();
     _tree = std::make_unique<SceneTree>(*this);
 }
 
 Engine::~Engine() {
     _tasks.StopAll();
     _tree.reset();
+    // The renderer goes before its window; textures still held elsewhere notice and let go.
+    _audio.reset();
+    _renderer.reset();
+    _window.reset();
 }
 
 void Engine::SetScreenSize(int width, int height) {
@@ -23,12 +55,44 @@ void Engine::SetScreenSize(int width, int height) {
     _screenHeight = height;
 }
 
+void Engine::SetClearColor(Color color) {
+    if (_renderer) _renderer->SetClearColor(color);
+}
+
 Random Engine::NewRandom() {
     if (_seeded) return Random(_seeded->Next());
     return Random::FromClock();
 }
 
+bool Engine::Screenshot(const std::string& path) {
+    if (!_renderer) {
+        _log.Warning("No renderer, so no screenshot " + path);
+        return false;
+    }
+    if (_inStep && !_drawnThisStep) {
+        _pendingScreenshots.push_back(path);
+        return true;
+    }
+    return _renderer->SavePng(path);
+}
+
+void Engine::DrawFrame() {
+    if (!_renderer) return;
+    if (!_window && !_options.drawHeadless) return;
+    if (_renderer->IsOffscreen() && (_renderer->OutputWidth() != _screenWidth || _renderer->OutputHeight() != _screenHeight))
+        _renderer->Resize(_screenWidth, _screenHeight);
+    _renderer->Draw(_drawList, _camera);
+    _drawnThisStep = true;
+}
+
 void Engine::Step() {
+    _inStep = true;
+    _drawnThisStep = false;
+    if (_window) {
+        // A frame drawn by a caller that steps by hand has not been shown yet.
+        if (_renderer->HasFrame()) _renderer->Present();
+        _window->PollEvents(_input);
+    }
     _time.BeginFrame();
     _input.BeginFrame();
     if (_input.QuitRequested()) _quitRequested = true;
@@ -43,8 +107,31 @@ void Engine::Step() {
     layout.Invoke();
     _drawList.Clear();
     render.Invoke();
+    DrawFrame();
+    for (auto& path : std::exchange(_pendingScreenshots, {})) {
+        if (_drawnThisStep) _renderer->SavePng(path);
+        else _log.Warning("Frames are not drawn headless here, so no screenshot " + path);
+    }
     _tasks.ResumeEndOfFrame();
     _tree->EndFrame();
+    _inStep = false;
+}
+
+void Engine::Run() {
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (!_quitRequested) {
+        Step();
+        if (!_window) continue;
+        _renderer->Present();
+        double period = _options.fixedStep > 0 ? _options.fixedStep : _targetFrameRate > 0 ? 1.0 / _targetFrameRate : 0;
+        if (period <= 0) continue;
+        next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        auto now = Clock::now();
+        // After a stall, start afresh rather than rushing frames to catch up.
+        if (next < now - std::chrono::milliseconds(100)) next = now;
+        std::this_thread::sleep_until(next);
+    }
 }
 
 }  // namespace pf

@@ -4,13 +4,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/audio.h"
 #include "platform/camera.h"
 #include "platform/draw_list.h"
 #include "platform/event.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/renderer.h"
 #include "platform/scene_tree.h"
 #include "platform/task_scheduler.h"
 #include "platform/time.h"
@@ -18,6 +21,10 @@
 
 namespace pf {
 
+class Window;
+
+// headless: no window and no sound device; frames are drawn in memory (a software renderer of
+// width × height) and sounds are recorded. Otherwise a window of width × height points.
 struct EngineOptions {
     bool headless = true;
     int width = 1280;
@@ -25,13 +32,20 @@ struct EngineOptions {
     float fixedStep = 0;   // > 0: every frame lasts exactly this long
     std::string dataDir;   // empty: no data directory (tests)
     bool logToStderr = true;
+    std::string title = "Pieceful";
+    int targetFrameRate = 60;  // Run's pace in a window; <= 0: as fast as possible
+    bool vsync = true;
+    // Headless frames are drawn by default so that a screenshot always shows the current state;
+    // tests that step many frames of a big scene may turn it off.
+    bool drawHeadless = true;
 };
 
 // Owns the frame loop and the platform services. One per process run; reached from every
 // scene object through GameObject::GetEngine.
 //
-// A frame: input → early-update hooks (event system) → Start → Update → tweens → tasks →
-// LateUpdate → layout hooks → render hooks → end-of-frame tasks → destroys and scene load.
+// A frame: (present the previous frame, poll SDL events) → input → early-update hooks (event
+// system) → Start → Update → tweens → tasks → LateUpdate → layout hooks → render hooks → the
+// renderer draws Draws() → end-of-frame tasks → destroys and scene load.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -51,6 +65,22 @@ public:
     SceneTree& Tree() { return *_tree; }
     // This frame's quads, filled by the render hooks and drawn after them.
     DrawList& Draws() { return _drawList; }
+    Audio& GetAudio() { return *_audio; }
+    // Null only when SDL could not make even a software renderer.
+    Renderer* GetRenderer() { return _renderer.get(); }
+    // Null when headless or when the window could not be opened.
+    Window* GetWindow() { return _window.get(); }
+    // Why the window did not open (empty when it did, or when headless). The engine then
+    // carries on offscreen, but a windowed game should tell the player and stop.
+    const std::string& OpenError() const { return _openError; }
+
+    void SetClearColor(Color color);
+    // Writes the last drawn frame as a PNG. Called inside a frame before its drawing, it is
+    // carried out right after the drawing and returns true (a failure is logged).
+    bool Screenshot(const std::string& path);
+
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
 
     // Screen size in pixels (the window's drawable size, or the headless frame size).
     int ScreenWidth() const { return _screenWidth; }
@@ -67,10 +97,16 @@ public:
     Event<> render;
 
     void Step();  // one frame
+    // Steps until quit. In a window it presents each frame and keeps to the target frame rate
+    // (or to the fixed step, so a fixed-step game still runs at real speed); headless it runs
+    // flat out.
+    void Run();
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
 private:
+    void DrawFrame();
+
     EngineOptions _options;
     Log _log;
     Time _time;
@@ -80,6 +116,14 @@ private:
     Tweens _tweens;
     std::unique_ptr<SceneTree> _tree;
     DrawList _drawList;
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<Audio> _audio;
+    std::string _openError;
+    int _targetFrameRate;
+    bool _inStep = false;
+    bool _drawnThisStep = false;
+    std::vector<std::string> _pendingScreenshots;
     std::optional<Random> _seeded;
     int _screenWidth;
     int _screenHeight;

@@ -1,0 +1,178 @@
+#include "app/script_driver.h"
+
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+#include "app/driver_line.h"
+#include "app/driver_puzzle.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/pref_store.h"
+#include "play/prefs.h"
+#include "services/analytics_sink.h"
+
+namespace pf {
+
+namespace {
+// Log texts may hold line breaks; an answer is always one line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+}  // namespace
+
+ScriptDriver::ScriptDriver(Engine& engine)
+    : _engine(engine), _frames(engine), _pointer(_frames), _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)) {}
+
+ScriptDriver::~ScriptDriver() = default;
+
+int ScriptDriver::Run(std::istream& script, std::ostream& out, std::ostream& err) {
+    std::string text;
+    int number = 0;
+    while (std::getline(script, text)) {
+        ++number;
+        DriverLine line(number, text);
+        if (line.IsEmpty()) continue;
+        bool quit = false;
+        Result<void> done = Execute(line, out, quit);
+        out.flush();
+        if (!done) {
+            err << "error " << number << ": " << OneLine(done.error()) << std::endl;
+            Prefs::Store().Save();
+            return 2;
+        }
+        if (quit) break;
+    }
+    // Whatever the game stored is on disk before the process ends.
+    Prefs::Store().Save();
+    return 0;
+}
+
+Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bool& quitRequested) {
+    using R = Result<void>;
+    if (_frames.Stopped()) return R::Error("the game has quit (window closed?)");
+    const std::string& command = line.Command();
+    if (command == "seed") {
+        if (auto ok = line.ExpectArgs(1, 1, "seed N"); !ok) return ok;
+        auto seed = line.Unsigned(0);
+        if (!seed) return R::Error(seed.error());
+        _engine.Seed(seed.value());
+        return R::Ok();
+    }
+    if (command == "wait") {
+        if (auto ok = line.ExpectArgs(1, 1, "wait SECONDS"); !ok) return ok;
+        auto seconds = line.Float(0, 0, 86400);
+        if (!seconds) return R::Error(seconds.error());
+        _frames.Wait(seconds.value());
+        return R::Ok();
+    }
+    if (command == "dump") return Dump(line, out);
+    if (command == "screenshot") {
+        if (line.Rest().empty()) return R::Error("usage: screenshot PATH");
+        return Screenshot(line.Rest());
+    }
+    if (command == "quit") {
+        if (auto ok = line.ExpectArgs(0, 0, "quit"); !ok) return ok;
+        quitRequested = true;
+        return R::Ok();
+    }
+    if (_puzzle->Handles(command)) return _puzzle->Execute(line);
+    return R::Error("unknown command '" + command + "'");
+}
+
+Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
+    using R = Result<void>;
+    constexpr const char* Usage = "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|log";
+    if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
+    const std::string& what = line.Arg(0);
+    if (what == "pref") {
+        if (auto ok = line.ExpectArgs(2, 2, "dump pref KEY"); !ok) return ok;
+        return DumpPref(line.Arg(1), out);
+    }
+    if (auto ok = line.ExpectArgs(1, 1, Usage); !ok) return ok;
+    if (what == "progress") {
+        out << "progress " << Prefs::GetCurrentProgress() << '\n';
+    } else if (what == "status") {
+        out << "status " << Prefs::GetCurrentStatus() << '\n';
+    } else if (what == "log") {
+        DumpLog(out);
+    } else if (what == "sounds") {
+        DumpSounds(out);
+    } else if (what == "events") {
+        DumpEvents(out);
+    } else if (what == "tray") {
+        return _puzzle->DumpTray(out);
+    } else if (what == "board") {
+        return _puzzle->DumpBoard(out);
+    } else if (what == "pieces") {
+        return _puzzle->DumpPieces(out);
+    } else if (what == "zoom") {
+        return _puzzle->DumpZoom(out);
+    } else {
+        return R::Error("nothing called '" + what + "' to dump; " + Usage);
+    }
+    return R::Ok();
+}
+
+Result<void> ScriptDriver::DumpPref(const std::string& key, std::ostream& out) {
+    const PrefStore& store = Prefs::Store();
+    if (!store.HasKey(key)) {
+        out << "pref " << key << " (missing)\n";
+        return Result<void>::Ok();
+    }
+    // The store reads a key of another kind as the given default, so a default that no stored
+    // text can equal tells the kinds apart.
+    const std::string noText(1, '\0');
+    std::string text = store.GetString(key, noText);
+    out << "pref " << key << ' ';
+    if (text != noText) {
+        out << text << '\n';
+    } else if (float f = store.GetFloat(key, std::numeric_limits<float>::quiet_NaN()); !std::isnan(f)) {
+        out << DriverLine::Number(f) << '\n';
+    } else {
+        out << store.GetInt(key) << '\n';
+    }
+    return Result<void>::Ok();
+}
+
+void ScriptDriver::DumpLog(std::ostream& out) {
+    for (const Log::Entry& entry : _engine.GetLog().TakeProblems())
+        out << "log " << Log::LevelName(entry.level) << ' ' << OneLine(entry.text) << '\n';
+}
+
+void ScriptDriver::DumpSounds(std::ostream& out) {
+    const Audio& audio = _engine.GetAudio();
+    const auto& records = audio.Records();
+    // Someone else may have cleared the record; then everything in it is new.
+    if (_soundsSeen > records.size()) _soundsSeen = 0;
+    for (std::size_t i = _soundsSeen; i < records.size(); ++i) {
+        const AudioRecord& r = records[i];
+        if (r.channel != AudioRecord::Channel::Effects || r.action != AudioRecord::Action::Play) continue;
+        out << "sound " << r.clip << ' ' << DriverLine::Number(r.volume) << '\n';
+    }
+    _soundsSeen = records.size();
+}
+
+void ScriptDriver::DumpEvents(std::ostream& out) {
+    const auto& events = AnalyticsSink::Sent();
+    if (_eventsSeen > events.size()) _eventsSeen = 0;
+    for (std::size_t i = _eventsSeen; i < events.size(); ++i) out << OneLine(events[i].ToLine()) << '\n';
+    _eventsSeen = events.size();
+}
+
+Result<void> ScriptDriver::Screenshot(const std::string& path) {
+    // Before the first frame there is nothing to write yet.
+    if (!_frames.AnyFrame()) _frames.Step();
+    if (!_engine.Screenshot(path)) return Result<void>::Error("cannot write the screenshot " + path + " (see the log)");
+    return Result<void>::Ok();
+}
+
+int RunScriptDriver(Engine& engine, std::istream& script, std::ostream& out, std::ostream& err) {
+    ScriptDriver driver(engine);
+    return driver.Run(script, out, err);
+}
+
+}  // namespace pf

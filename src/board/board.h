@@ -1,0 +1,110 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "board/piece_data.h"
+#include "board/tile_data.h"
+#include "board/level_data.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/rect.h"
+#include "platform/task.h"
+#include "platform/vec2.h"
+#include "platform/vec3.h"
+#include "play/const.h"
+
+namespace pf {
+
+class Tile;
+class Piece;
+class GameObject;
+class RectTransform;
+class ZoomManager;
+class BoardController;
+struct Sprite;
+class Texture;
+class Resources;
+class Log;
+
+// The puzzle board: grid geometry, snapping, joining into pieces, completion and the saved
+// progress of the running puzzle. Board-local positions are in picture pixels from the
+// picture's bottom-left corner.
+class Board : public Component {
+public:
+    static inline Handle<Board> instance;
+    static inline int row = 0;
+    static inline int col = 0;
+    static inline float tileSize = 0;
+
+    std::vector<Rect> tileRects;
+    float worldWidth = 0;
+    float worldHeight = 0;
+    Vec3 bottomLeftCorner;
+    std::vector<Handle<Tile>> boardTiles;
+    std::vector<Handle<Piece>> pieces;
+    std::vector<Handle<Tile>> fadedTiles;
+
+    Handle<GameObject> completeView;
+    Handle<Component> mainController;  // implements BoardController
+    Handle<ZoomManager> zoomManager;
+    Handle<RectTransform> rootCanvas;
+    Handle<RectTransform> rightPanel;
+    Handle<GameObject> dragRegion;
+    Handle<GameObject> gameEndView;
+    Handle<GameObject> menu;
+
+    // The running puzzle's masks (by tile index) and full picture, for restored tiles; either may
+    // be empty.
+    std::vector<std::shared_ptr<Sprite>> masks;
+    std::shared_ptr<Texture> picture;
+
+    // The board's design height from the built-in "board_layout" resource; the picture's height
+    // with a warning when the resource is missing or unreadable.
+    static float DesignHeight(const Resources& resources, Log& log);
+
+    // Layout. The cell step comes from the board's own height now (its design height); a board
+    // without a rectangle takes the built-in design height.
+    void LoadSetting(int _row, int _col);
+    void LoadSize(Const::IntSize size);
+    Vec2 GetLocalPosition(const Tile& tile) const;
+    Vec2 FindPosition(const Tile& tile) const;
+    void AddTile2Board(Tile* tile);
+    void TileMoveBackToScrollview(Tile* tile);
+
+    // Joining.
+    void OnTileRepositionComplete(Tile* tile);
+    void OnTilesRepositionComplete(const std::vector<Handle<Tile>>& moved);
+    void SoundPieceConnect(int numTiles);
+    void DoMatchAnimation(Tile* centerTile, Piece* piece);
+    void DoGroupAnimation(const std::vector<Handle<Tile>>& group);
+
+    // Completion and saved progress.
+    void SaveProgress();
+    LevelData GetLevelData() const;
+    int GetNumDone() const;
+    void DoGameComplete();
+    // Rebuild the board from a stored document. Entries naming an index outside the grid or one
+    // already on the board are skipped with a warning, so a tile index is never created twice; a
+    // piece left without tiles is not created.
+    std::vector<Handle<Tile>> LoadPieces(const std::vector<PieceData>& list);
+    std::vector<Handle<Tile>> LoadTiles(const std::vector<TileData>& list);
+
+    bool IsOnBoard(const Tile* tile) const;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    Task MatchRipple(Handle<Tile> center, Handle<Piece> piece);
+    Task CheckGameComplete();
+    BoardController* Controller() const;
+    GameObject* TileLayer() const;
+    void CheckEdgeOnlyTray();
+
+    std::string _saveBuffer;
+};
+
+}  // namespace pf

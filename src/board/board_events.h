@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+namespace pf {
+
+// What the board sends outward: sound effects and analytics. The shell's sound player and the
+// analytics helper implement it; tests record the calls. Without one installed nothing is sent.
+class BoardEvents {
+public:
+    // Same values as the sound player's effect list.
+    enum class Sound {
+        PieceConnect = 0,
+        PieceConnect2 = 1,
+        PieceConnect3 = 2,
+        PieceOut = 3,
+        PieceIn = 4,
+        PieceConnectLast = 5,
+        PieceConnectPreLast = 6,
+    };
+
+    virtual ~BoardEvents() = default;
+
+    virtual void PlaySound(Sound sound, float volume) = 0;
+    virtual void PlayButtonSound() = 0;  // the default button click
+    virtual void LogFirstTilesLinked() = 0;
+    virtual void FirstTileHold() = 0;
+    virtual void LogPuzzleCompleted() = 0;
+    virtual void LogTimeSpentForPuzzle() = 0;
+
+    static void Install(std::shared_ptr<BoardEvents> events) { _installed = std::move(events); }
+    static BoardEvents* Get() { return _installed.get(); }
+
+private:
+    static inline std::shared_ptr<BoardEvents> _installed;
+};
+
+}  // namespace pf

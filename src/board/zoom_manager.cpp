@@ -1,0 +1,120 @@
+#include "board/zoom_manager.h"
+
+#include <algorithm>
+
+#include "board/board.h"
+#include "board/board_events.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace pf {
+
+namespace {
+// Clamps like the engine's scripts did: below the low end gives the low end, else above the
+// high end gives the high end (so a range turned upside down favours the low end).
+float ClampLowFirst(float value, float low, float high) {
+    if (value < low) return low;
+    if (value > high) return high;
+    return value;
+}
+}  // namespace
+
+void ZoomManager::Awake() { instance = this; }
+
+void ZoomManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+void ZoomManager::Start() {
+    Handle<ZoomManager> self(this);
+    for (auto* b : {zoomButton.Get(), zoomButton2.Get()})
+        if (b) b->onClick.Add([self] {
+            if (auto* z = self.Get()) z->OnZoomButtonClick();
+        });
+}
+
+void ZoomManager::OnZoomButtonClick() {
+    if (zoomIn) {
+        const float g = 2 - zoom;
+        zoom += g > 0.5f ? g * 0.5f : g;
+    } else {
+        const float g = zoom - 1;
+        zoom -= g > 0.5f ? g * 0.5f : g;
+    }
+    if (auto* e = BoardEvents::Get()) e->PlayButtonSound();
+}
+
+void ZoomManager::UpdateContentSize() {
+    if (transforms.empty() || !transforms[0]) return;
+    auto* rt = transforms[0]->GetComponent<RectTransform>();
+    if (!rt) return;
+    const auto c = rt->GetWorldCorners();
+    contentWidth = c[3].x - c[0].x;
+    contentHeight = c[1].y - c[0].y;
+}
+
+void ZoomManager::ZoomOut() {
+    Handle<ZoomManager> self(this);
+    GetEngine()
+        .GetTweens()
+        .Value(Owner(), zoom, 1.0f, 0.3f,
+               [self](float v) {
+                   if (auto* z = self.Get()) z->OnZoomOutUpdate(v);
+               })
+        .SetEase(Ease::Linear);
+}
+
+void ZoomManager::OnZoomOutUpdate(float value) { zoom = value; }
+
+void ZoomManager::OnZoomChanged() {
+    for (auto& t : transforms)
+        if (auto* o = t.Get()) {
+            const Vec3 s = o->LocalScale();
+            o->SetLocalScale({zoom, zoom, s.z});
+        }
+    UpdateContentSize();
+    UpdateZoomButton();
+}
+
+void ZoomManager::UpdateZoomButton() {
+    if (zoom == 2) zoomIn = false;
+    if (zoom == 1) zoomIn = true;
+    const auto& sprite = zoomIn ? zoomInSprite : zoomOutSprite;
+    for (auto* b : {zoomButton.Get(), zoomButton2.Get()})
+        if (b)
+            if (auto* img = b->Owner()->GetComponent<Image>()) img->SetSprite(sprite);
+}
+
+void ZoomManager::Update() {
+    Input& input = GetEngine().GetInput();
+    if (enableTouchZoom && input.TouchCount() == 2) {
+        const Touch& t0 = input.GetTouch(0);
+        const Touch& t1 = input.GetTouch(1);
+        const float d0 = Vec2::Distance(t0.position - t0.deltaPosition, t1.position - t1.deltaPosition);
+        const float d1 = Vec2::Distance(t0.position, t1.position);
+        zoom = std::clamp(zoom + (d0 - d1) * GetEngine().GetTime().DeltaTime() * -0.05f, 1.0f, 2.0f);
+    }
+    if (lastZoom != zoom) {
+        lastZoom = zoom;
+        OnZoomChanged();
+    }
+}
+
+void ZoomManager::LateUpdate() {
+    const Board* b = board.Get();
+    if (!b) return;
+    const Vec3 corner = b->bottomLeftCorner;
+    for (auto& t : transforms) {
+        GameObject* o = t.Get();
+        if (!o) continue;
+        Vec3 p = o->Position();
+        p.x = ClampLowFirst(p.x, corner.x + b->worldWidth - contentWidth, corner.x);
+        p.y = ClampLowFirst(p.y, corner.y + b->worldHeight - contentHeight, corner.y);
+        o->SetPosition(p);
+    }
+}
+
+}  // namespace pf

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+class Log;
+
+// A sound: the bytes of a WAV or OGG file and its name (what logs and recordings show). A file
+// that is missing or cannot be read as sound gives a silent clip, so the game plays on.
+class AudioClip {
+public:
+    enum class Format { Silent, Wav, Ogg };
+
+    static std::shared_ptr<AudioClip> Load(const std::string& path, Log& log);
+    static std::shared_ptr<AudioClip> FromBytes(std::string name, std::vector<std::uint8_t> bytes, Log& log);
+    // Interleaved 16-bit samples, wrapped as a WAV file.
+    static std::shared_ptr<AudioClip> FromPcm(std::string name, const std::vector<std::int16_t>& samples, int sampleRate,
+                                              int channels);
+    static std::shared_ptr<AudioClip> MakeSilent(std::string name);
+
+    const std::string& Name() const { return _name; }
+    Format GetFormat() const { return _format; }
+    bool IsSilent() const { return _format == Format::Silent; }
+    // Seconds; 0 when the file does not say.
+    float Length() const { return _length; }
+    const std::vector<std::uint8_t>& Bytes() const { return _bytes; }
+    // Unique for the run, so caches can tell clips apart even when one is freed and another
+    // takes its address.
+    std::uint64_t Id() const { return _id; }
+
+private:
+    AudioClip(std::string name, Format format, std::vector<std::uint8_t> bytes, float length);
+
+    std::string _name;
+    Format _format;
+    std::vector<std::uint8_t> _bytes;
+    float _length;
+    std::uint64_t _id;
+};
+
+}  // namespace pf

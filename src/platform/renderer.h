@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/color.h"
+#include "platform/picture.h"
+#include "platform/render_stats.h"
+
+struct SDL_Window;
+
+namespace pf {
+
+class Camera;
+class DrawList;
+class Log;
+
+// Draws a frame's DrawList with SDL's 2D renderer: into a window (accelerated when possible,
+// software otherwise) or into memory (no display needed). Textures are uploaded on first use
+// and again when their version changes; quads that share a texture go out in one call.
+class Renderer {
+public:
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync, Log& log);
+    static std::unique_ptr<Renderer> Offscreen(int width, int height, Log& log);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    const std::string& DriverName() const;
+    bool Accelerated() const;
+    bool IsOffscreen() const;
+    bool VSync() const;
+    int OutputWidth() const;
+    int OutputHeight() const;
+    int MaxTextureSize() const;
+    // Offscreen only: a new frame buffer of this size (textures upload again on next use).
+    void Resize(int width, int height);
+
+    void SetClearColor(Color color);
+    Color ClearColor() const;
+
+    // Clears and draws the quads back to front. World units map to screen pixels through the
+    // camera (origin bottom-left, y up).
+    void Draw(const DrawList& list, const Camera& camera);
+    void Present();
+    // Whether the target still holds the last drawn frame (until it is presented in a window;
+    // always, once drawn, offscreen).
+    bool HasFrame() const;
+    // The frame on the target, top row first; empty when there is none.
+    Picture ReadPixels() const;
+    bool SavePng(const std::string& path) const;
+
+    const RenderStats& LastStats() const;
+
+private:
+    struct Impl;
+    explicit Renderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace pf

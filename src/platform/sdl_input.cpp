@@ -1,0 +1,71 @@
+#include "platform/sdl_input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pf {
+
+void SdlInput::SetSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
+    _windowW = std::max(1, windowWidth);
+    _windowH = std::max(1, windowHeight);
+    _pixelW = std::max(1, pixelWidth);
+    _pixelH = std::max(1, pixelHeight);
+}
+
+Vec2 SdlInput::FromPoints(int x, int y) const {
+    // The centre of the pointed-at point, so that the flip maps pixel rows onto each other.
+    float sx = static_cast<float>(_pixelW) / static_cast<float>(_windowW);
+    float sy = static_cast<float>(_pixelH) / static_cast<float>(_windowH);
+    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(_pixelH) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+Vec2 SdlInput::FromNormalised(float x, float y) const {
+    return {x * static_cast<float>(_pixelW), (1.0f - y) * static_cast<float>(_pixelH)};
+}
+
+std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
+    InputEvent out;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+            out.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+            out.position = FromPoints(event.button.x, event.button.y);
+            return out;
+        case SDL_MOUSEMOTION:
+            out.kind = InputEvent::Kind::PointerMove;
+            out.position = FromPoints(event.motion.x, event.motion.y);
+            return out;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            out.kind = event.type == SDL_FINGERDOWN ? InputEvent::Kind::TouchDown
+                       : event.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
+                                                    : InputEvent::Kind::TouchMove;
+            out.position = FromNormalised(event.tfinger.x, event.tfinger.y);
+            out.touchId = static_cast<long long>(event.tfinger.fingerId);
+            return out;
+        case SDL_KEYDOWN:
+            if (event.key.repeat) return std::nullopt;
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                out.kind = InputEvent::Kind::BackKey;
+                return out;
+            }
+            return std::nullopt;
+        case SDL_QUIT:
+            out.kind = InputEvent::Kind::Quit;
+            return out;
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return std::nullopt;
+            out.kind = InputEvent::Kind::Resize;
+            // The event carries points; the screen size is in pixels.
+            out.width = static_cast<int>(std::lround(static_cast<double>(event.window.data1) * _pixelW / _windowW));
+            out.height = static_cast<int>(std::lround(static_cast<double>(event.window.data2) * _pixelH / _windowH));
+            return out;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace pf

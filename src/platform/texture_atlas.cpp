@@ -1,0 +1,116 @@
+#include "platform/texture_atlas.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <numeric>
+
+namespace pf {
+
+TextureAtlas::TextureAtlas(int pageSize, int padding) : _pageSize(std::max(16, pageSize)), _padding(std::max(0, padding)) {}
+
+int TextureAtlas::Add(Picture picture, Vec2 pivot, float pixelsPerUnit) {
+    assert(!_packed && "Add before Pack");
+    Entry e;
+    e.picture = std::move(picture);
+    e.pivot = pivot;
+    e.pixelsPerUnit = pixelsPerUnit;
+    _entries.push_back(std::move(e));
+    return static_cast<int>(_entries.size()) - 1;
+}
+
+void TextureAtlas::Pack() {
+    assert(!_packed && "Pack once");
+    _packed = true;
+
+    std::vector<std::size_t> order(_entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    // Tallest first keeps shelves full; the index breaks ties so packing is reproducible.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return _entries[a].picture.Height() > _entries[b].picture.Height();
+    });
+
+    struct Page {
+        int width, height;
+        int shelfY = 0;       // top of the current shelf, from the page's top
+        int shelfHeight = 0;
+        int cursorX = 0;
+    };
+    std::vector<Page> pages;
+    int current = -1;  // the page being filled
+    const int pad = _padding;
+    for (std::size_t index : order) {
+        Entry& e = _entries[index];
+        if (e.picture.Empty()) continue;
+        int w = e.picture.Width() + 2 * pad, h = e.picture.Height() + 2 * pad;
+        if (w > _pageSize || h > _pageSize) {
+            pages.push_back({w, h, 0, h, w});
+            e.page = static_cast<int>(pages.size()) - 1;
+            e.x = pad;
+            e.y = pad;
+            continue;
+        }
+        // Pictures arrive tallest first, so a closed shelf or page never fits a later one
+        // better than the newest shelf does: only the newest page is tried.
+        bool placed = false;
+        if (current >= 0) {
+            Page& page = pages[static_cast<std::size_t>(current)];
+            if (page.cursorX + w > page.width) {
+                page.shelfY += page.shelfHeight;
+                page.shelfHeight = 0;
+                page.cursorX = 0;
+            }
+            if (page.shelfY + h <= page.height) {
+                page.shelfHeight = std::max(page.shelfHeight, h);
+                e.page = current;
+                e.x = page.cursorX + pad;
+                // Stored bottom-up like every rect over a picture.
+                e.y = page.height - (page.shelfY + h) + pad;
+                page.cursorX += w;
+                placed = true;
+            }
+        }
+        if (!placed) {
+            pages.push_back({_pageSize, _pageSize, 0, h, w});
+            current = static_cast<int>(pages.size()) - 1;
+            e.page = current;
+            e.x = pad;
+            e.y = _pageSize - h + pad;
+        }
+    }
+
+    // Trim the last shelf of each page: a half-empty page costs memory and upload time.
+    std::vector<Picture> pictures;
+    for (const Page& page : pages) {
+        int usedHeight = std::min(page.height, page.shelfY + page.shelfHeight);
+        pictures.emplace_back(page.width, page.height == _pageSize ? usedHeight : page.height);
+    }
+    for (Entry& e : _entries) {
+        if (e.page < 0) {
+            e.sprite = nullptr;
+            continue;
+        }
+        Picture& dst = pictures[static_cast<std::size_t>(e.page)];
+        const Page& page = pages[static_cast<std::size_t>(e.page)];
+        int trim = page.height - dst.Height();  // rows cut off the bottom
+        e.y -= trim;
+        int top = dst.Height() - (e.y + e.picture.Height());  // destination row of the picture's top row
+        for (int row = 0; row < e.picture.Height(); ++row)
+            std::memcpy(dst.Row(top + row) + static_cast<std::size_t>(e.x) * 4, e.picture.Row(row),
+                        static_cast<std::size_t>(e.picture.Stride()));
+    }
+    for (Picture& p : pictures) _pages.push_back(std::make_shared<Texture>(std::move(p)));
+    for (Entry& e : _entries) {
+        if (e.page < 0) continue;
+        Rect rect{static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.picture.Width()),
+                  static_cast<float>(e.picture.Height())};
+        e.sprite = Sprite::Create(_pages[static_cast<std::size_t>(e.page)], rect, e.pivot, e.pixelsPerUnit);
+        e.picture.Release();
+    }
+}
+
+void TextureAtlas::ReleasePixels() {
+    for (auto& page : _pages) page->ReleasePixels();
+}
+
+}  // namespace pf

@@ -1,0 +1,91 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/input.h"
+
+namespace pf {
+
+namespace {
+
+bool Set(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+    // Without either, SDL would try each driver in turn, and the Wayland one prints its own
+    // complaint before failing; a desktop game has nothing to draw on then.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+        error = "no display found";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // With no display SDL falls back to drivers that draw nowhere; a window there is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool nowhere = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                              std::strcmp(driver, "evdev") == 0);
+    if (nowhere && !Set("SDL_VIDEODRIVER")) {
+        error = "no display found";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // Clicks that focus the window should also reach the game, as taps do on a phone.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    if (!w) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    // The board is laid out for landscape; below this it stops being playable.
+    SDL_SetWindowMinimumSize(w, 480, 270);
+    auto window = std::unique_ptr<Window>(new Window(w));
+    window->RefreshSizes();
+    return window;
+}
+
+Window::Window(SDL_Window* window) : _window(window) {}
+
+Window::~Window() {
+    SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::PixelWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    return w;
+}
+
+int Window::PixelHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    return h;
+}
+
+void Window::RefreshSizes() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GetWindowSizeInPixels(_window, &pw, &ph);
+    _translator.SetSizes(w, h, pw, ph);
+}
+
+void Window::PollEvents(Input& input) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+        if (auto translated = _translator.Translate(event)) input.Inject(*translated);
+    }
+}
+
+}  // namespace pf

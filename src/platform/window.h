@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl_input.h"
+
+struct SDL_Window;
+
+namespace pf {
+
+class Input;
+
+// The game's SDL window: landscape, resizable, high-DPI aware. Owns SDL's video subsystem for
+// as long as it lives and feeds SDL's events into Input.
+class Window {
+public:
+    // Null, with the reason in error, when there is no display or SDL cannot open a window.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Native() const { return _window; }
+    // The drawable size in pixels, the game's screen size.
+    int PixelWidth() const;
+    int PixelHeight() const;
+
+    // Moves every pending SDL event into input, in order.
+    void PollEvents(Input& input);
+
+private:
+    explicit Window(SDL_Window* window);
+    void RefreshSizes();
+
+    SDL_Window* _window;
+    SdlInput _translator;
+};
+
+}  // namespace pf

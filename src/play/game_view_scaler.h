@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace pf {
+
+class RectTransform;
+
+// Fits the puzzle screen's layout to the screen's aspect ratio once, at start: wide phones
+// pull the menus inwards, squarer tablets narrow the tray and shorten the game panel.
+class GameViewScaler : public Component {
+public:
+    void SetRects(Handle<RectTransform> leftMenu, Handle<RectTransform> rightMenu, Handle<RectTransform> gamePanel,
+                  Handle<RectTransform> nextButton, Handle<RectTransform> board);
+    // r: screen height ÷ screen width.
+    void Apply(double r);
+
+protected:
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    Handle<RectTransform> _leftMenu;
+    Handle<RectTransform> _rightMenu;
+    Handle<RectTransform> _gamePanel;
+    Handle<RectTransform> _nextButton;
+    Handle<RectTransform> _board;
+};
+
+}  // namespace pf

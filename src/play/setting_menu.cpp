@@ -1,0 +1,113 @@
+#include "play/setting_menu.h"
+
+#include <utility>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "shell/c_utils.h"
+#include "shell/scenes.h"
+#include "shell/shell_look.h"
+#include "shell/sound.h"
+
+namespace pf {
+
+bool SettingMenu::Fading() const { return GetEngine().GetTweens().IsTweening(Owner()); }
+
+void SettingMenu::Fade(float from, float to) {
+    Handle<CanvasGroup> group = canvasGroup;
+    GetEngine().GetTweens().Value(Owner(), from, to, FadeTime, [group](float alpha) {
+        if (auto* g = group.Get()) g->alpha = alpha;
+    });
+}
+
+void SettingMenu::Show() {
+    if (Fading()) return;
+    isShowing = true;
+    if (auto* g = canvasGroup.Get()) {
+        g->interactable = true;
+        g->blocksRaycasts = true;
+    }
+    Fade(0, 1);
+}
+
+void SettingMenu::Hide() {
+    if (Fading()) return;
+    isShowing = false;
+    if (auto* g = canvasGroup.Get()) {
+        g->interactable = false;
+        g->blocksRaycasts = false;
+    }
+    Fade(1, 0);
+}
+
+void SettingMenu::OnThemeClick() {
+    if (gameEndView && gameEndView->ActiveInHierarchy()) return;
+    if (auto* panel = themePanel.Get()) {
+        if (panel->isShowing) panel->Hide();
+        else panel->Show();
+    }
+    if (auto* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);
+}
+
+void SettingMenu::OnExitClick() { CUtils::LoadScene(Tree(), static_cast<int>(Scenes::Splash), true); }
+
+namespace {
+// One look of a menu entry: a rounded plate with its label, filling the entry.
+GameObject* EntryLook(SceneTree& tree, GameObject* entry, const char* name, const char* text, Color plate, Color ink) {
+    auto* rt = ShellLook::Stretched(tree, name, entry);
+    ShellLook::RoundedImage(rt->Owner(), plate, 26);
+    Text* label = ShellLook::Label(tree, rt->Owner(), text, 38, ink);
+    label->SetStyle(FontStyle::Bold);
+    return rt->Owner();
+}
+
+Button* Entry(SceneTree& tree, GameObject* menu, const char* name, float y) {
+    auto* rt = ShellLook::Placed(tree, name, menu, {0.5f, 1}, {0, y}, {300, 96});
+    return rt->Owner()->AddComponent<Button>();
+}
+}  // namespace
+
+SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Image> mainBackground,
+                                  Handle<GameObject> gameEndView) {
+    auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 120}, {340, 260});
+    GameObject* object = rt->Owner();
+    ShellLook::RoundedImage(object, ShellLook::Cream, 36);
+    auto* group = object->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    group->interactable = false;
+    group->blocksRaycasts = false;
+
+    Button* theme = Entry(tree, object, "Theme Entry", -70);
+    GameObject* themeLook = EntryLook(tree, theme->Owner(), "Theme", "Colours", ShellLook::Teal, Color::White());
+    GameObject* themeLookActive =
+        EntryLook(tree, theme->Owner(), "Theme Active", "Colours", ShellLook::Coral, Color::White());
+    themeLookActive->SetActive(false);
+    theme->targetGraphic = themeLook->GetComponent<Image>();
+    Button* exit = Entry(tree, object, "Exit Entry", -186);
+    exit->targetGraphic = EntryLook(tree, exit->Owner(), "Exit", "Exit", Color::Hex(0xEFE2D3), ShellLook::Ink)
+                              ->GetComponent<Image>();
+
+    auto* menu = object->AddComponent<SettingMenu>();
+    menu->canvasGroup = group;
+    menu->gameEndView = std::move(gameEndView);
+
+    ThemePanelParts panel = BuildThemePanel(tree, parent, std::move(mainBackground));
+    panel.panel->SetMenuEntry(themeLook, themeLookActive);
+    menu->themePanel = panel.panel;
+
+    Handle<SettingMenu> handle(menu);
+    theme->onClick.Add([handle] {
+        if (auto* m = handle.Get()) m->OnThemeClick();
+    });
+    exit->onClick.Add([handle] {
+        if (auto* m = handle.Get()) m->OnExitClick();
+    });
+    return {menu, panel, theme, exit};
+}
+
+}  // namespace pf

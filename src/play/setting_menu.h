@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "shell/theme_panel.h"
+
+namespace pf {
+
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+class SceneTree;
+
+// The in-game menu: fades in and out, opens the colour-theme panel and leaves for the splash.
+class SettingMenu : public Component {
+public:
+    static constexpr float FadeTime = 0.15f;
+
+    Handle<CanvasGroup> canvasGroup;
+    Handle<ThemePanel> themePanel;
+    Handle<GameObject> gameEndView;
+    bool isShowing = false;
+
+    void Show();
+    void Hide();
+    void OnThemeClick();
+    void OnExitClick();
+
+protected:
+    bool WantsUpdate() const override { return false; }
+
+private:
+    bool Fading() const;
+    void Fade(float from, float to);
+};
+
+// The in-game menu beside the left menu of parent, hidden (transparent, not taking presses),
+// with a "Colours" entry (its normal and highlighted looks wired into the theme panel) and an
+// "Exit" entry, both wired; and the theme panel of BuildThemePanel as a sibling, recolouring
+// mainBackground. The puzzle screen wires its menu button to Show/Hide and gives gameEndView.
+struct SettingMenuParts {
+    SettingMenu* menu = nullptr;
+    ThemePanelParts theme;
+    Button* themeButton = nullptr;
+    Button* exitButton = nullptr;
+};
+SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Image> mainBackground,
+                                  Handle<GameObject> gameEndView);
+
+}  // namespace pf

@@ -1,0 +1,22 @@
+#include "shell/base_controller.h"
+
+#include "shell/game_master.h"
+#include "shell/music.h"
+#include "shell/shell_prefs.h"
+
+namespace pf {
+
+void BaseController::Awake() {
+    if (!GameMaster::instance && gameMasterTemplate) Tree().Instantiate(gameMasterTemplate);
+    bool holderExists = catalogueHolderExists && catalogueHolderExists();
+    if (!holderExists && catalogueHolderTemplate) Tree().Instantiate(catalogueHolderTemplate);
+}
+
+void BaseController::Start() {
+    ShellPrefs::Save();
+    if (auto* music = Music::instance.Get()) music->Play(_musicType);
+}
+
+void BaseController::OnApplicationPause(bool) { ShellPrefs::Save(); }
+
+}  // namespace pf

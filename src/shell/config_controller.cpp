@@ -1,0 +1,11 @@
+#include "shell/config_controller.h"
+
+namespace pf {
+
+const GameConfig& ConfigController::Config() {
+    static const GameConfig defaults;
+    if (auto* c = _instance.Get()) return c->_config;
+    return defaults;
+}
+
+}  // namespace pf

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "shell/game_config.h"
+
+namespace pf {
+
+// Holds the build's GameConfig, set in the scene, for the rest of the game to read.
+class ConfigController : public Component {
+public:
+    GameConfig _config;
+
+    // The live holder's config, or the defaults before one exists.
+    static const GameConfig& Config();
+
+protected:
+    void Awake() override { _instance = this; }
+    bool WantsUpdate() const override { return false; }
+
+private:
+    static inline Handle<ConfigController> _instance;
+};
+
+}  // namespace pf

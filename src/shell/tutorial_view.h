@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace pf {
+
+class GameObject;
+class RectTransform;
+
+// Shifts the two hint graphics sideways to follow the puzzle screen's layout for the screen's
+// aspect ratio (the bands of GameViewScaler).
+class TutorialView : public Component {
+public:
+    Handle<GameObject> tutorial;
+
+    void SetHints(Handle<RectTransform> hints, Handle<RectTransform> hints2);
+    // r: screen height ÷ screen width.
+    void Layout(double r);
+
+protected:
+    void Start() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    void Shift(float dx);
+
+    Handle<RectTransform> _hints;
+    Handle<RectTransform> _hints2;
+};
+
+}  // namespace pf

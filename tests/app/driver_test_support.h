@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/script_driver.h"
+#include "platform/engine.h"
+#include "platform/pref_store.h"
+#include "play/prefs.h"
+#include "shell/shell_prefs.h"
+
+namespace pf::test {
+
+// What one run of the driver printed and returned.
+struct DriverRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A headless engine at 1/60 s a frame with a fresh in-memory preference store, and the driver.
+class DriverFixture {
+public:
+    explicit DriverFixture(bool draw = false) : engine(Options(draw)), store(PrefStore::InMemory()) {
+        Prefs::SetStore(store.get());
+        ShellPrefs::Use(store.get());
+    }
+    ~DriverFixture() {
+        Prefs::SetStore(nullptr);
+        ShellPrefs::Use(nullptr);
+    }
+
+    static EngineOptions Options(bool draw) {
+        EngineOptions o;
+        o.headless = true;
+        o.fixedStep = 1.0f / 60.0f;
+        o.logToStderr = false;
+        o.drawHeadless = draw;
+        return o;
+    }
+
+    // One driver over the whole script, as `--script FILE` runs it.
+    DriverRun Run(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        DriverRun run;
+        run.status = RunScriptDriver(engine, in, out, err);
+        run.out = out.str();
+        run.err = err.str();
+        return run;
+    }
+
+    Engine engine;
+    std::unique_ptr<PrefStore> store;
+};
+
+}  // namespace pf::test

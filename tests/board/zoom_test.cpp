@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "board/drag_board_handler.h"
+#include "board_fixture.h"
+#include "platform/input_event.h"
+#include "platform/sprite.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+
+namespace pf {
+namespace {
+
+// A board fitted at scale 1 with its bottom-left corner at the world origin; the board itself
+// is the zoom and pan target.
+struct ZoomScene : test::BoardScene {
+    Button* button = nullptr;
+    DragBoardHandler* pan = nullptr;
+    ZoomScene() : BoardScene(3, 4) {
+        auto* canvas = RectTransform::Create(engine.Tree(), "Canvas");
+        canvas->SetSize({2100, 1540});  // 2100 − 100 = 2000 wide, 1540 − 100 = 1440 high: scale 1
+        board->rootCanvas = canvas;
+        board->rightPanel = RectTransform::Create(engine.Tree(), "Panel", canvas->Owner());
+        board->rightPanel->SetSize({0, 0});
+        board->LoadSize(Const::ImageSize);
+        zoom->transforms = {board->Owner()};
+        zoom->UpdateContentSize();
+        auto* b = RectTransform::Create(engine.Tree(), "ZoomButton");
+        b->Owner()->AddComponent<Image>();
+        button = b->Owner()->AddComponent<Button>();
+        zoom->zoomButton = button;
+        zoom->zoomInSprite = std::make_shared<Sprite>();
+        zoom->zoomOutSprite = std::make_shared<Sprite>();
+        pan = root->AddComponent<DragBoardHandler>();
+        pan->targets = {board->Owner()};
+        Run(1);
+    }
+    bool ShowsZoomIn() const { return button->Owner()->GetComponent<Image>()->GetSprite() == zoom->zoomInSprite; }
+    void Pointer(InputEvent::Kind kind, Vec2 at) { engine.GetInput().Inject({kind, at}); }
+};
+
+TEST(Zoom, ButtonStepsGoHalfWayAndTurnAtTheEnds) {
+    ZoomScene s;
+    std::vector<float> seen;
+    std::vector<bool> icons;
+    for (int i = 0; i < 5; ++i) {
+        s.button->onClick.Invoke();
+        s.Run(1);
+        seen.push_back(s.zoom->zoom);
+        icons.push_back(s.ShowsZoomIn());
+    }
+    EXPECT_EQ(seen, (std::vector<float>{1.5f, 2, 1.5f, 1, 1.5f}));
+    EXPECT_EQ(icons, (std::vector<bool>{true, false, false, true, true}));
+    EXPECT_EQ(s.events->Count("button"), 5);
+    EXPECT_FLOAT_EQ(s.zoom->contentWidth, 3000);
+}
+
+TEST(Zoom, FromAPinchedFactorTheStepsAreHalfThenAll) {
+    ZoomScene s;
+    s.zoom->zoom = 1.2f;
+    s.zoom->OnZoomButtonClick();
+    EXPECT_FLOAT_EQ(s.zoom->zoom, 1.6f);
+    s.zoom->OnZoomButtonClick();
+    EXPECT_FLOAT_EQ(s.zoom->zoom, 2.0f);
+}
+
+TEST(Zoom, PinchStaysBetweenOneAndTwo) {
+    ZoomScene s;
+    auto& input = s.engine.GetInput();
+    input.Inject({InputEvent::Kind::TouchDown, {500, 500}, 1});
+    input.Inject({InputEvent::Kind::TouchDown, {600, 500}, 2});
+    s.Run(1);
+    float x = 600;
+    float last = s.zoom->zoom;
+    for (int i = 0; i < 60; ++i) {  // spread the fingers: zooms in
+        x += 40;
+        input.Inject({InputEvent::Kind::TouchMove, {x, 500}, 2});
+        s.Run(1);
+        EXPECT_GE(s.zoom->zoom, last);
+        last = s.zoom->zoom;
+    }
+    EXPECT_EQ(s.zoom->zoom, 2.0f);
+    for (int i = 0; i < 59; ++i) {  // pinch them together again (never crossing)
+        x -= 40;
+        input.Inject({InputEvent::Kind::TouchMove, {x, 500}, 2});
+        s.Run(1);
+        EXPECT_GE(s.zoom->zoom, 1.0f);
+    }
+    EXPECT_EQ(s.zoom->zoom, 1.0f);
+}
+
+TEST(Zoom, PinchNeedsExactlyTwoTouchesAndTheSwitch) {
+    ZoomScene s;
+    auto& input = s.engine.GetInput();
+    s.zoom->enableTouchZoom = false;
+    input.Inject({InputEvent::Kind::TouchDown, {500, 500}, 1});
+    input.Inject({InputEvent::Kind::TouchDown, {600, 500}, 2});
+    s.Run(1);
+    input.Inject({InputEvent::Kind::TouchMove, {900, 500}, 2});
+    s.Run(1);
+    EXPECT_EQ(s.zoom->zoom, 1.0f);
+}
+
+TEST(Zoom, AtFactorOneAPanMovesNothingVisible) {
+    ZoomScene s;
+    s.Pointer(InputEvent::Kind::PointerDown, {100, 100});
+    s.Run(1);
+    s.pan->OnBeginDrag();
+    s.Pointer(InputEvent::Kind::PointerMove, {400, 250});
+    s.Run(1);
+    s.pan->OnDrag();
+    EXPECT_EQ(s.board->Owner()->Position().x, 300);  // moved until the clamp runs
+    s.Run(1);
+    EXPECT_EQ(s.board->Owner()->Position(), s.board->bottomLeftCorner);
+}
+
+TEST(Zoom, AtFactorTwoThePanStopsWhenTheRightEdgesMeet) {
+    ZoomScene s;
+    s.zoom->zoom = 2;
+    s.Run(1);
+    s.Pointer(InputEvent::Kind::PointerDown, {1000, 700});
+    s.Run(1);
+    s.pan->OnBeginDrag();
+    struct Step {
+        Vec2 pointer;
+        Vec2 board;
+    };
+    for (auto step : {Step{{400, 500}, {-600, -200}},      // inside the range
+                      Step{{-1500, -2000}, {-2000, -1440}},  // right and top edges meet the frame's
+                      Step{{3000, 2000}, {0, 0}}}) {          // never past the bottom-left corner
+        s.Pointer(InputEvent::Kind::PointerMove, step.pointer);
+        s.Run(1);
+        s.pan->OnDrag();
+        s.Run(1);
+        EXPECT_EQ(s.board->Owner()->Position().xy(), step.board);
+    }
+}
+
+TEST(Zoom, ZoomOutReachesOneInThreeTenthsLinearly) {
+    ZoomScene s;
+    s.zoom->zoom = 2;
+    s.Run(1);
+    ASSERT_FALSE(s.ShowsZoomIn());
+    s.zoom->ZoomOut();
+    s.Run(10);  // started between frames: ten steps of 1/60 s
+    EXPECT_NEAR(s.zoom->zoom, 2 - 10.0f / 18, 1e-4);
+    s.Run(7);
+    EXPECT_GT(s.zoom->zoom, 1.0f);
+    s.Run(1);  // 18 steps = 0.3 s
+    EXPECT_EQ(s.zoom->zoom, 1.0f);
+    s.Run(1);
+    EXPECT_TRUE(s.ShowsZoomIn());
+    EXPECT_EQ(s.board->Owner()->LocalScale().x, 1.0f);
+}
+
+}  // namespace
+}  // namespace pf
