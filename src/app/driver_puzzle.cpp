@@ -29,7 +29,7 @@
 #include "play/prefs.h"
 #include "shell/c_utils.h"
 #include "shell/scenes.h"
-#if __has_include("play/main_controller.h")
+#if __has_include("play/main_controller.h") && __has_include("play/main_controller.cpp")
 #include "play/main_controller.h"
 #define PIECEFUL_DRIVER_HAS_CONTROLS 1
 #endif

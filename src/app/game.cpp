@@ -1,202 +1,31 @@
 #include "app/game.h"
 
-#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "platform/audio_clip.h"
-#include "platform/component.h"
+#include "app/command_line.h"
+#include "app/quit_after_frames.h"
+#include "app/screenshot_and_quit.h"
+#include "app/script_driver.h"
+#include "app/sprite_demo.h"
+#include "app/ui_demo.h"
+#include "board/board_events.h"
+#include "platform/data_dir.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
-#include "platform/picture.h"
-#include "platform/sprite.h"
-#include "platform/texture.h"
+#include "platform/pref_store.h"
+#include "platform/resources.h"
+#include "play/prefs.h"
+#include "shell/game_scenes.h"
+#include "shell/scenes.h"
+#include "shell/shell_board_events.h"
+#include "shell/shell_prefs.h"
 
 namespace pf {
 namespace {
-
-struct CommandLine {
-    bool headless = false;
-    std::string dataDir;
-    std::string screenshot;
-    std::optional<int> frames;
-};
-
-constexpr const char* Usage =
-    "usage: pieceful [--headless] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
-    "  --headless         no window and no sound device\n"
-    "  --data-dir DIR     keep settings, cache and log in DIR\n"
-    "  --screenshot PATH  write a PNG of the first settled frame to PATH and exit\n"
-    "  --frames N         run N frames and exit\n";
-
-// Nothing on success, else the message to print.
-std::optional<std::string> Parse(int argc, char** argv, CommandLine& out) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--headless") {
-            out.headless = true;
-        } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--frames") {
-            const char* v = value();
-            if (!v) return arg + " needs a value";
-            if (arg == "--data-dir") out.dataDir = v;
-            else if (arg == "--screenshot") out.screenshot = v;
-            else {
-                char* end = nullptr;
-                long n = std::strtol(v, &end, 10);
-                if (*v == '\0' || *end != '\0' || n < 0 || n > 100000000) return "--frames needs a count, not " + std::string(v);
-                out.frames = static_cast<int>(n);
-            }
-        } else if (arg == "--help" || arg == "-h") {
-            return std::string();
-        } else {
-            return "unknown option " + arg;
-        }
-    }
-    return std::nullopt;
-}
-
-// A rounded tile with a soft vertical gradient and a light rim, drawn once at start-up.
-Picture MakeTilePicture(int w, int h) {
-    Picture p(w, h);
-    const float radius = 18;
-    for (int y = 0; y < h; ++y) {
-        std::uint8_t* row = p.Row(y);
-        float t = static_cast<float>(y) / static_cast<float>(h - 1);
-        for (int x = 0; x < w; ++x) {
-            float cx = std::clamp(static_cast<float>(x) + 0.5f, radius, static_cast<float>(w) - radius);
-            float cy = std::clamp(static_cast<float>(y) + 0.5f, radius, static_cast<float>(h) - radius);
-            float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
-            float coverage = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-            float rim = std::clamp(d - (radius - 4), 0.0f, 1.0f) * 0.35f;
-            float r = 0.98f - 0.18f * t, g = 0.62f - 0.20f * t, b = 0.30f + 0.10f * t;
-            auto channel = [&](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v + rim, 0.0f, 1.0f) * 255)); };
-            row[x * 4 + 0] = channel(r);
-            row[x * 4 + 1] = channel(g);
-            row[x * 4 + 2] = channel(b);
-            row[x * 4 + 3] = static_cast<std::uint8_t>(std::lround(coverage * 255));
-        }
-    }
-    return p;
-}
-
-// A short bell-like beep: a sine with a quick attack and an exponential fade.
-std::shared_ptr<AudioClip> MakeBeep() {
-    const int rate = 44100;
-    const int count = rate * 18 / 100;
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        double t = static_cast<double>(i) / rate;
-        double envelope = std::min(1.0, t / 0.005) * std::exp(-t * 22);
-        double v = std::sin(2 * 3.14159265358979 * 880 * t) + 0.3 * std::sin(2 * 3.14159265358979 * 1760 * t);
-        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(v / 1.3 * envelope * 20000));
-    }
-    return AudioClip::FromPcm("beep", samples, rate, 1);
-}
-
-// The stand-in scene until the puzzle screen exists: a tile sliding back and forth, with a
-// shadow, that hops a quarter turn and beeps on every click.
-class DemoTile : public Component {
-protected:
-    void Awake() override {
-        _sprite = Sprite::Whole(std::make_shared<Texture>(MakeTilePicture(180, 130)));
-        _beep = MakeBeep();
-        Engine& engine = GetEngine();
-        engine.SetClearColor(Color::Hex(0x2b3a4a));
-        _renderHook = engine.render.Add([this] { Draw(); });
-    }
-
-    void Start() override { Slide(1); }
-
-    void Update() override {
-        Engine& engine = GetEngine();
-        // World origin at the centre of the screen, one unit a pixel.
-        engine.MainCamera().Set(1, {engine.ScreenWidth() * 0.5f, engine.ScreenHeight() * 0.5f});
-        if (engine.GetInput().GetPointerDown()) {
-            engine.GetAudio().PlayEffect(_beep);
-            engine.GetTweens().RotateAdd(Owner(), {0, 0, 90}, 0.25f);
-        }
-        if (engine.GetInput().BackPressed()) engine.RequestQuit();
-    }
-
-    void OnDestroy() override { GetEngine().render.Remove(_renderHook); }
-
-private:
-    void Slide(float direction) {
-        float reach = std::max(0.0f, GetEngine().ScreenWidth() * 0.5f - 160.0f);
-        GetEngine()
-            .GetTweens()
-            .MoveLocal(Owner(), {direction * reach, 0, 0}, 1.6f)
-            .SetEase(Ease::InOutSine)
-            .OnComplete([this, direction] { Slide(-direction); });
-    }
-
-    void Draw() {
-        Vec3 p = Owner()->Position();
-        float angle = Owner()->WorldRotationZ() * 3.14159265f / 180.0f;
-        Vec2 half{_sprite->rect.width * 0.5f, _sprite->rect.height * 0.5f};
-        auto corners = [&](Vec2 centre) {
-            float c = std::cos(angle), s = std::sin(angle);
-            std::array<Vec2, 4> out;
-            const Vec2 local[4] = {{-half.x, -half.y}, {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}};
-            for (int i = 0; i < 4; ++i)
-                out[static_cast<std::size_t>(i)] = centre + Vec2{local[i].x * c - local[i].y * s, local[i].x * s + local[i].y * c};
-            return out;
-        };
-        DrawList& draws = GetEngine().Draws();
-        DrawQuad shadow{_sprite->texture.get(), _sprite->rect, corners({p.x + 8, p.y - 10}), Color{0, 0, 0, 0.35f}};
-        draws.Add(shadow);
-        draws.Add({_sprite->texture.get(), _sprite->rect, corners(p.xy()), Color::White()});
-    }
-
-    std::shared_ptr<Sprite> _sprite;
-    std::shared_ptr<AudioClip> _beep;
-    Event<>::Id _renderHook = 0;
-};
-
-// Writes the screenshot once the scene has had a few frames to settle, then ends the run.
-class ScreenshotAndQuit : public Component {
-public:
-    explicit ScreenshotAndQuit(std::string path, int* status) : _path(std::move(path)), _status(status) {}
-
-protected:
-    void Start() override { StartTask(Capture()); }
-
-private:
-    Task Capture() {
-        for (int i = 0; i < 5; ++i) co_await NextFrame();
-        co_await EndOfFrame();  // after this frame is drawn
-        Engine& engine = GetEngine();
-        if (engine.Screenshot(_path)) {
-            engine.GetLog().Line("Screenshot written to " + _path);
-            *_status = 0;
-        } else {
-            *_status = 1;
-        }
-        engine.RequestQuit();
-    }
-
-    std::string _path;
-    int* _status;
-};
-
-class QuitAfterFrames : public Component {
-public:
-    explicit QuitAfterFrames(int frames) : _frames(frames) {}
-
-protected:
-    void Update() override {
-        if (++_seen >= _frames) GetEngine().RequestQuit();
-    }
-
-private:
-    int _frames;
-    int _seen = 0;
-};
 
 bool HasDisplay() {
     auto set = [](const char* name) {
@@ -206,26 +35,60 @@ bool HasDisplay() {
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+// Connects the game's static facades to this run's services, and lets go at the end.
+class GameServices {
+public:
+    explicit GameServices(Engine& engine) : _engine(engine) {
+        Prefs::SetStore(&engine.GetPrefStore());
+        ShellPrefs::Use(&engine.GetPrefStore());
+        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+    }
+    ~GameServices() {
+        _engine.GetPrefStore().Save();
+        BoardEvents::Install(nullptr);
+        ShellPrefs::Use(nullptr);
+        Prefs::SetStore(nullptr);
+    }
+
+private:
+    Engine& _engine;
+};
+
+int RunScript(Engine& engine, const std::string& file) {
+    if (file == "-") return RunScriptDriver(engine, std::cin, std::cout, std::cerr);
+    std::ifstream in(file);
+    if (!in) {
+        std::cerr << "pieceful: cannot read the script " << file << '\n';
+        return 2;
+    }
+    return RunScriptDriver(engine, in, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int RunGame(int argc, char** argv) {
     CommandLine args;
-    if (auto problem = Parse(argc, argv, args)) {
-        if (problem->empty()) {
-            std::cout << Usage;
-            return 0;
-        }
-        std::cerr << "pieceful: " << *problem << '\n' << Usage;
+    if (auto problem = CommandLine::Parse(argc, argv, args)) {
+        std::cerr << "pieceful: " << *problem << '\n' << CommandLine::Usage;
         return 2;
+    }
+    if (args.help) {
+        std::cout << CommandLine::Usage;
+        return 0;
     }
 
     EngineOptions options;
     options.headless = args.headless;
-    options.dataDir = args.dataDir;
     // Headless runs are for checks and scripts: the same frames every time.
     if (args.headless) options.fixedStep = 1.0f / 60.0f;
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
+    auto root = DataDir::DefaultRoot(args.dataDir);
+    if (root.ok()) {
+        options.dataDir = root.value().string();
+    } else {
+        std::cerr << "pieceful: no data directory (" << root.error() << "); progress will not be kept\n";
+    }
     Engine engine(options);
     if (!engine.OpenError().empty()) {
         if (!HasDisplay())
@@ -235,13 +98,30 @@ int RunGame(int argc, char** argv) {
             std::cerr << "pieceful: cannot open the window: " << engine.OpenError() << '\n';
         return 1;
     }
-    engine.GetLog().SetEchoToStderr(true);
-    engine.GetLog().Line("Pieceful starting");
+    // A script's answers go to standard output; keep the log off the terminal then.
+    engine.GetLog().SetEchoToStderr(args.script.empty());
+    engine.GetLog().Line("Pieceful " + Device::Version() + " starting");
 
-    GameObject* tile = engine.Tree().CreateObject("DemoTile");
-    tile->AddComponent<DemoTile>();
+    GameServices services(engine);
+    SceneTree& tree = engine.Tree();
+    GameScenes::Register(tree, Resources::DefaultDir().string());
+
+    if (!args.script.empty()) {
+        tree.LoadSceneNow(static_cast<int>(Scenes::Home));
+        return RunScript(engine, args.script);
+    }
+
+    if (args.demo == "ui") {
+        BuildUiDemoScene(tree);
+    } else if (args.demo == "sprite") {
+        BuildSpriteDemoScene(tree);
+    } else {
+        tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
+    }
+
     int status = 0;
-    GameObject* control = engine.Tree().CreateObject("RunControl");
+    GameObject* control = tree.CreateObject("RunControl");
+    tree.DontDestroyOnLoad(control);
     if (!args.screenshot.empty()) control->AddComponent<ScreenshotAndQuit>(args.screenshot, &status);
     if (args.frames) control->AddComponent<QuitAfterFrames>(*args.frames);
     if (args.headless && !args.frames && args.screenshot.empty())

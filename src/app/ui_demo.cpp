@@ -200,7 +200,7 @@ void BuildUiDemoScene(SceneTree& tree) {
     auto* faded = Element(tree, "half alpha group", root, {0.5f, 1}, {0, -660}, {560, 220});
     faded->Owner()->AddComponent<CanvasGroup>()->alpha = 0.5f;
     Panel(faded, art.rounded, Color::Hex(0x8a5cf6));
-    Label(tree, faded->Owner(), "Canvas group at half alpha", 32, TextAnchor::MiddleCenter, Color::White());
+    Label(tree, faded->Owner(), "Canvas group at half alpha", 32, TextAnchor::UpperCenter, Color::White());
     MakeButton(tree, art, faded->Owner(), "Faded", {0.5f, 0}, {0, 60});
 
     // Right column: a grid in a vertical scroll view.

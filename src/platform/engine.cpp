@@ -1,8 +1,13 @@
 #include "platform/engine.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "platform/data_dir.h"
+#include "platform/device.h"
+#include "platform/http_client.h"
+#include "platform/pref_store.h"
 #include "platform/window.h"
 
 namespace pf {
@@ -15,6 +20,19 @@ Engine::Engine(EngineOptions options)
       _screenWidth(_options.width),
       _screenHeight(_options.height) {
     _log.SetEchoToStderr(_options.logToStderr);
+    if (!_options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(_options.dataDir, ec);
+        if (!std::filesystem::is_directory(_options.dataDir, ec)) {
+            _log.Error("Cannot use the data directory " + _options.dataDir +
+                       (ec ? ": " + ec.message() : std::string()) + "; nothing will be kept after this run");
+        } else {
+            _dataDir = std::make_unique<DataDir>(_options.dataDir);
+            _log.OpenFile((_dataDir->Root() / "pieceful.log").string());
+        }
+    }
+    _prefs = _dataDir ? PrefStore::Open((_dataDir->Root() / "prefs.db").string(), _log) : PrefStore::InMemory();
+    _device = std::make_unique<Device>(_dataDir.get(), _log);
     if (_options.fixedStep > 0) _time.SetFixedStep(_options.fixedStep);
     if (!_options.headless) {
         std::string error;
@@ -44,10 +62,17 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     _tasks.StopAll();
     _tree.reset();
+    _http.reset();  // its callbacks may hold scene objects' handles; those are gone now
+    _prefs.reset();  // flushes, and may still log
     // The renderer goes before its window; textures still held elsewhere notice and let go.
     _audio.reset();
     _renderer.reset();
     _window.reset();
+}
+
+HttpClient& Engine::GetHttp() {
+    if (!_http) _http = std::make_unique<HttpClient>();
+    return *_http;
 }
 
 void Engine::SetScreenSize(int width, int height) {
@@ -95,6 +120,7 @@ void Engine::Step() {
     }
     _time.BeginFrame();
     _input.BeginFrame();
+    if (_http) _http->Poll();
     if (_input.QuitRequested()) _quitRequested = true;
     int w = 0, h = 0;
     if (_input.Resized(w, h)) SetScreenSize(w, h);
@@ -114,6 +140,7 @@ void Engine::Step() {
     }
     _tasks.ResumeEndOfFrame();
     _tree->EndFrame();
+    _prefs->EndFrame();
     _inStep = false;
 }
 

@@ -22,6 +22,10 @@
 namespace pf {
 
 class Window;
+class PrefStore;
+class HttpClient;
+class DataDir;
+class Device;
 
 // headless: no window and no sound device; frames are drawn in memory (a software renderer of
 // width × height) and sounds are recorded. Otherwise a window of width × height points.
@@ -30,7 +34,7 @@ struct EngineOptions {
     int width = 1280;
     int height = 720;
     float fixedStep = 0;   // > 0: every frame lasts exactly this long
-    std::string dataDir;   // empty: no data directory (tests)
+    std::string dataDir;   // empty: no data directory, settings kept in memory (tests)
     bool logToStderr = true;
     std::string title = "Pieceful";
     int targetFrameRate = 60;  // Run's pace in a window; <= 0: as fast as possible
@@ -43,9 +47,10 @@ struct EngineOptions {
 // Owns the frame loop and the platform services. One per process run; reached from every
 // scene object through GameObject::GetEngine.
 //
-// A frame: (present the previous frame, poll SDL events) → input → early-update hooks (event
-// system) → Start → Update → tweens → tasks → LateUpdate → layout hooks → render hooks → the
-// renderer draws Draws() → end-of-frame tasks → destroys and scene load.
+// A frame: (present the previous frame, poll SDL events) → input → HTTP completions →
+// early-update hooks (event system) → Start → Update → tweens → tasks → LateUpdate → layout hooks → render hooks → the
+// renderer draws Draws() → end-of-frame tasks → destroys and scene load → the preference
+// store's frame batch.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -73,6 +78,15 @@ public:
     // Why the window did not open (empty when it did, or when headless). The engine then
     // carries on offscreen, but a windowed game should tell the player and stop.
     const std::string& OpenError() const { return _openError; }
+
+    // The preference store: in the data directory, or in memory without one. Its frame's sets
+    // reach the disk at the end of every frame.
+    PrefStore& GetPrefStore() { return *_prefs; }
+    // Null without a data directory.
+    DataDir* GetDataDir() { return _dataDir.get(); }
+    Device& GetDevice() { return *_device; }
+    // Made on first use; its completions are delivered at the start of each frame.
+    HttpClient& GetHttp();
 
     void SetClearColor(Color color);
     // Writes the last drawn frame as a PNG. Called inside a frame before its drawing, it is
@@ -119,6 +133,10 @@ private:
     std::unique_ptr<Window> _window;
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<Audio> _audio;
+    std::unique_ptr<DataDir> _dataDir;
+    std::unique_ptr<PrefStore> _prefs;
+    std::unique_ptr<Device> _device;
+    std::unique_ptr<HttpClient> _http;
     std::string _openError;
     int _targetFrameRate;
     bool _inStep = false;

@@ -161,11 +161,16 @@ struct Renderer::Impl {
     // (Its own conversion of geometry to blits rounds atlas rects to one pixel short, which
     // makes every blit a scaled one.)
     void Blit(SDL_Texture* texture, const DrawQuad& q, const SDL_FPoint* p) {
-        SDL_FRect dst{p[1].x, p[1].y, p[2].x - p[1].x, p[0].y - p[1].y};
+        // Edges are rounded, not position and size apart, so that neighbouring quads (the parts
+        // of a sliced panel) meet without a seam.
+        int x0 = static_cast<int>(std::lround(p[1].x)), x1 = static_cast<int>(std::lround(p[2].x));
+        int y0 = static_cast<int>(std::lround(p[1].y)), y1 = static_cast<int>(std::lround(p[0].y));
+        SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        if (dst.w <= 0 || dst.h <= 0) return;
         SDL_Renderer* r = core->renderer;
         if (!texture) {
             SDL_SetRenderDrawColor(r, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a));
-            SDL_RenderFillRectF(r, &dst);
+            SDL_RenderFillRect(r, &dst);
         } else {
             float th = static_cast<float>(q.texture->Height());
             SDL_Rect src{static_cast<int>(std::lround(q.source.x)),
@@ -176,7 +181,7 @@ struct Renderer::Impl {
                 SDL_SetTextureColorMod(texture, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b));
                 SDL_SetTextureAlphaMod(texture, ToByte(q.color.a));
             }
-            SDL_RenderCopyF(r, texture, &src, &dst);
+            SDL_RenderCopy(r, texture, &src, &dst);
             if (tinted) {
                 SDL_SetTextureColorMod(texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(texture, 255);

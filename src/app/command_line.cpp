@@ -1,0 +1,57 @@
+#include "app/command_line.h"
+
+#include <cstdlib>
+
+namespace pf {
+
+namespace {
+std::optional<long> WholeNumber(const char* text, long min, long max) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || n < min || n > max) return std::nullopt;
+    return n;
+}
+}  // namespace
+
+std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine& out) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--rotation") {
+            out.rotation = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--frames" || arg == "--demo" ||
+                   arg == "--script" || arg == "--image" || arg == "--difficulty") {
+            const char* v = value();
+            if (!v) return arg + " needs a value";
+            if (arg == "--data-dir") {
+                out.dataDir = v;
+            } else if (arg == "--screenshot") {
+                out.screenshot = v;
+            } else if (arg == "--script") {
+                out.script = v;
+            } else if (arg == "--image") {
+                out.image = v;
+            } else if (arg == "--demo") {
+                out.demo = v;
+                if (out.demo != "ui" && out.demo != "sprite") return "unknown demo " + out.demo + " (ui or sprite)";
+            } else if (arg == "--frames") {
+                auto n = WholeNumber(v, 0, 100000000);
+                if (!n) return "--frames needs a count, not " + std::string(v);
+                out.frames = static_cast<int>(*n);
+            } else {
+                auto n = WholeNumber(v, 0, 4);
+                if (!n) return "--difficulty needs 0 to 4, not " + std::string(v);
+                out.difficulty = static_cast<int>(*n);
+            }
+        } else {
+            return "unknown option " + arg;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace pf

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pf {
+
+// What the game was asked to do on its command line.
+struct CommandLine {
+    bool headless = false;
+    std::string dataDir;
+    std::string screenshot;
+    std::optional<int> frames;
+    std::string demo;    // "ui" or "sprite"
+    std::string script;  // a file, or "-" for standard input
+    std::string image;   // open this picture directly as a puzzle
+    int difficulty = 1;  // with image: the Difficulty value (0 to 4)
+    bool rotation = false;
+    bool help = false;
+
+    static constexpr const char* Usage =
+        "usage: pieceful [--headless] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
+        "                [--demo ui|sprite] [--script FILE] [--image PATH [--difficulty N] [--rotation]]\n"
+        "  --headless         no window and no sound device (1/60 s a frame)\n"
+        "  --data-dir DIR     keep progress, settings, cache and log in DIR\n"
+        "  --screenshot PATH  write a PNG of the first settled frame to PATH and exit\n"
+        "  --frames N         run N frames and exit\n"
+        "  --demo NAME        show a demo screen: ui (every widget) or sprite\n"
+        "  --script FILE      play the script in FILE (- for standard input); see the README\n"
+        "  --image PATH       open PATH as a puzzle; --difficulty 0-4 (12 to 280 tiles, default 1 = 35),\n"
+        "                     --rotation for rotation mode\n";
+
+    // Nothing on success, else what is wrong.
+    static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);
+};
+
+}  // namespace pf
