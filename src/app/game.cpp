@@ -22,7 +22,6 @@
 #include "shell/game_scenes.h"
 #include "shell/scenes.h"
 #include "shell/shell_board_events.h"
-#include "shell/shell_prefs.h"
 
 namespace pf {
 namespace {
@@ -40,13 +39,11 @@ class GameServices {
 public:
     explicit GameServices(Engine& engine) : _engine(engine) {
         Prefs::SetStore(&engine.GetPrefStore());
-        ShellPrefs::Use(&engine.GetPrefStore());
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
     }
     ~GameServices() {
         _engine.GetPrefStore().Save();
         BoardEvents::Install(nullptr);
-        ShellPrefs::Use(nullptr);
         Prefs::SetStore(nullptr);
     }
 

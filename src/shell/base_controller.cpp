@@ -2,7 +2,9 @@
 
 #include "shell/game_master.h"
 #include "shell/music.h"
-#include "shell/shell_prefs.h"
+#include "play/preference_extensions.h"
+#include "platform/pref_store.h"
+#include "play/prefs.h"
 
 namespace pf {
 
@@ -13,10 +15,10 @@ void BaseController::Awake() {
 }
 
 void BaseController::Start() {
-    ShellPrefs::Save();
+    Prefs::Store().Save();
     if (auto* music = Music::instance.Get()) music->Play(_musicType);
 }
 
-void BaseController::OnApplicationPause(bool) { ShellPrefs::Save(); }
+void BaseController::OnApplicationPause(bool) { Prefs::Store().Save(); }
 
 }  // namespace pf

@@ -1,7 +1,8 @@
 #include "shell/music.h"
 
 #include "platform/engine.h"
-#include "shell/shell_prefs.h"
+#include "play/preference_extensions.h"
+#include "play/prefs.h"
 
 namespace pf {
 
@@ -18,10 +19,10 @@ void Music::Awake() {
     selectMusicIndex = GetEngine().NewRandom().Range(0, 2);
 }
 
-bool Music::IsEnabled() { return ShellPrefs::GetBool(EnabledKey, true); }
+bool Music::IsEnabled() { return PreferenceExtensions::GetBool(EnabledKey, true); }
 
 void Music::SetEnabled(bool enabled, bool updateMusic) {
-    ShellPrefs::SetBool(EnabledKey, enabled);
+    PreferenceExtensions::SetBool(EnabledKey, enabled);
     if (!updateMusic) return;
     if (auto* music = instance.Get()) music->UpdateSetting();
 }

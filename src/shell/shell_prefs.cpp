@@ -1,32 +1,16 @@
 #include "shell/shell_prefs.h"
 
-#include <memory>
-
+#include "play/preference_extensions.h"
 #include "platform/pref_store.h"
+#include "play/prefs.h"
 
 namespace pf {
 
-namespace {
-PrefStore* used = nullptr;
-
-PrefStore& Fallback() {
-    static std::unique_ptr<PrefStore> store = PrefStore::InMemory();
-    return *store;
-}
-}  // namespace
-
-void ShellPrefs::Use(PrefStore* store) { used = store; }
-
-PrefStore& ShellPrefs::Store() { return used ? *used : Fallback(); }
-
-bool ShellPrefs::GetBool(std::string_view key, bool def) {
-    PrefStore& s = Store();
-    if (!s.HasKey(key)) return def;
-    return s.GetInt(key) == 1;
-}
-
-void ShellPrefs::SetBool(std::string_view key, bool value) { Store().SetInt(key, value ? 1 : 0); }
-
-void ShellPrefs::Save() { Store().Save(); }
+// Kept while older callers move to Prefs; everything goes to the one store behind Prefs.
+void ShellPrefs::Use(PrefStore* store) { Prefs::SetStore(store); }
+PrefStore& ShellPrefs::Store() { return Prefs::Store(); }
+bool ShellPrefs::GetBool(std::string_view key, bool def) { return PreferenceExtensions::GetBool(key, def); }
+void ShellPrefs::SetBool(std::string_view key, bool value) { PreferenceExtensions::SetBool(key, value); }
+void ShellPrefs::Save() { Prefs::Store().Save(); }
 
 }  // namespace pf

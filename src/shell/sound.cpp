@@ -1,7 +1,8 @@
 #include "shell/sound.h"
 
 #include "platform/engine.h"
-#include "shell/shell_prefs.h"
+#include "play/preference_extensions.h"
+#include "play/prefs.h"
 
 namespace pf {
 
@@ -21,10 +22,10 @@ void Sound::Awake() {
 
 void Sound::Start() { UpdateSetting(); }
 
-bool Sound::IsEnabled() { return ShellPrefs::GetBool(EnabledKey, true); }
+bool Sound::IsEnabled() { return PreferenceExtensions::GetBool(EnabledKey, true); }
 
 void Sound::SetEnabled(bool enabled) {
-    ShellPrefs::SetBool(EnabledKey, enabled);
+    PreferenceExtensions::SetBool(EnabledKey, enabled);
     if (auto* sound = instance.Get()) sound->UpdateSetting();
 }
 

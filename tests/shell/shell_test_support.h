@@ -16,7 +16,8 @@
 #include "shell/dialog.h"
 #include "shell/dialog_animation_event.h"
 #include "shell/dialog_controller.h"
-#include "shell/shell_prefs.h"
+#include "play/preference_extensions.h"
+#include "play/prefs.h"
 #include "shell/sound.h"
 
 namespace pf::test {
@@ -33,8 +34,8 @@ inline EngineOptions ShellOptions() {
 // A headless engine with its own preference store, stepping 1/60 s a frame.
 class ShellFixture {
 public:
-    ShellFixture() { ShellPrefs::Use(prefs.get()); }
-    ~ShellFixture() { ShellPrefs::Use(nullptr); }
+    ShellFixture() { Prefs::SetStore(prefs.get()); }
+    ~ShellFixture() { Prefs::SetStore(nullptr); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step();
