@@ -124,6 +124,7 @@ void Engine::Step() {
     if (_input.QuitRequested()) _quitRequested = true;
     int w = 0, h = 0;
     if (_input.Resized(w, h)) SetScreenSize(w, h);
+    if (bool focused = true; _input.FocusChanged(focused)) applicationPause.Invoke(!focused);
     earlyUpdate.Invoke();
     _tree->RunStarts();
     _tree->RunUpdates();

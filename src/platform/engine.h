@@ -107,6 +107,8 @@ public:
 
     // Hooks run at fixed points of the frame (see above).
     Event<> earlyUpdate;
+    // The application was paused (true: the window lost the focus) or resumed (false).
+    Event<bool> applicationPause;
     Event<> layout;
     Event<> render;
 

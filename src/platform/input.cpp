@@ -8,6 +8,8 @@ void Input::BeginFrame() {
     _down = false;
     _up = false;
     _back = false;
+    _wheel = {};
+    _focusChanged = false;
     _resized = false;
     for (auto id : _endedTouches) std::erase_if(_touches, [id](const Touch& t) { return t.id == id; });
     _endedTouches.clear();
@@ -59,6 +61,13 @@ void Input::BeginFrame() {
                 break;
             case InputEvent::Kind::TouchUp: _endedTouches.push_back(e.touchId); break;
             case InputEvent::Kind::BackKey: _back = true; break;
+            case InputEvent::Kind::Wheel: _wheel += e.position; break;
+            case InputEvent::Kind::Focus:
+                if (e.focused != _focused) {
+                    _focused = e.focused;
+                    _focusChanged = true;
+                }
+                break;
             case InputEvent::Kind::Quit: _quit = true; break;
             case InputEvent::Kind::Resize:
                 _resized = true;

@@ -29,6 +29,13 @@ public:
     const Touch& GetTouch(int index) const { return _touches[static_cast<std::size_t>(index)]; }
 
     bool BackPressed() const { return _back; }
+    // Mouse-wheel movement this frame.
+    Vec2 WheelDelta() const { return _wheel; }
+    // Set on a frame in which the window gained or lost the focus.
+    bool FocusChanged(bool& focused) const {
+        focused = _focused;
+        return _focusChanged;
+    }
     bool QuitRequested() const { return _quit; }
     // Set on the frame a resize arrived.
     bool Resized(int& width, int& height) const {
@@ -47,6 +54,9 @@ private:
     std::vector<Touch> _touches;
     std::vector<long long> _endedTouches;
     bool _back = false;
+    Vec2 _wheel;
+    bool _focusChanged = false;
+    bool _focused = true;
     bool _quit = false;
     bool _resized = false;
     int _resizeW = 0, _resizeH = 0;

@@ -57,7 +57,18 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
         case SDL_QUIT:
             out.kind = InputEvent::Kind::Quit;
             return out;
+        case SDL_MOUSEWHEEL: {
+            out.kind = InputEvent::Kind::Wheel;
+            float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            out.position = {static_cast<float>(event.wheel.x) * flip, static_cast<float>(event.wheel.y) * flip};
+            return out;
+        }
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                out.kind = InputEvent::Kind::Focus;
+                out.focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                return out;
+            }
             if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return std::nullopt;
             out.kind = InputEvent::Kind::Resize;
             // The event carries points; the screen size is in pixels.

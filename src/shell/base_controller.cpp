@@ -1,5 +1,6 @@
 #include "shell/base_controller.h"
 
+#include "platform/engine.h"
 #include "shell/game_master.h"
 #include "shell/music.h"
 #include "play/preference_extensions.h"
@@ -12,7 +13,13 @@ void BaseController::Awake() {
     if (!GameMaster::instance && gameMasterTemplate) Tree().Instantiate(gameMasterTemplate);
     bool holderExists = catalogueHolderExists && catalogueHolderExists();
     if (!holderExists && catalogueHolderTemplate) Tree().Instantiate(catalogueHolderTemplate);
+    Handle<BaseController> self(this);
+    _pauseListener = GetEngine().applicationPause.Add([self](bool paused) {
+        if (auto* controller = self.Get()) controller->OnApplicationPause(paused);
+    });
 }
+
+void BaseController::OnDestroy() { GetEngine().applicationPause.Remove(_pauseListener); }
 
 void BaseController::Start() {
     Prefs::Store().Save();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/component.h"
+#include "platform/event.h"
 #include "platform/scene_tree.h"
 #include "shell/music_type.h"
 
@@ -24,9 +25,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     bool WantsUpdate() const override { return false; }
 
     MusicType _musicType = MusicType::MainMusic1;
+
+private:
+    Event<bool>::Id _pauseListener = 0;
 };
 
 }  // namespace pf

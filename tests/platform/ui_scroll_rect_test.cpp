@@ -180,3 +180,27 @@ TEST_F(ScrollRectTest, PressOnACellScrollsTheViewAndDoesNotClickIt) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+TEST_F(ScrollRectTest, TheWheelScrollsOnlyTheViewUnderThePointer) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Pointer(InputEvent::Kind::PointerMove, {100, 100});  // outside the view
+    InputEvent wheel{InputEvent::Kind::Wheel, {0, -2}};
+    engine.GetInput().Inject(wheel);
+    engine.Step();
+    EXPECT_EQ(content->AnchoredPosition().y, 0);
+
+    Pointer(InputEvent::Kind::PointerMove, {960, 540});
+    engine.GetInput().Inject(wheel);  // towards the player: further down the list
+    engine.Step();
+    float scrolled = content->AnchoredPosition().y;
+    EXPECT_GT(scrolled, 0);
+    engine.GetInput().Inject({InputEvent::Kind::Wheel, {0, 100}});  // far back up: stops at the top
+    engine.Step();
+    EXPECT_EQ(content->AnchoredPosition().y, 0);
+}
+
+}  // namespace
+}  // namespace pf

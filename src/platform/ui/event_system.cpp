@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include "platform/ui/scroll_rect.h"
+
 #include <algorithm>
 
 #include "platform/engine.h"
@@ -108,6 +110,7 @@ void EventSystem::Process() {
     UpdateHover(top);
 
     if (input.GetPointerDown()) Press(top);
+    if (input.WheelDelta() != Vec2{}) ScrollUnder(hits, input.WheelDelta());
 
     if (_pressed && input.GetPointer()) {
         PointerHandler* drag = _dragHandler.Get();
@@ -128,6 +131,16 @@ void EventSystem::Process() {
     }
 
     if (input.GetPointerUp() && _pressed) Release(hits);
+}
+
+void EventSystem::ScrollUnder(const std::vector<RaycastResult>& hits, Vec2 wheel) {
+    if (hits.empty()) return;
+    for (GameObject* o = hits.front().gameObject.Get(); o; o = o->Parent()) {
+        if (auto* view = o->GetComponent<ScrollRect>(); view && view->IsActiveAndEnabled()) {
+            view->Scroll(wheel);
+            return;
+        }
+    }
 }
 
 void EventSystem::UpdateHover(GameObject* top) {

@@ -51,6 +51,8 @@ protected:
 private:
     void UpdateHover(GameObject* top);
     void Press(GameObject* top);
+    // The wheel scrolls the nearest scroll view above the topmost element under the pointer.
+    void ScrollUnder(const std::vector<RaycastResult>& hits, Vec2 wheel);
     void Release(const std::vector<RaycastResult>& hits);
 
     Handle<GameObject> _selected;
