@@ -37,15 +37,24 @@ PrefStore& RealStore() {
     return *store;
 }
 
-struct Scene {
-    Engine engine{[] {
+// The engine lives for the whole run, as in the game; each scene builds its board under one
+// root and takes it down again, so setup does not flush the caches with a new engine each time.
+Engine& SharedEngine() {
+    static Engine engine{[] {
         EngineOptions o;
         o.headless = true;
         o.fixedStep = 1 / 60.f;
         o.logToStderr = false;
+        o.drawHeadless = false;
         return o;
     }()};
+    return engine;
+}
+
+struct Scene {
+    Engine& engine = SharedEngine();
     Board* board = nullptr;
+    GameObject* root = nullptr;
     GameObject* tileLayer = nullptr;
 
     Scene() {
@@ -53,12 +62,13 @@ struct Scene {
         Prefs::SetCurrentPackName("Bench");
         Prefs::SetCurrentPhotoName("p.jpg");
         SceneTree& tree = engine.Tree();
-        auto* rect = RectTransform::Create(tree, "Board");
+        root = tree.CreateObject("BenchRoot");
+        auto* rect = RectTransform::Create(tree, "Board", root);
         rect->SetPivot({0, 0});
         rect->SetSize({2000, 1440});
         board = rect->Owner()->AddComponent<Board>();
         tileLayer = tree.CreateObject("Tiles", rect->Owner());
-        GameObject* services = tree.CreateObject("Services");
+        GameObject* services = tree.CreateObject("Services", root);
         auto* mono = services->AddComponent<MonoUtils>();
         mono->tileRegion = tileLayer;
         mono->shadowRegion = tree.CreateObject("Shadows", rect->Owner());
@@ -67,6 +77,10 @@ struct Scene {
         for (int i = 0; i < kRow * kCol; ++i)
             board->tileRects.emplace_back(static_cast<float>(i % kCol) * w,
                                           static_cast<float>((kRow - 1) - i / kCol) * h, w, h);
+    }
+    ~Scene() {
+        engine.Tree().DestroyImmediate(root);
+        engine.Step();  // frees the objects and the stopped tasks
     }
 
     static TileData Home(int i) {

@@ -54,9 +54,8 @@ void CollectHits(GameObject* o, Vec3 world, bool blocks, int sortOrder, std::vec
 }  // namespace
 
 EventSystem* EventSystem::Current(const SceneTree& tree) {
-    for (auto* e : tree.FindObjectsOfType<EventSystem>())
-        if (e->Enabled()) return e;
-    return nullptr;
+    UiSystem* ui = UiSystem::Find(tree);
+    return ui ? ui->CurrentEventSystem() : nullptr;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPosition) const {
@@ -76,6 +75,7 @@ bool EventSystem::IsUnder(Vec2 screenPosition, const GameObject* object) const {
 }
 
 void EventSystem::OnEnable() {
+    UiSystem::Ensure(Tree()).Register(this);
     if (_hooked) return;
     Handle<EventSystem> self(this);
     _hookId = GetEngine().earlyUpdate.Add([self] {
@@ -85,6 +85,7 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
+    if (auto* ui = UiSystem::Find(Tree())) ui->Unregister(this);
     if (_hooked) GetEngine().earlyUpdate.Remove(_hookId);
     _hooked = false;
     PointerEventData& e = _pointer;

@@ -8,6 +8,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/content_size_fitter.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/rect_mask.h"
@@ -27,6 +28,21 @@ UiSystem& UiSystem::Ensure(SceneTree& tree) {
     GameObject* holder = tree.CreateObject("[UI]");
     tree.DontDestroyOnLoad(holder);
     return *holder->AddComponent<UiSystem>();
+}
+
+void UiSystem::Register(EventSystem* events) {
+    Unregister(events);
+    _eventSystems.emplace_back(events);
+}
+
+void UiSystem::Unregister(EventSystem* events) {
+    std::erase_if(_eventSystems, [events](const Handle<EventSystem>& h) { return !h || h.Get() == events; });
+}
+
+EventSystem* UiSystem::CurrentEventSystem() const {
+    for (const auto& h : _eventSystems)
+        if (auto* e = h.Get(); e && e->Enabled()) return e;
+    return nullptr;
 }
 
 void UiSystem::MarkLayoutDirty() {

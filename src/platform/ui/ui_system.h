@@ -10,6 +10,7 @@
 namespace pf {
 
 class Canvas;
+class EventSystem;
 class SceneTree;
 
 // The UI's frame work for one engine, on a hidden object kept across scene loads and made by the
@@ -36,6 +37,11 @@ public:
 
     FontCache& Fonts() { return _fonts; }
 
+    // Enabled event systems register here, so finding the current one costs nothing per frame.
+    void Register(EventSystem* events);
+    void Unregister(EventSystem* events);
+    EventSystem* CurrentEventSystem() const;
+
     // The steps of the hooks, callable on their own.
     void UpdateCanvasScaling();
     void RunLayout();
@@ -55,6 +61,7 @@ private:
         std::uint64_t order;
     };
     std::vector<Entry> _canvases;
+    std::vector<Handle<EventSystem>> _eventSystems;
     std::uint64_t _nextOrder = 0;
     FontCache _fonts;
     bool _layoutDirty = true;
