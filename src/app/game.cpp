@@ -78,6 +78,8 @@ int RunGame(int argc, char** argv) {
     options.headless = args.headless;
     // Headless runs are for checks and scripts: the same frames every time.
     if (args.headless) options.fixedStep = 1.0f / 60.0f;
+    // Nobody looks at a headless frame unless it is a screenshot.
+    options.drawHeadless = false;
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
     auto root = DataDir::DefaultRoot(args.dataDir);

@@ -98,12 +98,14 @@ bool Engine::Screenshot(const std::string& path) {
         _pendingScreenshots.push_back(path);
         return true;
     }
+    // Headless without drawing: the last frame's quads are still in the list, so draw them now.
+    if (!_inStep && !_drawnThisStep) DrawFrame(true);
     return _renderer->SavePng(path);
 }
 
-void Engine::DrawFrame() {
+void Engine::DrawFrame(bool force) {
     if (!_renderer) return;
-    if (!_window && !_options.drawHeadless) return;
+    if (!_window && !_options.drawHeadless && !force) return;
     if (_renderer->IsOffscreen() && (_renderer->OutputWidth() != _screenWidth || _renderer->OutputHeight() != _screenHeight))
         _renderer->Resize(_screenWidth, _screenHeight);
     _renderer->Draw(_drawList, _camera);
@@ -134,7 +136,7 @@ void Engine::Step() {
     layout.Invoke();
     _drawList.Clear();
     render.Invoke();
-    DrawFrame();
+    DrawFrame(!_pendingScreenshots.empty());
     for (auto& path : std::exchange(_pendingScreenshots, {})) {
         if (_drawnThisStep) _renderer->SavePng(path);
         else _log.Warning("Frames are not drawn headless here, so no screenshot " + path);

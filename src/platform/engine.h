@@ -39,8 +39,8 @@ struct EngineOptions {
     std::string title = "Pieceful";
     int targetFrameRate = 60;  // Run's pace in a window; <= 0: as fast as possible
     bool vsync = true;
-    // Headless frames are drawn by default so that a screenshot always shows the current state;
-    // tests that step many frames of a big scene may turn it off.
+    // Headless frames are drawn every frame by default; without it a frame is drawn only when a
+    // screenshot asks for it, which saves the software renderer's time in long scripted runs.
     bool drawHeadless = true;
 };
 
@@ -121,7 +121,8 @@ public:
     bool QuitRequested() const { return _quitRequested; }
 
 private:
-    void DrawFrame();
+    // Headless frames are drawn only when drawHeadless is set or force asks for it.
+    void DrawFrame(bool force = false);
 
     EngineOptions _options;
     Log _log;

@@ -124,21 +124,23 @@ TEST_F(EngineRenderTest, HeadlessHasNoWindowAndRecordsSound) {
     EXPECT_TRUE(engine.OpenError().empty());
 }
 
-TEST_F(EngineRenderTest, WithDrawingOffAHeadlessScreenshotFailsClearly) {
+TEST_F(EngineRenderTest, WithDrawingOffAScreenshotStillShowsTheLatestFrame) {
     auto options = test::FixedStepOptions();
     options.drawHeadless = false;
     Engine engine(options);
-    engine.Step();
-    EXPECT_FALSE(engine.Screenshot(PathOf("none.png")));
-    EXPECT_FALSE(fs::exists(PathOf("none.png")));
-    EXPECT_EQ(engine.GetLog().TakeProblems().size(), 1u);
-    // Asked for during a frame: accepted, then reported once the frame ends undrawn.
     auto* colour = engine.Tree().CreateObject("c")->AddComponent<FrameColour>();
-    colour->screenshotAt = PathOf("mid.png");
-    colour->screenshotFrame = 2;
     engine.Step();
-    EXPECT_FALSE(fs::exists(PathOf("mid.png")));
-    EXPECT_EQ(engine.GetLog().TakeProblems().size(), 1u);
+    engine.Step();
+    // Between frames: the last frame's quads are drawn on demand.
+    ASSERT_TRUE(engine.Screenshot(PathOf("after.png")));
+    EXPECT_EQ(ReadPng(PathOf("after.png")).bottomLeft, FrameColour::ColourOf(2));
+    // Asked for during a frame: that frame is drawn although drawing is off.
+    colour->screenshotAt = PathOf("mid.png");
+    colour->screenshotFrame = 4;
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(ReadPng(PathOf("mid.png")).bottomLeft, FrameColour::ColourOf(4));
+    EXPECT_TRUE(engine.GetLog().TakeProblems().empty());
 }
 
 // Sets an environment variable for one test.
