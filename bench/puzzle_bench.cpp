@@ -24,6 +24,7 @@
 #include "app/script_driver.h"
 #include "board/board.h"
 #include "board/grid_tile.h"
+#include "board/piece.h"
 #include "board/tile.h"
 #include "platform/engine.h"
 #include "platform/picture.h"
@@ -112,10 +113,13 @@ struct Game {
         Prefs::SetStore(nullptr);
         ShellPrefs::Use(nullptr);
     }
+    std::string lastError;
     bool Script(const std::string& text) {
         std::istringstream in(text);
         std::ostringstream out, err;
-        return RunScriptDriver(engine, in, out, err) == 0;
+        const bool ok = RunScriptDriver(engine, in, out, err) == 0;
+        lastError = err.str();
+        return ok;
     }
     bool Opened() const {
         DriverPuzzleView view(const_cast<Engine&>(engine));
@@ -153,8 +157,8 @@ BENCHMARK(BM_OpenPuzzle280)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 // One frame while a two-tile piece follows the pointer across the board.
 void BM_PlayFrameDraggingPiece280(benchmark::State& state) {
     Game game;
-    if (!game.Script("seed 3\nopen-image " + Photo + " 4\ndrop 0 0 13\ndrop 1 1 13\n")) {
-        state.SkipWithError("could not open the puzzle and join two tiles");
+    if (!game.Script("seed 3\nopen-image " + Photo + " 4\nclick tutorial-close\ndrop 0 0 13\ndrop 1 1 13\n")) {
+        state.SkipWithError(("could not open the puzzle and join two tiles: " + game.lastError).c_str());
         return;
     }
     DriverFrames frames(game.engine);
@@ -176,6 +180,8 @@ void BM_PlayFrameDraggingPiece280(benchmark::State& state) {
         pointer.MoveBy({step, step * 0.5f}, 1);  // one frame
     }
     pointer.Release();
+    // The game keeps "a piece is moving" process-wide; let the snap end before the next run.
+    frames.StepUntil([&] { return view.Settled(); }, 5);
 }
 BENCHMARK(BM_PlayFrameDraggingPiece280)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -188,7 +194,7 @@ void BM_SolveProcess280(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const auto script = dir / "solve.txt";
-        std::ofstream(script) << "seed 5\nopen-image " << Photo << " 4\nsolve\ndump status\nquit\n";
+        std::ofstream(script) << "seed 5\nopen-image " << Photo << " 4\nclick tutorial-close\nsolve\ndump status\nquit\n";
         std::string b = bin.string(), d = dir.string(), s = script.string(), out = (dir / "out.txt").string();
         std::vector<char*> argv{b.data(), const_cast<char*>("--headless"), const_cast<char*>("--data-dir"), d.data(),
                                 const_cast<char*>("--script"), s.data(), nullptr};

@@ -22,17 +22,15 @@
 #include "platform/picture_codec.h"
 #include "platform/texture.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "play/const.h"
 #include "play/difficulty.h"
+#include "play/main_controller.h"
 #include "play/prefs.h"
 #include "shell/c_utils.h"
 #include "shell/scenes.h"
-#if __has_include("play/main_controller.h") && __has_include("play/main_controller.cpp")
-#include "play/main_controller.h"
-#define PIECEFUL_DRIVER_HAS_CONTROLS 1
-#endif
 
 namespace pf {
 
@@ -199,10 +197,13 @@ Result<Tile*> DriverPuzzle::LooseTile(const DriverLine& line, int arg) const {
 }
 
 Result<void> DriverPuzzle::WaitSettled() {
-    if (!_frames.StepUntil([this] { return _view.Settled() && _view.TrayAtRest() && !_view.FaderCovering(); },
-                           SettleLimit))
-        return R::Error("tiles are still moving after " + DriverLine::Number(SettleLimit) + " s");
-    return R::Ok();
+    if (_frames.StepUntil([this] { return _view.Settled() && _view.TrayAtRest() && !_view.FaderCovering(); },
+                          SettleLimit))
+        return R::Ok();
+    const std::string what = !_view.Settled()      ? "tiles are still moving"
+                             : !_view.TrayAtRest() ? "the tray is still scrolling"
+                                                   : "the screen is still covered by the scene fade";
+    return R::Error(what + " after " + DriverLine::Number(SettleLimit) + " s");
 }
 
 Result<void> DriverPuzzle::ReleaseWith(Result<void> error) {
@@ -378,9 +379,7 @@ Result<void> DriverPuzzle::DragPiece(Tile& tile, Vec2 cells) {
 // ---- buttons ----
 
 bool DriverPuzzle::EdgeFilterOn() const {
-#ifdef PIECEFUL_DRIVER_HAS_CONTROLS
     if (MainController* c = MainController::instance.Get()) return c->enableEdgeTile;
-#endif
     for (Tile* t : _view.TrayTiles(true))
         if (!t->Owner()->ActiveSelf()) return true;
     return false;
@@ -388,11 +387,22 @@ bool DriverPuzzle::EdgeFilterOn() const {
 
 Result<void> DriverPuzzle::Click(const std::string& name) {
     if (auto ok = _view.RequirePuzzle(); !ok) return ok;
-#ifdef PIECEFUL_DRIVER_HAS_CONTROLS
     MainController* controller = MainController::instance.Get();
     if (!controller) return R::Error("no puzzle is open (use open-image first)");
     Button* button = controller->FindButton(name);
-    const bool shown = button && button->Owner()->ActiveInHierarchy() && button->IsActiveAndEnabled();
+    // A faded-out or slid-away panel keeps its buttons active, but a player cannot see them.
+    auto onScreen = [&] {
+        auto* rt = button->Owner()->GetComponent<RectTransform>();
+        if (!rt) return false;
+        const Rect world = rt->WorldBounds();
+        const Vec2 a = _view.ToScreen({world.x, world.y, 0});
+        const Vec2 b = _view.ToScreen({world.x + world.width, world.y + world.height, 0});
+        const Engine& engine = _frames.GetEngine();
+        return b.x > 0 && b.y > 0 && a.x < static_cast<float>(engine.ScreenWidth()) &&
+               a.y < static_cast<float>(engine.ScreenHeight());
+    };
+    const bool shown = button && button->IsActiveAndEnabled() && CanvasGroup::AlphaOf(button->Owner()) > 0.01f &&
+                       CanvasGroup::BlocksRaycastsAt(button->Owner()) && onScreen();
     if (!shown) {
         if (name == "tutorial-close") return R::Ok();
         if (!button) return R::Error("no button called '" + name + "'");
@@ -400,16 +410,13 @@ Result<void> DriverPuzzle::Click(const std::string& name) {
     }
     if (auto ok = WaitSettled(); !ok) return ok;
     auto at = _view.UncoveredPoint(*button->Owner());
-    if (!at) return R::Error("the button '" + name + "' is covered or off screen");
+    if (!at) return R::Error("the button '" + name + "' is covered by something else");
     _pointer.Click(*at, DriverFrames::FramesFor(TapSeconds));
     // Let what the click started play out (a fade, a zoom, a panel) before the next line.
     Engine& engine = _frames.GetEngine();
     _frames.Steps(2);
     _frames.StepUntil([&] { return engine.GetTweens().RunningCount() == 0 && !_view.FaderCovering(); }, 3);
     return WaitSettled();
-#else
-    return R::Error("the puzzle screen has no in-game buttons in this build (click " + name + ")");
-#endif
 }
 
 // ---- solving ----

@@ -94,7 +94,10 @@ bool DriverPuzzleView::InTrayView(const Tile& tile) const {
 bool DriverPuzzleView::TrayAtRest() const {
     ScrollRect* tray = Tray();
     if (!tray) return true;
-    return !tray->Dragging() && tray->Velocity() == Vec2{} && tray->CalculateOffset() == Vec2{};
+    // The elastic spring-back approaches its end without ever quite reaching it.
+    const Vec2 v = tray->Velocity(), offset = tray->CalculateOffset();
+    return !tray->Dragging() && std::fabs(v.x) < 1 && std::fabs(v.y) < 1 && std::fabs(offset.x) < 0.5f &&
+           std::fabs(offset.y) < 0.5f;
 }
 
 int DriverPuzzleView::PieceIndex(const Piece* piece) const {

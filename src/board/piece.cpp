@@ -7,7 +7,10 @@
 #include "board/board.h"
 #include "board/drag_board_handler.h"
 #include "board/tile.h"
+#include "board/zoom_manager.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/ui/canvas_group.h"
 
 namespace pf {
 
@@ -104,6 +107,93 @@ void Piece::ReOrderSiblingIndex() {
         }
     }
     self->SetSiblingIndex(0);
+}
+
+// ---- dragging ----
+
+Vec2 Piece::PointerScreen() const { return GetEngine().GetInput().PointerPosition(); }
+
+Vec3 Piece::PointerWorld() const { return GetEngine().MainCamera().ScreenToWorld(PointerScreen()); }
+
+float Piece::Zoom() const {
+    const ZoomManager* zoom = ZoomManager::instance.Get();
+    return zoom ? zoom->zoom : 1.0f;
+}
+
+void Piece::OnUpdate(float value) {
+    if (auto* group = canvasGroup.Get()) group->alpha = value;
+}
+
+void Piece::Blink(float from, float to) {
+    Handle<Piece> self(this);
+    GetEngine().GetTweens().Value(Owner(), from, to, 0.1f, [self](float v) {
+        if (auto* p = self.Get()) p->OnUpdate(v);
+    }).SetEase(Ease::Linear);
+}
+
+void Piece::OnBeginDrag() {
+    if (isFixed) {
+        if (Zoom() != 1) {
+            if (auto* pan = dragBoardHandler.Get()) pan->OnBeginDrag();
+        } else {
+            Blink(1, 0.3f);
+        }
+        return;
+    }
+    const Vec2 at = PointerScreen();
+    lastPosition = {at.x, at.y, 0};
+    dragDelta = Owner()->Position() - PointerWorld();
+    lastLocalPosition = Owner()->LocalPosition();
+    Owner()->SetAsLastSibling();  // above everything on the tile layer while dragged
+}
+
+void Piece::OnDrag() {
+    if (isFixed) {
+        if (Zoom() != 1)
+            if (auto* pan = dragBoardHandler.Get()) pan->OnDrag();
+        return;
+    }
+    const Vec2 at = PointerScreen();
+    if (at == lastPosition.xy()) return;
+    const Vec3 world = PointerWorld();
+    const Vec3 here = Owner()->Position();
+    Owner()->SetPosition({world.x + dragDelta.x, world.y + dragDelta.y, here.z});
+    lastPosition = {at.x, at.y, 0};
+}
+
+void Piece::OnEndDrag() {
+    if (isFixed) {
+        if (Zoom() == 1) Blink(0.3f, 1);
+        return;
+    }
+    const Tile* first = tiles.empty() ? nullptr : tiles.front().Get();
+    const float step = Board::tileSize;
+    if (!first || step <= 0) return;
+    // Whole cells between the first member's cell and the band its centre lies in now.
+    const Vec3 p = first->Owner()->LocalPosition() + Owner()->LocalPosition();
+    moveDelta = Vec2{std::floor(p.x / step), std::floor(p.y / step)} - first->position;
+    float left = 0, right = 0, up = 0, down = 0;
+    GetBorder(left, right, up, down);
+    moveDelta.x = std::clamp(moveDelta.x, -right, static_cast<float>(Board::col - 1) - left);
+    moveDelta.y = std::clamp(moveDelta.y, -up, static_cast<float>(Board::row - 1) - down);
+    isMoving = true;
+    Handle<Piece> self(this);
+    const Vec3 target = lastLocalPosition + Vec3{moveDelta.x * step, moveDelta.y * step, 0};
+    GetEngine().GetTweens().MoveLocal(Owner(), target, 0.12f).SetEase(Ease::OutSine).OnComplete([self] {
+        if (auto* piece = self.Get()) piece->OnPieceRepositionComplete();
+        else isMoving = false;
+    });
+}
+
+void Piece::OnPieceRepositionComplete() {
+    for (auto& h : tiles)
+        if (Tile* t = h.Get()) t->position += moveDelta;
+    if (!isFixed) isFixed = IsFixed();
+    ReOrderSiblingIndex();
+    // The join may merge this piece into a larger one and destroy it: copy the members first.
+    const std::vector<Handle<Tile>> members = tiles;
+    if (auto* board = Board::instance.Get()) board->OnTilesRepositionComplete(members);
+    isMoving = false;
 }
 
 }  // namespace pf

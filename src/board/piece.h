@@ -12,6 +12,7 @@ namespace pf {
 
 class Tile;
 class GameObject;
+class CanvasGroup;
 class DragBoardHandler;
 
 // A group of joined tiles that moves as one. Members are children of the piece, kept in the
@@ -20,6 +21,7 @@ class Piece : public Component {
 public:
     std::vector<Handle<Tile>> tiles;
     bool isFixed = false;
+    Handle<CanvasGroup> canvasGroup;  // the locked-piece blink; part of the template
     Handle<DragBoardHandler> dragBoardHandler;  // looked up when the piece starts
     Vec2 moveDelta;
     Vec3 lastPosition;
@@ -40,6 +42,15 @@ public:
     void GetBorder(float& left, float& right, float& up, float& down) const;
     void ReOrderSiblingIndex();
 
+    // Dragging, from the pressed member's drag handler: press, every held frame, release. A
+    // fixed piece blinks instead (or pans the zoomed board); a free one follows the pointer and
+    // on release snaps by whole cells, never leaving the board entirely.
+    void OnBeginDrag();
+    void OnDrag();
+    void OnEndDrag();
+    void OnUpdate(float value);  // the group alpha of the blink
+    void OnPieceRepositionComplete();
+
     // What a child of the tile layer weighs in the drawing order: a piece its member count, a
     // loose tile 1, anything else 0.
     static int DrawSize(const GameObject* child);
@@ -47,6 +58,12 @@ public:
 protected:
     void Start() override;
     bool WantsUpdate() const override { return false; }
+
+private:
+    Vec2 PointerScreen() const;
+    Vec3 PointerWorld() const;
+    float Zoom() const;
+    void Blink(float from, float to);
 };
 
 }  // namespace pf

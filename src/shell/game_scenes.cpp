@@ -14,9 +14,9 @@
 #include "shell/config_controller.h"
 #include "shell/dialog_controller.h"
 #include "shell/dialog_overlay.h"
+#include "play/main_scene.h"
 #include "shell/game_master.h"
 #include "shell/home_controller.h"
-#include "shell/main_controller.h"
 #include "shell/music.h"
 #include "shell/ok_dialog.h"
 #include "shell/pause_dialog.h"
@@ -195,20 +195,8 @@ void GameScenes::BuildHome(SceneTree& tree, const Template& gameMaster) {
 }
 
 void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
-    auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();
-    controller->gameMasterTemplate = gameMaster;
-    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
-    AddBackground(tree, canvas, Color::Hex(0xF3E6D6));
-    auto* note = ShellLook::Placed(tree, "Board", canvas, Centre, {0, 0}, {1200, 200});
-    ShellLook::Label(tree, note->Owner(), "The puzzle board goes here", 56, ShellLook::Ink);
-    SceneTree* t = &tree;
-    ShellLook::TextButton(tree, canvas, "Exit", {0, 1}, {170, -90}, {260, 100}, ShellLook::Teal)->onClick.Add([t] {
-        CUtils::LoadScene(*t, static_cast<int>(Scenes::Home), true);
-    });
-    auto* pause = ShellLook::TextButton(tree, canvas, "Menu", {1, 1}, {-170, -90}, {260, 100}, ShellLook::Coral);
-    pause->Owner()->AddComponent<ButtonPause>();
-
+    MainScene::Build(tree, gameMaster);
+    // The pause dialog stays for the back key.
     GameObject* layer = BuildDialogLayer(tree);
     auto* dialog = AddYesNoDialog<PauseDialog>(tree, layer, "PauseDialog", DialogType::Pause, "Paused", "",
                                                "Menu", "Continue");

@@ -1,5 +1,4 @@
 // The puzzle screen played through the script driver, with the game's real scenes.
-#if __has_include("play/main_controller.h")
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +14,10 @@
 namespace pf::test {
 namespace {
 
-const std::string Open12 = "open-image " + DemoPhoto + " 0\n";
-const std::string Open35 = "open-image " + DemoPhoto + " 1\n";
+// The tutorial covers the first puzzle ever opened; a player closes it first.
+const std::string Close = "click tutorial-close\n";
+const std::string Open12 = "open-image " + DemoPhoto + " 0\n" + Close;
+const std::string Open35 = "open-image " + DemoPhoto + " 1\n" + Close;
 
 std::vector<int> Sorted(std::vector<int> v) {
     std::sort(v.begin(), v.end());
@@ -92,14 +93,15 @@ TEST(PuzzleScript, AVerticalTrayDragScrollsAndNeverLifts) {
 
 TEST(PuzzleScript, ATileDroppedOnTheTraySlidesToThePlaceholder) {
     PuzzleSession s;
-    ScriptRun run = s.Run("seed 4\n" + Open12 + "drop 5 2 0\ndump sounds\nto-tray 5 2\ndump tray\ndump board\n" +
+    ScriptRun run = s.Run("seed 4\n" + Open12 + "drop 5 2 0\nto-tray 5 2\ndump tray\ndump board\n" +
                           "dump sounds\ndump progress\n");
     ASSERT_EQ(run.status, 0) << run.err;
     TrayLine tray = ParseTray(run.Lines("tray").at(0));
     ASSERT_EQ(tray.tiles.size(), 12u);
     EXPECT_EQ(tray.tiles[2], 5);
     EXPECT_TRUE(run.Lines("tile ").empty()) << run.out;
-    EXPECT_EQ(run.Lines("sound "), std::vector<std::string>{"sound piece_in 0.1"}) << run.out;
+    // Lifting a board tile is silent; only the lift out of the tray and the slide back sound.
+    EXPECT_EQ(run.Lines("sound "), (std::vector<std::string>{"sound piece_out 0.1", "sound piece_in 0.1"})) << run.out;
     // Back in the tray is a move too: the saved board no longer holds it.
     auto progress = LevelData::FromJson(run.Lines("progress ").at(0).substr(9));
     ASSERT_TRUE(progress) << run.out;
@@ -148,7 +150,7 @@ class PuzzleSolve : public ::testing::TestWithParam<SolveCase> {};
 TEST_P(PuzzleSolve, EndsCompletedWithEveryTileAtHome) {
     PuzzleSession s;
     const SolveCase& c = GetParam();
-    ScriptRun run = s.Run("seed 2\nopen-image " + DemoPhoto + " " + c.open + "\n" + c.before +
+    ScriptRun run = s.Run("seed 2\nopen-image " + DemoPhoto + " " + c.open + "\n" + Close + c.before +
                           "solve\ndump status\ndump board\ndump tray\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.Lines("status ").at(0), "status completed");
@@ -187,7 +189,7 @@ TEST(PuzzleScript, APieceMovesByWholeCells) {
 
 TEST(PuzzleScript, ATapTurnsABoardTileInRotationMode) {
     PuzzleSession s;
-    ScriptRun run = s.Run("open-image " + DemoPhoto + " 0 rotation\ndrop 4 3 0\ndump board\ntap 4\ndump board\n");
+    ScriptRun run = s.Run("open-image " + DemoPhoto + " 0 rotation\n" + Close + "drop 4 3 0\ndump board\ntap 4\ndump board\n");
     ASSERT_EQ(run.status, 0) << run.err;
     auto lines = run.Lines("tile 4 ");
     ASSERT_EQ(lines.size(), 2u);
@@ -198,7 +200,7 @@ TEST(PuzzleScript, ATapTurnsABoardTileInRotationMode) {
 
 struct LineError {
     const char* name;
-    const char* script;  // after opening a 12-tile puzzle (line 1)
+    const char* script;  // after opening a 12-tile puzzle and closing the tutorial (lines 1, 2)
     int line;
     const char* because;
 };
@@ -216,17 +218,16 @@ TEST_P(PuzzleErrors, AreReportedWithTheirLine) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, PuzzleErrors,
     ::testing::Values(
-        LineError{"no_such_tile", "drop 12 0 0\n", 2, "no tile 12"},
-        LineError{"cell_outside", "drop 0 4 0\n", 2, "X: 4 is outside 0 to 3"},
-        LineError{"piece_member", "drop 0 0 2\ndrop 1 1 2\ndrop 1 3 0\n", 4, "belongs to piece 0"},
-        LineError{"drag_loose", "drop 0 0 2\ndrag 0 1 0\n", 3, "not part of a piece"},
-        LineError{"hidden_by_filter", "click edge\ndrop 5 0 0\n", 3, "hidden by the edge filter"},
-        LineError{"slot_past_end", "drop 0 0 2\nto-tray 0 12\n", 3, "past the end of the tray"},
-        LineError{"unknown_button", "click fly\n", 2, "no button called 'fly'"},
-        LineError{"theme_button_hidden", "click theme-1\n", 2, "not shown"},
-        LineError{"unknown_after_ok", "click tutorial-close\nwait 0.2\nhop\n", 4, "unknown command 'hop'"}),
+        LineError{"no_such_tile", "drop 12 0 0\n", 3, "no tile 12"},
+        LineError{"cell_outside", "drop 0 4 0\n", 3, "X: 4 is outside 0 to 3"},
+        LineError{"piece_member", "drop 0 0 2\ndrop 1 1 2\ndrop 1 3 0\n", 5, "belongs to piece 0"},
+        LineError{"drag_loose", "drop 0 0 2\ndrag 0 1 0\n", 4, "not part of a piece"},
+        LineError{"hidden_by_filter", "click edge\ndrop 5 0 0\n", 4, "hidden by the edge filter"},
+        LineError{"slot_past_end", "drop 0 0 2\nto-tray 0 12\n", 4, "past the end of the tray"},
+        LineError{"unknown_button", "click fly\n", 3, "no button called 'fly'"},
+        LineError{"theme_button_hidden", "click theme-1\n", 3, "not shown"},
+        LineError{"unknown_after_ok", "click tutorial-close\nwait 0.2\nhop\n", 5, "unknown command 'hop'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pf::test
-#endif

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/button.h"
+#include "play/main_controller.h"
+#include "shell/c_utils.h"
 #include "shell/dialog_controller.h"
 #include "shell/game_master.h"
 #include "shell/game_scenes.h"
@@ -13,8 +16,6 @@ namespace pf {
 namespace {
 
 constexpr Vec2 ScreenCentre{640, 360};
-constexpr Vec2 TopLeftButton{113, 660};
-constexpr Vec2 TopRightButton{1167, 660};
 
 class GameScenesTest : public ::testing::Test, protected test::ShellFixture {
 protected:
@@ -23,9 +24,20 @@ protected:
         tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
     }
     int Scene() const { return tree.ActiveScene(); }
+    // Where a button of the puzzle screen shows on the screen.
+    Vec2 ScreenPointOf(std::string_view button) {
+        auto* controller = MainController::instance.Get();
+        Button* b = controller ? controller->FindButton(button) : nullptr;
+        if (!b) {
+            ADD_FAILURE() << "no button " << button;
+            return {};
+        }
+        return engine.MainCamera().WorldToScreen(b->Owner()->Position());
+    }
 };
 
 TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
+    CUtils::CloseTutorial();  // the hints would cover the first puzzle's buttons
     GameMaster* master = GameMaster::instance.Get();
     ASSERT_NE(master, nullptr);
     Seconds(1.2f);
@@ -41,20 +53,21 @@ TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Main));
     Seconds(0.5f);
 
-    Press(TopLeftButton);  // exit
+    Press(ScreenPointOf("exit"));
     Seconds(1);
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home));
     EXPECT_EQ(GameMaster::instance.Get(), master);
     EXPECT_EQ(tree.FindObjectsOfType<GameMaster>().size(), 1u);
 }
 
-TEST_F(GameScenesTest, ThePauseButtonOpensThePauseDialogOverTheDimmedScene) {
+TEST_F(GameScenesTest, ThePauseDialogOpensOverThePuzzleAndATapOutsideClosesIt) {
+    CUtils::CloseTutorial();
     tree.LoadSceneNow(static_cast<int>(Scenes::Main));
-    Seconds(0.5f);
-    Press(TopRightButton);
     Seconds(0.5f);
     auto* controller = DialogController::instance.Get();
     ASSERT_NE(controller, nullptr);
+    controller->ShowDialog(DialogType::Pause, DialogShow::ReplaceCurrent);
+    Seconds(0.5f);
     EXPECT_TRUE(controller->IsDialogShowing(DialogType::Pause));
     EXPECT_TRUE(controller->current->isShowing);
     Press({40, 40});  // outside the panel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/handle.h"
+#include "platform/rect.h"
+#include "platform/task.h"
+#include "platform/ui/selectable.h"
+#include "platform/vec2.h"
+#include "platform/vec3.h"
+
+namespace pf {
+
+class EventSystem;
+class GameObject;
+class ScrollRect;
+class Tile;
+
+// Turns pointer input on one tile into play: a mainly vertical move on a tray tile scrolls the
+// tray, a sideways one lifts the tile out; a lifted tile follows the pointer and is dropped onto
+// the board or slid back into the tray; a quick tap turns a board tile in rotation mode; a press
+// on a member of a piece is handed to the piece. The tile is selectable, so a press on it makes it
+// the event system's current selection.
+class DragHandler : public Selectable {
+public:
+    static constexpr float RotationMaxDistance = 40;  // screen pixels
+    static constexpr float RequiredHoldTime = 0.3f;   // seconds
+    // The tray's horizontal speed that cancelled a hold begun on a running timer. Every press
+    // starts from a zero timer here, so it only documents the limit.
+    static constexpr float MaxScrollVelocityInDrag = 0.1f;
+
+    Handle<ScrollRect> scrollRect;  // the tray
+    Handle<GameObject> dragParent;  // the board drag layer
+
+    // A rectangle of the element's size × its world scale, centred on its world position.
+    static Rect ElementToWorldRect(const GameObject& element);
+    bool IsInsideTray() const;
+    void OnMoveTileToEmptyComplete();
+
+    void OnPointerExit(PointerEventData& e) override;
+    // Drags on a tile outside the tray end here, so they never pan the board behind it; in the
+    // tray they go on to the scroll view.
+    bool HandlesDrag() const override;
+
+    bool CanDrag() const { return _canDrag; }
+    bool IsHolding() const { return _isHolding; }
+    float HoldTime() const { return _timer; }
+    Rect ScreenRect() const { return _screenRect; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    Task Holding();
+    bool IsSelected() const;
+    Vec2 PointerScreen() const;
+    Vec3 PointerWorld() const;
+    GameObject* Placeholder();
+    GameObject* TrayContent() const;
+    void TakeTrayArea();
+    void Release();
+    void FollowPointer();
+    void SlideToPlaceholder();
+    void BackInCell();
+
+    Handle<EventSystem> _events;
+    Handle<GameObject> _emptyTile;
+    Rect _screenRect;
+    Handle<Tile> _tile;
+    bool _canDrag = false;
+    int _siblingIndex = 0;
+    float _timer = 0;
+    bool _isHolding = false;
+    bool _isPointerOverTile = false;
+    Vec3 _startMousePos;
+    Vec3 _lastPosition;
+    Vec3 _dragDelta;
+    bool _liftedFromTray = false;  // this drag took the tile out of the tray
+};
+
+}  // namespace pf

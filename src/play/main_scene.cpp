@@ -1,0 +1,449 @@
+#include "play/main_scene.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "board/drag_board_handler.h"
+#include "board/drag_handler.h"
+#include "board/game_data.h"
+#include "board/mono_utils.h"
+#include "board/piece.h"
+#include "board/tile.h"
+#include "board/tile_image.h"
+#include "board/zoom_manager.h"
+#include "platform/animator.h"
+#include "platform/easing.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/picture_codec.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/content_size_fitter.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/vertical_layout_group.h"
+#include "play/game_view_scaler.h"
+#include "play/main_controller.h"
+#include "play/next_puzzle_panel.h"
+#include "play/on_completed_game.h"
+#include "play/setting_menu.h"
+#include "shell/shell_look.h"
+#include "shell/theme_manager.h"
+#include "shell/theme_panel.h"
+#include "shell/tutorial_controller.h"
+
+namespace pf {
+
+namespace {
+
+constexpr float MenuWidth = 100;      // the left menu; the board's fit leaves 90 + 10 for it
+constexpr float PanelWidth = 220;     // the right panel: the tray above the banner space
+constexpr float BannerHeight = 270;
+constexpr float IconSize = 88;
+constexpr Color PanelColor = Color::Hex(0xFFF6E9);
+
+// The built-in UI art; a missing picture is logged once per scene and drawn as a flat shape.
+class UiArt {
+public:
+    explicit UiArt(Log& log) : _log(log), _dir(Resources::DefaultDir() / "ui") {}
+
+    std::shared_ptr<Sprite> Get(const std::string& name) {
+        std::ifstream file(_dir / (name + ".png"), std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        auto picture = PictureCodec::Decode(bytes);
+        if (!picture) {
+            _log.Warning("UI picture " + name + " unavailable: " + picture.error());
+            return nullptr;
+        }
+        return Sprite::Whole(std::make_shared<Texture>(std::move(picture).value()));
+    }
+
+private:
+    Log& _log;
+    std::filesystem::path _dir;
+};
+
+Image* AddImage(GameObject* object, const std::shared_ptr<Sprite>& sprite, Color color = Color::White()) {
+    auto* image = object->AddComponent<Image>();
+    image->SetSprite(sprite);
+    image->color = color;
+    return image;
+}
+
+Text* SmallLabel(SceneTree& tree, GameObject* parent, const std::string& text, int size, Color color) {
+    Text* label = ShellLook::Label(tree, parent, text, size, color);
+    label->SetWrap(false);
+    return label;
+}
+
+// An icon button of the left menu; the icon is the button's own image (the zoom swaps it).
+Button* IconButton(SceneTree& tree, GameObject* parent, const std::string& name, const std::shared_ptr<Sprite>& icon,
+                   float y) {
+    auto* rt = ShellLook::Placed(tree, name, parent, {0.5f, 1}, {0, y}, {IconSize, IconSize});
+    Image* image = AddImage(rt->Owner(), icon, icon ? Color::White() : ShellLook::Coral);
+    auto* button = rt->Owner()->AddComponent<Button>();
+    button->targetGraphic = image;
+    return button;
+}
+
+// A menu button with two looks: the plain icon and a highlighted one with a ring, for a mode
+// that is on. The button itself only takes the press.
+struct TwoLookButton {
+    Button* button;
+    GameObject* normal;
+    GameObject* active;
+};
+TwoLookButton ModeButton(SceneTree& tree, GameObject* parent, const std::string& name,
+                         const std::shared_ptr<Sprite>& icon, float y) {
+    auto* rt = ShellLook::Placed(tree, name, parent, {0.5f, 1}, {0, y}, {IconSize, IconSize});
+    Image* hit = rt->Owner()->AddComponent<Image>();
+    hit->color = Color::Clear();
+    auto* button = rt->Owner()->AddComponent<Button>();
+    GameObject* normal = ShellLook::Stretched(tree, "Normal", rt->Owner())->Owner();
+    Image* normalImage = AddImage(normal, icon, icon ? Color::White() : ShellLook::Coral);
+    normalImage->raycastTarget = false;
+    GameObject* active = ShellLook::Stretched(tree, "Active", rt->Owner())->Owner();
+    auto* ring = ShellLook::Placed(tree, "Ring", active, {0.5f, 0.5f}, {0, 0}, {IconSize + 16, IconSize + 16});
+    ShellLook::RoundedImage(ring->Owner(), ShellLook::Teal, (IconSize + 16) * 0.5f)->raycastTarget = false;
+    auto* activeIcon = ShellLook::Stretched(tree, "Icon", active);
+    AddImage(activeIcon->Owner(), icon, icon ? Color::White() : ShellLook::Teal)->raycastTarget = false;
+    active->SetActive(false);
+    button->targetGraphic = normalImage;
+    return {button, normal, active};
+}
+
+template <class F>
+void OnClick(Button* button, Handle<MainController> controller, F&& f) {
+    button->onClick.Add([controller, f] {
+        if (auto* c = controller.Get()) f(*c);
+    });
+}
+
+// The end-of-game panel's show and hide: it grows in with a little overshoot and fades out.
+void AddEndViewStates(Animator& animator, GameObject& panel, Handle<CanvasGroup> group) {
+    Handle<GameObject> target(&panel);
+    auto look = [target, group](float visibility, Ease ease) {
+        const float s = 0.7f + 0.3f * Evaluate(ease, visibility);
+        if (auto* o = target.Get()) o->SetLocalScale({s, s, 1});
+        if (auto* g = group.Get()) g->alpha = visibility;
+    };
+    animator.AddState({"hidden", 0, [look](float) { look(0, Ease::Linear); }, nullptr, ""});
+    animator.AddState({"show", 0.35f, [look](float t) { look(t, Ease::OutBack); }, nullptr, "shown"});
+    animator.AddState({"shown", 0, [look](float) { look(1, Ease::Linear); }, nullptr, ""});
+    animator.AddState({"hide", 0.25f, [look](float t) { look(1 - t, Ease::OutSine); }, nullptr, "hidden"});
+    animator.AddTransition({{"hidden", "hide"}, "show", "show", "", true});
+    animator.AddTransition({{"show", "shown"}, "hide", "hide", "", true});
+    animator.Play("hidden");
+}
+
+GameObject* Marker(SceneTree& tree, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset) {
+    return ShellLook::Placed(tree, name, parent, anchor, offset, {0, 0})->Owner();
+}
+
+}  // namespace
+
+GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
+    GameObject* root = Tile::Build(tree, parent);
+    Tile* tile = root->GetComponent<Tile>();
+    root->AddComponent<DragHandler>();
+    // The picture is hit by its shape only.
+    if (GameObject* picture = root->FindChild("Image") ? root->FindChild("Image")->FindChild("Picture") : nullptr) {
+        if (auto* plain = picture->GetComponent<Image>()) tree.DestroyImmediate(plain);
+        picture->AddComponent<TileImage>();
+    }
+    if (GameObject* shadow = tile->shadowTr.Get())
+        if (auto* image = shadow->GetComponent<Image>()) image->color = Color{0.10f, 0.06f, 0.03f, 0.55f};
+    if (GameObject* mask = tile->mask.Get())
+        if (auto* image = mask->GetComponent<Image>()) image->color = Color{1, 0.98f, 0.9f, 0};
+    // The jigsaw outline: the shape itself, dark and a little larger, just behind the picture.
+    auto* outline = RectTransform::Create(tree, "Outline", root);
+    auto* outlineImage = outline->Owner()->AddComponent<Image>();
+    outlineImage->color = Color{0.16f, 0.10f, 0.06f, 0.55f};
+    outlineImage->raycastTarget = false;
+    outline->Owner()->SetSiblingIndex(tile->shadowTr ? tile->shadowTr->SiblingIndex() + 1 : 0);
+    return root;
+}
+
+void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
+    Engine& engine = tree.GetEngine();
+    UiArt art(engine.GetLog());
+    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    if (!GameData::instance) tree.CreateObject("GameData")->AddComponent<GameData>();
+
+    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
+    if (auto* c = canvas->GetComponent<Canvas>()) c->UpdateScaling();
+    auto* background = ShellLook::Stretched(tree, "Background", canvas)->Owner()->AddComponent<Image>();
+    background->color = Color::Hex(0xF3E6D6);
+    background->raycastTarget = false;
+
+    // Presses on the empty board area pan a zoomed board.
+    auto* pan = ShellLook::Stretched(tree, "Pan Surface", canvas)->Owner();
+    AddImage(pan, nullptr, Color::Clear());
+    auto* panHandler = pan->AddComponent<DragBoardHandler>();
+
+    // ---- the board ----
+    auto* boardArea = ShellLook::Stretched(tree, "Game Panel", canvas);
+    const float designHeight = Board::DesignHeight(Resources(), engine.GetLog());
+    auto* boardRect = ShellLook::Placed(tree, "Board", boardArea->Owner(), {0.5f, 0.5f}, {0, 0},
+                                        {static_cast<float>(Const::ImageSize.x), designHeight});
+    GameObject* boardObject = boardRect->Owner();
+    auto* board = boardObject->AddComponent<Board>();
+    // A soft frame where the picture goes.
+    auto* frame = ShellLook::Stretched(tree, "Frame", boardObject);
+    frame->SetSizeDelta({28, 28});
+    Image* frameImage = ShellLook::RoundedImage(frame->Owner(), Color{1, 1, 1, 0.22f}, 18);
+    frameImage->raycastTarget = false;
+    frameImage->fillCenter = false;
+
+    // The zoomed content: one unit a picture pixel from the picture's bottom-left corner.
+    auto* content = RectTransform::Create(tree, "Board Content", boardObject);
+    content->SetAnchors({0, 0}, {0, 0});
+    content->SetPivot({0, 0});
+    content->SetSizeDelta({static_cast<float>(Const::ImageSize.x), static_cast<float>(Const::ImageSize.y)});
+    content->SetAnchoredPosition({0, 0});
+    auto* tileArea = ShellLook::Stretched(tree, "Tile Area", content->Owner());
+    auto makeLayer = [&](const char* name) {
+        auto* rt = RectTransform::Create(tree, name, tileArea->Owner());
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetSizeDelta({static_cast<float>(Const::ImageSize.x), static_cast<float>(Const::ImageSize.y)});
+        rt->SetAnchoredPosition({0, 0});
+        return rt->Owner();
+    };
+    GameObject* shadowLayer = makeLayer("Shadow Layer");
+    GameObject* tileLayer = makeLayer("Tile Layer");
+
+    auto* endPicture = ShellLook::Stretched(tree, "End Picture", boardObject)->Owner();
+    Image* endGameView = AddImage(endPicture, nullptr);
+    endGameView->raycastTarget = false;
+    endPicture->SetActive(false);
+
+    auto* previewObject = ShellLook::Stretched(tree, "Large Preview", boardObject)->Owner();
+    Image* largePreview = AddImage(previewObject, nullptr);
+    auto* previewButton = previewObject->AddComponent<Button>();
+    previewButton->transition = Selectable::Transition::None;
+    previewObject->SetActive(false);
+
+    // ---- the left menu ----
+    auto* leftMenu = RectTransform::Create(tree, "Left Menu", canvas);
+    leftMenu->SetAnchors({0, 0}, {0, 1});
+    leftMenu->SetPivot({0, 0.5f});
+    leftMenu->SetSizeDelta({MenuWidth, 0});
+    leftMenu->SetAnchoredPosition({0, 0});
+    ShellLook::RoundedImage(leftMenu->Owner(), PanelColor.WithAlpha(0.92f), 24);
+    Button* zoomButton = IconButton(tree, leftMenu->Owner(), "Zoom Button", art.Get("zoom_in"), -70);
+    TwoLookButton preview = ModeButton(tree, leftMenu->Owner(), "Preview Button", art.Get("preview"), -180);
+    TwoLookButton edge = ModeButton(tree, leftMenu->Owner(), "Edge Button", art.Get("edge_filter"), -290);
+    Button* menuButton = IconButton(tree, leftMenu->Owner(), "Menu Button", art.Get("menu"), -400);
+    auto* exitRect = ShellLook::Placed(tree, "Exit Button", leftMenu->Owner(), {0.5f, 0}, {0, 70}, {IconSize, IconSize});
+    Image* exitImage = AddImage(exitRect->Owner(), art.Get("exit"));
+    auto* exitButton = exitRect->Owner()->AddComponent<Button>();
+    exitButton->targetGraphic = exitImage;
+
+    // ---- the right panel: the tray above the banner space ----
+    auto* rightPanel = RectTransform::Create(tree, "Right Panel", canvas);
+    rightPanel->SetAnchors({1, 0}, {1, 1});
+    rightPanel->SetPivot({1, 0.5f});
+    rightPanel->SetSizeDelta({PanelWidth, 0});
+    rightPanel->SetAnchoredPosition({0, 0});
+    ShellLook::RoundedImage(rightPanel->Owner(), PanelColor.WithAlpha(0.95f), 28);
+    auto* trayRect = RectTransform::Create(tree, "Tray", rightPanel->Owner());
+    trayRect->SetAnchors({0, 0}, {1, 1});
+    trayRect->SetSizeDelta({-16, -(BannerHeight + 40)});
+    trayRect->SetAnchoredPosition({0, (BannerHeight + 40) * 0.5f - 8});
+    auto* trayBed = trayRect->Owner()->AddComponent<Image>();
+    trayBed->color = Color::Hex(0xEFE2D3);
+    trayRect->Owner()->AddComponent<RectMask>();
+    auto* trayContent = RectTransform::Create(tree, "Content", trayRect->Owner());
+    trayContent->SetAnchors({0, 1}, {1, 1});
+    trayContent->SetPivot({0.5f, 1});
+    trayContent->SetSizeDelta({0, 0});
+    trayContent->SetAnchoredPosition({0, 0});
+    auto* list = trayContent->Owner()->AddComponent<VerticalLayoutGroup>();
+    list->SetChildControlWidth(false);
+    list->SetChildControlHeight(false);
+    list->SetChildForceExpandWidth(false);
+    list->SetChildForceExpandHeight(false);
+    list->SetChildAlignment(TextAnchor::UpperCenter);
+    list->SetSpacing(8);
+    list->SetPadding({0, 0, 14, 14});
+    trayContent->Owner()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::Fit::PreferredSize);
+    auto* tray = trayRect->Owner()->AddComponent<ScrollRect>();
+    tray->content = trayContent;
+    tray->viewport = trayRect;
+    tray->horizontal = false;
+    tray->vertical = true;
+
+    auto* banner = ShellLook::Placed(tree, "Banner", rightPanel->Owner(), {0.5f, 0}, {0, BannerHeight * 0.5f + 14},
+                                     {0, BannerHeight});
+    banner->SetAnchors({0, 0}, {1, 0});  // follows the panel's width on every screen shape
+    banner->SetSizeDelta({-24, BannerHeight});
+    banner->SetAnchoredPosition({0, BannerHeight * 0.5f + 14});
+    ShellLook::RoundedImage(banner->Owner(), Color::Hex(0xE4D6C6), 16)->raycastTarget = false;
+    auto* bannerInner = ShellLook::Stretched(tree, "Inner", banner->Owner());
+    bannerInner->SetSizeDelta({-6, -6});
+    ShellLook::RoundedImage(bannerInner->Owner(), Color::Hex(0xF7EEE3), 13)->raycastTarget = false;
+    SmallLabel(tree, banner->Owner(), "Advertisement", 22, Color::Hex(0xB3A08E));
+
+    // ---- drag layers: above the panels, so a dragged tile is never hidden ----
+    GameObject* scrollDragRegion = tree.CreateObject("Tray Drag Layer", canvas);
+    GameObject* dragRegion = tree.CreateObject("Board Drag Layer", canvas);
+
+    // ---- completion ----
+    auto* completeView = ShellLook::Stretched(tree, "Complete View", canvas)->Owner();
+    auto* overlay = ShellLook::Stretched(tree, "Board Overlay", completeView)->Owner();
+    AddImage(overlay, nullptr, Color{0.12f, 0.08f, 0.05f, 0.35f});
+    completeView->SetActive(false);
+
+    auto* endView = ShellLook::Stretched(tree, "Game End View", canvas)->Owner();
+    auto* endPanel = ShellLook::Placed(tree, "Panel", endView, {0.5f, 0.5f}, {0, 0}, {760, 700});
+    Handle<CanvasGroup> endGroup(endPanel->Owner()->AddComponent<CanvasGroup>());
+    ShellLook::RoundedImage(endPanel->Owner(), ShellLook::Cream, 40);
+    auto* endTitle = ShellLook::Placed(tree, "Title", endPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
+    ShellLook::Label(tree, endTitle->Owner(), "Well done!", 60, ShellLook::Ink)->SetStyle(FontStyle::Bold);
+    auto* endSub = ShellLook::Placed(tree, "Subtitle", endPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
+    ShellLook::Label(tree, endSub->Owner(), "The picture is complete", 34, Color::Hex(0x8A766A));
+    auto* thumbFrame = ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, 10}, {520, 374});
+    ShellLook::RoundedImage(thumbFrame->Owner(), Color::White(), 18)->raycastTarget = false;
+    auto* thumb = ShellLook::Stretched(tree, "Picture", thumbFrame->Owner());
+    thumb->SetSizeDelta({-20, -20});
+    AddImage(thumb->Owner(), nullptr)->raycastTarget = false;
+    Button* nextButton = ShellLook::TextButton(tree, endPanel->Owner(), "Next", {0.5f, 0}, {-170, 85}, {300, 110},
+                                               ShellLook::Coral);
+    Button* homeButton = ShellLook::TextButton(tree, endPanel->Owner(), "Home", {0.5f, 0}, {170, 85}, {300, 110},
+                                               ShellLook::Teal);
+    auto* endAnimator = endView->AddComponent<Animator>();
+    AddEndViewStates(*endAnimator, *endPanel->Owner(), endGroup);
+    endView->SetActive(false);
+
+    // The completion effect: the controls move away, the board centres, a next button comes in.
+    auto* effectObject = ShellLook::Stretched(tree, "Completed Game", canvas)->Owner();
+    auto* ribbon = ShellLook::Placed(tree, "Effect", effectObject, {0.5f, 1}, {0, -60}, {620, 90});
+    ShellLook::RoundedImage(ribbon->Owner(), ShellLook::Coral, 45)->raycastTarget = false;
+    SmallLabel(tree, ribbon->Owner(), "Puzzle complete", 44, Color::White())->SetStyle(FontStyle::Bold);
+    ribbon->Owner()->SetActive(false);
+    Button* nextPuzzleButton = ShellLook::TextButton(tree, effectObject, "More", {1, 0}, {200, 90}, {260, 100},
+                                                     ShellLook::Teal);
+    GameObject* nextButtonPos = Marker(tree, "Next Button Position", effectObject, {1, 0}, {-170, 90});
+    GameObject* moveOut = Marker(tree, "Menu Out", effectObject, {0, 0.5f}, {-MenuWidth - 40, 0});
+    GameObject* moveOutPanel = Marker(tree, "Panel Out", effectObject, {1, 0.5f}, {PanelWidth + 80, 0});
+    GameObject* centerBoard = Marker(tree, "Board Centre", effectObject, {0.5f, 0.5f}, {0, 0});
+    auto* completed = effectObject->AddComponent<OnCompletedGame>();
+    completed->effect = ribbon->Owner();
+    completed->buttons = leftMenu->Owner();
+    completed->rightPanel = rightPanel->Owner();
+    completed->nextButton = nextPuzzleButton->Owner();
+    completed->moveOut = moveOut;
+    completed->moveOutPanel = moveOutPanel;
+    completed->nextButtonPos = nextButtonPos;
+    completed->centerBoard = centerBoard;
+    completed->SetBoard(board, nullptr);
+    effectObject->SetActive(false);
+
+    NextPuzzlePanelParts next = BuildNextPuzzlePanel(tree, canvas);
+
+    // ---- the in-game menu, the theme panel and the tutorial ----
+    SettingMenuParts settings = BuildSettingMenu(tree, canvas, background, endView);
+    TutorialOverlayParts tutorial = BuildTutorialOverlay(tree, canvas);
+
+    // ---- services of the board ----
+    GameObject* services = tree.CreateObject("Board Services");
+    auto* mono = services->AddComponent<MonoUtils>();
+    mono->tile = &MainScene::BuildTile;
+    mono->piece = [](SceneTree& t, GameObject* parent) {
+        GameObject* object = Piece::Build(t, parent);
+        object->GetComponent<Piece>()->canvasGroup = object->AddComponent<CanvasGroup>();
+        return object;
+    };
+    mono->tileRegion = tileLayer;
+    mono->shadowRegion = shadowLayer;
+    mono->dragRegion = dragRegion;
+    mono->scrollDragRegion = scrollDragRegion;
+    mono->scrollRect = tray;
+
+    auto* zoom = services->AddComponent<ZoomManager>();
+    zoom->board = board;
+    zoom->transforms = {content->Owner()};
+    zoom->zoomButton = zoomButton;
+    zoom->zoomInSprite = zoomButton->Owner()->GetComponent<Image>()->GetSprite();
+    zoom->zoomOutSprite = art.Get("zoom_out");
+    panHandler->targets = {content->Owner()};
+
+    board->completeView = completeView;
+    board->zoomManager = zoom;
+    board->rootCanvas = canvas->GetComponent<RectTransform>();
+    board->rightPanel = rightPanel;
+    board->dragRegion = dragRegion;
+    board->gameEndView = endView;
+    board->menu = leftMenu->Owner();
+
+    // Starts before the controller, so the board is fitted to the adjusted panels.
+    auto* scaler = services->AddComponent<GameViewScaler>();
+    scaler->SetRects(leftMenu, rightPanel, boardArea, nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
+
+    // ---- the controller, last: its start step opens the puzzle on the finished layout ----
+    auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();
+    controller->gameMasterTemplate = gameMaster;
+    controller->scrollRect = tray;
+    controller->_board = board;
+    controller->_zoomManager = zoom;
+    controller->_largePreview = largePreview;
+    controller->_gameEndView = endView;
+    controller->_boardOverlay = overlay;
+    controller->_edgeButton = edge.normal;
+    controller->_edgeButtonActive = edge.active;
+    controller->_previewButton = preview.normal;
+    controller->_previewButtonActive = preview.active;
+    controller->_endGameView = endGameView;
+    controller->_tileRegion = tileArea->Owner();
+    controller->_endPanelPicture = thumb->Owner();
+    controller->_banner = banner->Owner();
+    board->mainController = static_cast<Component*>(controller);
+    if (settings.theme.manager && settings.theme.manager->scrollRect && settings.theme.manager->scrollRect->content)
+        controller->_themeStrip = settings.theme.manager->scrollRect->content->Owner();
+
+    Handle<MainController> h(controller);
+    controller->RegisterButton("zoom", zoomButton);
+    controller->RegisterButton("preview", preview.button);
+    controller->RegisterButton("edge", edge.button);
+    controller->RegisterButton("menu", menuButton);
+    controller->RegisterButton("exit", exitButton);
+    controller->RegisterButton("theme", settings.themeButton);
+    controller->RegisterButton("tutorial-close", tutorial.closeButton);
+    OnClick(preview.button, h, [](MainController& c) { c.PreviewClick(); });
+    OnClick(previewButton, h, [](MainController& c) { c.PreviewClick(); });
+    OnClick(edge.button, h, [](MainController& c) { c.ToggleEdgeTile(); });
+    OnClick(exitButton, h, [](MainController& c) { c.Exit(); });
+    OnClick(homeButton, h, [](MainController& c) { c.Exit(); });
+    OnClick(next.pickButton, h, [](MainController& c) { c.Exit(); });
+    Handle<SettingMenu> menu(settings.menu);
+    menuButton->onClick.Add([menu] {
+        if (auto* m = menu.Get()) m->isShowing ? m->Hide() : m->Show();
+    });
+    Handle<OnCompletedGame> completedHandle(completed);
+    OnClick(nextButton, h, [completedHandle](MainController& c) {
+        c.EndView_Hide();
+        if (auto* e = completedHandle.Get()) {
+            e->Owner()->SetActive(true);
+            e->OnCompleteEffect();
+        }
+    });
+    Handle<NextPuzzlePanel> nextPanel(next.panel);
+    nextPuzzleButton->onClick.Add([nextPanel] {
+        if (auto* p = nextPanel.Get()) p->NextPuzzlePanelShow();
+    });
+}
+
+}  // namespace pf

@@ -1,0 +1,88 @@
+// The game binary run as other programs run it: `pieceful --headless --data-dir DIR --script FILE`.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace pf::test {
+namespace {
+
+struct Process {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class GameBinary : public ::testing::Test {
+protected:
+    GameBinary() {
+        dir = std::filesystem::temp_directory_path() /
+              ("pieceful_bin_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+    }
+    ~GameBinary() override { std::filesystem::remove_all(dir); }
+
+    static std::string Slurp(const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // With FILE "-" the script goes in on standard input.
+    Process Run(const std::string& script, bool viaStdin = false) {
+        const auto file = dir / "script.txt";
+        std::ofstream(file) << script;
+        const std::string bin = std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful";
+        std::string command = "'" + bin + "' --headless --data-dir '" + (dir / "data").string() + "' --script " +
+                              (viaStdin ? "- < '" + file.string() + "'" : "'" + file.string() + "'") + " > '" +
+                              (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+        Process p;
+        const int raw = std::system(command.c_str());
+        p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        p.out = Slurp(dir / "out");
+        p.err = Slurp(dir / "err");
+        return p;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(GameBinary, AnUnknownCommandExitsTwoAfterTheLinesBefore) {
+    Process p = Run("dump pref never_set\n# a comment\nbounce 3\ndump pref never_set\n");
+    EXPECT_EQ(p.status, 2) << p.err;
+    EXPECT_EQ(p.out, "pref never_set (missing)\n");
+    EXPECT_NE(p.err.find("error 3: unknown command 'bounce'"), std::string::npos) << p.err;
+}
+
+TEST_F(GameBinary, ReadsTheScriptFromStandardInput) {
+    Process p = Run("wait 0.1\ndump pref never_set\nquit\n", true);
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.out, "pref never_set (missing)\n");
+}
+
+TEST_F(GameBinary, AQuitPuzzleReopensFromTheDataDirectory) {
+    const std::string photo = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Patterns_20/bokeh_lights.jpg";
+    Process first = Run("open-image " + photo + " 0\nclick tutorial-close\ndrop 0 0 2\ndrop 7 1 1\nquit\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    Process second = Run("open-image " + photo + " 0\ndump status\ndump board\ndump tray\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("status in.progress\n"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("tile 0 cell 0 2 home 0 2"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find("tile 7 cell 1 1 home 3 1"), std::string::npos) << second.out;
+    const auto trayAt = second.out.find("tray ");
+    ASSERT_NE(trayAt, std::string::npos) << second.out;
+    const std::string tray = second.out.substr(trayAt, second.out.find('\n', trayAt) - trayAt) + " ";
+    EXPECT_EQ(tray.find(" 0 "), std::string::npos) << tray;
+    EXPECT_EQ(tray.find(" 7 "), std::string::npos) << tray;
+    EXPECT_EQ(std::count(tray.begin(), tray.end(), ' '), 11) << tray;  // "tray" and ten tiles
+}
+
+}  // namespace
+}  // namespace pf::test

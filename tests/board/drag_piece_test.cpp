@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "board/level_data.h"
+#include "platform/ui/canvas_group.h"
+#include "play/const.h"
+#include "play/main_screen_fixture.h"
+
+namespace pf {
+namespace {
+
+using test::MainScreen;
+
+// Opens 35 tiles (5 × 7) with one stored piece lying in its home cells.
+class DragPiece : public ::testing::Test, protected MainScreen {
+protected:
+    Piece* OpenWithPiece(std::vector<int> members, bool fixed) {
+        Select(Difficulty::Puzzle35, false);
+        LevelData data;
+        PieceData piece;
+        piece.isFixed = fixed;
+        for (int i : members)
+            piece.tiles.push_back({i, static_cast<float>(i % 7), static_cast<float>(4 - i / 7)});
+        data.pieces.push_back(piece);
+        Prefs::SetCurrentStatus(Const::STATUS_INPROGRESS);
+        Prefs::SetCurrentProgress(data.ToJson());
+        OpenSelected();
+        return GetBoard()->pieces.empty() ? nullptr : GetBoard()->pieces[0].Get();
+    }
+    // One cell step of the tile layer in screen pixels at the current zoom.
+    Vec2 CellStep(Vec2 cells) {
+        const Vec3 v = Mono()->tileRegion->TransformVector({cells.x * Board::tileSize, cells.y * Board::tileSize, 0});
+        return v.xy() * engine.MainCamera().Scale();
+    }
+    void Drag(Tile* member, Vec2 cells) {
+        Down(Screen(member->Owner()));
+        MoveTo(Pointer() + CellStep(cells), 10);
+        Frames(5);
+        Up();
+        Frames(20);
+    }
+};
+
+struct Snap {
+    const char* name;
+    Vec2 cells;      // pointer movement in cell steps
+    Vec2 firstCell;  // where the first member (tile 16, home (2, 2)) lands
+};
+
+class PieceSnap : public DragPiece, public ::testing::WithParamInterface<Snap> {};
+
+INSTANTIATE_TEST_SUITE_P(Moves, PieceSnap,
+                         ::testing::Values(Snap{"one_right", {1, 0}, {3, 2}}, Snap{"a_third_of_a_cell", {0.3f, 0.2f}, {2, 2}},
+                                           Snap{"far_left", {-10, 0}, {-2, 2}}, Snap{"far_right", {10, 0}, {6, 2}},
+                                           Snap{"far_up", {0, 10}, {2, 4}}, Snap{"far_down", {-1, -10}, {1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PieceSnap, APieceLandsWholeCellsAwayAndNeverLeavesTheBoardEntirely) {
+    Piece* piece = OpenWithPiece({16, 17, 18}, false);  // columns 2 … 4 of row 2
+    ASSERT_NE(piece, nullptr);
+    const Vec3 start = piece->Owner()->LocalPosition();
+    Drag(piece->tiles[1].Get(), GetParam().cells);
+    ASSERT_FALSE(Piece::isMoving);
+    const Vec2 first = GetParam().firstCell;
+    EXPECT_EQ(piece->tiles[0]->position, first);
+    EXPECT_EQ(piece->tiles[1]->position, (first + Vec2{1, 0}));
+    EXPECT_EQ(piece->tiles[2]->position, (first + Vec2{2, 0}));
+    const Vec2 moved = first - Vec2{2, 2};
+    const Vec3 expected = start + Vec3{moved.x * Board::tileSize, moved.y * Board::tileSize, 0};
+    EXPECT_NEAR(piece->Owner()->LocalPosition().x, expected.x, 1e-3);
+    EXPECT_NEAR(piece->Owner()->LocalPosition().y, expected.y, 1e-3);
+    // Every snap ends in a join test and a save, even one that lands where it started.
+    EXPECT_NE(Prefs::GetCurrentProgress().find("\"positionX\":" + std::to_string(static_cast<int>(first.x)) + ".0"),
+              std::string::npos);
+}
+
+TEST_F(DragPiece, AFixedPieceBlinksAtZoomOneAndDoesNotMove) {
+    Piece* piece = OpenWithPiece({28, 29}, true);
+    ASSERT_NE(piece, nullptr);
+    auto* group = piece->canvasGroup.Get();
+    ASSERT_NE(group, nullptr);
+    const Vec3 before = piece->Owner()->Position();
+    Down(Screen(piece->tiles[0]->Owner()));
+    Frames(8);
+    EXPECT_FLOAT_EQ(group->alpha, 0.3f);
+    MoveTo(Pointer() + Vec2{120, 80}, 6);
+    Up();
+    Frames(10);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_EQ(piece->Owner()->Position(), before);
+    EXPECT_EQ(piece->tiles[0]->position, (Vec2{0, 0}));
+}
+
+TEST_F(DragPiece, AFixedPieceOnAZoomedBoardPansTheBoard) {
+    Piece* piece = OpenWithPiece({28, 29}, true);
+    ASSERT_NE(piece, nullptr);
+    Click(Controller()->FindButton("zoom"));
+    Frames(5);
+    ASSERT_NE(Zoom()->zoom, 1.0f);
+    GameObject* content = Zoom()->transforms[0].Get();
+    const Vec3 before = content->Position();
+    Down(Screen(piece->tiles[0]->Owner()));
+    MoveTo(Pointer() + Vec2{-90, -60}, 6);  // the zoomed board reaches past the frame up and right
+    Frames(2);
+    const Vec3 after = content->Position();
+    EXPECT_NE(after, before) << "the board followed the pointer";
+    EXPECT_FLOAT_EQ(piece->canvasGroup->alpha, 1.0f);
+    Up();
+    Frames(10);
+    EXPECT_EQ(piece->tiles[0]->position, (Vec2{0, 0}));
+}
+
+}  // namespace
+}  // namespace pf

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+#include "play/tile_art.h"
+
+namespace pf {
+namespace {
+
+// A picture whose pixel (x, y from the top) encodes its own place.
+Picture Numbered(int w, int h) {
+    Picture p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* px = p.Row(y) + x * 4;
+            px[0] = static_cast<std::uint8_t>(x);
+            px[1] = static_cast<std::uint8_t>(y);
+            px[2] = 200;
+            px[3] = 255;
+        }
+    return p;
+}
+
+// A mask sheet of 8 × 8 with one mask at sheet pixels (2, 1) from the top-left, 4 × 3: opaque
+// but for a transparent left column and a half-transparent bottom-right pixel.
+std::shared_ptr<Sprite> SmallMask() {
+    Picture sheet(8, 8);
+    for (int y = 1; y < 4; ++y)
+        for (int x = 2; x < 6; ++x) {
+            std::uint8_t* px = sheet.Row(y) + x * 4;
+            px[0] = px[1] = px[2] = 255;
+            px[3] = x == 2 ? 0 : 255;
+        }
+    sheet.Row(3)[5 * 4 + 3] = 128;
+    return Sprite::Create(std::make_shared<Texture>(std::move(sheet)), {2, 8 - 1 - 3, 4, 3});
+}
+
+TEST(TileArtCut, TheTileTakesThePictureUnderItsRectangleAndTheMasksAlpha) {
+    Picture picture = Numbered(10, 10);
+    ASSERT_TRUE(TileArt::IsOpaque(picture));
+    // 4 × 3 from x = 5, y = 2 up from the bottom: rows 5 … 7 from the top.
+    for (bool opaque : {true, false}) {
+        SCOPED_TRACE(opaque ? "opaque picture" : "general picture");
+        const Picture tile = TileArt::CutMasked(picture, {5, 2, 4, 3}, *SmallMask(), opaque);
+        ASSERT_EQ(tile.Width(), 4);
+        ASSERT_EQ(tile.Height(), 3);
+        EXPECT_EQ(tile.Row(0)[3 * 4 + 3], 255);
+        EXPECT_EQ(tile.Row(1)[0 * 4 + 3], 0) << "the mask's transparent column";
+        EXPECT_EQ(tile.Row(2)[3 * 4 + 3], 128);
+        EXPECT_EQ(tile.Row(1)[2 * 4 + 0], 7);
+        EXPECT_EQ(tile.Row(1)[2 * 4 + 1], 6);
+        EXPECT_EQ(tile.Row(1)[2 * 4 + 2], 200);
+    }
+    // A picture's own transparency multiplies with the mask's.
+    picture.Row(7)[8 * 4 + 3] = 128;
+    EXPECT_FALSE(TileArt::IsOpaque(picture));
+    const Picture tile = TileArt::CutMasked(picture, {5, 2, 4, 3}, *SmallMask(), false);
+    EXPECT_EQ(tile.Row(2)[3 * 4 + 3], 64);
+    EXPECT_EQ(tile.Row(2)[2 * 4 + 3], 255);
+
+    const Picture plain = TileArt::Cut(picture, {5, 2, 4, 3});
+    EXPECT_EQ(plain.Row(0)[0], 5);
+    EXPECT_EQ(plain.Row(0)[1], 5);
+    EXPECT_EQ(plain.Row(0)[3], 255);
+}
+
+TEST(TileArtCut, AShadowIsASofterPaddedCopyOfTheShape) {
+    auto mask = SmallMask();
+    const Picture shadow = TileArt::Shadow(*mask);
+    const int pad = TileArt::ShadowBlur, step = TileArt::ShadowDownscale;
+    EXPECT_EQ(shadow.Width(), (4 + 2 * pad + step - 1) / step);
+    EXPECT_EQ(shadow.Height(), (3 + 2 * pad + step - 1) / step);
+    EXPECT_EQ(shadow.Row(0)[3], 0) << "the padding corner stays clear";
+    int peak = 0;
+    for (int y = 0; y < shadow.Height(); ++y)
+        for (int x = 0; x < shadow.Width(); ++x) peak = std::max<int>(peak, shadow.Row(y)[x * 4 + 3]);
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, 255) << "softened";
+}
+
+TEST(TileArtCut, APictureOfAnotherSizeIsScaledToCoverAndCentred) {
+    const Picture wide = Numbered(40, 10);
+    const Picture fitted = TileArt::Fit(wide, 20, 10);
+    ASSERT_EQ(fitted.Width(), 20);
+    ASSERT_EQ(fitted.Height(), 10);
+    EXPECT_EQ(fitted.Row(0)[0], 10) << "the middle half of the width is kept";
+    EXPECT_EQ(fitted.Row(0)[19 * 4], 29);
+}
+
+TEST(TileArtMasks, TheBuiltInMasksLoadWithAShadowEach) {
+    auto set = TileArt::LoadMasks(Resources(), 4);
+    ASSERT_TRUE(set.ok()) << set.error();
+    ASSERT_EQ(set.value().maskes.size(), 12u);
+    EXPECT_EQ(set.value().shadows.size(), 12u);
+    ASSERT_EQ(set.value().overlays.size(), 12u);
+    const Sprite& mask = *set.value().maskes[5];
+    const Sprite& overlay = *set.value().overlays[5];
+    EXPECT_NE(overlay.texture, mask.texture) << "the full sheet is never drawn";
+    EXPECT_EQ(overlay.texture->Width(), mask.texture->Width() / 2);
+    EXPECT_FLOAT_EQ(overlay.rect.width, mask.rect.width / 2);
+    EXPECT_EQ(set.value().maskes[0]->texture, set.value().maskes[11]->texture) << "one sheet";
+    EXPECT_FALSE(TileArt::LoadMasks(Resources("/nonexistent"), 4).ok());
+}
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+
+// Wide rows take the eight-pixel path; it must agree with the general one on an opaque picture.
+TEST(TileArtCut, TheFastPathForOpaquePicturesAgreesWithTheGeneralOne) {
+    auto set = TileArt::LoadMasks(Resources(), 0);
+    ASSERT_TRUE(set.ok()) << set.error();
+    Picture picture(2000, 1440);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            std::uint8_t* px = picture.Row(y) + x * 4;
+            px[0] = static_cast<std::uint8_t>(x * 7);
+            px[1] = static_cast<std::uint8_t>(y * 3);
+            px[2] = static_cast<std::uint8_t>(x + y);
+            px[3] = 255;
+        }
+    const Rect rect{285, 288 * 2, 370, 372};  // an inner tile's size, anywhere on the picture
+    for (int i : {8, 17}) {
+        const Sprite& mask = *set.value().maskes[static_cast<std::size_t>(i)];
+        const Rect r{rect.x, rect.y, mask.rect.width, mask.rect.height};
+        const Picture fast = TileArt::CutMasked(picture, r, mask, true);
+        const Picture general = TileArt::CutMasked(picture, r, mask, false);
+        ASSERT_EQ(fast.ByteSize(), general.ByteSize());
+        EXPECT_TRUE(std::equal(fast.Data(), fast.Data() + fast.ByteSize(), general.Data())) << "mask " << i;
+    }
+}
+
+}  // namespace
+}  // namespace pf
