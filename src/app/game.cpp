@@ -18,7 +18,9 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
+#include "play/difficulty.h"
 #include "play/prefs.h"
+#include "play/puzzle_launcher.h"
 #include "shell/game_scenes.h"
 #include "shell/scenes.h"
 #include "shell/shell_board_events.h"
@@ -115,7 +117,17 @@ int RunGame(int argc, char** argv) {
     } else if (args.demo == "sprite") {
         BuildSpriteDemoScene(tree);
     } else {
-        tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
+        // Until the gallery is there, the game opens straight on a puzzle: a demo photo at 35
+        // tiles, or the picture asked for.
+        tree.LoadSceneNow(static_cast<int>(Scenes::Home));
+        const std::string image =
+            args.image.empty() ? (Resources::DefaultDir() / "catalogue" / "Nature_50" / "ladybird.jpg").string()
+                               : args.image;
+        auto difficulty = static_cast<Difficulty>(args.image.empty() ? 1 : args.difficulty);
+        if (auto opened = PuzzleLauncher::OpenImage(tree, image, difficulty, args.rotation); !opened.ok()) {
+            std::cerr << "pieceful: " << opened.error() << '\n';
+            return 1;
+        }
     }
 
     int status = 0;

@@ -94,12 +94,12 @@ bool Engine::Screenshot(const std::string& path) {
         _log.Warning("No renderer, so no screenshot " + path);
         return false;
     }
-    if (_inStep && !_drawnThisStep) {
+    if (_inStep && !_drawPhaseDone) {
         _pendingScreenshots.push_back(path);
         return true;
     }
-    // Headless without drawing: the last frame's quads are still in the list, so draw them now.
-    if (!_inStep && !_drawnThisStep) DrawFrame(true);
+    // Headless without drawing: this frame's quads are still in the list, so draw them now.
+    if (!_drawnThisStep) DrawFrame(true);
     return _renderer->SavePng(path);
 }
 
@@ -115,6 +115,7 @@ void Engine::DrawFrame(bool force) {
 void Engine::Step() {
     _inStep = true;
     _drawnThisStep = false;
+    _drawPhaseDone = false;
     if (_window) {
         // A frame drawn by a caller that steps by hand has not been shown yet.
         if (_renderer->HasFrame()) _renderer->Present();
@@ -137,6 +138,7 @@ void Engine::Step() {
     _drawList.Clear();
     render.Invoke();
     DrawFrame(!_pendingScreenshots.empty());
+    _drawPhaseDone = true;
     for (auto& path : std::exchange(_pendingScreenshots, {})) {
         if (_drawnThisStep) _renderer->SavePng(path);
         else _log.Warning("Frames are not drawn headless here, so no screenshot " + path);

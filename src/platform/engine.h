@@ -144,6 +144,7 @@ private:
     int _targetFrameRate;
     bool _inStep = false;
     bool _drawnThisStep = false;
+    bool _drawPhaseDone = true;  // this frame's drawing has happened (or no frame is running)
     std::vector<std::string> _pendingScreenshots;
     std::optional<Random> _seeded;
     int _screenWidth;

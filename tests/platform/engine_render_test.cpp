@@ -140,6 +140,16 @@ TEST_F(EngineRenderTest, WithDrawingOffAScreenshotStillShowsTheLatestFrame) {
     engine.Step();
     engine.Step();
     EXPECT_EQ(ReadPng(PathOf("mid.png")).bottomLeft, FrameColour::ColourOf(4));
+    // Asked for at the end of a frame, after its drawing phase: drawn and written at once.
+    std::string late = PathOf("late.png");
+    bool written = false;
+    colour->StartTask([](Engine& e, std::string path, bool& ok) -> Task {
+        co_await EndOfFrame();
+        ok = e.Screenshot(path);
+    }(engine, late, written));
+    engine.Step();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadPng(late).bottomLeft, FrameColour::ColourOf(5));
     EXPECT_TRUE(engine.GetLog().TakeProblems().empty());
 }
 
