@@ -36,7 +36,6 @@
 #include "play/prefs.h"
 #include "shell/game_scenes.h"
 #include "shell/scenes.h"
-#include "shell/shell_prefs.h"
 
 extern char** environ;
 
@@ -104,14 +103,12 @@ struct Game {
 
     Game() {
         Prefs::SetStore(store.get());
-        ShellPrefs::Use(store.get());
         GameScenes::Register(engine.Tree(), ResourceDir);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
     }
     ~Game() {
         Prefs::SetStore(nullptr);
-        ShellPrefs::Use(nullptr);
     }
     std::string lastError;
     bool Script(const std::string& text) {

@@ -16,7 +16,7 @@
 #include "platform/game_object.h"
 #include "platform/resources.h"
 #include "platform/ui/rect_transform.h"
-#include "play/c_utils.h"
+#include "shell/c_utils.h"
 #include "play/prefs.h"
 #include "shell/timer.h"
 

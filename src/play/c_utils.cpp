@@ -1,4 +1,4 @@
-#include "play/c_utils.h"
+#include "shell/c_utils.h"
 
 #include <ctime>
 #include <string>

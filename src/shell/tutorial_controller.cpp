@@ -5,7 +5,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "play/c_utils.h"
+#include "shell/c_utils.h"
 #include "shell/shell_look.h"
 #include "shell/tutorial_view.h"
 

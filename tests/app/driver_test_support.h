@@ -8,7 +8,6 @@
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "play/prefs.h"
-#include "shell/shell_prefs.h"
 
 namespace pf::test {
 
@@ -24,11 +23,9 @@ class DriverFixture {
 public:
     explicit DriverFixture(bool draw = false) : engine(Options(draw)), store(PrefStore::InMemory()) {
         Prefs::SetStore(store.get());
-        ShellPrefs::Use(store.get());
     }
     ~DriverFixture() {
         Prefs::SetStore(nullptr);
-        ShellPrefs::Use(nullptr);
     }
 
     static EngineOptions Options(bool draw) {

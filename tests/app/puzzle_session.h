@@ -12,7 +12,6 @@
 #include "play/prefs.h"
 #include "shell/game_scenes.h"
 #include "shell/scenes.h"
-#include "shell/shell_prefs.h"
 
 namespace pf::test {
 
@@ -40,14 +39,12 @@ public:
     explicit PuzzleSession(std::shared_ptr<PrefStore> store = std::shared_ptr<PrefStore>(PrefStore::InMemory()))
         : engine(Options()), store(std::move(store)) {
         Prefs::SetStore(this->store.get());
-        ShellPrefs::Use(this->store.get());
         GameScenes::Register(engine.Tree(), ResourceDir);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
     }
     ~PuzzleSession() {
         Prefs::SetStore(nullptr);
-        ShellPrefs::Use(nullptr);
     }
 
     static EngineOptions Options() {

@@ -2,7 +2,7 @@
 
 #include "board/level_data.h"
 #include "board_fixture.h"
-#include "play/c_utils.h"
+#include "shell/c_utils.h"
 #include "play/const.h"
 
 namespace pf {

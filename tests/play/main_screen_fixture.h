@@ -23,13 +23,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/c_utils.h"
+#include "shell/c_utils.h"
 #include "play/difficulty_extension.h"
 #include "play/main_controller.h"
 #include "play/prefs.h"
 #include "shell/game_scenes.h"
 #include "shell/scenes.h"
-#include "shell/shell_prefs.h"
 
 namespace pf::test {
 
@@ -38,7 +37,6 @@ class MainScreen {
 public:
     MainScreen() {
         Prefs::SetStore(store.get());
-        ShellPrefs::Use(store.get());
         BoardEvents::Install(nullptr);
         Tile::isMoving = false;
         Piece::isMoving = false;
@@ -48,7 +46,6 @@ public:
     ~MainScreen() {
         BoardEvents::Install(nullptr);
         Prefs::SetStore(nullptr);
-        ShellPrefs::Use(nullptr);
     }
 
     // A 2000 × 1440 picture: a smooth gradient, so every tile differs.

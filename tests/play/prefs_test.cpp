@@ -5,7 +5,7 @@
 
 #include "platform/pref_store.h"
 #include "platform/texture.h"
-#include "play/c_utils.h"
+#include "shell/c_utils.h"
 #include "play/catalogue_source.h"
 #include "play/const.h"
 #include "play/difficulty_extension.h"
