@@ -40,14 +40,7 @@ PrefStore& RealStore() {
 // The engine lives for the whole run, as in the game; each scene builds its board under one
 // root and takes it down again, so setup does not flush the caches with a new engine each time.
 Engine& SharedEngine() {
-    static Engine engine{[] {
-        EngineOptions o;
-        o.headless = true;
-        o.fixedStep = 1 / 60.f;
-        o.logToStderr = false;
-        o.drawHeadless = false;
-        return o;
-    }()};
+    static Engine engine{EngineOptions::HeadlessFixedStep()};
     return engine;
 }
 

@@ -91,14 +91,7 @@ BENCHMARK(BM_OpenBaseline_DecodeAndCopy280)->Unit(benchmark::kMillisecond)->Repe
 
 // The game with its real scenes, headless, at 1/60 s a frame, drawing nothing but the draw list.
 struct Game {
-    Engine engine{[] {
-        EngineOptions o;
-        o.headless = true;
-        o.fixedStep = 1.0f / 60.0f;
-        o.logToStderr = false;
-        o.drawHeadless = false;
-        return o;
-    }()};
+    Engine engine{EngineOptions::HeadlessFixedStep()};
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
 
     Game() {

@@ -42,6 +42,17 @@ struct EngineOptions {
     // Headless frames are drawn every frame by default; without it a frame is drawn only when a
     // screenshot asks for it, which saves the software renderer's time in long scripted runs.
     bool drawHeadless = true;
+
+    // No window, 1/60 s a frame, nothing on standard error, frames drawn only for screenshots
+    // unless draw is set: what checks, scripts and benchmarks run with.
+    static EngineOptions HeadlessFixedStep(bool draw = false) {
+        EngineOptions o;
+        o.headless = true;
+        o.fixedStep = 1.0f / 60.0f;
+        o.logToStderr = false;
+        o.drawHeadless = draw;
+        return o;
+    }
 };
 
 // Owns the frame loop and the platform services. One per process run; reached from every

@@ -28,14 +28,7 @@ public:
         Prefs::SetStore(nullptr);
     }
 
-    static EngineOptions Options(bool draw) {
-        EngineOptions o;
-        o.headless = true;
-        o.fixedStep = 1.0f / 60.0f;
-        o.logToStderr = false;
-        o.drawHeadless = draw;
-        return o;
-    }
+    static EngineOptions Options(bool draw) { return EngineOptions::HeadlessFixedStep(draw); }
 
     // One driver over the whole script, as `--script FILE` runs it.
     DriverRun Run(const std::string& script) {

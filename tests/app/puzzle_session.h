@@ -47,14 +47,7 @@ public:
         Prefs::SetStore(nullptr);
     }
 
-    static EngineOptions Options() {
-        EngineOptions o;
-        o.headless = true;
-        o.fixedStep = 1.0f / 60.0f;
-        o.logToStderr = false;
-        o.drawHeadless = false;
-        return o;
-    }
+    static EngineOptions Options() { return EngineOptions::HeadlessFixedStep(); }
 
     ScriptRun Run(const std::string& script) {
         std::istringstream in(script);

@@ -66,13 +66,7 @@ struct BoardScene {
 
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
     std::shared_ptr<EventRecorder> events = std::make_shared<EventRecorder>();
-    Engine engine{[] {
-        EngineOptions o;
-        o.headless = true;
-        o.fixedStep = 1 / 60.f;
-        o.logToStderr = false;
-        return o;
-    }()};
+    Engine engine{EngineOptions::HeadlessFixedStep(true)};
     GameObject* root = nullptr;
     Board* board = nullptr;
     GameObject* tileLayer = nullptr;

@@ -178,14 +178,7 @@ public:
     }
 
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
-    Engine engine{[] {
-        EngineOptions o;
-        o.headless = true;
-        o.fixedStep = 1 / 60.f;
-        o.logToStderr = false;
-        o.drawHeadless = false;
-        return o;
-    }()};
+    Engine engine{EngineOptions::HeadlessFixedStep()};
     std::shared_ptr<Texture> picture;
 
 private:

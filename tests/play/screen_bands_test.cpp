@@ -25,14 +25,7 @@ void PrintTo(const Band& b, std::ostream* os) { *os << b.name; }
 
 class ScreenBands : public ::testing::TestWithParam<Band> {
 protected:
-    static EngineOptions Options() {
-        EngineOptions o;
-        o.headless = true;
-        o.fixedStep = 1.0f / 60.0f;
-        o.logToStderr = false;
-        o.drawHeadless = false;
-        return o;
-    }
+    static EngineOptions Options() { return EngineOptions::HeadlessFixedStep(); }
     RectTransform* Rect(const char* name, Vec3 position, Vec2 size) {
         auto* rt = RectTransform::Create(engine.Tree(), name);
         rt->SetSize(size);

@@ -9,13 +9,7 @@
 namespace pf {
 namespace {
 
-EngineOptions Quiet() {
-    EngineOptions o;
-    o.headless = true;
-    o.fixedStep = 1.0f / 60.0f;
-    o.logToStderr = false;
-    return o;
-}
+EngineOptions Quiet() { return EngineOptions::HeadlessFixedStep(true); }
 
 TEST(AdsControllerTest, CallsAreKeptInOrderAndTheBannerStateFollowsThem) {
     AdsController::TakeCalls();

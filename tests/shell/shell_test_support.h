@@ -22,14 +22,7 @@
 
 namespace pf::test {
 
-inline EngineOptions ShellOptions() {
-    EngineOptions o;
-    o.headless = true;
-    o.fixedStep = 1.0f / 60.0f;
-    o.logToStderr = false;
-    o.drawHeadless = false;
-    return o;
-}
+inline EngineOptions ShellOptions() { return EngineOptions::HeadlessFixedStep(); }
 
 // A headless engine with its own preference store, stepping 1/60 s a frame.
 class ShellFixture {
