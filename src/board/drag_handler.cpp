@@ -48,13 +48,7 @@ void DragHandler::Awake() {
 
 void DragHandler::Start() {
     _tile = Owner()->GetComponent<Tile>();
-    // Scenes keep their event system on a root object; only then is the whole tree searched.
-    for (GameObject* root : Tree().Roots())
-        if (auto* events = root->GetComponent<EventSystem>(); events && events->Enabled()) {
-            _events = events;
-            break;
-        }
-    if (!_events) _events = EventSystem::Current(Tree());
+    _events = EventSystem::Current(Tree());
     _emptyTile = MainController::emptyTile;
     TakeTrayArea();
 }
