@@ -24,8 +24,9 @@ public:
     std::uint8_t* Row(int y) { return _pixels.data() + static_cast<std::size_t>(y) * Stride(); }
     const std::uint8_t* Row(int y) const { return _pixels.data() + static_cast<std::size_t>(y) * Stride(); }
 
+    // Frees the memory (assigning an empty list would keep the capacity).
     void Release() {
-        _pixels = {};
+        std::vector<std::uint8_t>().swap(_pixels);
         _width = _height = 0;
     }
 

@@ -1,5 +1,7 @@
 #include "play/main_controller.h"
 
+#include "platform/memory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -149,7 +151,10 @@ bool MainController::PrepareMasks(int difficultyIndex) {
     if (!data) return false;
     if (data->allMask.size() < 5) data->allMask.resize(5);
     DiffMask& entry = data->allMask[static_cast<std::size_t>(difficultyIndex)];
-    if (!entry.maskes.empty()) return true;
+    // A set whose full-size shapes were let go after the last opening is read again.
+    if (!entry.maskes.empty() && entry.maskes.front() && entry.maskes.front()->texture &&
+        !entry.maskes.front()->texture->Pixels().Empty())
+        return true;
     auto loaded = TileArt::LoadMasks(Resources(), difficultyIndex);
     if (!loaded) {
         GetEngine().GetLog().Warning("Tile masks " + std::to_string(difficultyIndex) +
@@ -259,6 +264,10 @@ void MainController::Start() {
 
     AddEmptyTile();
     Show(emptyTile, false);
+    // Every tile is cut now; the full-size shapes are only needed again by the next opening,
+    // which reads them afresh, so they do not sit in memory through the game.
+    if (!masks.empty() && masks.front() && masks.front()->texture) masks.front()->texture->ReleasePixels();
+    Memory::ReturnFreed();
     StartTask(UpdateGameTime());
     AdsController::ShowBannerRight();
     Timer::Schedule(this, 1.5f, [] { AdsController::ShowInterstitial(); });

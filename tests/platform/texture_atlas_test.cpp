@@ -109,3 +109,24 @@ TEST(TextureAtlasTest, LastPageIsTrimmedToWhatItHolds) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+// Releasing is how a puzzle gives back the memory of its cut tiles and mask sheet; keeping the
+// capacity would hold tens of megabytes for the whole game.
+TEST(PictureRelease, GivesTheMemoryBack) {
+    Picture p(512, 512);
+    ASSERT_NE(p.Data(), nullptr);
+    p.Release();
+    EXPECT_TRUE(p.Empty());
+    EXPECT_EQ(p.Data(), nullptr);
+
+    Texture t(Picture(64, 64));
+    t.ReleasePixels();
+    EXPECT_EQ(t.Pixels().Data(), nullptr);
+    EXPECT_EQ(t.Width(), 64);  // the size stays for drawing
+}
+
+}  // namespace
+}  // namespace pf

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "board/game_data.h"
 #include "board/grid_tile.h"
 #include "board/level_data.h"
 #include "platform/picture_codec.h"
@@ -205,6 +206,35 @@ TEST_F(MainOpen, ThePuzzleLauncherOpensAPictureFileAsALocalPhoto) {
     EXPECT_EQ(Controller()->completeSprite->texture->Height(), 1440);
     EXPECT_EQ(TrayTiles().size(), 70u);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+
+// Alpha of the tile picture's corner farthest from the picture's edges: outside every jigsaw
+// shape, so transparent when the tile was cut with its mask.
+int InnerCornerAlpha(Tile* tile) {
+    const Sprite* s = tile->Owner()->FindChild("Image")->FindChild("Picture")->GetComponent<Image>()->GetSprite().get();
+    const Picture& page = s->texture->Pixels();
+    const int x = static_cast<int>(s->rect.x + s->rect.width) - 1;
+    const int row = page.Height() - 1 - static_cast<int>(s->rect.y);
+    return page.Row(row)[x * 4 + 3];
+}
+
+// The full-size shapes are let go once a puzzle is cut; the next opening reads them again.
+TEST_F(MainOpen, ASecondOpeningOfTheSameDifficultyStillCutsTheShapes) {
+    for (int opening = 0; opening < 2; ++opening) {
+        Open(Difficulty::Puzzle12);
+        Tile* topLeft = FindTile(0);
+        ASSERT_NE(topLeft, nullptr);
+        EXPECT_EQ(InnerCornerAlpha(topLeft), 0) << "opening " << opening;
+        GameData* data = GameData::instance.Get();
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->allMask[4].maskes.front()->texture->Pixels().Empty()) << "shapes kept after cutting";
+    }
 }
 
 }  // namespace
