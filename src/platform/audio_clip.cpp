@@ -36,16 +36,16 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, std::size_t at, const ch
 
 // SDL decodes WAV without an audio device, which tells a good file from a broken one.
 bool ProbeWav(const std::vector<std::uint8_t>& bytes, float& length, std::string& why) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec loaded{};
     Uint8* buffer = nullptr;
     Uint32 size = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &size)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &loaded, &buffer, &size)) {
         why = SDL_GetError();
         return false;
     }
-    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    length = frameBytes > 0 && spec.freq > 0 ? static_cast<float>(size) / static_cast<float>(frameBytes) / static_cast<float>(spec.freq) : 0;
+    int frameBytes = SDL_AUDIO_BITSIZE(loaded.format) / 8 * loaded.channels;
+    length = frameBytes > 0 && loaded.freq > 0 ? static_cast<float>(size) / static_cast<float>(frameBytes) / static_cast<float>(loaded.freq) : 0;
     SDL_FreeWAV(buffer);
     return true;
 }

@@ -51,7 +51,7 @@ DataDir::DataDir(fs::path root) : _root(std::move(root)) {}
 Result<fs::path> DataDir::DefaultRoot(std::string_view explicitDir, const char* xdgDataHome, const char* home) {
     using R = Result<fs::path>;
     if (!explicitDir.empty()) return R::Ok(fs::absolute(fs::path(explicitDir)));
-    // The base directory specification says relative values are to be ignored.
+    // XDG asks for relative values to be ignored.
     if (xdgDataHome && xdgDataHome[0] == '/') return R::Ok(fs::path(xdgDataHome) / "pieceful");
     if (home && home[0] == '/') return R::Ok(fs::path(home) / ".local" / "share" / "pieceful");
     return R::Error("no data directory: neither XDG_DATA_HOME nor HOME is an absolute path; pass --data-dir DIR");
