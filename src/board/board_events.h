@@ -2,22 +2,16 @@
 
 #include <memory>
 
+#include "shell/sound.h"
+
 namespace pf {
 
 // What the board sends outward: sound effects and analytics. The shell's sound player and the
 // analytics helper implement it; tests record the calls. Without one installed nothing is sent.
 class BoardEvents {
 public:
-    // Same values as the sound player's effect list.
-    enum class Sound {
-        PieceConnect = 0,
-        PieceConnect2 = 1,
-        PieceConnect3 = 2,
-        PieceOut = 3,
-        PieceIn = 4,
-        PieceConnectLast = 5,
-        PieceConnectPreLast = 6,
-    };
+    // The sound player's own list of effects.
+    using Sound = ::pf::Sound::Others;
 
     virtual ~BoardEvents() = default;
 

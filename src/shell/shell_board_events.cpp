@@ -6,8 +6,7 @@
 namespace pf {
 
 void ShellBoardEvents::PlaySound(BoardEvents::Sound sound, float volume) {
-    // The board's list mirrors Sound::Others value for value.
-    if (auto* s = pf::Sound::instance.Get()) s->Play(static_cast<pf::Sound::Others>(static_cast<int>(sound)), volume);
+    if (auto* s = pf::Sound::instance.Get()) s->Play(sound, volume);
 }
 
 void ShellBoardEvents::PlayButtonSound() {
