@@ -151,10 +151,7 @@ bool MainController::PrepareMasks(int difficultyIndex) {
     if (!data) return false;
     if (data->allMask.size() < 5) data->allMask.resize(5);
     DiffMask& entry = data->allMask[static_cast<std::size_t>(difficultyIndex)];
-    // A set whose full-size shapes were let go after the last opening is read again.
-    if (!entry.maskes.empty() && entry.maskes.front() && entry.maskes.front()->texture &&
-        !entry.maskes.front()->texture->Pixels().Empty())
-        return true;
+    if (!entry.maskes.empty()) return true;
     auto loaded = TileArt::LoadMasks(Resources(), difficultyIndex);
     if (!loaded) {
         GetEngine().GetLog().Warning("Tile masks " + std::to_string(difficultyIndex) +
@@ -264,9 +261,7 @@ void MainController::Start() {
 
     AddEmptyTile();
     Show(emptyTile, false);
-    // Every tile is cut now; the full-size shapes are only needed again by the next opening,
-    // which reads them afresh, so they do not sit in memory through the game.
-    if (!masks.empty() && masks.front() && masks.front()->texture) masks.front()->texture->ReleasePixels();
+    // Opening cut and packed everything; give the memory of the pieces in between back.
     Memory::ReturnFreed();
     StartTask(UpdateGameTime());
     AdsController::ShowBannerRight();

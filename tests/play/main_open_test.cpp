@@ -224,16 +224,13 @@ int InnerCornerAlpha(Tile* tile) {
     return page.Row(row)[x * 4 + 3];
 }
 
-// The full-size shapes are let go once a puzzle is cut; the next opening reads them again.
+// The shapes are read once per run and kept; the second opening cuts with the same ones.
 TEST_F(MainOpen, ASecondOpeningOfTheSameDifficultyStillCutsTheShapes) {
     for (int opening = 0; opening < 2; ++opening) {
         Open(Difficulty::Puzzle12);
         Tile* topLeft = FindTile(0);
         ASSERT_NE(topLeft, nullptr);
         EXPECT_EQ(InnerCornerAlpha(topLeft), 0) << "opening " << opening;
-        GameData* data = GameData::instance.Get();
-        ASSERT_NE(data, nullptr);
-        EXPECT_TRUE(data->allMask[4].maskes.front()->texture->Pixels().Empty()) << "shapes kept after cutting";
     }
 }
 
