@@ -1,7 +1,5 @@
 #include "play/main_controller.h"
 
-#include "platform/memory.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -261,8 +259,6 @@ void MainController::Start() {
 
     AddEmptyTile();
     Show(emptyTile, false);
-    // Opening cut and packed everything; give the memory of the pieces in between back.
-    Memory::ReturnFreed();
     StartTask(UpdateGameTime());
     AdsController::ShowBannerRight();
     Timer::Schedule(this, 1.5f, [] { AdsController::ShowInterstitial(); });
