@@ -151,7 +151,6 @@ GameObject* GameScenes::BuildDialogLayer(SceneTree& tree) {
     dim->SetEnabled(false);
     overlay->AddComponent<DialogOverlay>();
     AddOkDialog(tree, layer);
-    AddYesNoDialog<YesNoDialog>(tree, layer, "YesNoDialog", DialogType::YesNo, "", "", "Yes", "No");
     return layer;
 }
 
@@ -182,13 +181,7 @@ void GameScenes::BuildHome(SceneTree& tree, const Template& gameMaster) {
     auto* open = quit->Owner()->AddComponent<ButtonOpenDialog>();
     open->dialogType = DialogType::YesNo;
 
-    GameObject* layer = ShellLook::MakeCanvas(tree, "DialogCanvas", 50);
-    auto* overlay = ShellLook::Stretched(tree, "Overlay", layer)->Owner();
-    auto* dim = overlay->AddComponent<Image>();
-    dim->color = ShellLook::Dim;
-    dim->SetEnabled(false);
-    overlay->AddComponent<DialogOverlay>();
-    AddOkDialog(tree, layer);
+    GameObject* layer = BuildDialogLayer(tree);
     // Home's yes/no dialog is the quit question.
     AddYesNoDialog<QuitGameDialog>(tree, layer, "QuitGameDialog", DialogType::YesNo, "Quit",
                                    "Do you want to quit the game?", "Quit", "Stay");
@@ -198,6 +191,7 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     MainScene::Build(tree, gameMaster);
     // The pause dialog stays for the back key.
     GameObject* layer = BuildDialogLayer(tree);
+    AddYesNoDialog<YesNoDialog>(tree, layer, "YesNoDialog", DialogType::YesNo, "", "", "Yes", "No");
     auto* dialog = AddYesNoDialog<PauseDialog>(tree, layer, "PauseDialog", DialogType::Pause, "Paused", "",
                                                "Menu", "Continue");
     GameObject* panel = dialog->background.Get();
