@@ -136,7 +136,7 @@ struct Renderer::Impl {
                           convertBuffer.data(), w * 4);
         SDL_UpdateTexture(sdlTexture, nullptr, convertBuffer.data(), w * 4);
         // An atlas page is tens of megabytes; keep only a buffer the size of ordinary textures.
-        if (convertBuffer.size() > 16u << 20) convertBuffer = {};
+        if (convertBuffer.size() > 16u << 20) std::vector<std::uint8_t>().swap(convertBuffer);
         ++stats.uploads;
         // The upload cache is the renderer's own state on the texture, not its pixels.
         auto& writable = const_cast<Texture&>(texture);
@@ -145,6 +145,7 @@ struct Renderer::Impl {
         } else {
             writable.SetGpuHandle(gpu, texture.Version(), Releaser());
         }
+        if (texture.ReleaseAfterUpload()) writable.ReleasePixels();
         return sdlTexture;
     }
 

@@ -28,6 +28,9 @@ public:
     std::uint64_t Version() const { return _version; }
     // Frees the memory copy once it has been uploaded (the size is kept).
     void ReleasePixels() { _picture.Release(); }
+    // For pixels that are only ever drawn: the renderer frees the memory copy after uploading.
+    void SetReleaseAfterUpload(bool release) { _releaseAfterUpload = release; }
+    bool ReleaseAfterUpload() const { return _releaseAfterUpload; }
 
     // Renderer-owned upload cache.
     void* GpuHandle() const { return _gpu; }
@@ -44,6 +47,7 @@ private:
     int _width;
     int _height;
     std::uint64_t _version = 1;
+    bool _releaseAfterUpload = false;
     void* _gpu = nullptr;
     std::uint64_t _gpuVersion = 0;
     std::function<void(void*)> _gpuRelease;

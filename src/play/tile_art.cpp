@@ -105,6 +105,7 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     // What the screen draws of the shapes (outline, flash) comes from a half-size sheet; the
     // full one stays in memory for cutting only and never goes to the renderer.
     auto overlay = std::make_shared<Texture>(HalfSize(texture->Pixels()));
+    overlay->SetReleaseAfterUpload(true);  // drawn only; never read back
     for (const auto& mask : set.maskes) {
         const Rect r = mask->rect;
         set.overlays.push_back(Sprite::Create(overlay, {r.x * 0.5f, r.y * 0.5f, r.width * 0.5f, r.height * 0.5f}));
@@ -113,6 +114,7 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     TextureAtlas shadows(4096, 2);
     for (const auto& mask : set.maskes) shadows.Add(Shadow(*mask));
     shadows.Pack();
+    for (const auto& page : shadows.Pages()) page->SetReleaseAfterUpload(true);
     for (int i = 0; i < shadows.Count(); ++i) set.shadows.push_back(shadows.GetSprite(i));
     return R::Ok(std::move(set));
 }

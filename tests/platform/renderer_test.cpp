@@ -308,3 +308,37 @@ TEST_F(RendererTest, NothingToReadBeforeTheFirstFrame) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+// A texture that is only ever drawn gives its memory copy back once the renderer has it, and
+// keeps being drawn from the upload.
+TEST(RendererUpload, ADrawOnlyTextureIsFreedAfterUploadAndStillDraws) {
+    Log log;
+    log.SetEchoToStderr(false);
+    auto renderer = Renderer::Offscreen(16, 16, log);
+    ASSERT_NE(renderer, nullptr);
+    Picture red(16, 16);
+    for (int i = 0; i < 16 * 16; ++i) {
+        red.Data()[i * 4 + 0] = 255;
+        red.Data()[i * 4 + 3] = 255;
+    }
+    auto texture = std::make_shared<Texture>(std::move(red));
+    texture->SetReleaseAfterUpload(true);
+    DrawList list;
+    list.Add({texture.get(), {0, 0, 16, 16}, {{{0, 0}, {0, 16}, {16, 16}, {16, 0}}}, Color::White()});
+    Camera camera;
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->Draw(list, camera);
+        EXPECT_TRUE(texture->Pixels().Empty()) << "frame " << frame;
+        Picture shot = renderer->ReadPixels();
+        ASSERT_FALSE(shot.Empty());
+        EXPECT_EQ(shot.Row(8)[8 * 4 + 0], 255) << "frame " << frame;
+        EXPECT_EQ(shot.Row(8)[8 * 4 + 1], 0) << "frame " << frame;
+    }
+    EXPECT_TRUE(log.TakeProblems().empty());
+}
+
+}  // namespace
+}  // namespace pf
