@@ -16,7 +16,7 @@ bool TileImage::HitTest(Vec3 world) const {
     // crossed a blank would otherwise leave the tile before it decided to come out.
     for (const GameObject* o = Owner()->Parent(); o; o = o->Parent())
         if (o->GetComponent<ScrollRect>()) return true;
-    const Sprite* sprite = GetSprite().get();
+    const Sprite* sprite = shape ? shape.get() : GetSprite().get();
     if (!sprite || !sprite->texture) return true;
     const Picture& pixels = sprite->texture->Pixels();
     if (pixels.Empty()) return true;  // no pixels to read: the rectangle decides

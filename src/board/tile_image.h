@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "platform/sprite.h"
 #include "platform/ui/image.h"
 
 namespace pf {
@@ -9,6 +12,10 @@ namespace pf {
 class TileImage : public Image {
 public:
     static constexpr int MinAlpha = 40;  // below this the shape counts as empty
+
+    // The tile's shape, read for the hit test; without one the picture's own alpha is read
+    // (the picture's pixels may be gone once they are uploaded).
+    std::shared_ptr<Sprite> shape;
 
     bool HitTest(Vec3 world) const override;
 };

@@ -1,5 +1,7 @@
 #include "play/main_controller.h"
 
+#include "board/tile_image.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -221,6 +223,10 @@ void MainController::Start() {
     TileArt::Tiles cut = TileArt::CutAll(picture->Pixels(), _tileRects, masks, pageSize);
     _tileAtlas = cut.atlas;
     _tileSprites = std::move(cut.sprites);
+    // Presses read the shapes, so the tile pictures are only drawn: once uploaded, their memory
+    // copy goes.
+    if (!masks.empty())
+        for (const auto& page : _tileAtlas->Pages()) page->SetReleaseAfterUpload(true);
     _shadowSprites.clear();
     _overlaySprites.clear();
     if (!masks.empty()) {
@@ -286,6 +292,7 @@ void MainController::DressArt(Tile& tile) {
     if (GameObject* image = object->FindChild("Image"))
         if (GameObject* pic = image->FindChild("Picture")) {
             if (auto* img = pic->GetComponent<Image>(); img && k < _tileSprites.size()) img->SetSprite(_tileSprites[k]);
+            if (auto* hit = pic->GetComponent<TileImage>(); hit && k < masks.size()) hit->shape = masks[k];
             if (auto* rt = pic->GetComponent<RectTransform>()) rt->SetSizeDelta(shape);
         }
     const std::shared_ptr<Sprite> overlay = k < _overlaySprites.size() ? _overlaySprites[k] : nullptr;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 #include "board/tile_image.h"
 #include "play/main_screen_fixture.h"
@@ -229,6 +232,14 @@ TEST_F(DragTile, ABoardTileIsHitByItsShapeATrayTileByItsWholeSlot) {
     EXPECT_TRUE(image->HitTest(at(r.Center().x, r.Center().y)));
     EXPECT_FALSE(image->HitTest(at(r.x + 3, r.y + 3))) << "the corner beside the tabs";
     EXPECT_FALSE(image->HitTest(at(r.x + r.width - 3, r.y + r.height - 3)));
+
+    // Once drawn, the tile pictures' memory copy is gone; presses still follow the shape.
+    const auto dir = std::filesystem::temp_directory_path() / ("pf_drawn_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(engine.Screenshot(dir.string()));
+    std::filesystem::remove(dir);
+    EXPECT_TRUE(image->GetSprite()->texture->Pixels().Empty());
+    EXPECT_TRUE(image->HitTest(at(r.Center().x, r.Center().y)));
+    EXPECT_FALSE(image->HitTest(at(r.x + 3, r.y + 3)));
 }
 
 }  // namespace
