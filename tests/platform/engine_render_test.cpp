@@ -181,16 +181,21 @@ TEST_F(EngineRenderTest, AWindowThatCannotOpenIsReportedAndTheEngineRunsOffscree
     EXPECT_TRUE(engine.Screenshot(PathOf("fallback.png")));
 }
 
+// A 640 × 400 window, for SDL's offscreen video driver.
+EngineOptions OffscreenWindow() {
+    auto options = test::FixedStepOptions();
+    options.headless = false;
+    options.width = 640;
+    options.height = 400;
+    return options;
+}
+
 // SDL's offscreen video driver gives a real window and renderer without a display, which is
 // enough to check the windowed frame order: drawn, readable, then presented.
 TEST_F(EngineRenderTest, WindowedFrameIsReadableUntilPresented) {
     ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
     ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    auto options = test::FixedStepOptions();
-    options.headless = false;
-    options.width = 640;
-    options.height = 400;
-    Engine engine(options);
+    Engine engine(OffscreenWindow());
     if (!engine.GetWindow()) GTEST_SKIP() << "no offscreen video driver: " << engine.OpenError();
     EXPECT_EQ(engine.ScreenWidth(), 640);
     EXPECT_EQ(engine.ScreenHeight(), 400);
@@ -209,11 +214,7 @@ TEST_F(EngineRenderTest, WindowedFrameIsReadableUntilPresented) {
 TEST_F(EngineRenderTest, WindowedEnginePollsSdlEvents) {
     ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
     ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-    auto options = test::FixedStepOptions();
-    options.headless = false;
-    options.width = 640;
-    options.height = 400;
-    Engine engine(options);
+    Engine engine(OffscreenWindow());
     if (!engine.GetWindow()) GTEST_SKIP() << "no offscreen video driver: " << engine.OpenError();
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;

@@ -6,10 +6,8 @@ namespace pf::test {
 
 // A headless engine at a fixed step of 1/60 s, quiet on standard error.
 inline EngineOptions FixedStepOptions(float step = 1.0f / 60.0f) {
-    EngineOptions o;
-    o.headless = true;
+    EngineOptions o = EngineOptions::HeadlessFixedStep(true);
     o.fixedStep = step;
-    o.logToStderr = false;
     return o;
 }
 
