@@ -1,9 +1,9 @@
 // Board timings at 14 × 20: the last drop, a 20-tile piece drop, and a restore.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "board/board.h"
 #include "board/level_data.h"

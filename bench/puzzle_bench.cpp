@@ -52,7 +52,8 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 
 std::vector<Rect> TileRects280() {
     Resources resources(ResourceDir);
-    auto text = resources.LoadText("tile_rects_" + std::to_string(DifficultyExtension::GetDifficultyIndex(Difficulty::Puzzle280)));
+    auto text = resources.LoadText(
+        "tile_rects_" + std::to_string(DifficultyExtension::GetDifficultyIndex(Difficulty::Puzzle280)));
     if (!text) return {};
     auto grid = GridTile::FromJson(text.value());
     return grid ? grid->tileRects : std::vector<Rect>{};
@@ -66,7 +67,9 @@ Picture Copy(const Picture& from, const Rect& r) {
     for (int row = 0; row < h; ++row) {
         const int src = std::clamp(top + row, 0, from.Height() - 1);
         const int x0 = std::clamp(x, 0, from.Width()), x1 = std::clamp(x + w, 0, from.Width());
-        if (x1 > x0) std::memcpy(out.Row(row) + (x0 - x) * 4, from.Row(src) + x0 * 4, static_cast<std::size_t>(x1 - x0) * 4);
+        if (x1 > x0)
+            std::memcpy(out.Row(row) + (x0 - x) * 4, from.Row(src) + x0 * 4,
+                        static_cast<std::size_t>(x1 - x0) * 4);
     }
     return out;
 }
@@ -87,7 +90,10 @@ void BM_OpenBaseline_DecodeAndCopy280(benchmark::State& state) {
         benchmark::DoNotOptimize(tiles.data());
     }
 }
-BENCHMARK(BM_OpenBaseline_DecodeAndCopy280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenBaseline_DecodeAndCopy280)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The game with its real scenes, headless, at 1/60 s a frame, drawing nothing but the draw list.
 struct Game {
@@ -100,9 +106,7 @@ struct Game {
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
     }
-    ~Game() {
-        Prefs::SetStore(nullptr);
-    }
+    ~Game() { Prefs::SetStore(nullptr); }
     std::string lastError;
     bool Script(const std::string& text) {
         std::istringstream in(text);
@@ -147,7 +151,8 @@ BENCHMARK(BM_OpenPuzzle280)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 // One frame while a two-tile piece follows the pointer across the board.
 void BM_PlayFrameDraggingPiece280(benchmark::State& state) {
     Game game;
-    if (!game.Script("seed 3\nopen-image " + Photo + " 4\nclick tutorial-close\ndrop 0 0 13\ndrop 1 1 13\n")) {
+    if (!game.Script("seed 3\nopen-image " + Photo +
+                     " 4\nclick tutorial-close\ndrop 0 0 13\ndrop 1 1 13\n")) {
         state.SkipWithError(("could not open the puzzle and join two tiles: " + game.lastError).c_str());
         return;
     }
@@ -173,21 +178,27 @@ void BM_PlayFrameDraggingPiece280(benchmark::State& state) {
     // The game keeps "a piece is moving" process-wide; let the snap end before the next run.
     frames.StepUntil([&] { return view.Settled(); }, 5);
 }
-BENCHMARK(BM_PlayFrameDraggingPiece280)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayFrameDraggingPiece280)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // `solve` of a 280-tile puzzle by the game binary, with the child's peak resident memory.
 void BM_SolveProcess280(benchmark::State& state) {
     const auto bin = std::filesystem::path(ResourceDir).parent_path() / "bin" / "pieceful";
-    const auto dir = std::filesystem::temp_directory_path() / ("pieceful_solve_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pieceful_solve_" + std::to_string(::getpid()));
     long peakKb = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const auto script = dir / "solve.txt";
-        std::ofstream(script) << "seed 5\nopen-image " << Photo << " 4\nclick tutorial-close\nsolve\ndump status\nquit\n";
+        std::ofstream(script) << "seed 5\nopen-image " << Photo
+                              << " 4\nclick tutorial-close\nsolve\ndump status\nquit\n";
         std::string b = bin.string(), d = dir.string(), s = script.string(), out = (dir / "out.txt").string();
-        std::vector<char*> argv{b.data(), const_cast<char*>("--headless"), const_cast<char*>("--data-dir"), d.data(),
-                                const_cast<char*>("--script"), s.data(), nullptr};
+        std::vector<char*> argv{b.data(), const_cast<char*>("--headless"), const_cast<char*>("--data-dir"),
+                                d.data(), const_cast<char*>("--script"),   s.data(),
+                                nullptr};
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -204,7 +215,8 @@ void BM_SolveProcess280(benchmark::State& state) {
         wait4(pid, &status, 0, &usage);
         std::ifstream answers(out);
         std::string text((std::istreambuf_iterator<char>(answers)), std::istreambuf_iterator<char>());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.find("status completed") == std::string::npos) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+            text.find("status completed") == std::string::npos) {
             state.SkipWithError("the solve script failed");
             break;
         }
@@ -213,7 +225,11 @@ void BM_SolveProcess280(benchmark::State& state) {
     state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SolveProcess280)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SolveProcess280)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace pf

@@ -1,6 +1,6 @@
 # Warnings for our own targets only; outside headers come in as SYSTEM.
 function(pieceful_target target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast)
   if(PIECEFUL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

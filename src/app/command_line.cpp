@@ -37,7 +37,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
                 out.image = v;
             } else if (arg == "--demo") {
                 out.demo = v;
-                if (out.demo != "ui" && out.demo != "sprite") return "unknown demo " + out.demo + " (ui or sprite)";
+                if (out.demo != "ui" && out.demo != "sprite")
+                    return "unknown demo " + out.demo + " (ui or sprite)";
             } else if (arg == "--frames") {
                 auto n = WholeNumber(v, 0, 100000000);
                 if (!n) return "--frames needs a count, not " + std::string(v);

@@ -13,7 +13,9 @@ int DriverFrames::FramesFor(float seconds) {
     return static_cast<int>(std::lround(static_cast<double>(seconds) / FrameStep));
 }
 
-bool DriverFrames::Stopped() const { return _engine.QuitRequested(); }
+bool DriverFrames::Stopped() const {
+    return _engine.QuitRequested();
+}
 
 void DriverFrames::Step() {
     _engine.Step();
@@ -32,7 +34,9 @@ void DriverFrames::Steps(int count) {
     for (int i = 0; i < count && !Stopped(); ++i) Step();
 }
 
-void DriverFrames::Wait(float seconds) { Steps(FramesFor(seconds)); }
+void DriverFrames::Wait(float seconds) {
+    Steps(FramesFor(seconds));
+}
 
 bool DriverFrames::StepUntil(const std::function<bool()>& done, float limitSeconds) {
     const int limit = FramesFor(limitSeconds);

@@ -6,7 +6,9 @@
 namespace pf {
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 }  // namespace
 
 DriverLine::DriverLine(int number, std::string_view text) : _number(number) {
@@ -38,7 +40,8 @@ Result<std::int64_t> DriverLine::Int(int index, std::int64_t min, std::int64_t m
     if (ec != std::errc() || end != word.data() + word.size())
         return Result<std::int64_t>::Error("'" + word + "' is not a whole number");
     if (value < min || value > max)
-        return Result<std::int64_t>::Error(word + " is outside " + std::to_string(min) + " to " + std::to_string(max));
+        return Result<std::int64_t>::Error(word + " is outside " + std::to_string(min) + " to " +
+                                           std::to_string(max));
     return Result<std::int64_t>::Ok(value);
 }
 

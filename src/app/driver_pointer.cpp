@@ -33,13 +33,16 @@ void DriverPointer::MoveTo(Vec2 screen, int steps) {
     steps = std::max(1, steps);
     const Vec2 from = _position;
     for (int i = 1; i <= steps; ++i) {
-        _position = i == steps ? screen : Vec2::Lerp(from, screen, static_cast<float>(i) / static_cast<float>(steps));
+        _position =
+            i == steps ? screen : Vec2::Lerp(from, screen, static_cast<float>(i) / static_cast<float>(steps));
         Send(_frames.GetEngine(), InputEvent::Kind::PointerMove, _position);
         _frames.Step();
     }
 }
 
-void DriverPointer::Hold(int frames) { _frames.Steps(frames); }
+void DriverPointer::Hold(int frames) {
+    _frames.Steps(frames);
+}
 
 void DriverPointer::Release() {
     Send(_frames.GetEngine(), InputEvent::Kind::PointerUp, _position);

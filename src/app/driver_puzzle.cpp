@@ -49,9 +49,13 @@ constexpr float ScrollSpeed = 20;
 constexpr int ScrollRestFrames = 40;
 constexpr float TapSeconds = 0.1f;
 
-int StepsFor(float distance, float speed) { return std::clamp(static_cast<int>(std::ceil(distance / speed)), 4, 90); }
+int StepsFor(float distance, float speed) {
+    return std::clamp(static_cast<int>(std::ceil(distance / speed)), 4, 90);
+}
 
-std::string TileName(const Tile& t) { return "tile " + std::to_string(t.tileIndex); }
+std::string TileName(const Tile& t) {
+    return "tile " + std::to_string(t.tileIndex);
+}
 
 }  // namespace
 
@@ -59,8 +63,8 @@ DriverPuzzle::DriverPuzzle(DriverFrames& frames, DriverPointer& pointer)
     : _frames(frames), _pointer(pointer), _view(frames.GetEngine()) {}
 
 bool DriverPuzzle::Handles(const std::string& c) const {
-    return c == "open-image" || c == "drop" || c == "drop-at" || c == "to-tray" || c == "tap" || c == "drag" ||
-           c == "scroll-tray" || c == "click" || c == "solve";
+    return c == "open-image" || c == "drop" || c == "drop-at" || c == "to-tray" || c == "tap" ||
+           c == "drag" || c == "scroll-tray" || c == "click" || c == "solve";
 }
 
 Result<void> DriverPuzzle::Execute(const DriverLine& line) {
@@ -83,7 +87,8 @@ Result<void> DriverPuzzle::Execute(const DriverLine& line) {
         return Solve();
     }
     if (c == "drop" || c == "drop-at") {
-        if (auto ok = line.ExpectArgs(3, 3, c == "drop" ? "drop TILE X Y" : "drop-at TILE BX BY"); !ok) return ok;
+        if (auto ok = line.ExpectArgs(3, 3, c == "drop" ? "drop TILE X Y" : "drop-at TILE BX BY"); !ok)
+            return ok;
         auto tile = LooseTile(line, 0);
         if (!tile) return R::Error(tile.error());
         Vec2 target;
@@ -121,7 +126,8 @@ Result<void> DriverPuzzle::Execute(const DriverLine& line) {
         if (!index) return R::Error(index.error());
         auto tile = _view.FindTile(static_cast<int>(index.value()));
         if (!tile) return R::Error(tile.error());
-        if (!tile.value()->Owner()->ActiveSelf()) return R::Error(TileName(*tile.value()) + " is hidden by the edge filter");
+        if (!tile.value()->Owner()->ActiveSelf())
+            return R::Error(TileName(*tile.value()) + " is hidden by the edge filter");
         if (auto ok = WaitSettled(); !ok) return ok;
         return Tap(*tile.value());
     }
@@ -173,11 +179,13 @@ Result<void> DriverPuzzle::OpenImage(const DriverLine& line) {
     Handle<Board> previous = Board::instance;
     CUtils::LoadScene(tree, main, true);
     auto started = [&] {
-        if (tree.ActiveScene() != main || previous || !_view.GetBoard() || _view.FaderCovering()) return false;
+        if (tree.ActiveScene() != main || previous || !_view.GetBoard() || _view.FaderCovering())
+            return false;
         GameObject* content = _view.TrayContent();
         return content && content->FindChild("Empty Tile") && _view.Settled();
     };
-    if (!_frames.StepUntil(started, 15)) return R::Error("the puzzle screen did not finish opening within 15 s");
+    if (!_frames.StepUntil(started, 15))
+        return R::Error("the puzzle screen did not finish opening within 15 s");
     return R::Ok();
 }
 
@@ -190,9 +198,10 @@ Result<Tile*> DriverPuzzle::LooseTile(const DriverLine& line, int arg) const {
     if (!tile) return tile;
     Tile* t = tile.value();
     if (Piece* p = t->piece.Get())
-        return Result<Tile*>::Error(TileName(*t) + " belongs to piece " + std::to_string(_view.PieceIndex(p)) +
-                                    " (use drag)");
-    if (!t->Owner()->ActiveSelf()) return Result<Tile*>::Error(TileName(*t) + " is hidden by the edge filter");
+        return Result<Tile*>::Error(TileName(*t) + " belongs to piece " +
+                                    std::to_string(_view.PieceIndex(p)) + " (use drag)");
+    if (!t->Owner()->ActiveSelf())
+        return Result<Tile*>::Error(TileName(*t) + " is hidden by the edge filter");
     return tile;
 }
 
@@ -221,7 +230,8 @@ Result<void> DriverPuzzle::ScrollTray(float dy) {
         if (!_view.InTrayView(*t)) continue;
         auto p = _view.PressPoint(*t);
         if (!p) continue;
-        if (!best || std::fabs(t->Owner()->Position().y - middle) < std::fabs(best->Owner()->Position().y - middle)) {
+        if (!best ||
+            std::fabs(t->Owner()->Position().y - middle) < std::fabs(best->Owner()->Position().y - middle)) {
             best = t;
             at = p;
         }
@@ -304,9 +314,11 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
         const float step = count > 1 ? std::fabs(ys[0] - ys[1]) : view.height * 0.25f;
         if (slot == 0) return Result<float>::Ok(ys[0] + step * 0.5f);
         if (slot == count) return Result<float>::Ok(ys[static_cast<std::size_t>(count - 1)] - step * 0.5f);
-        const float above = ys[static_cast<std::size_t>(slot - 1)], below = ys[static_cast<std::size_t>(slot)];
+        const float above = ys[static_cast<std::size_t>(slot - 1)],
+                    below = ys[static_cast<std::size_t>(slot)];
         if (!(above > below))
-            return Result<float>::Error("slot " + std::to_string(slot) + " cannot be told apart in this tray layout");
+            return Result<float>::Error("slot " + std::to_string(slot) +
+                                        " cannot be told apart in this tray layout");
         return Result<float>::Ok((above + below) * 0.5f);
     };
     auto inView = [&](float y) {
@@ -348,7 +360,8 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
     if (it == shown.end()) return R::Error(TileName(tile) + " did not go back into the tray");
     const auto landed = static_cast<int>(it - shown.begin());
     if (landed != slot)
-        return R::Error(TileName(tile) + " landed at slot " + std::to_string(landed) + ", not " + std::to_string(slot));
+        return R::Error(TileName(tile) + " landed at slot " + std::to_string(landed) + ", not " +
+                        std::to_string(slot));
     return R::Ok();
 }
 
@@ -401,7 +414,8 @@ Result<void> DriverPuzzle::Click(const std::string& name) {
         return b.x > 0 && b.y > 0 && a.x < static_cast<float>(engine.ScreenWidth()) &&
                a.y < static_cast<float>(engine.ScreenHeight());
     };
-    const bool shown = button && button->IsActiveAndEnabled() && CanvasGroup::AlphaOf(button->Owner()) > 0.01f &&
+    const bool shown = button && button->IsActiveAndEnabled() &&
+                       CanvasGroup::AlphaOf(button->Owner()) > 0.01f &&
                        CanvasGroup::BlocksRaycastsAt(button->Owner()) && onScreen();
     if (!shown) {
         if (name == "tutorial-close") return R::Ok();
@@ -441,7 +455,8 @@ Result<void> DriverPuzzle::Solve() {
         }
         if (loose) {
             if (loose->position != loose->finalPosition) {
-                auto home = _view.CellCentre(static_cast<int>(loose->finalPosition.x), static_cast<int>(loose->finalPosition.y));
+                auto home = _view.CellCentre(static_cast<int>(loose->finalPosition.x),
+                                             static_cast<int>(loose->finalPosition.y));
                 if (auto ok = Drop(*loose, *home); !ok) return ok;
                 if (!loose->piece && loose->position != loose->finalPosition)
                     return R::Error(TileName(*loose) + " did not reach its home cell");
@@ -461,13 +476,15 @@ Result<void> DriverPuzzle::Solve() {
             if (auto ok = Click("edge"); !ok) return ok;
         Tile* next = tray.front();
         if (!next->Owner()->ActiveSelf()) return R::Error("the edge filter still hides " + TileName(*next));
-        auto home = _view.CellCentre(static_cast<int>(next->finalPosition.x), static_cast<int>(next->finalPosition.y));
+        auto home = _view.CellCentre(static_cast<int>(next->finalPosition.x),
+                                     static_cast<int>(next->finalPosition.y));
         if (auto ok = Drop(*next, *home); !ok) return ok;
         if (_view.InTray(*next)) return R::Error(TileName(*next) + " did not leave the tray");
     }
     auto completed = [] { return Prefs::GetCurrentStatus() == Const::STATUS_COMPLETE; };
     if (!_frames.StepUntil(completed, 20))
-        return R::Error("the puzzle did not complete (" + std::to_string(_view.GetBoard() ? _view.GetBoard()->GetNumDone() : 0) +
+        return R::Error("the puzzle did not complete (" +
+                        std::to_string(_view.GetBoard() ? _view.GetBoard()->GetNumDone() : 0) +
                         " tiles done)");
     return WaitSettled();
 }

@@ -21,7 +21,9 @@
 namespace pf {
 
 namespace {
-std::string Cell(Vec2 c) { return DriverLine::Number(c.x) + " " + DriverLine::Number(c.y); }
+std::string Cell(Vec2 c) {
+    return DriverLine::Number(c.x) + " " + DriverLine::Number(c.y);
+}
 }  // namespace
 
 Board* DriverPuzzleView::GetBoard() const {
@@ -30,7 +32,8 @@ Board* DriverPuzzleView::GetBoard() const {
 }
 
 Result<void> DriverPuzzleView::RequirePuzzle() const {
-    if (!GetBoard() || !MonoUtils::instance) return Result<void>::Error("no puzzle is open (use open-image first)");
+    if (!GetBoard() || !MonoUtils::instance)
+        return Result<void>::Error("no puzzle is open (use open-image first)");
     return Result<void>::Ok();
 }
 
@@ -40,7 +43,9 @@ std::vector<Tile*> DriverPuzzleView::AllTiles() const {
     return tiles;
 }
 
-int DriverPuzzleView::TileCount() const { return Board::row * Board::col; }
+int DriverPuzzleView::TileCount() const {
+    return Board::row * Board::col;
+}
 
 Result<Tile*> DriverPuzzleView::FindTile(int index) const {
     if (auto ok = RequirePuzzle(); !ok) return Result<Tile*>::Error(ok.error());
@@ -88,7 +93,8 @@ bool DriverPuzzleView::InTrayView(const Tile& tile) const {
     float half = 0;
     if (auto* rt = tile.Owner()->GetComponent<RectTransform>()) half = rt->WorldSize().y * 0.25f;
     half = std::min(half, view.height * 0.25f);
-    return p.x >= view.x && p.x <= view.x + view.width && p.y >= view.y + half && p.y <= view.y + view.height - half;
+    return p.x >= view.x && p.x <= view.x + view.width && p.y >= view.y + half &&
+           p.y <= view.y + view.height - half;
 }
 
 bool DriverPuzzleView::TrayAtRest() const {
@@ -115,17 +121,23 @@ GameObject* DriverPuzzleView::TileLayer() const {
     return board ? board->Owner() : nullptr;
 }
 
-Vec2 DriverPuzzleView::ToScreen(Vec3 world) const { return _engine.MainCamera().WorldToScreen(world); }
-Vec3 DriverPuzzleView::ToWorld(Vec2 screen) const { return _engine.MainCamera().ScreenToWorld(screen); }
+Vec2 DriverPuzzleView::ToScreen(Vec3 world) const {
+    return _engine.MainCamera().WorldToScreen(world);
+}
+Vec3 DriverPuzzleView::ToWorld(Vec2 screen) const {
+    return _engine.MainCamera().ScreenToWorld(screen);
+}
 
 Vec3 DriverPuzzleView::BoardToWorld(Vec2 boardLocal) const {
     GameObject* layer = TileLayer();
-    return layer ? layer->TransformPoint({boardLocal.x, boardLocal.y, 0}) : Vec3{boardLocal.x, boardLocal.y, 0};
+    return layer ? layer->TransformPoint({boardLocal.x, boardLocal.y, 0})
+                 : Vec3{boardLocal.x, boardLocal.y, 0};
 }
 
 Vec2 DriverPuzzleView::BoardStepToScreen(Vec2 boardStep) const {
     GameObject* layer = TileLayer();
-    Vec3 world = layer ? layer->TransformVector({boardStep.x, boardStep.y, 0}) : Vec3{boardStep.x, boardStep.y, 0};
+    Vec3 world =
+        layer ? layer->TransformVector({boardStep.x, boardStep.y, 0}) : Vec3{boardStep.x, boardStep.y, 0};
     return world.xy() * _engine.MainCamera().Scale();
 }
 
@@ -159,7 +171,9 @@ std::optional<Vec2> DriverPuzzleView::UncoveredPoint(const GameObject& object) c
     return std::nullopt;
 }
 
-std::optional<Vec2> DriverPuzzleView::PressPoint(const Tile& tile) const { return UncoveredPoint(*tile.Owner()); }
+std::optional<Vec2> DriverPuzzleView::PressPoint(const Tile& tile) const {
+    return UncoveredPoint(*tile.Owner());
+}
 
 bool DriverPuzzleView::Settled() const {
     if (Tile::isMoving || Piece::isMoving) return false;
@@ -180,8 +194,10 @@ Result<void> DriverPuzzleView::DumpTray(std::ostream& out) const {
     if (auto ok = RequirePuzzle(); !ok) return ok;
     out << "tray";
     for (Tile* t : TrayTiles(true)) {
-        if (t->Owner()->ActiveSelf()) out << ' ' << t->tileIndex;
-        else out << " [" << t->tileIndex << ']';
+        if (t->Owner()->ActiveSelf())
+            out << ' ' << t->tileIndex;
+        else
+            out << " [" << t->tileIndex << ']';
     }
     out << '\n';
     return Result<void>::Ok();
@@ -194,8 +210,8 @@ Result<void> DriverPuzzleView::DumpBoard(std::ostream& out) const {
         if (!t) continue;
         const Piece* p = t->piece.Get();
         out << "tile " << t->tileIndex << " cell " << Cell(t->position) << " home " << Cell(t->finalPosition)
-            << " turns " << t->QuarterTurns() << " piece " << PieceIndex(p) << " fixed " << (p && p->isFixed ? 1 : 0)
-            << '\n';
+            << " turns " << t->QuarterTurns() << " piece " << PieceIndex(p) << " fixed "
+            << (p && p->isFixed ? 1 : 0) << '\n';
     }
     return Result<void>::Ok();
 }

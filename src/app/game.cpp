@@ -93,7 +93,8 @@ int RunGame(int argc, char** argv) {
     Engine engine(options);
     if (!engine.OpenError().empty()) {
         if (!HasDisplay())
-            std::cerr << "pieceful: no display found; run it under a virtual display with `xvfb-run -a ./scripts/play`, "
+            std::cerr << "pieceful: no display found; run it under a virtual display with `xvfb-run -a "
+                         "./scripts/play`, "
                          "or use --headless\n";
         else
             std::cerr << "pieceful: cannot open the window: " << engine.OpenError() << '\n';
@@ -121,8 +122,9 @@ int RunGame(int argc, char** argv) {
         // tiles, or the picture asked for.
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
         const std::string image =
-            args.image.empty() ? (Resources::DefaultDir() / "catalogue" / "Nature_50" / "ladybird.jpg").string()
-                               : args.image;
+            args.image.empty()
+                ? (Resources::DefaultDir() / "catalogue" / "Nature_50" / "ladybird.jpg").string()
+                : args.image;
         auto difficulty = static_cast<Difficulty>(args.image.empty() ? 1 : args.difficulty);
         if (auto opened = PuzzleLauncher::OpenImage(tree, image, difficulty, args.rotation); !opened.ok()) {
             std::cerr << "pieceful: " << opened.error() << '\n';

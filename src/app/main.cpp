@@ -1,3 +1,5 @@
 #include "app/game.h"
 
-int main(int argc, char** argv) { return pf::RunGame(argc, argv); }
+int main(int argc, char** argv) {
+    return pf::RunGame(argc, argv);
+}

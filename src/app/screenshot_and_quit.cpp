@@ -4,7 +4,9 @@
 
 namespace pf {
 
-void ScreenshotAndQuit::Start() { StartTask(Capture()); }
+void ScreenshotAndQuit::Start() {
+    StartTask(Capture());
+}
 
 Task ScreenshotAndQuit::Capture() {
     // Long enough for the fades and layout of a scene's first frames to settle.

@@ -25,7 +25,10 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 ScriptDriver::ScriptDriver(Engine& engine)
-    : _engine(engine), _frames(engine), _pointer(_frames), _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)) {}
+    : _engine(engine),
+      _frames(engine),
+      _pointer(_frames),
+      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)) {}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -166,7 +169,8 @@ void ScriptDriver::DumpEvents(std::ostream& out) {
 Result<void> ScriptDriver::Screenshot(const std::string& path) {
     // Before the first frame there is nothing to write yet.
     if (!_frames.AnyFrame()) _frames.Step();
-    if (!_engine.Screenshot(path)) return Result<void>::Error("cannot write the screenshot " + path + " (see the log)");
+    if (!_engine.Screenshot(path))
+        return Result<void>::Error("cannot write the screenshot " + path + " (see the log)");
     return Result<void>::Ok();
 }
 

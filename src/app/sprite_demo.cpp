@@ -31,7 +31,9 @@ Picture MakeTilePicture(int w, int h) {
             float coverage = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
             float rim = std::clamp(d - (radius - 4), 0.0f, 1.0f) * 0.35f;
             float r = 0.98f - 0.18f * t, g = 0.62f - 0.20f * t, b = 0.30f + 0.10f * t;
-            auto channel = [&](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v + rim, 0.0f, 1.0f) * 255)); };
+            auto channel = [&](float v) {
+                return static_cast<std::uint8_t>(std::lround(std::clamp(v + rim, 0.0f, 1.0f) * 255));
+            };
             row[x * 4 + 0] = channel(r);
             row[x * 4 + 1] = channel(g);
             row[x * 4 + 2] = channel(b);
@@ -50,7 +52,8 @@ std::shared_ptr<AudioClip> MakeBeep() {
         double t = static_cast<double>(i) / rate;
         double envelope = std::min(1.0, t / 0.005) * std::exp(-t * 22);
         double v = std::sin(2 * 3.14159265358979 * 880 * t) + 0.3 * std::sin(2 * 3.14159265358979 * 1760 * t);
-        samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(v / 1.3 * envelope * 20000));
+        samples[static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(std::lround(v / 1.3 * envelope * 20000));
     }
     return AudioClip::FromPcm("beep", samples, rate, 1);
 }
@@ -99,13 +102,16 @@ private:
         auto corners = [&](Vec2 centre) {
             float c = std::cos(angle), s = std::sin(angle);
             std::array<Vec2, 4> out;
-            const Vec2 local[4] = {{-half.x, -half.y}, {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}};
+            const Vec2 local[4] = {
+                {-half.x, -half.y}, {-half.x, half.y}, {half.x, half.y}, {half.x, -half.y}};
             for (int i = 0; i < 4; ++i)
-                out[static_cast<std::size_t>(i)] = centre + Vec2{local[i].x * c - local[i].y * s, local[i].x * s + local[i].y * c};
+                out[static_cast<std::size_t>(i)] =
+                    centre + Vec2{local[i].x * c - local[i].y * s, local[i].x * s + local[i].y * c};
             return out;
         };
         DrawList& draws = GetEngine().Draws();
-        DrawQuad shadow{_sprite->texture.get(), _sprite->rect, corners({p.x + 8, p.y - 10}), Color{0, 0, 0, 0.35f}};
+        DrawQuad shadow{_sprite->texture.get(), _sprite->rect, corners({p.x + 8, p.y - 10}),
+                        Color{0, 0, 0, 0.35f}};
         draws.Add(shadow);
         draws.Add({_sprite->texture.get(), _sprite->rect, corners(p.xy()), Color::White()});
     }

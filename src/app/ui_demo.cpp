@@ -35,16 +35,23 @@ Color Hsv(float h, float s, float v) {
     int i = static_cast<int>(h);
     float f = h - static_cast<float>(i), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i % 6) {
-        case 0: return {v, t, p, 1};
-        case 1: return {q, v, p, 1};
-        case 2: return {p, v, t, 1};
-        case 3: return {p, q, v, 1};
-        case 4: return {t, p, v, 1};
-        default: return {v, p, q, 1};
+        case 0:
+            return {v, t, p, 1};
+        case 1:
+            return {q, v, p, 1};
+        case 2:
+            return {p, v, t, 1};
+        case 3:
+            return {p, q, v, 1};
+        case 4:
+            return {t, p, v, 1};
+        default:
+            return {v, p, q, 1};
     }
 }
 
-RectTransform* Element(SceneTree& tree, const char* name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+RectTransform* Element(SceneTree& tree, const char* name, GameObject* parent, Vec2 anchor, Vec2 position,
+                       Vec2 size) {
     auto* rt = RectTransform::Create(tree, name, parent);
     rt->SetAnchors(anchor, anchor);
     rt->SetSizeDelta(size);
@@ -84,8 +91,8 @@ Button* MakeButton(SceneTree& tree, const DemoArt& art, GameObject* parent, cons
     return button;
 }
 
-Toggle* MakeToggle(SceneTree& tree, const DemoArt& art, GameObject* parent, const char* caption, Vec2 position,
-                   bool on) {
+Toggle* MakeToggle(SceneTree& tree, const DemoArt& art, GameObject* parent, const char* caption,
+                   Vec2 position, bool on) {
     auto* rt = Element(tree, caption, parent, {0, 1}, position, {300, 70});
     auto* box = Element(tree, "box", rt->Owner(), {0, 0.5f}, {35, 0}, {60, 60});
     Panel(box, art.rounded, Color::Hex(0xd8dce8));
@@ -111,8 +118,8 @@ Toggle* MakeToggle(SceneTree& tree, const DemoArt& art, GameObject* parent, cons
 }
 
 // A scroll view with a masked viewport filling it and a content hanging from its top-left.
-ScrollRect* MakeScrollView(SceneTree& tree, const DemoArt& art, GameObject* parent, const char* name, Vec2 anchor,
-                           Vec2 position, Vec2 size, RectTransform*& content) {
+ScrollRect* MakeScrollView(SceneTree& tree, const DemoArt& art, GameObject* parent, const char* name,
+                           Vec2 anchor, Vec2 position, Vec2 size, RectTransform*& content) {
     auto* rt = Element(tree, name, parent, anchor, position, size);
     Panel(rt, art.rounded, Color::Hex(0xe9ecf4));
     auto* viewport = RectTransform::Create(tree, "viewport", rt->Owner());
@@ -169,7 +176,8 @@ void BuildUiDemoScene(SceneTree& tree) {
     stripLayout->SetChildControlHeight(false);
     stripLayout->SetChildForceExpandWidth(false);
     stripLayout->SetChildForceExpandHeight(false);
-    const Color swatches[] = {Color::Hex(0xff6b6b), Color::Hex(0xffc94d), Color::Hex(0x38b26b), Color::Hex(0x4f8cff)};
+    const Color swatches[] = {Color::Hex(0xff6b6b), Color::Hex(0xffc94d), Color::Hex(0x38b26b),
+                              Color::Hex(0x4f8cff)};
     const Vec2 sizes[] = {{90, 90}, {120, 60}, {60, 180}, {160, 120}};
     for (int i = 0; i < 4; ++i) {
         auto* swatch = RectTransform::Create(tree, "swatch", strip->Owner());
@@ -205,7 +213,8 @@ void BuildUiDemoScene(SceneTree& tree) {
 
     // Right column: a grid in a vertical scroll view.
     RectTransform* gridContent = nullptr;
-    auto* gridView = MakeScrollView(tree, art, root, "grid scroll", {1, 1}, {-330, -380}, {560, 680}, gridContent);
+    auto* gridView =
+        MakeScrollView(tree, art, root, "grid scroll", {1, 1}, {-330, -380}, {560, 680}, gridContent);
     gridView->horizontal = false;
     gridContent->SetSizeDelta({540, 0});
     auto* grid = gridContent->Owner()->AddComponent<GridLayoutGroup>();
@@ -214,7 +223,8 @@ void BuildUiDemoScene(SceneTree& tree) {
     grid->SetPadding({15, 15, 15, 15});
     grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
     grid->SetConstraintCount(3);
-    gridContent->Owner()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::Fit::PreferredSize);
+    gridContent->Owner()->AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::Fit::PreferredSize);
     for (int i = 0; i < 15; ++i) {
         auto* cell = RectTransform::Create(tree, "cell", gridContent->Owner());
         Panel(cell, art.rounded, Hsv(static_cast<float>(i) / 15.0f, 0.45f, 0.95f));
@@ -225,21 +235,24 @@ void BuildUiDemoScene(SceneTree& tree) {
 
     // Bottom: a horizontal strip in a horizontal scroll view.
     RectTransform* stripContent = nullptr;
-    auto* stripView = MakeScrollView(tree, art, root, "strip scroll", {0.5f, 0}, {0, 110}, {1800, 170}, stripContent);
+    auto* stripView =
+        MakeScrollView(tree, art, root, "strip scroll", {0.5f, 0}, {0, 110}, {1800, 170}, stripContent);
     stripView->vertical = false;
     stripContent->SetSizeDelta({0, 150});
     auto* row = stripContent->Owner()->AddComponent<HorizontalLayoutGroup>();
     row->SetPadding({10, 10, 10, 10});
     row->SetSpacing(12);
     row->SetChildForceExpandWidth(false);
-    stripContent->Owner()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::Fit::PreferredSize);
+    stripContent->Owner()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(
+        ContentSizeFitter::Fit::PreferredSize);
     for (int i = 0; i < 24; ++i) {
         auto* item = RectTransform::Create(tree, "item", stripContent->Owner());
         auto* element = item->Owner()->AddComponent<LayoutElement>();
         element->SetPreferredWidth(i % 3 == 0 ? 200.0f : 130.0f);
         Panel(item, art.pill, Hsv(0.55f + static_cast<float>(i % 6) * 0.05f, 0.5f, 0.9f));
         item->Owner()->AddComponent<Button>();
-        Label(tree, item->Owner(), "Pack " + std::to_string(i + 1), 28, TextAnchor::MiddleCenter, Color::White());
+        Label(tree, item->Owner(), "Pack " + std::to_string(i + 1), 28, TextAnchor::MiddleCenter,
+              Color::White());
     }
 }
 

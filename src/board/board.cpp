@@ -16,8 +16,8 @@
 #include "platform/game_object.h"
 #include "platform/resources.h"
 #include "platform/ui/rect_transform.h"
-#include "shell/c_utils.h"
 #include "play/prefs.h"
+#include "shell/c_utils.h"
 #include "shell/timer.h"
 
 namespace pf {
@@ -37,13 +37,17 @@ bool Contains(const std::vector<T*>& list, const T* item) {
 
 }  // namespace
 
-void Board::Awake() { instance = this; }
+void Board::Awake() {
+    instance = this;
+}
 
 void Board::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
 }
 
-BoardController* Board::Controller() const { return dynamic_cast<BoardController*>(mainController.Get()); }
+BoardController* Board::Controller() const {
+    return dynamic_cast<BoardController*>(mainController.Get());
+}
 
 GameObject* Board::TileLayer() const {
     auto* mono = MonoUtils::instance.Get();
@@ -52,7 +56,8 @@ GameObject* Board::TileLayer() const {
 }
 
 bool Board::IsOnBoard(const Tile* tile) const {
-    return std::any_of(boardTiles.begin(), boardTiles.end(), [tile](const Handle<Tile>& h) { return h == tile; });
+    return std::any_of(boardTiles.begin(), boardTiles.end(),
+                       [tile](const Handle<Tile>& h) { return h == tile; });
 }
 
 // ---- layout ----
@@ -61,14 +66,16 @@ float Board::DesignHeight(const Resources& resources, Log& log) {
     const float fallback = static_cast<float>(Const::ImageSize.y);
     auto text = resources.LoadText("board_layout");
     if (!text) {
-        log.Warning("Board layout resource missing (" + text.error() + "); design height " + std::to_string(fallback));
+        log.Warning("Board layout resource missing (" + text.error() + "); design height " +
+                    std::to_string(fallback));
         return fallback;
     }
     auto doc = nlohmann::json::parse(text.value(), nullptr, false);
     if (doc.is_object())
         if (auto it = doc.find("designHeight"); it != doc.end() && it->is_number() && it->get<float>() > 0)
             return it->get<float>();
-    log.Warning("Board layout resource has no positive designHeight; design height " + std::to_string(fallback));
+    log.Warning("Board layout resource has no positive designHeight; design height " +
+                std::to_string(fallback));
     return fallback;
 }
 
@@ -275,7 +282,8 @@ Task Board::MatchRipple(Handle<Tile> center, Handle<Piece> piece) {
             d[i] = distance(members[i]);
             order[i] = static_cast<std::uint32_t>(i);
         }
-        std::stable_sort(order.begin(), order.end(), [&d](std::uint32_t a, std::uint32_t b) { return d[a] < d[b]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&d](std::uint32_t a, std::uint32_t b) { return d[a] < d[b]; });
         fadedTiles.clear();
         fadedTiles.reserve(members.size());
         for (std::uint32_t i : order) fadedTiles.push_back(members[i]);
@@ -323,7 +331,8 @@ LevelData Board::GetLevelData() const {
         data.pieces.push_back(std::move(pd));
     }
     for (auto& th : boardTiles)
-        if (const Tile* t = th.Get(); t && !t->piece) data.tiles.push_back({t->tileIndex, t->position.x, t->position.y});
+        if (const Tile* t = th.Get(); t && !t->piece)
+            data.tiles.push_back({t->tileIndex, t->position.x, t->position.y});
     const int total = row * col;
     data.progressDone = total > 0 ? static_cast<float>(GetNumDone()) / static_cast<float>(total) : 0.0f;
     return data;
@@ -386,13 +395,15 @@ std::vector<Handle<Tile>> Board::LoadTiles(const std::vector<TileData>& list) {
         }
         const auto index = static_cast<std::size_t>(d.tileIndex);
         if (taken[index]) {
-            log.Warning("Saved progress names tile " + std::to_string(d.tileIndex) + " twice; the later one is skipped");
+            log.Warning("Saved progress names tile " + std::to_string(d.tileIndex) +
+                        " twice; the later one is skipped");
             continue;
         }
         taken[index] = true;
         Vec2 cell{d.positionX, d.positionY};
         if (cell.x != std::round(cell.x) || cell.y != std::round(cell.y)) {
-            log.Warning("Saved progress puts tile " + std::to_string(d.tileIndex) + " between cells; rounded");
+            log.Warning("Saved progress puts tile " + std::to_string(d.tileIndex) +
+                        " between cells; rounded");
             cell = {std::round(cell.x), std::round(cell.y)};
         }
         GameObject* object = mono ? mono->NewTile(layer) : Tree().Instantiate(&Tile::Build, layer);

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "board/level_data.h"
 #include "board/piece_data.h"
 #include "board/tile_data.h"
-#include "board/level_data.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/rect.h"

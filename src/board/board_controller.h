@@ -8,8 +8,8 @@ class BoardController {
 public:
     virtual ~BoardController() = default;
 
-    virtual void OnComplete() = 0;        // end of game
-    virtual void ToggleEdgeTile() = 0;    // switch the tray's edge-only filter
+    virtual void OnComplete() = 0;            // end of game
+    virtual void ToggleEdgeTile() = 0;        // switch the tray's edge-only filter
     virtual bool EnableEdgeTile() const = 0;  // the filter is on
 };
 

@@ -10,8 +10,12 @@ Vec3 DragBoardHandler::PointerWorld() const {
     return engine.MainCamera().ScreenToWorld(engine.GetInput().PointerPosition());
 }
 
-void DragBoardHandler::OnBeginDrag() { BeginAt(PointerWorld()); }
-void DragBoardHandler::OnDrag() { DragTo(PointerWorld()); }
+void DragBoardHandler::OnBeginDrag() {
+    BeginAt(PointerWorld());
+}
+void DragBoardHandler::OnDrag() {
+    DragTo(PointerWorld());
+}
 
 void DragBoardHandler::BeginAt(Vec3 pointerWorld) {
     if (targets.empty() || !targets[0]) return;

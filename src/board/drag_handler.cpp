@@ -28,7 +28,9 @@ void Play(BoardEvents::Sound sound) {
     if (auto* e = BoardEvents::Get()) e->PlaySound(sound, 0.1f);
 }
 
-void SetScale(GameObject* object, float s) { object->SetLocalScale({s, s, s}); }
+void SetScale(GameObject* object, float s) {
+    object->SetLocalScale({s, s, s});
+}
 
 }  // namespace
 
@@ -88,9 +90,13 @@ bool DragHandler::IsSelected() const {
     return events && events->CurrentSelectedGameObject() == Owner();
 }
 
-Vec2 DragHandler::PointerScreen() const { return GetEngine().GetInput().PointerPosition(); }
+Vec2 DragHandler::PointerScreen() const {
+    return GetEngine().GetInput().PointerPosition();
+}
 
-Vec3 DragHandler::PointerWorld() const { return GetEngine().MainCamera().ScreenToWorld(PointerScreen()); }
+Vec3 DragHandler::PointerWorld() const {
+    return GetEngine().MainCamera().ScreenToWorld(PointerScreen());
+}
 
 void DragHandler::Update() {
     Tile* tile = _tile.Get();
@@ -150,8 +156,9 @@ void DragHandler::Release() {
     _timer = 0;
 
     const Vec2 moved = PointerScreen() - _startMousePos.xy();
-    const bool quickTap = std::fabs(moved.x) < RotationMaxDistance && std::fabs(moved.y) < RotationMaxDistance &&
-                          held < RequiredHoldTime && Prefs::IsRotationEnabled();
+    const bool quickTap = std::fabs(moved.x) < RotationMaxDistance &&
+                          std::fabs(moved.y) < RotationMaxDistance && held < RequiredHoldTime &&
+                          Prefs::IsRotationEnabled();
     if (quickTap) {
         if (_liftedFromTray) {
             // A tray tile is never turned: it goes back to the gap it left.
@@ -202,9 +209,13 @@ void DragHandler::SlideToPlaceholder() {
     if (!placeholder) return;
     Tile::isMoving = true;
     Handle<DragHandler> self(this);
-    GetEngine().GetTweens().Move(Owner(), placeholder->Position(), SlideTime).SetEase(Ease::OutSine).OnComplete([self] {
-        if (auto* h = self.Get()) h->OnMoveTileToEmptyComplete();
-    });
+    GetEngine()
+        .GetTweens()
+        .Move(Owner(), placeholder->Position(), SlideTime)
+        .SetEase(Ease::OutSine)
+        .OnComplete([self] {
+            if (auto* h = self.Get()) h->OnMoveTileToEmptyComplete();
+        });
 }
 
 void DragHandler::OnMoveTileToEmptyComplete() {

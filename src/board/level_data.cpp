@@ -91,7 +91,7 @@ std::vector<TileData> ReadTiles(const nlohmann::json& parent, const char* where,
 
 void LevelData::AppendNumber(std::string& out, float value) {
     if (!std::isfinite(value)) value = 0;  // JSON has no infinities; never written by the board
-    if (value == 0) value = 0;              // no "-0.0"
+    if (value == 0) value = 0;             // no "-0.0"
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
     std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
@@ -149,7 +149,8 @@ std::optional<LevelData> LevelData::FromJson(std::string_view text, Log* log) {
                 }
                 PieceData piece;
                 piece.tiles = ReadTiles(p, "a piece", log);
-                if (auto f = p.find("isFixed"); f != p.end() && f->is_boolean()) piece.isFixed = f->get<bool>();
+                if (auto f = p.find("isFixed"); f != p.end() && f->is_boolean())
+                    piece.isFixed = f->get<bool>();
                 data.pieces.push_back(std::move(piece));
             }
         }

@@ -14,8 +14,8 @@ class MonoUtils : public Component {
 public:
     static inline Handle<MonoUtils> instance;
 
-    Template tile;   // every tile is built from it (Tile::Build when left empty)
-    Template piece;  // every piece is built from it (Piece::Build when left empty)
+    Template tile;                        // every tile is built from it (Tile::Build when left empty)
+    Template piece;                       // every piece is built from it (Piece::Build when left empty)
     Handle<GameObject> tileRegion;        // parent of tiles and pieces on the board
     Handle<GameObject> shadowRegion;      // parent of the shadows of joined tiles
     Handle<GameObject> dragRegion;        // a tile's parent while dragged over the board

@@ -20,7 +20,9 @@ GameObject* Piece::Build(SceneTree& tree, GameObject* parent) {
     return root;
 }
 
-void Piece::Start() { dragBoardHandler = Tree().FindObjectOfType<DragBoardHandler>(); }
+void Piece::Start() {
+    dragBoardHandler = Tree().FindObjectOfType<DragBoardHandler>();
+}
 
 void Piece::AddTile(Tile* tile) {
     tile->Owner()->SetParent(Owner(), true);
@@ -49,7 +51,8 @@ bool Piece::IsFixed() const {
         const Tile* t = h.Get();
         if (!t) continue;
         for (const Vec2& c : corners)
-            if (t->position == t->finalPosition && t->position == c && t->IsFinalRotation()) found.push_back(c);
+            if (t->position == t->finalPosition && t->position == c && t->IsFinalRotation())
+                found.push_back(c);
     }
     if (found.size() < 2) return false;
     if (found.size() > 2) return true;
@@ -63,11 +66,12 @@ bool Piece::IsFixed() const {
         });
     };
     // Same edge: every cell from A up to B (B excluded) must be held.
-    const Vec2 d{b.x > a.x ? 1.0f : (b.x < a.x ? -1.0f : 0.0f), b.y > a.y ? 1.0f : (b.y < a.y ? -1.0f : 0.0f)};
+    const Vec2 d{b.x > a.x ? 1.0f : (b.x < a.x ? -1.0f : 0.0f),
+                 b.y > a.y ? 1.0f : (b.y < a.y ? -1.0f : 0.0f)};
     for (Vec2 cell = a; cell != b; cell += d)
         if (!holds(cell)) return false;
     if (d.x == 0) return true;  // left or right edge
-    const Vec2 p{-d.y, d.x};   // perpendicular to a horizontal step
+    const Vec2 p{-d.y, d.x};    // perpendicular to a horizontal step
     return holds(a + p) || holds(a - p) || holds(b + p) || holds(b - p);
 }
 
@@ -111,9 +115,13 @@ void Piece::ReOrderSiblingIndex() {
 
 // ---- dragging ----
 
-Vec2 Piece::PointerScreen() const { return GetEngine().GetInput().PointerPosition(); }
+Vec2 Piece::PointerScreen() const {
+    return GetEngine().GetInput().PointerPosition();
+}
 
-Vec3 Piece::PointerWorld() const { return GetEngine().MainCamera().ScreenToWorld(PointerScreen()); }
+Vec3 Piece::PointerWorld() const {
+    return GetEngine().MainCamera().ScreenToWorld(PointerScreen());
+}
 
 float Piece::Zoom() const {
     const ZoomManager* zoom = ZoomManager::instance.Get();
@@ -126,9 +134,13 @@ void Piece::OnUpdate(float value) {
 
 void Piece::Blink(float from, float to) {
     Handle<Piece> self(this);
-    GetEngine().GetTweens().Value(Owner(), from, to, 0.1f, [self](float v) {
-        if (auto* p = self.Get()) p->OnUpdate(v);
-    }).SetEase(Ease::Linear);
+    GetEngine()
+        .GetTweens()
+        .Value(Owner(), from, to, 0.1f,
+               [self](float v) {
+                   if (auto* p = self.Get()) p->OnUpdate(v);
+               })
+        .SetEase(Ease::Linear);
 }
 
 void Piece::OnBeginDrag() {
@@ -180,8 +192,10 @@ void Piece::OnEndDrag() {
     Handle<Piece> self(this);
     const Vec3 target = lastLocalPosition + Vec3{moveDelta.x * step, moveDelta.y * step, 0};
     GetEngine().GetTweens().MoveLocal(Owner(), target, 0.12f).SetEase(Ease::OutSine).OnComplete([self] {
-        if (auto* piece = self.Get()) piece->OnPieceRepositionComplete();
-        else isMoving = false;
+        if (auto* piece = self.Get())
+            piece->OnPieceRepositionComplete();
+        else
+            isMoving = false;
     });
 }
 

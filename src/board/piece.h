@@ -21,7 +21,7 @@ class Piece : public Component {
 public:
     std::vector<Handle<Tile>> tiles;
     bool isFixed = false;
-    Handle<CanvasGroup> canvasGroup;  // the locked-piece blink; part of the template
+    Handle<CanvasGroup> canvasGroup;            // the locked-piece blink; part of the template
     Handle<DragBoardHandler> dragBoardHandler;  // looked up when the piece starts
     Vec2 moveDelta;
     Vec3 lastPosition;

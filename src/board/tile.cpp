@@ -1,8 +1,8 @@
 #include "board/tile.h"
 
 #include "board/board.h"
-#include "board/mono_utils.h"
 #include "board/game_state.h"
+#include "board/mono_utils.h"
 #include "board/piece.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -71,8 +71,8 @@ void Tile::GetFinalPosition() {
 }
 
 bool Tile::IsEdgeTile() const {
-    return finalPosition.x == 0 || finalPosition.x == static_cast<float>(Board::col - 1) || finalPosition.y == 0 ||
-           finalPosition.y == static_cast<float>(Board::row - 1);
+    return finalPosition.x == 0 || finalPosition.x == static_cast<float>(Board::col - 1) ||
+           finalPosition.y == 0 || finalPosition.y == static_cast<float>(Board::row - 1);
 }
 
 void Tile::UpdateShadow(float offset) {
@@ -99,7 +99,8 @@ void Tile::UpdateBorder() {
             const Vec2 size = _borderOffsetMax - _borderOffsetMin;
             rt->SetSizeDelta(size);
             const Vec2 pivot = rt->Pivot();
-            rt->SetAnchoredPosition({_borderOffsetMin.x + size.x * pivot.x, _borderOffsetMin.y + size.y * pivot.y});
+            rt->SetAnchoredPosition(
+                {_borderOffsetMin.x + size.x * pivot.x, _borderOffsetMin.y + size.y * pivot.y});
         }
         b->SetActive(true);
     }
@@ -119,7 +120,8 @@ void Tile::SetPiece(Piece* newPiece) {
 
 void Tile::LateUpdate() {
     if (!piece) return;
-    if (auto* s = shadowTr.Get(); s && s->Parent() != Owner()) s->SetPosition(Owner()->Position() + shadowOffset);
+    if (auto* s = shadowTr.Get(); s && s->Parent() != Owner())
+        s->SetPosition(Owner()->Position() + shadowOffset);
 }
 
 void Tile::OnDestroy() {

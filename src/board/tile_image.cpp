@@ -23,8 +23,10 @@ bool TileImage::HitTest(Vec3 world) const {
     const ::pf::Rect local = Rect()->LocalRect();
     const Vec3 p = Owner()->InverseTransformPoint(world);
     const float fx = (p.x - local.x) / local.width, fy = (p.y - local.y) / local.height;
-    const int x = std::clamp(static_cast<int>(sprite->rect.x + fx * sprite->rect.width), 0, pixels.Width() - 1);
-    const int y = std::clamp(static_cast<int>(sprite->rect.y + fy * sprite->rect.height), 0, pixels.Height() - 1);
+    const int x =
+        std::clamp(static_cast<int>(sprite->rect.x + fx * sprite->rect.width), 0, pixels.Width() - 1);
+    const int y =
+        std::clamp(static_cast<int>(sprite->rect.y + fy * sprite->rect.height), 0, pixels.Height() - 1);
     // Sprite rectangles count rows from the bottom, pictures from the top.
     return pixels.Row(pixels.Height() - 1 - y)[x * 4 + 3] >= MinAlpha;
 }

@@ -22,7 +22,9 @@ float ClampLowFirst(float value, float low, float high) {
 }
 }  // namespace
 
-void ZoomManager::Awake() { instance = this; }
+void ZoomManager::Awake() {
+    instance = this;
+}
 
 void ZoomManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
@@ -31,9 +33,10 @@ void ZoomManager::OnDestroy() {
 void ZoomManager::Start() {
     Handle<ZoomManager> self(this);
     for (auto* b : {zoomButton.Get(), zoomButton2.Get()})
-        if (b) b->onClick.Add([self] {
-            if (auto* z = self.Get()) z->OnZoomButtonClick();
-        });
+        if (b)
+            b->onClick.Add([self] {
+                if (auto* z = self.Get()) z->OnZoomButtonClick();
+            });
 }
 
 void ZoomManager::OnZoomButtonClick() {
@@ -67,7 +70,9 @@ void ZoomManager::ZoomOut() {
         .SetEase(Ease::Linear);
 }
 
-void ZoomManager::OnZoomOutUpdate(float value) { zoom = value; }
+void ZoomManager::OnZoomOutUpdate(float value) {
+    zoom = value;
+}
 
 void ZoomManager::OnZoomChanged() {
     for (auto& t : transforms)

@@ -12,7 +12,9 @@ void Animator::AddState(State state) {
     if (first) Enter(_states.front().name);
 }
 
-void Animator::AddTransition(Transition transition) { _transitions.push_back(std::move(transition)); }
+void Animator::AddTransition(Transition transition) {
+    _transitions.push_back(std::move(transition));
+}
 
 void Animator::Play(std::string_view state) {
     if (Find(state)) Enter(std::string(state));

@@ -19,16 +19,16 @@ class Animator : public Component {
 public:
     struct State {
         std::string name;
-        float duration = 0;                     // 0: a resting state that never ends by itself
-        std::function<void(float)> apply;       // eased progress of the state
-        std::function<void()> onEnd;            // the animation event at the state's end
-        std::string next;                       // taken when the duration has run out
+        float duration = 0;                // 0: a resting state that never ends by itself
+        std::function<void(float)> apply;  // eased progress of the state
+        std::function<void()> onEnd;       // the animation event at the state's end
+        std::string next;                  // taken when the duration has run out
     };
     struct Transition {
-        std::vector<std::string> from;          // empty: from any other state
+        std::vector<std::string> from;  // empty: from any other state
         std::string to;
-        std::string trigger;                    // taken when this trigger is set, or
-        std::string flag;                       // when this flag equals flagValue
+        std::string trigger;  // taken when this trigger is set, or
+        std::string flag;     // when this flag equals flagValue
         bool flagValue = true;
     };
 

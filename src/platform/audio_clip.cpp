@@ -23,7 +23,9 @@ std::uint32_t Le32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::uint64_t Le64(const std::uint8_t* p) { return Le32(p) | static_cast<std::uint64_t>(Le32(p + 4)) << 32; }
+std::uint64_t Le64(const std::uint8_t* p) {
+    return Le32(p) | static_cast<std::uint64_t>(Le32(p + 4)) << 32;
+}
 
 void PutLe(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -45,7 +47,9 @@ bool ProbeWav(const std::vector<std::uint8_t>& bytes, float& length, std::string
         return false;
     }
     int frameBytes = SDL_AUDIO_BITSIZE(loaded.format) / 8 * loaded.channels;
-    length = frameBytes > 0 && loaded.freq > 0 ? static_cast<float>(size) / static_cast<float>(frameBytes) / static_cast<float>(loaded.freq) : 0;
+    length = frameBytes > 0 && loaded.freq > 0
+                 ? static_cast<float>(size) / static_cast<float>(frameBytes) / static_cast<float>(loaded.freq)
+                 : 0;
     SDL_FreeWAV(buffer);
     return true;
 }
@@ -121,8 +125,8 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::vector<st
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), format, std::move(bytes), length));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, const std::vector<std::int16_t>& samples, int sampleRate,
-                                              int channels) {
+std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, const std::vector<std::int16_t>& samples,
+                                              int sampleRate, int channels) {
     if (sampleRate <= 0 || channels <= 0) return MakeSilent(std::move(name));
     auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::vector<std::uint8_t> wav;
@@ -142,7 +146,8 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, const std::vecto
     text("data");
     PutLe(wav, dataBytes, 4);
     for (std::int16_t s : samples) PutLe(wav, static_cast<std::uint16_t>(s), 2);
-    float length = static_cast<float>(samples.size()) / static_cast<float>(channels) / static_cast<float>(sampleRate);
+    float length =
+        static_cast<float>(samples.size()) / static_cast<float>(channels) / static_cast<float>(sampleRate);
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), Format::Wav, std::move(wav), length));
 }
 

@@ -18,8 +18,8 @@ public:
     static std::shared_ptr<AudioClip> Load(const std::string& path, Log& log);
     static std::shared_ptr<AudioClip> FromBytes(std::string name, std::vector<std::uint8_t> bytes, Log& log);
     // Interleaved 16-bit samples, wrapped as a WAV file.
-    static std::shared_ptr<AudioClip> FromPcm(std::string name, const std::vector<std::int16_t>& samples, int sampleRate,
-                                              int channels);
+    static std::shared_ptr<AudioClip> FromPcm(std::string name, const std::vector<std::int16_t>& samples,
+                                              int sampleRate, int channels);
     static std::shared_ptr<AudioClip> MakeSilent(std::string name);
 
     const std::string& Name() const { return _name; }

@@ -8,11 +8,17 @@ namespace pf {
 
 Component::~Component() = default;
 
-Engine& Component::GetEngine() const { return _owner->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return _owner->GetEngine();
+}
 
-SceneTree& Component::Tree() const { return _owner->Tree(); }
+SceneTree& Component::Tree() const {
+    return _owner->Tree();
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyed && _owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && !_destroyed && _owner->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || _destroyed) return;
@@ -30,6 +36,8 @@ TaskHandle Component::StartTask(Task task) {
     return GetEngine().Tasks().Start(std::move(task), this);
 }
 
-void Component::StopAllTasks() { GetEngine().Tasks().StopOwnedBy(this); }
+void Component::StopAllTasks() {
+    GetEngine().Tasks().StopOwnedBy(this);
+}
 
 }  // namespace pf

@@ -31,7 +31,8 @@ std::optional<std::string> BadRelativePath(std::string_view path) {
     std::size_t start = 0;
     for (;;) {
         std::size_t slash = path.find('/', start);
-        auto part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        auto part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (auto bad = BadPart(part)) return bad;
         if (slash == std::string_view::npos) return std::nullopt;
         start = slash + 1;
@@ -48,13 +49,15 @@ std::string Printable(std::string_view text) {
 
 DataDir::DataDir(fs::path root) : _root(std::move(root)) {}
 
-Result<fs::path> DataDir::DefaultRoot(std::string_view explicitDir, const char* xdgDataHome, const char* home) {
+Result<fs::path> DataDir::DefaultRoot(std::string_view explicitDir, const char* xdgDataHome,
+                                      const char* home) {
     using R = Result<fs::path>;
     if (!explicitDir.empty()) return R::Ok(fs::absolute(fs::path(explicitDir)));
     // XDG asks for relative values to be ignored.
     if (xdgDataHome && xdgDataHome[0] == '/') return R::Ok(fs::path(xdgDataHome) / "pieceful");
     if (home && home[0] == '/') return R::Ok(fs::path(home) / ".local" / "share" / "pieceful");
-    return R::Error("no data directory: neither XDG_DATA_HOME nor HOME is an absolute path; pass --data-dir DIR");
+    return R::Error(
+        "no data directory: neither XDG_DATA_HOME nor HOME is an absolute path; pass --data-dir DIR");
 }
 
 Result<fs::path> DataDir::DefaultRoot(std::string_view explicitDir) {
@@ -96,12 +99,13 @@ Result<void> DataDir::WriteBytes(std::string_view path, std::span<const std::uin
     const fs::path& target = full.value();
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    if (ec) return Result<void>::Error("cannot create " + target.parent_path().string() + ": " + ec.message());
+    if (ec)
+        return Result<void>::Error("cannot create " + target.parent_path().string() + ": " + ec.message());
 
     // Written beside the target and renamed over it: rename is atomic within a folder.
     static std::atomic<unsigned> counter{0};
-    fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(getpid()) +
-                                            "-" + std::to_string(counter++));
+    fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
+                                            std::to_string(getpid()) + "-" + std::to_string(counter++));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Result<void>::Error("cannot write " + temp.string() + ": " + std::strerror(errno));
     std::size_t done = 0;
@@ -139,17 +143,21 @@ Result<void> DataDir::CreateFolder(std::string_view path) {
     std::error_code ec;
     fs::create_directories(full.value(), ec);
     if (ec || !fs::is_directory(full.value(), ec))
-        return Result<void>::Error("cannot create the folder " + full.value().string() + (ec ? ": " + ec.message() : ""));
+        return Result<void>::Error("cannot create the folder " + full.value().string() +
+                                   (ec ? ": " + ec.message() : ""));
     return Result<void>::Ok();
 }
 
 Result<std::string> DataDir::ResolveInside(std::string_view folder, std::string_view file) {
     using R = Result<std::string>;
     if (!folder.empty()) {
-        if (auto bad = BadRelativePath(folder)) return R::Error("refused the folder \"" + Printable(folder) + "\": " + *bad);
+        if (auto bad = BadRelativePath(folder))
+            return R::Error("refused the folder \"" + Printable(folder) + "\": " + *bad);
     }
-    if (file.find('/') != std::string_view::npos) return R::Error("refused the file name \"" + Printable(file) + "\": a slash");
-    if (auto bad = BadPart(file)) return R::Error("refused the file name \"" + Printable(file) + "\": " + *bad);
+    if (file.find('/') != std::string_view::npos)
+        return R::Error("refused the file name \"" + Printable(file) + "\": a slash");
+    if (auto bad = BadPart(file))
+        return R::Error("refused the file name \"" + Printable(file) + "\": " + *bad);
     return R::Ok(folder.empty() ? std::string(file) : std::string(folder) + "/" + std::string(file));
 }
 

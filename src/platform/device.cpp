@@ -48,8 +48,8 @@ const std::string& Device::UniqueId() {
         std::string text = stored.ok() ? stored.value() : "";
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
         if (IsId(text)) return _uniqueId = text;
-        _log.Warning("The device identifier file is unreadable (" + (stored.ok() ? "not an identifier" : stored.error()) +
-                     "); making a new one");
+        _log.Warning("The device identifier file is unreadable (" +
+                     (stored.ok() ? "not an identifier" : stored.error()) + "); making a new one");
     }
     _uniqueId = NewId();
     if (_dataDir) {
@@ -59,16 +59,20 @@ const std::string& Device::UniqueId() {
     return _uniqueId;
 }
 
-std::string Device::Version() { return PIECEFUL_VERSION; }
+std::string Device::Version() {
+    return PIECEFUL_VERSION;
+}
 
 bool Device::IsOpenableUrl(std::string_view url) {
     auto colon = url.find(':');
     if (colon == std::string_view::npos) return false;
     std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     std::string_view rest = url.substr(colon + 1);
     // Control characters (a newline, a NUL) have no place in an address and could confuse the handler.
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; })) return false;
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
+        return false;
     if (scheme == "http" || scheme == "https") return rest.starts_with("//") && rest.size() > 2;
     if (scheme == "mailto") return !rest.empty();
     return false;
@@ -76,7 +80,8 @@ bool Device::IsOpenableUrl(std::string_view url) {
 
 bool Device::OpenUrl(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        _log.Warning("Refused to open \"" + std::string(url) + "\": only http, https and mailto addresses are opened");
+        _log.Warning("Refused to open \"" + std::string(url) +
+                     "\": only http, https and mailto addresses are opened");
         return false;
     }
     if (!_launcher({"xdg-open", std::string(url)})) {
@@ -92,7 +97,9 @@ double Device::LocalClockSeconds(std::time_t utc) {
     return static_cast<double>(utc) + static_cast<double>(local.tm_gmtoff);
 }
 
-double Device::LocalClockSeconds() { return LocalClockSeconds(std::time(nullptr)); }
+double Device::LocalClockSeconds() {
+    return LocalClockSeconds(std::time(nullptr));
+}
 
 bool Device::SpawnDetached(const std::vector<std::string>& argv) {
     std::vector<char*> args;

@@ -5,10 +5,10 @@ namespace pf {
 enum class Ease {
     Linear,
     InSine,
-    OutSine,   // the default of move and value tweens
+    OutSine,  // the default of move and value tweens
     InOutSine,
     InQuad,
-    OutQuad,   // the default of the add-rotation, colour and board tweens
+    OutQuad,  // the default of the add-rotation, colour and board tweens
     InOutQuad,
     OutCubic,
     OutBack,

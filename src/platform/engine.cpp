@@ -31,7 +31,8 @@ Engine::Engine(EngineOptions options)
             _log.OpenFile((_dataDir->Root() / "pieceful.log").string());
         }
     }
-    _prefs = _dataDir ? PrefStore::Open((_dataDir->Root() / "prefs.db").string(), _log) : PrefStore::InMemory();
+    _prefs =
+        _dataDir ? PrefStore::Open((_dataDir->Root() / "prefs.db").string(), _log) : PrefStore::InMemory();
     _device = std::make_unique<Device>(_dataDir.get(), _log);
     if (_options.fixedStep > 0) _time.SetFixedStep(_options.fixedStep);
     if (!_options.headless) {
@@ -46,8 +47,9 @@ Engine::Engine(EngineOptions options)
         }
         if (_window) {
             SetScreenSize(_window->PixelWidth(), _window->PixelHeight());
-            _log.Line("Drawing with SDL's " + _renderer->DriverName() + " renderer at " + std::to_string(_screenWidth) +
-                      " x " + std::to_string(_screenHeight) + " pixels" + (_renderer->VSync() ? ", vsync" : ""));
+            _log.Line("Drawing with SDL's " + _renderer->DriverName() + " renderer at " +
+                      std::to_string(_screenWidth) + " x " + std::to_string(_screenHeight) + " pixels" +
+                      (_renderer->VSync() ? ", vsync" : ""));
             _audio = Audio::ForDevice(_log);
         } else {
             _openError = error.empty() ? "unknown error" : error;
@@ -62,7 +64,7 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     _tasks.StopAll();
     _tree.reset();
-    _http.reset();  // its callbacks may hold scene objects' handles; those are gone now
+    _http.reset();   // its callbacks may hold scene objects' handles; those are gone now
     _prefs.reset();  // flushes, and may still log
     // The renderer goes before its window; textures still held elsewhere notice and let go.
     _audio.reset();
@@ -106,7 +108,8 @@ bool Engine::Screenshot(const std::string& path) {
 void Engine::DrawFrame(bool force) {
     if (!_renderer) return;
     if (!_window && !_options.drawHeadless && !force) return;
-    if (_renderer->IsOffscreen() && (_renderer->OutputWidth() != _screenWidth || _renderer->OutputHeight() != _screenHeight))
+    if (_renderer->IsOffscreen() &&
+        (_renderer->OutputWidth() != _screenWidth || _renderer->OutputHeight() != _screenHeight))
         _renderer->Resize(_screenWidth, _screenHeight);
     _renderer->Draw(_drawList, _camera);
     _drawnThisStep = true;
@@ -140,8 +143,10 @@ void Engine::Step() {
     DrawFrame(!_pendingScreenshots.empty());
     _drawPhaseDone = true;
     for (auto& path : std::exchange(_pendingScreenshots, {})) {
-        if (_drawnThisStep) _renderer->SavePng(path);
-        else _log.Warning("Frames are not drawn headless here, so no screenshot " + path);
+        if (_drawnThisStep)
+            _renderer->SavePng(path);
+        else
+            _log.Warning("Frames are not drawn headless here, so no screenshot " + path);
     }
     _tasks.ResumeEndOfFrame();
     _tree->EndFrame();
@@ -156,7 +161,9 @@ void Engine::Run() {
         Step();
         if (!_window) continue;
         _renderer->Present();
-        double period = _options.fixedStep > 0 ? _options.fixedStep : _targetFrameRate > 0 ? 1.0 / _targetFrameRate : 0;
+        double period = _options.fixedStep > 0 ? _options.fixedStep
+                        : _targetFrameRate > 0 ? 1.0 / _targetFrameRate
+                                               : 0;
         if (period <= 0) continue;
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
         auto now = Clock::now();

@@ -33,8 +33,8 @@ struct EngineOptions {
     bool headless = true;
     int width = 1280;
     int height = 720;
-    float fixedStep = 0;   // > 0: every frame lasts exactly this long
-    std::string dataDir;   // empty: no data directory, settings kept in memory (tests)
+    float fixedStep = 0;  // > 0: every frame lasts exactly this long
+    std::string dataDir;  // empty: no data directory, settings kept in memory (tests)
     bool logToStderr = true;
     std::string title = "Pieceful";
     int targetFrameRate = 60;  // Run's pace in a window; <= 0: as fast as possible
@@ -59,9 +59,9 @@ struct EngineOptions {
 // scene object through GameObject::GetEngine.
 //
 // A frame: (present the previous frame, poll SDL events) → input → HTTP completions →
-// early-update hooks (event system) → Start → Update → tweens → tasks → LateUpdate → layout hooks → render hooks → the
-// renderer draws Draws() → end-of-frame tasks → destroys and scene load → the preference
-// store's frame batch.
+// early-update hooks (event system) → Start → Update → tweens → tasks → LateUpdate → layout hooks → render
+// hooks → the renderer draws Draws() → end-of-frame tasks → destroys and scene load → the preference store's
+// frame batch.
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});

@@ -18,7 +18,9 @@ GameObject::GameObject(SceneTree& tree, std::string name) : _tree(&tree), _name(
 
 GameObject::~GameObject() = default;
 
-Engine& GameObject::GetEngine() const { return _tree->GetEngine(); }
+Engine& GameObject::GetEngine() const {
+    return _tree->GetEngine();
+}
 
 GameObject::Affine GameObject::Affine::Then(const Affine& l) const {
     Affine m;
@@ -139,9 +141,13 @@ Vec3 GameObject::LossyScale() const {
     return s;
 }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    return WorldMatrix().Apply(local);
+}
 
-Vec3 GameObject::InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    return WorldMatrix().Inverse().Apply(world);
+}
 
 Vec3 GameObject::TransformVector(Vec3 local) const {
     const auto& m = WorldMatrix();
@@ -255,6 +261,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     _tree->Register(c);
 }
 
-bool GameObject::IsComponentDead(const Component* c) { return c->_destroyed; }
+bool GameObject::IsComponentDead(const Component* c) {
+    return c->_destroyed;
+}
 
 }  // namespace pf

@@ -28,7 +28,9 @@ public:
     void Reset() { *this = Handle(); }
 
     template <class U>
-    Handle<U> As() const { return Handle<U>(dynamic_cast<U*>(Get())); }
+    Handle<U> As() const {
+        return Handle<U>(dynamic_cast<U*>(Get()));
+    }
 
 private:
     T* _ptr = nullptr;

@@ -19,11 +19,14 @@ std::string SchemeOf(const std::string& url) {
     auto colon = url.find("://");
     if (colon == std::string::npos) return {};
     std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return scheme;
 }
 
-bool Fetchable(const std::string& scheme) { return scheme == "http" || scheme == "https" || scheme == "file"; }
+bool Fetchable(const std::string& scheme) {
+    return scheme == "http" || scheme == "https" || scheme == "file";
+}
 
 }  // namespace
 
@@ -130,10 +133,11 @@ private:
     Result<HttpResponse> Finish(Transfer& t, CURLcode code) {
         using R = Result<HttpResponse>;
         if (t.overCap)
-            return R::Error("GET " + t.url + ": the body is larger than the limit of " + std::to_string(t.cap) + " bytes");
+            return R::Error("GET " + t.url + ": the body is larger than the limit of " +
+                            std::to_string(t.cap) + " bytes");
         if (code == CURLE_FILESIZE_EXCEEDED)
-            return R::Error("GET " + t.url + ": the announced body is larger than the limit of " + std::to_string(t.cap) +
-                            " bytes");
+            return R::Error("GET " + t.url + ": the announced body is larger than the limit of " +
+                            std::to_string(t.cap) + " bytes");
         if (code != CURLE_OK) {
             std::string detail = t.error[0] ? t.error.data() : curl_easy_strerror(code);
             return R::Error("GET " + t.url + " failed: " + detail);
@@ -202,7 +206,8 @@ private:
     std::vector<std::pair<RequestId, Result<HttpResponse>>> _done;
 };
 
-HttpClient::HttpClient(HttpOptions options) : _options(options), _worker(std::make_unique<Worker>(_options)) {}
+HttpClient::HttpClient(HttpOptions options)
+    : _options(options), _worker(std::make_unique<Worker>(_options)) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -219,7 +224,8 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone) {
     return id;
 }
 
-HttpClient::RequestId HttpClient::GetText(const std::string& url, std::function<void(Result<std::string>)> onDone) {
+HttpClient::RequestId HttpClient::GetText(const std::string& url,
+                                          std::function<void(Result<std::string>)> onDone) {
     return Get(url, [onDone = std::move(onDone)](Result<HttpResponse> r) {
         onDone(r.ok() ? Result<std::string>::Ok(r.value().Text()) : Result<std::string>::Error(r.error()));
     });

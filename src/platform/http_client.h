@@ -25,8 +25,8 @@ struct HttpOptions {
 };
 
 struct HttpResponse {
-    int status = 0;       // 0 for file addresses
-    std::string url;      // after redirects
+    int status = 0;   // 0 for file addresses
+    std::string url;  // after redirects
     std::vector<std::uint8_t> body;
 
     std::string Text() const { return std::string(body.begin(), body.end()); }

@@ -37,7 +37,9 @@ void Input::BeginFrame() {
                 _down = true;
                 _held = true;
                 break;
-            case InputEvent::Kind::PointerMove: _position = e.position; break;
+            case InputEvent::Kind::PointerMove:
+                _position = e.position;
+                break;
             case InputEvent::Kind::PointerUp:
                 _position = e.position;
                 if (_down) {
@@ -48,7 +50,8 @@ void Input::BeginFrame() {
                 }
                 break;
             case InputEvent::Kind::TouchDown: {
-                auto it = std::find_if(_touches.begin(), _touches.end(), [&](auto& t) { return t.id == e.touchId; });
+                auto it = std::find_if(_touches.begin(), _touches.end(),
+                                       [&](auto& t) { return t.id == e.touchId; });
                 if (it == _touches.end()) _touches.push_back({e.touchId, e.position, {}});
                 break;
             }
@@ -59,16 +62,24 @@ void Input::BeginFrame() {
                         t.position = e.position;
                     }
                 break;
-            case InputEvent::Kind::TouchUp: _endedTouches.push_back(e.touchId); break;
-            case InputEvent::Kind::BackKey: _back = true; break;
-            case InputEvent::Kind::Wheel: _wheel += e.position; break;
+            case InputEvent::Kind::TouchUp:
+                _endedTouches.push_back(e.touchId);
+                break;
+            case InputEvent::Kind::BackKey:
+                _back = true;
+                break;
+            case InputEvent::Kind::Wheel:
+                _wheel += e.position;
+                break;
             case InputEvent::Kind::Focus:
                 if (e.focused != _focused) {
                     _focused = e.focused;
                     _focusChanged = true;
                 }
                 break;
-            case InputEvent::Kind::Quit: _quit = true; break;
+            case InputEvent::Kind::Quit:
+                _quit = true;
+                break;
             case InputEvent::Kind::Resize:
                 _resized = true;
                 _resizeW = e.width;

@@ -22,7 +22,7 @@ public:
     // Primary pointer (mouse button or first touch).
     bool GetPointerDown() const { return _down; }  // went down this frame
     bool GetPointer() const { return _held; }
-    bool GetPointerUp() const { return _up; }      // went up this frame
+    bool GetPointerUp() const { return _up; }  // went up this frame
     Vec2 PointerPosition() const { return _position; }
 
     int TouchCount() const { return static_cast<int>(_touches.size()); }

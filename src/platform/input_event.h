@@ -8,7 +8,15 @@ namespace pf {
 // pixels with the origin at the bottom-left corner and y upwards.
 struct InputEvent {
     enum class Kind {
-        PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, BackKey, Quit, Resize,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        BackKey,
+        Quit,
+        Resize,
         Wheel,  // position holds the wheel's movement (y up = away from the player)
         Focus,  // focused: the window gained (true) or lost (false) the focus
     };

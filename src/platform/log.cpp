@@ -7,9 +7,12 @@ namespace pf {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Line: return "line";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Line:
+            return "line";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "line";
 }
@@ -42,6 +45,8 @@ void Log::RemoveSink(std::uint64_t id) {
     std::erase_if(_sinks, [id](auto& s) { return s.first == id; });
 }
 
-std::vector<Log::Entry> Log::TakeProblems() { return std::exchange(_problems, {}); }
+std::vector<Log::Entry> Log::TakeProblems() {
+    return std::exchange(_problems, {});
+}
 
 }  // namespace pf

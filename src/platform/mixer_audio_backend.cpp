@@ -70,7 +70,9 @@ void MixerAudioBackend::PlayEffect(const std::shared_ptr<const AudioClip>& clip,
     if (channel >= 0) Mix_Volume(channel, MixerVolume(volume, muted));
 }
 
-void MixerAudioBackend::SetEffectsVolume(float volume, bool muted) { Mix_Volume(-1, MixerVolume(volume, muted)); }
+void MixerAudioBackend::SetEffectsVolume(float volume, bool muted) {
+    Mix_Volume(-1, MixerVolume(volume, muted));
+}
 
 void MixerAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume, bool muted) {
     StopMusic();
@@ -83,7 +85,9 @@ void MixerAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip, 
     Mix_PlayMusic(_music, -1);
 }
 
-void MixerAudioBackend::SetMusicVolume(float volume, bool muted) { Mix_VolumeMusic(MixerVolume(volume, muted)); }
+void MixerAudioBackend::SetMusicVolume(float volume, bool muted) {
+    Mix_VolumeMusic(MixerVolume(volume, muted));
+}
 
 void MixerAudioBackend::StopMusic() {
     Mix_HaltMusic();

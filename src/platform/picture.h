@@ -10,7 +10,8 @@ namespace pf {
 class Picture {
 public:
     Picture() = default;
-    Picture(int width, int height) : _width(width), _height(height), _pixels(static_cast<std::size_t>(width) * height * 4, 0) {}
+    Picture(int width, int height)
+        : _width(width), _height(height), _pixels(static_cast<std::size_t>(width) * height * 4, 0) {}
 
     int Width() const { return _width; }
     int Height() const { return _height; }

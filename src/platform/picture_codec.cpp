@@ -7,8 +7,8 @@
 #include <string>
 
 // jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 namespace pf {
@@ -20,8 +20,8 @@ namespace {
 // it, and the functions that call setjmp hold only pointers set before it.
 
 std::string TooLarge(std::uint32_t width, std::uint32_t height, std::int64_t maxPixels) {
-    return "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than the limit of " +
-           std::to_string(maxPixels) + " pixels";
+    return "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels is larger than the limit of " + std::to_string(maxPixels) + " pixels";
 }
 
 // --- PNG ---------------------------------------------------------------------------------------
@@ -96,7 +96,8 @@ bool DecodePng(PngRead& s) {
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4) png_error(png, "unexpected row layout");
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
+        png_error(png, "unexpected row layout");
 
     s.picture = Picture(static_cast<int>(width), static_cast<int>(height));
     s.rows.resize(height);
@@ -121,11 +122,13 @@ bool EncodePngInto(PngWrite& s) {
     }
     const Picture& picture = *s.picture;
     png_set_write_fn(png, &s, PngWriteBytes, PngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width()), static_cast<png_uint_32>(picture.Height()), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width()),
+                 static_cast<png_uint_32>(picture.Height()), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     s.rows.resize(static_cast<std::size_t>(picture.Height()));
-    for (int y = 0; y < picture.Height(); ++y) s.rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(picture.Row(y));
+    for (int y = 0; y < picture.Height(); ++y)
+        s.rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(picture.Row(y));
     png_write_image(png, s.rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -158,13 +161,15 @@ void JpegErrorExit(j_common_ptr info) {
 void JpegMessage(j_common_ptr info, int level) {
     // libjpeg pads a truncated file with an end marker and only warns; a cut-off download must
     // not pass as a picture with a grey bottom.
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) static_cast<JpegErrors*>(info->client_data)->truncated = true;
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        static_cast<JpegErrors*>(info->client_data)->truncated = true;
 }
 
 void JpegProgress(j_common_ptr info) {
     auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
     if (decompress->input_scan_number > MaxJpegScans) {
-        static_cast<JpegErrors*>(info->client_data)->message = "JPEG has more than " + std::to_string(MaxJpegScans) + " scans";
+        static_cast<JpegErrors*>(info->client_data)->message =
+            "JPEG has more than " + std::to_string(MaxJpegScans) + " scans";
         JpegErrorExit(info);
     }
 }
@@ -317,7 +322,8 @@ Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::i
             if (!DecodeJpeg(s)) return Result<Picture>::Error("cannot decode JPEG: " + s.error);
             return Result<Picture>::Ok(std::move(s.picture));
         }
-        case Format::Unknown: break;
+        case Format::Unknown:
+            break;
     }
     return Result<Picture>::Error(bytes.empty() ? "cannot decode a picture: no data"
                                                 : "cannot decode a picture: neither PNG nor JPEG data");
@@ -335,7 +341,8 @@ Result<std::vector<std::uint8_t>> PictureCodec::EncodePng(const Picture& picture
 Result<std::vector<std::uint8_t>> PictureCodec::EncodeJpeg(const Picture& picture, int quality) {
     using R = Result<std::vector<std::uint8_t>>;
     if (picture.Empty()) return R::Error("cannot encode an empty picture");
-    if (quality < 1 || quality > 100) return R::Error("JPEG quality " + std::to_string(quality) + " is outside 1 to 100");
+    if (quality < 1 || quality > 100)
+        return R::Error("JPEG quality " + std::to_string(quality) + " is outside 1 to 100");
     JpegWrite s;
     s.picture = &picture;
     s.quality = quality;

@@ -21,7 +21,8 @@ public:
     // From the magic bytes at the start.
     static Format Detect(std::span<const std::uint8_t> bytes);
 
-    static Result<Picture> Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels = DefaultMaxPixels);
+    static Result<Picture> Decode(std::span<const std::uint8_t> bytes,
+                                  std::int64_t maxPixels = DefaultMaxPixels);
 
     static Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture);
     // Alpha is dropped; quality 1 to 100.

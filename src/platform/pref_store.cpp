@@ -94,11 +94,14 @@ Opened OpenFile(const std::string& path) {
     std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
     sqlite3_finalize(stmt);
     if (rc != SQLITE_ROW) return fail(rc, "cannot read " + path);
-    if (mode != "wal") result.warnings.push_back("Preference store " + path + " is not in WAL mode (" + mode + ")");
+    if (mode != "wal")
+        result.warnings.push_back("Preference store " + path + " is not in WAL mode (" + mode + ")");
 
     std::string error;
-    if (!Exec(db, "PRAGMA synchronous=NORMAL", &error) || !Exec(db, "PRAGMA journal_size_limit=1048576", &error) ||
-        !Exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
+    if (!Exec(db, "PRAGMA synchronous=NORMAL", &error) ||
+        !Exec(db, "PRAGMA journal_size_limit=1048576", &error) ||
+        !Exec(db,
+              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
               &error)) {
         return fail(sqlite3_errcode(db), "cannot prepare " + path);
     }
@@ -130,7 +133,8 @@ Opened OpenFile(const std::string& path) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
             result.values[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
         } else {
-            result.warnings.push_back("Preference store: skipped the unreadable value of key \"" + key + "\"");
+            result.warnings.push_back("Preference store: skipped the unreadable value of key \"" + key +
+                                      "\"");
         }
     }
     sqlite3_finalize(stmt);
@@ -273,7 +277,8 @@ private:
 
             lock.lock();
             if (ok) {
-                if (_failedCount > 0) _messages.emplace_back(LogLevel::Line, "Preference store " + _path + " writes again");
+                if (_failedCount > 0)
+                    _messages.emplace_back(LogLevel::Line, "Preference store " + _path + " writes again");
                 _failedCount = 0;
             } else if (_failedCount++ == 0) {
                 _messages.emplace_back(LogLevel::Error, "Preference store " + _path + ": " + error +
@@ -291,7 +296,8 @@ private:
                 _walPages = 0;
                 lock.lock();
                 if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-                    _messages.emplace_back(LogLevel::Warning, SqliteError(_db, "Preference store checkpoint"));
+                    _messages.emplace_back(LogLevel::Warning,
+                                           SqliteError(_db, "Preference store checkpoint"));
             }
         }
     }
@@ -379,7 +385,9 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log& log) {
     return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
 }
 
-bool PrefStore::HasKey(std::string_view key) const { return _impl->values.find(key) != _impl->values.end(); }
+bool PrefStore::HasKey(std::string_view key) const {
+    return _impl->values.find(key) != _impl->values.end();
+}
 
 std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
     const auto* v = _impl->Find<std::int32_t>(key);
@@ -396,11 +404,19 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
     return v ? *v : std::string(defaultValue);
 }
 
-void PrefStore::SetInt(std::string_view key, std::int32_t value) { _impl->Set(key, value); }
-void PrefStore::SetFloat(std::string_view key, float value) { _impl->Set(key, value); }
-void PrefStore::SetString(std::string_view key, std::string_view value) { _impl->Set(key, std::string(value)); }
+void PrefStore::SetInt(std::string_view key, std::int32_t value) {
+    _impl->Set(key, value);
+}
+void PrefStore::SetFloat(std::string_view key, float value) {
+    _impl->Set(key, value);
+}
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    _impl->Set(key, std::string(value));
+}
 
-void PrefStore::EndFrame() { _impl->Flush(); }
+void PrefStore::EndFrame() {
+    _impl->Flush();
+}
 
 void PrefStore::Save() {
     _impl->Flush();
@@ -408,6 +424,8 @@ void PrefStore::Save() {
     _impl->ForwardMessages();
 }
 
-bool PrefStore::Persistent() const { return _impl->writer != nullptr; }
+bool PrefStore::Persistent() const {
+    return _impl->writer != nullptr;
+}
 
 }  // namespace pf

@@ -51,7 +51,9 @@ bool Upright(const SDL_FPoint* p) {
            p[0].y > p[1].y;
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 }  // namespace
 
@@ -103,8 +105,8 @@ struct Renderer::Impl {
     void UploadFailed(const Texture& texture, const char* why) {
         // Once per texture would need bookkeeping; a capped count keeps a broken frame from flooding the log.
         if (++failedUploads <= 20)
-            log->Warning("Cannot upload a " + std::to_string(texture.Width()) + " x " + std::to_string(texture.Height()) +
-                         " texture: " + why);
+            log->Warning("Cannot upload a " + std::to_string(texture.Width()) + " x " +
+                         std::to_string(texture.Height()) + " texture: " + why);
     }
 
     SDL_Texture* Resolve(const Texture& texture) {
@@ -122,7 +124,8 @@ struct Renderer::Impl {
         SDL_Texture* sdlTexture = mine && gpu->width == w && gpu->height == h ? gpu->texture : nullptr;
         bool fresh = sdlTexture == nullptr;
         if (fresh) {
-            sdlTexture = SDL_CreateTexture(core->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            sdlTexture =
+                SDL_CreateTexture(core->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
             if (!sdlTexture) {
                 UploadFailed(texture, SDL_GetError());
                 return nullptr;
@@ -132,8 +135,8 @@ struct Renderer::Impl {
         }
         // ARGB8888 is what both the software and the OpenGL renderer draw from without converting.
         convertBuffer.resize(static_cast<std::size_t>(w) * h * 4);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.Data(), pixels.Stride(), SDL_PIXELFORMAT_ARGB8888,
-                          convertBuffer.data(), w * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.Data(), pixels.Stride(),
+                          SDL_PIXELFORMAT_ARGB8888, convertBuffer.data(), w * 4);
         SDL_UpdateTexture(sdlTexture, nullptr, convertBuffer.data(), w * 4);
         // An atlas page is tens of megabytes; keep only a buffer the size of ordinary textures.
         if (convertBuffer.size() > 16u << 20) std::vector<std::uint8_t>().swap(convertBuffer);
@@ -151,8 +154,8 @@ struct Renderer::Impl {
 
     void Flush(SDL_Texture* texture) {
         if (vertices.empty()) return;
-        SDL_RenderGeometry(core->renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        SDL_RenderGeometry(core->renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
         ++stats.batches;
         vertices.clear();
         indices.clear();
@@ -170,13 +173,15 @@ struct Renderer::Impl {
         if (dst.w <= 0 || dst.h <= 0) return;
         SDL_Renderer* r = core->renderer;
         if (!texture) {
-            SDL_SetRenderDrawColor(r, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a));
+            SDL_SetRenderDrawColor(r, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b),
+                                   ToByte(q.color.a));
             SDL_RenderFillRect(r, &dst);
         } else {
             float th = static_cast<float>(q.texture->Height());
             SDL_Rect src{static_cast<int>(std::lround(q.source.x)),
                          static_cast<int>(std::lround(th - q.source.y - q.source.height)),
-                         static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
+                         static_cast<int>(std::lround(q.source.width)),
+                         static_cast<int>(std::lround(q.source.height))};
             bool tinted = !(q.color == Color::White());
             if (tinted) {
                 SDL_SetTextureColorMod(texture, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b));
@@ -252,11 +257,21 @@ void Renderer::Resize(int width, int height) {
     _impl->hasFrame = false;
 }
 
-const std::string& Renderer::DriverName() const { return _impl->driver; }
-bool Renderer::Accelerated() const { return _impl->accelerated; }
-bool Renderer::IsOffscreen() const { return _impl->window == nullptr; }
-bool Renderer::VSync() const { return _impl->vsync; }
-int Renderer::MaxTextureSize() const { return _impl->maxTextureSize; }
+const std::string& Renderer::DriverName() const {
+    return _impl->driver;
+}
+bool Renderer::Accelerated() const {
+    return _impl->accelerated;
+}
+bool Renderer::IsOffscreen() const {
+    return _impl->window == nullptr;
+}
+bool Renderer::VSync() const {
+    return _impl->vsync;
+}
+int Renderer::MaxTextureSize() const {
+    return _impl->maxTextureSize;
+}
 
 int Renderer::OutputWidth() const {
     int w, h;
@@ -270,8 +285,12 @@ int Renderer::OutputHeight() const {
     return h;
 }
 
-void Renderer::SetClearColor(Color color) { _impl->clearColor = color; }
-Color Renderer::ClearColor() const { return _impl->clearColor; }
+void Renderer::SetClearColor(Color color) {
+    _impl->clearColor = color;
+}
+Color Renderer::ClearColor() const {
+    return _impl->clearColor;
+}
 
 void Renderer::Draw(const DrawList& list, const Camera& camera) {
     auto started = std::chrono::steady_clock::now();
@@ -341,7 +360,8 @@ void Renderer::Draw(const DrawList& list, const Camera& camera) {
     }
     m.Flush(batchTexture);
     m.hasFrame = true;
-    m.stats.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    m.stats.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
 void Renderer::Present() {
@@ -350,7 +370,9 @@ void Renderer::Present() {
     _impl->hasFrame = false;
 }
 
-bool Renderer::HasFrame() const { return _impl->hasFrame; }
+bool Renderer::HasFrame() const {
+    return _impl->hasFrame;
+}
 
 Picture Renderer::ReadPixels() const {
     if (!_impl->hasFrame) return {};
@@ -358,7 +380,8 @@ Picture Renderer::ReadPixels() const {
     _impl->OutputSize(w, h);
     if (w <= 0 || h <= 0) return {};
     Picture picture(w, h);
-    if (SDL_RenderReadPixels(_impl->core->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.Data(), picture.Stride()) != 0) {
+    if (SDL_RenderReadPixels(_impl->core->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.Data(),
+                             picture.Stride()) != 0) {
         _impl->log->Warning(std::string("Cannot read the frame back: ") + SDL_GetError());
         return {};
     }
@@ -373,14 +396,16 @@ bool Renderer::SavePng(const std::string& path) const {
     }
     // A screenshot is what the player saw: opaque, whatever alpha the target kept.
     for (std::size_t i = 3; i < picture.ByteSize(); i += 4) picture.Data()[i] = 255;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture.Data(), picture.Width(), picture.Height(), 32,
-                                                              picture.Stride(), SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        picture.Data(), picture.Width(), picture.Height(), 32, picture.Stride(), SDL_PIXELFORMAT_RGBA32);
     bool ok = surface && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!ok) _impl->log->Warning("Cannot write the screenshot " + path + ": " + SDL_GetError());
     if (surface) SDL_FreeSurface(surface);
     return ok;
 }
 
-const RenderStats& Renderer::LastStats() const { return _impl->stats; }
+const RenderStats& Renderer::LastStats() const {
+    return _impl->stats;
+}
 
 }  // namespace pf

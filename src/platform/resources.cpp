@@ -6,7 +6,9 @@ namespace pf {
 
 Resources::Resources(std::filesystem::path dir) : _dir(std::move(dir)) {}
 
-std::filesystem::path Resources::DefaultDir() { return PIECEFUL_RESOURCE_DIR; }
+std::filesystem::path Resources::DefaultDir() {
+    return PIECEFUL_RESOURCE_DIR;
+}
 
 Result<std::string> Resources::LoadText(std::string_view name) const {
     using R = Result<std::string>;

@@ -170,8 +170,12 @@ void SceneTree::DestroyComponentNow(Component* c) {
     _holes = true;
 }
 
-void SceneTree::RemoveRoot(GameObject* o) { std::erase(_roots, o); }
-void SceneTree::AddRoot(GameObject* o) { _roots.push_back(o); }
+void SceneTree::RemoveRoot(GameObject* o) {
+    std::erase(_roots, o);
+}
+void SceneTree::AddRoot(GameObject* o) {
+    _roots.push_back(o);
+}
 
 void SceneTree::DontDestroyOnLoad(GameObject* object) {
     GameObject* root = object;

@@ -80,8 +80,8 @@ private:
     friend class Component;
 
     void Register(Component* c);
-    void Awaken(GameObject* object);          // Awake + OnEnable of a newly active subtree
-    void Deactivated(GameObject* object);     // OnDisable of a subtree that stopped being active
+    void Awaken(GameObject* object);       // Awake + OnEnable of a newly active subtree
+    void Deactivated(GameObject* object);  // OnDisable of a subtree that stopped being active
     void CallAwake(Component* c);
     void CallEnable(Component* c);
     void CallDisable(Component* c);

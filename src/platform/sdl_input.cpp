@@ -18,7 +18,8 @@ Vec2 SdlInput::FromPoints(int x, int y) const {
     // The centre of the pointed-at point, so that the flip maps pixel rows onto each other.
     float sx = static_cast<float>(_pixelW) / static_cast<float>(_windowW);
     float sy = static_cast<float>(_pixelH) / static_cast<float>(_windowH);
-    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(_pixelH) - (static_cast<float>(y) + 0.5f) * sy};
+    return {(static_cast<float>(x) + 0.5f) * sx,
+            static_cast<float>(_pixelH) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
 Vec2 SdlInput::FromNormalised(float x, float y) const {
@@ -31,7 +32,8 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-            out.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+            out.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
+                                                         : InputEvent::Kind::PointerUp;
             out.position = FromPoints(event.button.x, event.button.y);
             return out;
         case SDL_MOUSEMOTION:
@@ -60,11 +62,13 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
         case SDL_MOUSEWHEEL: {
             out.kind = InputEvent::Kind::Wheel;
             float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            out.position = {static_cast<float>(event.wheel.x) * flip, static_cast<float>(event.wheel.y) * flip};
+            out.position = {static_cast<float>(event.wheel.x) * flip,
+                            static_cast<float>(event.wheel.y) * flip};
             return out;
         }
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 out.kind = InputEvent::Kind::Focus;
                 out.focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                 return out;
@@ -72,10 +76,13 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
             if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return std::nullopt;
             out.kind = InputEvent::Kind::Resize;
             // The event carries points; the screen size is in pixels.
-            out.width = static_cast<int>(std::lround(static_cast<double>(event.window.data1) * _pixelW / _windowW));
-            out.height = static_cast<int>(std::lround(static_cast<double>(event.window.data2) * _pixelH / _windowH));
+            out.width =
+                static_cast<int>(std::lround(static_cast<double>(event.window.data1) * _pixelW / _windowW));
+            out.height =
+                static_cast<int>(std::lround(static_cast<double>(event.window.data2) * _pixelH / _windowH));
             return out;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

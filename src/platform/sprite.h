@@ -23,8 +23,9 @@ struct Sprite {
     float pixelsPerUnit = 100;
     SpriteBorder border;
 
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100, SpriteBorder border = {}) {
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect,
+                                          Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100,
+                                          SpriteBorder border = {}) {
         auto s = std::make_shared<Sprite>();
         s->texture = std::move(texture);
         s->rect = rect;

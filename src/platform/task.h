@@ -84,7 +84,7 @@ struct TaskState {
     Task top;
     std::coroutine_handle<> leaf;
     WaitKind wait = WaitKind::None;
-    double until = 0;          // game or real time for the time waits
+    double until = 0;            // game or real time for the time waits
     long long suspendFrame = 0;  // never resumed in the frame it suspended in, end-of-frame aside
     std::function<bool()> condition;
     bool conditionWhile = false;
@@ -106,10 +106,18 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::GameTime, seconds, {}, false}; }
-inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) { return {WaitKind::RealTime, seconds, {}, false}; }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}, false}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}, false}; }
+inline detail::WaitAwaiter WaitForSeconds(float seconds) {
+    return {WaitKind::GameTime, seconds, {}, false};
+}
+inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
+    return {WaitKind::RealTime, seconds, {}, false};
+}
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}, false};
+}
+inline detail::WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}, false};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return {WaitKind::Condition, 0, std::move(condition), false};
 }

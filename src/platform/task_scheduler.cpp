@@ -7,7 +7,10 @@
 
 namespace pf {
 
-TaskScheduler::~TaskScheduler() { StopAll(); _tasks.clear(); }
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+    _tasks.clear();
+}
 
 TaskHandle TaskScheduler::Start(Task task, const Component* owner) {
     if (!task.Valid()) return {};
@@ -54,12 +57,21 @@ void TaskScheduler::ResumeWaiting() {
         if (state->suspendFrame >= frame) continue;
         bool ready = false;
         switch (state->wait) {
-            case WaitKind::GameTime: ready = _time.GameTime() >= state->until - 1e-6; break;
-            case WaitKind::RealTime: ready = _time.RealTime() >= state->until - 1e-6; break;
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Condition: ready = state->condition() != state->conditionWhile; break;
+            case WaitKind::GameTime:
+                ready = _time.GameTime() >= state->until - 1e-6;
+                break;
+            case WaitKind::RealTime:
+                ready = _time.RealTime() >= state->until - 1e-6;
+                break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Condition:
+                ready = state->condition() != state->conditionWhile;
+                break;
             case WaitKind::EndOfFrame:
-            case WaitKind::None: break;
+            case WaitKind::None:
+                break;
         }
         if (ready) Resume(state);
     }

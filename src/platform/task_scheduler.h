@@ -23,12 +23,12 @@ public:
     void StopAll();
     int RunningCount() const;
 
-    void ResumeWaiting();   // task phase
+    void ResumeWaiting();  // task phase
     void ResumeEndOfFrame();
 
     // Used by the awaiters.
-    void Suspend(TaskState& state, WaitKind kind, float seconds, std::function<bool()> condition, bool whileMode,
-                 std::coroutine_handle<> leaf);
+    void Suspend(TaskState& state, WaitKind kind, float seconds, std::function<bool()> condition,
+                 bool whileMode, std::coroutine_handle<> leaf);
 
 private:
     void Resume(const std::shared_ptr<TaskState>& state);

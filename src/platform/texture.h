@@ -12,7 +12,8 @@ namespace pf {
 // pixels stay readable for compositing until ReleasePixels.
 class Texture {
 public:
-    explicit Texture(Picture picture) : _picture(std::move(picture)), _width(_picture.Width()), _height(_picture.Height()) {}
+    explicit Texture(Picture picture)
+        : _picture(std::move(picture)), _width(_picture.Width()), _height(_picture.Height()) {}
     ~Texture() {
         if (_gpuRelease) _gpuRelease(_gpu);
     }

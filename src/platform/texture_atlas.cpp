@@ -7,7 +7,8 @@
 
 namespace pf {
 
-TextureAtlas::TextureAtlas(int pageSize, int padding) : _pageSize(std::max(16, pageSize)), _padding(std::max(0, padding)) {}
+TextureAtlas::TextureAtlas(int pageSize, int padding)
+    : _pageSize(std::max(16, pageSize)), _padding(std::max(0, padding)) {}
 
 int TextureAtlas::Add(Picture picture, Vec2 pivot, float pixelsPerUnit) {
     assert(!_packed && "Add before Pack");
@@ -32,7 +33,7 @@ void TextureAtlas::Pack() {
 
     struct Page {
         int width, height;
-        int shelfY = 0;       // top of the current shelf, from the page's top
+        int shelfY = 0;  // top of the current shelf, from the page's top
         int shelfHeight = 0;
         int cursorX = 0;
     };

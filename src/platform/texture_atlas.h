@@ -27,7 +27,9 @@ public:
 
     bool Packed() const { return _packed; }
     int Count() const { return static_cast<int>(_entries.size()); }
-    std::shared_ptr<Sprite> GetSprite(int index) const { return _entries[static_cast<std::size_t>(index)].sprite; }
+    std::shared_ptr<Sprite> GetSprite(int index) const {
+        return _entries[static_cast<std::size_t>(index)].sprite;
+    }
     const std::vector<std::shared_ptr<Texture>>& Pages() const { return _pages; }
     // The pixels of the pages once they are on the renderer (keeps sizes and sprites).
     void ReleasePixels();

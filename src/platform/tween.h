@@ -15,10 +15,22 @@ class Tween {
 public:
     using Apply = std::function<void(float eased)>;
 
-    Tween& SetEase(Ease ease) { _ease = ease; return *this; }
-    Tween& SetIgnoreTimeScale(bool ignore = true) { _ignoreTimeScale = ignore; return *this; }
-    Tween& OnComplete(std::function<void()> done) { _onComplete = std::move(done); return *this; }
-    Tween& SetDelay(float seconds) { _delay = seconds; return *this; }
+    Tween& SetEase(Ease ease) {
+        _ease = ease;
+        return *this;
+    }
+    Tween& SetIgnoreTimeScale(bool ignore = true) {
+        _ignoreTimeScale = ignore;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> done) {
+        _onComplete = std::move(done);
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        _delay = seconds;
+        return *this;
+    }
 
     GameObject* Target() const { return _target.Get(); }
     float Duration() const { return _duration; }

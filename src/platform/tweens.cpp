@@ -42,35 +42,48 @@ Tween& Tweens::Add(GameObject* target, float duration, Tween::Apply apply, Ease 
 Tween& Tweens::MoveLocal(GameObject* target, Vec3 to, float duration) {
     Handle<GameObject> h(target);
     Vec3 from = target->LocalPosition();
-    return Add(target, duration, [h, from, to](float e) {
-        if (auto* o = h.Get()) o->SetLocalPosition(Vec3::Lerp(from, to, e));
-    }, Ease::OutSine);
+    return Add(
+        target, duration,
+        [h, from, to](float e) {
+            if (auto* o = h.Get()) o->SetLocalPosition(Vec3::Lerp(from, to, e));
+        },
+        Ease::OutSine);
 }
 
 Tween& Tweens::Move(GameObject* target, Vec3 worldTo, float duration) {
     Handle<GameObject> h(target);
     Vec3 from = target->Position();
-    return Add(target, duration, [h, from, worldTo](float e) {
-        if (auto* o = h.Get()) o->SetPosition(Vec3::Lerp(from, worldTo, e));
-    }, Ease::OutSine);
+    return Add(
+        target, duration,
+        [h, from, worldTo](float e) {
+            if (auto* o = h.Get()) o->SetPosition(Vec3::Lerp(from, worldTo, e));
+        },
+        Ease::OutSine);
 }
 
 Tween& Tweens::RotateAdd(GameObject* target, Vec3 degrees, float duration) {
     Handle<GameObject> h(target);
     Vec3 from = target->LocalEulerAngles();
-    return Add(target, duration, [h, from, degrees](float e) {
-        if (auto* o = h.Get()) o->SetLocalEulerAngles(from + degrees * e);
-    }, Ease::OutQuad);
+    return Add(
+        target, duration,
+        [h, from, degrees](float e) {
+            if (auto* o = h.Get()) o->SetLocalEulerAngles(from + degrees * e);
+        },
+        Ease::OutQuad);
 }
 
-Tween& Tweens::Value(GameObject* host, float from, float to, float duration, std::function<void(float)> onUpdate) {
-    return Add(host, duration, [from, to, f = std::move(onUpdate)](float e) { f(from + (to - from) * e); },
-               Ease::OutSine);
+Tween& Tweens::Value(GameObject* host, float from, float to, float duration,
+                     std::function<void(float)> onUpdate) {
+    return Add(
+        host, duration, [from, to, f = std::move(onUpdate)](float e) { f(from + (to - from) * e); },
+        Ease::OutSine);
 }
 
-Tween& Tweens::ColorTo(GameObject* host, Color from, Color to, float duration, std::function<void(Color)> onUpdate) {
-    return Add(host, duration, [from, to, f = std::move(onUpdate)](float e) { f(Color::Lerp(from, to, e)); },
-               Ease::OutQuad);
+Tween& Tweens::ColorTo(GameObject* host, Color from, Color to, float duration,
+                       std::function<void(Color)> onUpdate) {
+    return Add(
+        host, duration, [from, to, f = std::move(onUpdate)](float e) { f(Color::Lerp(from, to, e)); },
+        Ease::OutQuad);
 }
 
 Tween& Tweens::Custom(GameObject* host, float duration, Tween::Apply apply, Ease ease) {
@@ -93,7 +106,8 @@ void Tweens::CancelAll() {
 }
 
 int Tweens::RunningCount() const {
-    return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(), [](auto& t) { return !t->_finished; }));
+    return static_cast<int>(
+        std::count_if(_tweens.begin(), _tweens.end(), [](auto& t) { return !t->_finished; }));
 }
 
 void Tweens::Step() {

@@ -24,7 +24,8 @@ public:
     // Adds the given Euler degrees to the local rotation over the duration (ease out quad).
     Tween& RotateAdd(GameObject* target, Vec3 degrees, float duration);
     Tween& Value(GameObject* host, float from, float to, float duration, std::function<void(float)> onUpdate);
-    Tween& ColorTo(GameObject* host, Color from, Color to, float duration, std::function<void(Color)> onUpdate);
+    Tween& ColorTo(GameObject* host, Color from, Color to, float duration,
+                   std::function<void(Color)> onUpdate);
     // Anything else: apply receives the eased progress 0..1 each step.
     Tween& Custom(GameObject* host, float duration, Tween::Apply apply, Ease ease = Ease::OutSine);
 

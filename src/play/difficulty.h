@@ -17,8 +17,9 @@ enum class Difficulty {
 
 template <>
 struct EnumValues<Difficulty> {
-    static constexpr std::array<Difficulty, 5> values{Difficulty::Puzzle12, Difficulty::Puzzle35, Difficulty::Puzzle70,
-                                                      Difficulty::Puzzle140, Difficulty::Puzzle280};
+    static constexpr std::array<Difficulty, 5> values{Difficulty::Puzzle12, Difficulty::Puzzle35,
+                                                      Difficulty::Puzzle70, Difficulty::Puzzle140,
+                                                      Difficulty::Puzzle280};
 };
 
 }  // namespace pf

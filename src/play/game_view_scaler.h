@@ -11,8 +11,9 @@ class RectTransform;
 // pull the menus inwards, squarer tablets narrow the tray and shorten the game panel.
 class GameViewScaler : public Component {
 public:
-    void SetRects(Handle<RectTransform> leftMenu, Handle<RectTransform> rightMenu, Handle<RectTransform> gamePanel,
-                  Handle<RectTransform> nextButton, Handle<RectTransform> board);
+    void SetRects(Handle<RectTransform> leftMenu, Handle<RectTransform> rightMenu,
+                  Handle<RectTransform> gamePanel, Handle<RectTransform> nextButton,
+                  Handle<RectTransform> board);
     // r: screen height ÷ screen width.
     void Apply(double r);
 

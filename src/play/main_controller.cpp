@@ -45,8 +45,8 @@ namespace pf {
 
 namespace {
 
-constexpr float TraySlot = 100;  // a tray tile's place in the list, like the placeholder's
-constexpr float BorderBand = 7;    // width of the frame on the picture's outer edge
+constexpr float TraySlot = 100;       // a tray tile's place in the list, like the placeholder's
+constexpr float BorderBand = 7;       // width of the frame on the picture's outer edge
 constexpr float OutlineWidth = 2.5f;  // how far the dark outline shows around a tile
 constexpr const char* EmptyTileName = "Empty Tile";
 constexpr const char* AnimatedPack = "Animated";
@@ -65,7 +65,8 @@ std::vector<Rect> CellRects(int row, int col) {
     const float w = static_cast<float>(Const::ImageSize.x) / static_cast<float>(col);
     const float h = static_cast<float>(Const::ImageSize.y) / static_cast<float>(row);
     for (int i = 0; i < row * col; ++i)
-        rects.emplace_back(static_cast<float>(i % col) * w, static_cast<float>((row - 1) - i / col) * h, w, h);
+        rects.emplace_back(static_cast<float>(i % col) * w, static_cast<float>((row - 1) - i / col) * h, w,
+                           h);
     return rects;
 }
 
@@ -103,7 +104,8 @@ Button* MainController::FindButton(std::string_view name) const {
     constexpr std::string_view themePrefix = "theme-";
     if (name.substr(0, themePrefix.size()) != themePrefix) return nullptr;
     const std::string_view digits = name.substr(themePrefix.size());
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return nullptr;
     const auto wanted = static_cast<std::size_t>(std::stoul(std::string(digits)));
     GameObject* content = _themeStrip.Get();
@@ -117,7 +119,9 @@ Button* MainController::FindButton(std::string_view name) const {
     return nullptr;
 }
 
-void MainController::RegisterButton(const std::string& name, Button* button) { _buttons[name] = button; }
+void MainController::RegisterButton(const std::string& name, Button* button) {
+    _buttons[name] = button;
+}
 
 // ---- lifecycle ----
 
@@ -154,8 +158,8 @@ bool MainController::PrepareMasks(int difficultyIndex) {
     if (!entry.maskes.empty()) return true;
     auto loaded = TileArt::LoadMasks(Resources(), difficultyIndex);
     if (!loaded) {
-        GetEngine().GetLog().Warning("Tile masks " + std::to_string(difficultyIndex) +
-                                     " unavailable (" + loaded.error() + "); tiles stay square");
+        GetEngine().GetLog().Warning("Tile masks " + std::to_string(difficultyIndex) + " unavailable (" +
+                                     loaded.error() + "); tiles stay square");
         return false;
     }
     entry = std::move(loaded).value();
@@ -174,7 +178,8 @@ void MainController::Start() {
         log.Warning("The puzzle screen opened without a picture; a plain one stands in");
         picture = std::make_shared<Texture>(PlainPicture());
     } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
-        picture = std::make_shared<Texture>(TileArt::Fit(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+        picture = std::make_shared<Texture>(
+            TileArt::Fit(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
     }
     completeSprite = Sprite::Whole(picture);
     if (auto* p = _largePreview.Get()) p->SetSprite(completeSprite);
@@ -219,7 +224,8 @@ void MainController::Start() {
     }
 
     int pageSize = 4096;
-    if (Renderer* r = GetEngine().GetRenderer(); r && r->MaxTextureSize() > 0) pageSize = std::min(pageSize, r->MaxTextureSize());
+    if (Renderer* r = GetEngine().GetRenderer(); r && r->MaxTextureSize() > 0)
+        pageSize = std::min(pageSize, r->MaxTextureSize());
     TileArt::Tiles cut = TileArt::CutAll(picture->Pixels(), _tileRects, masks, pageSize);
     _tileAtlas = cut.atlas;
     _tileSprites = std::move(cut.sprites);
@@ -251,7 +257,8 @@ void MainController::Start() {
     std::vector<bool> placed(static_cast<std::size_t>(n), false);
     if (restored)
         for (auto& h : board->boardTiles)
-            if (Tile* t = h.Get(); t && t->tileIndex >= 0 && t->tileIndex < n) placed[static_cast<std::size_t>(t->tileIndex)] = true;
+            if (Tile* t = h.Get(); t && t->tileIndex >= 0 && t->tileIndex < n)
+                placed[static_cast<std::size_t>(t->tileIndex)] = true;
 
     std::vector<int> order(static_cast<std::size_t>(n));
     for (int t = 0; t < n; ++t) order[static_cast<std::size_t>(t)] = t;
@@ -291,7 +298,8 @@ void MainController::DressArt(Tile& tile) {
     const Vec2 shape = _tileRects[k].Size();
     if (GameObject* image = object->FindChild("Image"))
         if (GameObject* pic = image->FindChild("Picture")) {
-            if (auto* img = pic->GetComponent<Image>(); img && k < _tileSprites.size()) img->SetSprite(_tileSprites[k]);
+            if (auto* img = pic->GetComponent<Image>(); img && k < _tileSprites.size())
+                img->SetSprite(_tileSprites[k]);
             if (auto* hit = pic->GetComponent<TileImage>(); hit && k < masks.size()) hit->shape = masks[k];
             if (auto* rt = pic->GetComponent<RectTransform>()) rt->SetSizeDelta(shape);
         }
@@ -299,8 +307,10 @@ void MainController::DressArt(Tile& tile) {
     if (GameObject* highlight = tile.mask.Get(); highlight && overlay)
         if (auto* img = highlight->GetComponent<Image>()) img->SetSprite(overlay);
     if (GameObject* outline = object->FindChild("Outline")) {
-        if (auto* img = outline->GetComponent<Image>()) img->SetSprite(overlay ? overlay : (k < masks.size() ? masks[k] : nullptr));
-        if (auto* rt = outline->GetComponent<RectTransform>()) rt->SetSizeDelta(shape + Vec2{OutlineWidth, OutlineWidth} * 2.0f);
+        if (auto* img = outline->GetComponent<Image>())
+            img->SetSprite(overlay ? overlay : (k < masks.size() ? masks[k] : nullptr));
+        if (auto* rt = outline->GetComponent<RectTransform>())
+            rt->SetSizeDelta(shape + Vec2{OutlineWidth, OutlineWidth} * 2.0f);
         outline->SetActive(k < masks.size());
     }
     if (GameObject* shadow = tile.shadowTr.Get(); shadow && k < _shadowSprites.size()) {
@@ -338,7 +348,8 @@ void MainController::DressArt(Tile& tile) {
                 bar->SetActive(outer[side]);
                 const bool vertical = side < 2;
                 const float at = (side == 0 || side == 3) ? 0.0f : 1.0f;
-                barRect->SetAnchors(vertical ? Vec2{at, 0} : Vec2{0, at}, vertical ? Vec2{at, 1} : Vec2{1, at});
+                barRect->SetAnchors(vertical ? Vec2{at, 0} : Vec2{0, at},
+                                    vertical ? Vec2{at, 1} : Vec2{1, at});
                 barRect->SetPivot(vertical ? Vec2{at, 0.5f} : Vec2{0.5f, at});
                 barRect->SetSizeDelta(vertical ? Vec2{BorderBand, 0} : Vec2{0, BorderBand});
                 barRect->SetAnchoredPosition({0, 0});
@@ -368,7 +379,8 @@ void MainController::LateUpdate() {
     if (_material)
         if (auto* image = _endGameView.Get()) {
             _materialTime += GetEngine().GetTime().DeltaTime();
-            const float t = 0.5f + 0.5f * std::sin(_materialTime * 2 * std::numbers::pi_v<float> / _material->period);
+            const float t =
+                0.5f + 0.5f * std::sin(_materialTime * 2 * std::numbers::pi_v<float> / _material->period);
             image->color = Color::Lerp(_material->tint, _material->shimmer, t);
         }
 }
@@ -445,7 +457,8 @@ void MainController::OnComplete() {
 }
 
 std::string MainController::PhotoNamePart(std::string_view fullName) {
-    if (auto slash = fullName.find_last_of("/\\"); slash != std::string_view::npos) fullName = fullName.substr(slash + 1);
+    if (auto slash = fullName.find_last_of("/\\"); slash != std::string_view::npos)
+        fullName = fullName.substr(slash + 1);
     if (auto dot = fullName.rfind('.'); dot != std::string_view::npos) fullName = fullName.substr(0, dot);
     return std::string(fullName);
 }

@@ -103,7 +103,6 @@ private:
     static constexpr std::array<float, 5> _shadowOffsets{12, 9, 6, 4, 18};
     static constexpr std::array<float, 5> _shadowOffsetsInBoard{6, 5, 5, 4, 7};
 
-
     void AddEmptyTile();
     Tile* AddTrayTile(GameObject* content, int index);
     // Puts the running puzzle's cut picture and shadow on a tile (tray or board).
@@ -118,7 +117,7 @@ private:
 
     std::unordered_map<std::string, Handle<Button>> _buttons;
     std::shared_ptr<TextureAtlas> _tileAtlas;
-    std::vector<std::shared_ptr<Sprite>> _tileSprites;    // the cut tiles, by tile index
+    std::vector<std::shared_ptr<Sprite>> _tileSprites;     // the cut tiles, by tile index
     std::vector<std::shared_ptr<Sprite>> _shadowSprites;   // their shadows, by tile index
     std::vector<std::shared_ptr<Sprite>> _overlaySprites;  // their shapes as drawn, by tile index
     std::vector<Rect> _tileRects;

@@ -48,8 +48,8 @@ namespace pf {
 
 namespace {
 
-constexpr float MenuWidth = 100;      // the left menu; the board's fit leaves 90 + 10 for it
-constexpr float PanelWidth = 220;     // the right panel: the tray above the banner space
+constexpr float MenuWidth = 100;   // the left menu; the board's fit leaves 90 + 10 for it
+constexpr float PanelWidth = 220;  // the right panel: the tray above the banner space
 constexpr float BannerHeight = 270;
 constexpr float IconSize = 88;
 constexpr Color PanelColor = Color::Hex(0xFFF6E9);
@@ -61,7 +61,8 @@ public:
 
     std::shared_ptr<Sprite> Get(const std::string& name) {
         std::ifstream file(_dir / (name + ".png"), std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
         auto picture = PictureCodec::Decode(bytes);
         if (!picture) {
             _log.Warning("UI picture " + name + " unavailable: " + picture.error());
@@ -89,8 +90,8 @@ Text* SmallLabel(SceneTree& tree, GameObject* parent, const std::string& text, i
 }
 
 // An icon button of the left menu; the icon is the button's own image (the zoom swaps it).
-Button* IconButton(SceneTree& tree, GameObject* parent, const std::string& name, const std::shared_ptr<Sprite>& icon,
-                   float y) {
+Button* IconButton(SceneTree& tree, GameObject* parent, const std::string& name,
+                   const std::shared_ptr<Sprite>& icon, float y) {
     auto* rt = ShellLook::Placed(tree, name, parent, {0.5f, 1}, {0, y}, {IconSize, IconSize});
     Image* image = AddImage(rt->Owner(), icon, icon ? Color::White() : ShellLook::Coral);
     auto* button = rt->Owner()->AddComponent<Button>();
@@ -115,7 +116,8 @@ TwoLookButton ModeButton(SceneTree& tree, GameObject* parent, const std::string&
     Image* normalImage = AddImage(normal, icon, icon ? Color::White() : ShellLook::Coral);
     normalImage->raycastTarget = false;
     GameObject* active = ShellLook::Stretched(tree, "Active", rt->Owner())->Owner();
-    auto* ring = ShellLook::Placed(tree, "Ring", active, {0.5f, 0.5f}, {0, 0}, {IconSize + 16, IconSize + 16});
+    auto* ring =
+        ShellLook::Placed(tree, "Ring", active, {0.5f, 0.5f}, {0, 0}, {IconSize + 16, IconSize + 16});
     ShellLook::RoundedImage(ring->Owner(), ShellLook::Teal, (IconSize + 16) * 0.5f)->raycastTarget = false;
     auto* activeIcon = ShellLook::Stretched(tree, "Icon", active);
     AddImage(activeIcon->Owner(), icon, icon ? Color::White() : ShellLook::Teal)->raycastTarget = false;
@@ -159,7 +161,8 @@ GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
     Tile* tile = root->GetComponent<Tile>();
     root->AddComponent<DragHandler>();
     // The picture is hit by its shape only.
-    if (GameObject* picture = root->FindChild("Image") ? root->FindChild("Image")->FindChild("Picture") : nullptr) {
+    if (GameObject* picture =
+            root->FindChild("Image") ? root->FindChild("Image")->FindChild("Picture") : nullptr) {
         if (auto* plain = picture->GetComponent<Image>()) tree.DestroyImmediate(plain);
         picture->AddComponent<TileImage>();
     }
@@ -247,7 +250,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     TwoLookButton preview = ModeButton(tree, leftMenu->Owner(), "Preview Button", art.Get("preview"), -180);
     TwoLookButton edge = ModeButton(tree, leftMenu->Owner(), "Edge Button", art.Get("edge_filter"), -290);
     Button* menuButton = IconButton(tree, leftMenu->Owner(), "Menu Button", art.Get("menu"), -400);
-    auto* exitRect = ShellLook::Placed(tree, "Exit Button", leftMenu->Owner(), {0.5f, 0}, {0, 70}, {IconSize, IconSize});
+    auto* exitRect =
+        ShellLook::Placed(tree, "Exit Button", leftMenu->Owner(), {0.5f, 0}, {0, 70}, {IconSize, IconSize});
     Image* exitImage = AddImage(exitRect->Owner(), art.Get("exit"));
     auto* exitButton = exitRect->Owner()->AddComponent<Button>();
     exitButton->targetGraphic = exitImage;
@@ -279,15 +283,16 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     list->SetChildAlignment(TextAnchor::UpperCenter);
     list->SetSpacing(8);
     list->SetPadding({0, 0, 14, 14});
-    trayContent->Owner()->AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::Fit::PreferredSize);
+    trayContent->Owner()->AddComponent<ContentSizeFitter>()->SetVerticalFit(
+        ContentSizeFitter::Fit::PreferredSize);
     auto* tray = trayRect->Owner()->AddComponent<ScrollRect>();
     tray->content = trayContent;
     tray->viewport = trayRect;
     tray->horizontal = false;
     tray->vertical = true;
 
-    auto* banner = ShellLook::Placed(tree, "Banner", rightPanel->Owner(), {0.5f, 0}, {0, BannerHeight * 0.5f + 14},
-                                     {0, BannerHeight});
+    auto* banner = ShellLook::Placed(tree, "Banner", rightPanel->Owner(), {0.5f, 0},
+                                     {0, BannerHeight * 0.5f + 14}, {0, BannerHeight});
     banner->SetAnchors({0, 0}, {1, 0});  // follows the panel's width on every screen shape
     banner->SetSizeDelta({-24, BannerHeight});
     banner->SetAnchoredPosition({0, BannerHeight * 0.5f + 14});
@@ -315,15 +320,16 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ShellLook::Label(tree, endTitle->Owner(), "Well done!", 60, ShellLook::Ink)->SetStyle(FontStyle::Bold);
     auto* endSub = ShellLook::Placed(tree, "Subtitle", endPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
     ShellLook::Label(tree, endSub->Owner(), "The picture is complete", 34, Color::Hex(0x8A766A));
-    auto* thumbFrame = ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, 10}, {520, 374});
+    auto* thumbFrame =
+        ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, 10}, {520, 374});
     ShellLook::RoundedImage(thumbFrame->Owner(), Color::White(), 18)->raycastTarget = false;
     auto* thumb = ShellLook::Stretched(tree, "Picture", thumbFrame->Owner());
     thumb->SetSizeDelta({-20, -20});
     AddImage(thumb->Owner(), nullptr)->raycastTarget = false;
-    Button* nextButton = ShellLook::TextButton(tree, endPanel->Owner(), "Next", {0.5f, 0}, {-170, 85}, {300, 110},
-                                               ShellLook::Coral);
-    Button* homeButton = ShellLook::TextButton(tree, endPanel->Owner(), "Home", {0.5f, 0}, {170, 85}, {300, 110},
-                                               ShellLook::Teal);
+    Button* nextButton = ShellLook::TextButton(tree, endPanel->Owner(), "Next", {0.5f, 0}, {-170, 85},
+                                               {300, 110}, ShellLook::Coral);
+    Button* homeButton = ShellLook::TextButton(tree, endPanel->Owner(), "Home", {0.5f, 0}, {170, 85},
+                                               {300, 110}, ShellLook::Teal);
     auto* endAnimator = endView->AddComponent<Animator>();
     AddEndViewStates(*endAnimator, *endPanel->Owner(), endGroup);
     endView->SetActive(false);
@@ -334,8 +340,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ShellLook::RoundedImage(ribbon->Owner(), ShellLook::Coral, 45)->raycastTarget = false;
     SmallLabel(tree, ribbon->Owner(), "Puzzle complete", 44, Color::White())->SetStyle(FontStyle::Bold);
     ribbon->Owner()->SetActive(false);
-    Button* nextPuzzleButton = ShellLook::TextButton(tree, effectObject, "More", {1, 0}, {200, 90}, {260, 100},
-                                                     ShellLook::Teal);
+    Button* nextPuzzleButton =
+        ShellLook::TextButton(tree, effectObject, "More", {1, 0}, {200, 90}, {260, 100}, ShellLook::Teal);
     GameObject* nextButtonPos = Marker(tree, "Next Button Position", effectObject, {1, 0}, {-170, 90});
     GameObject* moveOut = Marker(tree, "Menu Out", effectObject, {0, 0.5f}, {-MenuWidth - 40, 0});
     GameObject* moveOutPanel = Marker(tree, "Panel Out", effectObject, {1, 0.5f}, {PanelWidth + 80, 0});
@@ -391,7 +397,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
 
     // Starts before the controller, so the board is fitted to the adjusted panels.
     auto* scaler = services->AddComponent<GameViewScaler>();
-    scaler->SetRects(leftMenu, rightPanel, boardArea, nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
+    scaler->SetRects(leftMenu, rightPanel, boardArea,
+                     nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
 
     // ---- the controller, last: its start step opens the puzzle on the finished layout ----
     auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();
@@ -411,7 +418,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->_endPanelPicture = thumb->Owner();
     controller->_banner = banner->Owner();
     board->mainController = static_cast<Component*>(controller);
-    if (settings.theme.manager && settings.theme.manager->scrollRect && settings.theme.manager->scrollRect->content)
+    if (settings.theme.manager && settings.theme.manager->scrollRect &&
+        settings.theme.manager->scrollRect->content)
         controller->_themeStrip = settings.theme.manager->scrollRect->content->Owner();
 
     Handle<MainController> h(controller);

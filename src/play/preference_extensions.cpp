@@ -11,6 +11,8 @@ bool PreferenceExtensions::GetBool(std::string_view key, bool defaultValue) {
     return store.GetInt(key) == 1;
 }
 
-void PreferenceExtensions::SetBool(std::string_view key, bool value) { Prefs::Store().SetInt(key, value ? 1 : 0); }
+void PreferenceExtensions::SetBool(std::string_view key, bool value) {
+    Prefs::Store().SetInt(key, value ? 1 : 0);
+}
 
 }  // namespace pf

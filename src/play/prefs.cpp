@@ -25,9 +25,15 @@ PrefStore& Fallback() {
 Prefs::PictureSlot Prefs::CurrentImage;
 Prefs::PictureSlot Prefs::CurrentIcon;
 
-void Prefs::SetStore(PrefStore* store) { gStore = store; }
-PrefStore& Prefs::Store() { return gStore ? *gStore : Fallback(); }
-void Prefs::SetCatalogue(std::function<const CatalogueSource*()> source) { gCatalogue = std::move(source); }
+void Prefs::SetStore(PrefStore* store) {
+    gStore = store;
+}
+PrefStore& Prefs::Store() {
+    return gStore ? *gStore : Fallback();
+}
+void Prefs::SetCatalogue(std::function<const CatalogueSource*()> source) {
+    gCatalogue = std::move(source);
+}
 
 const CatalogueSource* Prefs::Catalogue() {
     const CatalogueSource* c = gCatalogue ? gCatalogue() : nullptr;
@@ -41,26 +47,56 @@ std::optional<std::string> Prefs::CurrentPackName() {
     if (!c || c->PackCount() == 0) return std::nullopt;
     return c->PackName(0);
 }
-void Prefs::SetCurrentPackName(std::string_view name) { Store().SetString("current_category", name); }
-std::string Prefs::CurrentPhotoName() { return Store().GetString("current_photo", ""); }
-void Prefs::SetCurrentPhotoName(std::string_view name) { Store().SetString("current_photo", name); }
-std::string Prefs::CurrentFullPhotoName() { return CurrentPackName().value_or("") + "_" + CurrentPhotoName(); }
-Difficulty Prefs::CurrentDifficulty() { return static_cast<Difficulty>(Store().GetInt("current_diff", 0)); }
-void Prefs::SetCurrentDifficulty(Difficulty difficulty) { Store().SetInt("current_diff", static_cast<int>(difficulty)); }
-bool Prefs::IsRotationEnabled() { return PreferenceExtensions::GetBool("rotation_enabled", false); }
-void Prefs::SetIsRotationEnabled(bool enabled) { PreferenceExtensions::SetBool("rotation_enabled", enabled); }
+void Prefs::SetCurrentPackName(std::string_view name) {
+    Store().SetString("current_category", name);
+}
+std::string Prefs::CurrentPhotoName() {
+    return Store().GetString("current_photo", "");
+}
+void Prefs::SetCurrentPhotoName(std::string_view name) {
+    Store().SetString("current_photo", name);
+}
+std::string Prefs::CurrentFullPhotoName() {
+    return CurrentPackName().value_or("") + "_" + CurrentPhotoName();
+}
+Difficulty Prefs::CurrentDifficulty() {
+    return static_cast<Difficulty>(Store().GetInt("current_diff", 0));
+}
+void Prefs::SetCurrentDifficulty(Difficulty difficulty) {
+    Store().SetInt("current_diff", static_cast<int>(difficulty));
+}
+bool Prefs::IsRotationEnabled() {
+    return PreferenceExtensions::GetBool("rotation_enabled", false);
+}
+void Prefs::SetIsRotationEnabled(bool enabled) {
+    PreferenceExtensions::SetBool("rotation_enabled", enabled);
+}
 
 std::optional<std::string> Prefs::ApplicationVersion() {
     if (!Store().HasKey("application_version")) return std::nullopt;
     return Store().GetString("application_version");
 }
-void Prefs::SetApplicationVersion(std::string_view version) { Store().SetString("application_version", version); }
-int Prefs::ApplicationOpenCount() { return Store().GetInt("application_open_count", 0); }
-void Prefs::SetApplicationOpenCount(int count) { Store().SetInt("application_open_count", count); }
-int Prefs::TotalCompletedPuzzles() { return Store().GetInt("total_completed_puzzles", 0); }
-void Prefs::SetTotalCompletedPuzzles(int count) { Store().SetInt("total_completed_puzzles", count); }
-int Prefs::GameTime() { return Store().GetInt(GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), 0); }
-void Prefs::SetGameTime(int seconds) { Store().SetInt(GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), seconds); }
+void Prefs::SetApplicationVersion(std::string_view version) {
+    Store().SetString("application_version", version);
+}
+int Prefs::ApplicationOpenCount() {
+    return Store().GetInt("application_open_count", 0);
+}
+void Prefs::SetApplicationOpenCount(int count) {
+    Store().SetInt("application_open_count", count);
+}
+int Prefs::TotalCompletedPuzzles() {
+    return Store().GetInt("total_completed_puzzles", 0);
+}
+void Prefs::SetTotalCompletedPuzzles(int count) {
+    Store().SetInt("total_completed_puzzles", count);
+}
+int Prefs::GameTime() {
+    return Store().GetInt(GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), 0);
+}
+void Prefs::SetGameTime(int seconds) {
+    Store().SetInt(GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), seconds);
+}
 
 std::string Prefs::GetPrefKey(std::string_view photoFullName, Difficulty difficulty) {
     return std::string(photoFullName) + "_" + std::to_string(static_cast<int>(difficulty));
@@ -78,9 +114,15 @@ std::string Prefs::GetProgress(std::string_view photoFullName, Difficulty diffic
 void Prefs::SetProgress(std::string_view photoFullName, Difficulty difficulty, std::string_view progress) {
     Store().SetString("progress_" + GetPrefKey(photoFullName, difficulty), progress);
 }
-std::string Prefs::GetCurrentStatus() { return GetStatus(CurrentFullPhotoName(), CurrentDifficulty()); }
-void Prefs::SetCurrentStatus(std::string_view status) { SetStatus(CurrentFullPhotoName(), CurrentDifficulty(), status); }
-std::string Prefs::GetCurrentProgress() { return GetProgress(CurrentFullPhotoName(), CurrentDifficulty()); }
+std::string Prefs::GetCurrentStatus() {
+    return GetStatus(CurrentFullPhotoName(), CurrentDifficulty());
+}
+void Prefs::SetCurrentStatus(std::string_view status) {
+    SetStatus(CurrentFullPhotoName(), CurrentDifficulty(), status);
+}
+std::string Prefs::GetCurrentProgress() {
+    return GetProgress(CurrentFullPhotoName(), CurrentDifficulty());
+}
 void Prefs::SetCurrentProgress(std::string_view progress) {
     SetProgress(CurrentFullPhotoName(), CurrentDifficulty(), progress);
 }

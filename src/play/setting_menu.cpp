@@ -16,7 +16,9 @@
 
 namespace pf {
 
-bool SettingMenu::Fading() const { return GetEngine().GetTweens().IsTweening(Owner()); }
+bool SettingMenu::Fading() const {
+    return GetEngine().GetTweens().IsTweening(Owner());
+}
 
 void SettingMenu::Fade(float from, float to) {
     Handle<CanvasGroup> group = canvasGroup;
@@ -48,17 +50,22 @@ void SettingMenu::Hide() {
 void SettingMenu::OnThemeClick() {
     if (gameEndView && gameEndView->ActiveInHierarchy()) return;
     if (auto* panel = themePanel.Get()) {
-        if (panel->isShowing) panel->Hide();
-        else panel->Show();
+        if (panel->isShowing)
+            panel->Hide();
+        else
+            panel->Show();
     }
     if (auto* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);
 }
 
-void SettingMenu::OnExitClick() { CUtils::LoadScene(Tree(), static_cast<int>(Scenes::Splash), true); }
+void SettingMenu::OnExitClick() {
+    CUtils::LoadScene(Tree(), static_cast<int>(Scenes::Splash), true);
+}
 
 namespace {
 // One look of a menu entry: a rounded plate with its label, filling the entry.
-GameObject* EntryLook(SceneTree& tree, GameObject* entry, const char* name, const char* text, Color plate, Color ink) {
+GameObject* EntryLook(SceneTree& tree, GameObject* entry, const char* name, const char* text, Color plate,
+                      Color ink) {
     auto* rt = ShellLook::Stretched(tree, name, entry);
     ShellLook::RoundedImage(rt->Owner(), plate, 26);
     Text* label = ShellLook::Label(tree, rt->Owner(), text, 38, ink);
@@ -83,7 +90,8 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     group->blocksRaycasts = false;
 
     Button* theme = Entry(tree, object, "Theme Entry", -70);
-    GameObject* themeLook = EntryLook(tree, theme->Owner(), "Theme", "Colours", ShellLook::Teal, Color::White());
+    GameObject* themeLook =
+        EntryLook(tree, theme->Owner(), "Theme", "Colours", ShellLook::Teal, Color::White());
     GameObject* themeLookActive =
         EntryLook(tree, theme->Owner(), "Theme Active", "Colours", ShellLook::Coral, Color::White());
     themeLookActive->SetActive(false);

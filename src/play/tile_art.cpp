@@ -37,7 +37,8 @@ Picture HalfSize(const Picture& from) {
         Byte* dst = out.Row(y);
         for (int x = 0; x < out.Width(); ++x)
             for (int c = 0; c < 4; ++c)
-                dst[x * 4 + c] = static_cast<Byte>((a[x * 8 + c] + a[x * 8 + 4 + c] + b[x * 8 + c] + b[x * 8 + 4 + c] + 2) / 4);
+                dst[x * 4 + c] = static_cast<Byte>(
+                    (a[x * 8 + c] + a[x * 8 + 4 + c] + b[x * 8 + c] + b[x * 8 + 4 + c] + 2) / 4);
     }
     return out;
 }
@@ -80,7 +81,8 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     // Grey value is the shape's alpha; the mask itself is white so a tint colours it.
     Picture sheet = std::move(decoded).value();
     Byte* p = sheet.Data();
-    const std::size_t count = static_cast<std::size_t>(sheet.Width()) * static_cast<std::size_t>(sheet.Height());
+    const std::size_t count =
+        static_cast<std::size_t>(sheet.Width()) * static_cast<std::size_t>(sheet.Height());
     for (std::size_t i = 0; i < count; ++i) {
         p[i * 4 + 3] = p[i * 4];
         p[i * 4 + 0] = p[i * 4 + 1] = p[i * 4 + 2] = 255;
@@ -90,8 +92,9 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
 
     DiffMask set;
     for (const auto& m : doc["masks"]) {
-        if (!m.is_object() || !m.contains("x") || !m.contains("y") || !m.contains("width") || !m.contains("height") ||
-            !m["x"].is_number() || !m["y"].is_number() || !m["width"].is_number() || !m["height"].is_number())
+        if (!m.is_object() || !m.contains("x") || !m.contains("y") || !m.contains("width") ||
+            !m.contains("height") || !m["x"].is_number() || !m["y"].is_number() || !m["width"].is_number() ||
+            !m["height"].is_number())
             return R::Error(name + " holds a mask without a rectangle");
         const float x = m["x"].get<float>(), y = m["y"].get<float>();
         const float w = m["width"].get<float>(), h = m["height"].get<float>();
@@ -108,7 +111,8 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     overlay->SetReleaseAfterUpload(true);  // drawn only; never read back
     for (const auto& mask : set.maskes) {
         const Rect r = mask->rect;
-        set.overlays.push_back(Sprite::Create(overlay, {r.x * 0.5f, r.y * 0.5f, r.width * 0.5f, r.height * 0.5f}));
+        set.overlays.push_back(
+            Sprite::Create(overlay, {r.x * 0.5f, r.y * 0.5f, r.width * 0.5f, r.height * 0.5f}));
     }
 
     TextureAtlas shadows(4096, 2);
@@ -120,20 +124,23 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
 }
 
 Picture TileArt::Cut(const Picture& picture, const Rect& rect) {
-    const int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height), x = static_cast<int>(rect.x);
+    const int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height),
+              x = static_cast<int>(rect.x);
     Picture out(std::max(w, 0), std::max(h, 0));
     const int top = TopRow(picture.Height(), rect);
     const int x0 = std::clamp(x, 0, picture.Width()), x1 = std::clamp(x + w, 0, picture.Width());
     for (int row = 0; row < h && x1 > x0; ++row) {
         const int src = top + row;
         if (src < 0 || src >= picture.Height()) continue;
-        std::memcpy(out.Row(row) + (x0 - x) * 4, picture.Row(src) + x0 * 4, static_cast<std::size_t>(x1 - x0) * 4);
+        std::memcpy(out.Row(row) + (x0 - x) * 4, picture.Row(src) + x0 * 4,
+                    static_cast<std::size_t>(x1 - x0) * 4);
     }
     return out;
 }
 
 bool TileArt::IsOpaque(const Picture& picture) {
-    const std::size_t count = static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height());
+    const std::size_t count =
+        static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height());
     const Byte* p = picture.Data();
     Pixels8 all8 = ~Pixels8{};
     std::size_t i = 0;
@@ -193,7 +200,8 @@ Picture TileArt::CutMasked(const Picture& picture, const Rect& rect, const Sprit
             }
         } else {
             for (int j = 0; j < w * 4; ++j) dst[j] = src[j];
-            for (int j = 0; j < w; ++j) dst[j * 4 + 3] = static_cast<Byte>((src[j * 4 + 3] * m[j * 4 + 3] + 127) / 255);
+            for (int j = 0; j < w; ++j)
+                dst[j * 4 + 3] = static_cast<Byte>((src[j * 4 + 3] * m[j * 4 + 3] + 127) / 255);
         }
     }
     return out;
@@ -206,7 +214,8 @@ TileArt::Tiles TileArt::CutAll(const Picture& picture, const std::vector<Rect>& 
     const bool opaque = IsOpaque(picture);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const Sprite* mask = i < masks.size() ? masks[i].get() : nullptr;
-        tiles.atlas->Add(mask && mask->texture ? CutMasked(picture, rects[i], *mask, opaque) : Cut(picture, rects[i]));
+        tiles.atlas->Add(mask && mask->texture ? CutMasked(picture, rects[i], *mask, opaque)
+                                               : Cut(picture, rects[i]));
     }
     tiles.atlas->Pack();
     tiles.sprites.reserve(rects.size());
@@ -240,13 +249,15 @@ Picture TileArt::Shadow(const Sprite& mask) {
         const int n = horizontal ? ow : oh, lines = horizontal ? oh : ow;
         for (int line = 0; line < lines; ++line) {
             auto at = [&](int k) -> int& {
-                return horizontal ? from[static_cast<std::size_t>(line * ow + k)] : from[static_cast<std::size_t>(k * ow + line)];
+                return horizontal ? from[static_cast<std::size_t>(line * ow + k)]
+                                  : from[static_cast<std::size_t>(k * ow + line)];
             };
             int sum = 0;
             for (int k = -r; k <= r; ++k)
                 if (k >= 0 && k < n) sum += at(k);
             for (int k = 0; k < n; ++k) {
-                const std::size_t o = horizontal ? static_cast<std::size_t>(line * ow + k) : static_cast<std::size_t>(k * ow + line);
+                const std::size_t o = horizontal ? static_cast<std::size_t>(line * ow + k)
+                                                 : static_cast<std::size_t>(k * ow + line);
                 to[o] = sum / (2 * r + 1);
                 if (k + r + 1 < n) sum += at(k + r + 1);
                 if (k - r >= 0) sum -= at(k - r);
@@ -262,7 +273,8 @@ Picture TileArt::Shadow(const Sprite& mask) {
         Byte* dst = out.Row(oy);
         for (int ox = 0; ox < ow; ++ox) {
             dst[ox * 4 + 0] = dst[ox * 4 + 1] = dst[ox * 4 + 2] = 255;
-            dst[ox * 4 + 3] = static_cast<Byte>(std::clamp(a[static_cast<std::size_t>(oy * ow + ox)], 0, 255));
+            dst[ox * 4 + 3] =
+                static_cast<Byte>(std::clamp(a[static_cast<std::size_t>(oy * ow + ox)], 0, 255));
         }
     }
     return out;
@@ -277,19 +289,23 @@ Picture TileArt::Fit(const Picture& picture, int width, int height) {
     const float offsetY = (static_cast<float>(picture.Height()) - static_cast<float>(height) / scale) * 0.5f;
     const int maxX = picture.Width() - 1, maxY = picture.Height() - 1;
     for (int y = 0; y < height; ++y) {
-        const float fy = std::clamp(offsetY + (static_cast<float>(y) + 0.5f) / scale - 0.5f, 0.0f, static_cast<float>(maxY));
+        const float fy = std::clamp(offsetY + (static_cast<float>(y) + 0.5f) / scale - 0.5f, 0.0f,
+                                    static_cast<float>(maxY));
         const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, maxY);
         const float ty = fy - static_cast<float>(y0);
         const Byte* r0 = picture.Row(y0);
         const Byte* r1 = picture.Row(y1);
         Byte* dst = out.Row(y);
         for (int x = 0; x < width; ++x) {
-            const float fx = std::clamp(offsetX + (static_cast<float>(x) + 0.5f) / scale - 0.5f, 0.0f, static_cast<float>(maxX));
+            const float fx = std::clamp(offsetX + (static_cast<float>(x) + 0.5f) / scale - 0.5f, 0.0f,
+                                        static_cast<float>(maxX));
             const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, maxX);
             const float tx = fx - static_cast<float>(x0);
             for (int c = 0; c < 4; ++c) {
-                const float top = static_cast<float>(r0[x0 * 4 + c]) * (1 - tx) + static_cast<float>(r0[x1 * 4 + c]) * tx;
-                const float bottom = static_cast<float>(r1[x0 * 4 + c]) * (1 - tx) + static_cast<float>(r1[x1 * 4 + c]) * tx;
+                const float top =
+                    static_cast<float>(r0[x0 * 4 + c]) * (1 - tx) + static_cast<float>(r0[x1 * 4 + c]) * tx;
+                const float bottom =
+                    static_cast<float>(r1[x0 * 4 + c]) * (1 - tx) + static_cast<float>(r1[x1 * 4 + c]) * tx;
                 dst[x * 4 + c] = static_cast<Byte>(std::lround(top * (1 - ty) + bottom * ty));
             }
         }

@@ -27,15 +27,22 @@ void AdsController::HideBanner() {
     Record(Call::HideBanner);
 }
 
-void AdsController::ShowInterstitial() { Record(Call::ShowInterstitial); }
+void AdsController::ShowInterstitial() {
+    Record(Call::ShowInterstitial);
+}
 
-std::vector<AdsController::Call> AdsController::TakeCalls() { return std::exchange(_calls, {}); }
+std::vector<AdsController::Call> AdsController::TakeCalls() {
+    return std::exchange(_calls, {});
+}
 
 const char* AdsController::CallName(Call call) {
     switch (call) {
-        case Call::ShowBannerRight: return "ShowBannerRight";
-        case Call::HideBanner: return "HideBanner";
-        case Call::ShowInterstitial: return "ShowInterstitial";
+        case Call::ShowBannerRight:
+            return "ShowBannerRight";
+        case Call::HideBanner:
+            return "HideBanner";
+        case Call::ShowInterstitial:
+            return "ShowInterstitial";
     }
     return "";
 }
@@ -43,7 +50,8 @@ const char* AdsController::CallName(Call call) {
 void AdsController::Record(Call call) {
     _calls.push_back(call);
     if (auto* self = instance.Get())
-        self->GetEngine().GetLog().Line(std::string("Ads: ") + CallName(call) + " (no advertising SDK connected)");
+        self->GetEngine().GetLog().Line(std::string("Ads: ") + CallName(call) +
+                                        " (no advertising SDK connected)");
 }
 
 }  // namespace pf

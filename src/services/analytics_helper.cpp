@@ -17,23 +17,31 @@ void Send(std::string name, std::vector<AnalyticsEvent::Parameter> parameters = 
 
 const char* SceneName(Scenes scene) {
     switch (scene) {
-        case Scenes::Splash: return "Splash";
-        case Scenes::Home: return "Home";
-        case Scenes::Main: return "Main";
-        case Scenes::Shop: return "Shop";
+        case Scenes::Splash:
+            return "Splash";
+        case Scenes::Home:
+            return "Home";
+        case Scenes::Main:
+            return "Main";
+        case Scenes::Shop:
+            return "Shop";
     }
     return "";
 }
 }  // namespace
 
-bool AnalyticsHelper::IsFirstRun() { return Prefs::ApplicationOpenCount() <= 1; }
+bool AnalyticsHelper::IsFirstRun() {
+    return Prefs::ApplicationOpenCount() <= 1;
+}
 
 void AnalyticsHelper::LogTimeSpentForPuzzle() {
     Send("puzzle_time_spent", {{"time_spent", static_cast<std::int64_t>(Prefs::GameTime())},
                                {"difficulty", DifficultyExtension::GetName(Prefs::CurrentDifficulty())}});
 }
 
-void AnalyticsHelper::LogGameButtonsClick(std::string_view name) { Send("game_button_" + std::string(name)); }
+void AnalyticsHelper::LogGameButtonsClick(std::string_view name) {
+    Send("game_button_" + std::string(name));
+}
 
 void AnalyticsHelper::LogPuzzleCompleted() {
     static constexpr std::array<int, 10> Milestones{1, 2, 3, 4, 5, 10, 15, 20, 50, 100};

@@ -4,9 +4,13 @@
 
 namespace pf {
 
-void AnalyticsSink::Send(AnalyticsEvent event) { _sent.push_back(std::move(event)); }
+void AnalyticsSink::Send(AnalyticsEvent event) {
+    _sent.push_back(std::move(event));
+}
 
-const std::vector<AnalyticsEvent>& AnalyticsSink::Sent() { return _sent; }
+const std::vector<AnalyticsEvent>& AnalyticsSink::Sent() {
+    return _sent;
+}
 
 std::vector<AnalyticsEvent> AnalyticsSink::Take() {
     std::vector<AnalyticsEvent> fresh(_sent.begin() + static_cast<std::ptrdiff_t>(_taken), _sent.end());

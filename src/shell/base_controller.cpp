@@ -1,11 +1,11 @@
 #include "shell/base_controller.h"
 
 #include "platform/engine.h"
+#include "platform/pref_store.h"
+#include "play/preference_extensions.h"
+#include "play/prefs.h"
 #include "shell/game_master.h"
 #include "shell/music.h"
-#include "play/preference_extensions.h"
-#include "platform/pref_store.h"
-#include "play/prefs.h"
 
 namespace pf {
 
@@ -19,13 +19,17 @@ void BaseController::Awake() {
     });
 }
 
-void BaseController::OnDestroy() { GetEngine().applicationPause.Remove(_pauseListener); }
+void BaseController::OnDestroy() {
+    GetEngine().applicationPause.Remove(_pauseListener);
+}
 
 void BaseController::Start() {
     Prefs::Store().Save();
     if (auto* music = Music::instance.Get()) music->Play(_musicType);
 }
 
-void BaseController::OnApplicationPause(bool) { Prefs::Store().Save(); }
+void BaseController::OnApplicationPause(bool) {
+    Prefs::Store().Save();
+}
 
 }  // namespace pf

@@ -13,11 +13,16 @@ void ButtonReplay::OnButtonClick() {
         return;
     }
     Handle<ButtonReplay> self(this);
-    controller->ShowYesNoDialog("", "Do you want to replay the game ?", [self] {
-        if (self) self->Replay();
-    }, nullptr, DialogShow::Stack);
+    controller->ShowYesNoDialog(
+        "", "Do you want to replay the game ?",
+        [self] {
+            if (self) self->Replay();
+        },
+        nullptr, DialogShow::Stack);
 }
 
-void ButtonReplay::Replay() { CUtils::ReloadScene(Tree(), useScreenFader); }
+void ButtonReplay::Replay() {
+    CUtils::ReloadScene(Tree(), useScreenFader);
+}
 
 }  // namespace pf

@@ -16,11 +16,14 @@ void CUtils::LoadScene(SceneTree& tree, int index, bool useScreenFader) {
         }
         // No fader in this run (a test scene, or the game-master template without one): a plain
         // load still gets the player where they asked to go.
-        tree.GetEngine().GetLog().Warning("No screen fader; loading scene " + std::to_string(index) + " at once");
+        tree.GetEngine().GetLog().Warning("No screen fader; loading scene " + std::to_string(index) +
+                                          " at once");
     }
     tree.LoadScene(index);
 }
 
-void CUtils::ReloadScene(SceneTree& tree, bool useScreenFader) { LoadScene(tree, tree.ActiveScene(), useScreenFader); }
+void CUtils::ReloadScene(SceneTree& tree, bool useScreenFader) {
+    LoadScene(tree, tree.ActiveScene(), useScreenFader);
+}
 
 }  // namespace pf

@@ -36,7 +36,9 @@ void Dialog::Close() {
     if (anim) anim->SetTrigger("hide");
 }
 
-void Dialog::OnShowComplete() { isShowing = true; }
+void Dialog::OnShowComplete() {
+    isShowing = true;
+}
 
 void Dialog::OnCloseComplete() {
     isShowing = false;
@@ -86,10 +88,16 @@ void Dialog::AddDialogStates(Animator& animator, GameObject& animated, std::func
     auto event = [child] { return child ? child->GetComponent<DialogAnimationEvent>() : nullptr; };
     animator.AddState({HiddenState, 0, [look](float) { look(0, Ease::Linear); }, nullptr, ""});
     animator.AddState({ShowState, AnimationTime, [look](float t) { look(t, Ease::OutBack); },
-                       [event] { if (auto* e = event()) e->OnDialogShowComplete(); }, ShownState});
+                       [event] {
+                           if (auto* e = event()) e->OnDialogShowComplete();
+                       },
+                       ShownState});
     animator.AddState({ShownState, 0, [look](float) { look(1, Ease::Linear); }, nullptr, ""});
     animator.AddState({HideState, AnimationTime, [look](float t) { look(1 - t, Ease::OutSine); },
-                       [event] { if (auto* e = event()) e->OnDialogCloseComplete(); }, HiddenState});
+                       [event] {
+                           if (auto* e = event()) e->OnDialogCloseComplete();
+                       },
+                       HiddenState});
     animator.AddTransition({{HiddenState, HideState}, ShowState, "show", "", true});
     animator.AddTransition({{ShowState, ShownState}, HideState, "hide", "", true});
 }

@@ -21,9 +21,9 @@ public:
     Event<Dialog*> onDialogClosed;  // after the hide animation
     DialogType dialogType = DialogType::Settings;
     bool enableAd = true;
-    bool enableEscape = true;         // the back key closes the dialog
-    Handle<GameObject> background;    // the panel; a press outside it closes the dialog
-    bool isShowing = false;           // from the end of "show" to the end of "hide"
+    bool enableEscape = true;       // the back key closes the dialog
+    Handle<GameObject> background;  // the panel; a press outside it closes the dialog
+    bool isShowing = false;         // from the end of "show" to the end of "hide"
 
     virtual void Show();
     virtual void Close();

@@ -17,7 +17,9 @@ void DialogController::Awake() {
     });
 }
 
-void DialogController::OnDestroy() { Tree().sceneLoaded.Remove(_sceneLoadedId); }
+void DialogController::OnDestroy() {
+    Tree().sceneLoaded.Remove(_sceneLoadedId);
+}
 
 Dialog* DialogController::GetDialog(SceneTree& tree, DialogType type) {
     for (Dialog* d : tree.FindObjectsOfType<Dialog>())
@@ -25,7 +27,9 @@ Dialog* DialogController::GetDialog(SceneTree& tree, DialogType type) {
     return nullptr;
 }
 
-void DialogController::ShowDialog(DialogType type, DialogShow show) { ShowDialog(GetDialog(Tree(), type), show); }
+void DialogController::ShowDialog(DialogType type, DialogShow show) {
+    ShowDialog(GetDialog(Tree(), type), show);
+}
 
 void DialogController::ShowDialog(Dialog* dialog, DialogShow show) {
     if (!dialog) {
@@ -85,8 +89,8 @@ void DialogController::OnSceneLoaded(int) {
     dialogs.clear();
 }
 
-void DialogController::ShowOkDialog(const std::string& title, const std::string& message, std::function<void()> onOk,
-                                    DialogShow show) {
+void DialogController::ShowOkDialog(const std::string& title, const std::string& message,
+                                    std::function<void()> onOk, DialogShow show) {
     auto* ok = dynamic_cast<OkDialog*>(GetDialog(Tree(), DialogType::Ok));
     if (!ok) {
         GetEngine().GetLog().Warning("No ok dialog in this scene");
@@ -99,7 +103,8 @@ void DialogController::ShowOkDialog(const std::string& title, const std::string&
 }
 
 void DialogController::ShowYesNoDialog(const std::string& title, const std::string& message,
-                                       std::function<void()> onYes, std::function<void()> onNo, DialogShow show) {
+                                       std::function<void()> onYes, std::function<void()> onNo,
+                                       DialogShow show) {
     auto* yesNo = dynamic_cast<YesNoDialog*>(GetDialog(Tree(), DialogType::YesNo));
     if (!yesNo) {
         GetEngine().GetLog().Warning("No yes/no dialog in this scene");
@@ -120,7 +125,9 @@ void DialogController::CloseDialog(DialogType type) {
     if (Dialog* d = current.Get(); d && d->dialogType == type) d->Close();
 }
 
-bool DialogController::IsDialogShowing() const { return static_cast<bool>(current); }
+bool DialogController::IsDialogShowing() const {
+    return static_cast<bool>(current);
+}
 
 bool DialogController::IsDialogShowing(DialogType type) const {
     Dialog* d = current.Get();

@@ -24,8 +24,8 @@ public:
 
     Handle<Dialog> current;
     std::vector<Handle<Dialog>> baseDialogs;
-    Event<> onDialogsOpened;  // on every show
-    Event<> onDialogsClosed;  // when the last open dialog has closed
+    Event<> onDialogsOpened;              // on every show
+    Event<> onDialogsClosed;              // when the last open dialog has closed
     std::vector<Handle<Dialog>> dialogs;  // the stack, top at the back
 
     // The first active dialog of the type in the loaded scenes, or none.

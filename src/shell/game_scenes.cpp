@@ -8,13 +8,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "play/main_scene.h"
 #include "shell/button_open_dialog.h"
 #include "shell/button_pause.h"
 #include "shell/c_utils.h"
 #include "shell/config_controller.h"
 #include "shell/dialog_controller.h"
 #include "shell/dialog_overlay.h"
-#include "play/main_scene.h"
 #include "shell/game_master.h"
 #include "shell/home_controller.h"
 #include "shell/music.h"
@@ -105,12 +105,14 @@ D* AddYesNoDialog(SceneTree& tree, GameObject* layer, const std::string& name, D
     auto* dialog = AddMessageDialog<D>(tree, layer, name, type, title, message);
     Handle<D> h(dialog);
     GameObject* panel = dialog->background.Get();
-    ShellLook::TextButton(tree, panel, yes, {0.5f, 0}, {-170, 90}, {300, 110}, ShellLook::Coral)->onClick.Add([h] {
-        if (h) h->OnYesClick();
-    });
-    ShellLook::TextButton(tree, panel, no, {0.5f, 0}, {170, 90}, {300, 110}, ShellLook::Teal)->onClick.Add([h] {
-        if (h) h->OnNoClick();
-    });
+    ShellLook::TextButton(tree, panel, yes, {0.5f, 0}, {-170, 90}, {300, 110}, ShellLook::Coral)
+        ->onClick.Add([h] {
+            if (h) h->OnYesClick();
+        });
+    ShellLook::TextButton(tree, panel, no, {0.5f, 0}, {170, 90}, {300, 110}, ShellLook::Teal)
+        ->onClick.Add([h] {
+            if (h) h->OnNoClick();
+        });
     return dialog;
 }
 
@@ -174,10 +176,10 @@ void GameScenes::BuildHome(SceneTree& tree, const Template& gameMaster) {
     ShellLook::Label(tree, title->Owner(), "Pieceful", 110, ShellLook::Ink)->SetStyle(FontStyle::Bold);
     // Stands in for the gallery until it arrives.
     SceneTree* t = &tree;
-    ShellLook::TextButton(tree, canvas, "Play", Centre, {0, 0}, {420, 140}, ShellLook::Coral)->onClick.Add([t] {
-        CUtils::LoadScene(*t, static_cast<int>(Scenes::Main), true);
-    });
-    auto* quit = ShellLook::TextButton(tree, canvas, "Quit", {1, 1}, {-170, -90}, {260, 100}, ShellLook::Teal);
+    ShellLook::TextButton(tree, canvas, "Play", Centre, {0, 0}, {420, 140}, ShellLook::Coral)
+        ->onClick.Add([t] { CUtils::LoadScene(*t, static_cast<int>(Scenes::Main), true); });
+    auto* quit =
+        ShellLook::TextButton(tree, canvas, "Quit", {1, 1}, {-170, -90}, {260, 100}, ShellLook::Teal);
     auto* open = quit->Owner()->AddComponent<ButtonOpenDialog>();
     open->dialogType = DialogType::YesNo;
 
@@ -210,8 +212,10 @@ void GameScenes::Register(SceneTree& tree, const std::string& resourceDir) {
     Template gameMaster = GameMasterTemplate(resourceDir);
     tree.RegisterScene(static_cast<int>(Scenes::Splash), "Splash",
                        [gameMaster](SceneTree& t) { BuildSplash(t, gameMaster); });
-    tree.RegisterScene(static_cast<int>(Scenes::Home), "Home", [gameMaster](SceneTree& t) { BuildHome(t, gameMaster); });
-    tree.RegisterScene(static_cast<int>(Scenes::Main), "Main", [gameMaster](SceneTree& t) { BuildMain(t, gameMaster); });
+    tree.RegisterScene(static_cast<int>(Scenes::Home), "Home",
+                       [gameMaster](SceneTree& t) { BuildHome(t, gameMaster); });
+    tree.RegisterScene(static_cast<int>(Scenes::Main), "Main",
+                       [gameMaster](SceneTree& t) { BuildMain(t, gameMaster); });
 }
 
 }  // namespace pf

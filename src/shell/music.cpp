@@ -19,7 +19,9 @@ void Music::Awake() {
     selectMusicIndex = GetEngine().NewRandom().Range(0, 2);
 }
 
-bool Music::IsEnabled() { return PreferenceExtensions::GetBool(EnabledKey, true); }
+bool Music::IsEnabled() {
+    return PreferenceExtensions::GetBool(EnabledKey, true);
+}
 
 void Music::SetEnabled(bool enabled, bool updateMusic) {
     PreferenceExtensions::SetBool(EnabledKey, enabled);
@@ -42,7 +44,9 @@ void Music::Play(MusicType type) {
     StartTask(PlayNewMusic(type));
 }
 
-void Music::Play() { Play(_currentMusicType); }
+void Music::Play() {
+    Play(_currentMusicType);
+}
 
 void Music::ChangeGameMusic() {
     static constexpr MusicType Tracks[] = {MusicType::MainMusic1, MusicType::MainMusic2};

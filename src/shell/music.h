@@ -19,10 +19,10 @@ public:
     static inline Handle<Music> instance;
     static constexpr float ChangeInterval = 90;  // seconds of game time between home-track changes
 
-    Audio* audioSource = nullptr;  // the engine's channels when not set
+    Audio* audioSource = nullptr;                              // the engine's channels when not set
     std::vector<std::shared_ptr<const AudioClip>> musicClips;  // by MusicType
-    float lastChangeTime = -2147483648.0f;  // so that the first change always happens
-    int selectMusicIndex = 0;               // drawn at creation
+    float lastChangeTime = -2147483648.0f;                     // so that the first change always happens
+    int selectMusicIndex = 0;                                  // drawn at creation
 
     static bool IsEnabled();
     static void SetEnabled(bool enabled, bool updateMusic);

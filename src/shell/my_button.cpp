@@ -18,6 +18,8 @@ void MyButton::OnDestroy() {
     if (button) button->onClick.Remove(_clickId);
 }
 
-void MyButton::OnButtonClick() { if (auto* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default); }
+void MyButton::OnButtonClick() {
+    if (auto* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);
+}
 
 }  // namespace pf

@@ -30,7 +30,9 @@ void PauseDialog::StoreSwitches() {
     if (sound) Sound::SetEnabled(sound->IsOn());
 }
 
-void PauseDialog::Continue() { StoreSwitches(); }
+void PauseDialog::Continue() {
+    StoreSwitches();
+}
 
 void PauseDialog::GoToMenu() {
     StoreSwitches();

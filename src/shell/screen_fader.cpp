@@ -21,7 +21,9 @@ void ScreenFader::Awake() {
     });
 }
 
-void ScreenFader::OnDestroy() { Tree().sceneLoaded.Remove(_sceneLoadedId); }
+void ScreenFader::OnDestroy() {
+    Tree().sceneLoaded.Remove(_sceneLoadedId);
+}
 
 void ScreenFader::FadeOut(std::function<void()> onComplete) {
     if (anim) anim->SetTrigger("fade_out");
@@ -53,14 +55,30 @@ void ScreenFader::OnSceneLoaded(int) {
 }
 
 void ScreenFader::AddFadeStates(Animator& animator, std::function<void(float)> setAlpha) {
-    animator.AddState({InState, 0, [setAlpha](float) { if (setAlpha) setAlpha(0); }, nullptr, ""});
-    animator.AddState({"ScreenFader_FadingOut", FadeAnimationTime, [setAlpha](float t) { if (setAlpha) setAlpha(t); },
+    animator.AddState({InState, 0,
+                       [setAlpha](float) {
+                           if (setAlpha) setAlpha(0);
+                       },
+                       nullptr, ""});
+    animator.AddState({"ScreenFader_FadingOut", FadeAnimationTime,
+                       [setAlpha](float t) {
+                           if (setAlpha) setAlpha(t);
+                       },
                        nullptr, OutState});
-    animator.AddState({OutState, 0, [setAlpha](float) { if (setAlpha) setAlpha(1); }, nullptr, ""});
+    animator.AddState({OutState, 0,
+                       [setAlpha](float) {
+                           if (setAlpha) setAlpha(1);
+                       },
+                       nullptr, ""});
     animator.AddState({"ScreenFader_FadingIn", FadeAnimationTime,
-                       [setAlpha](float t) { if (setAlpha) setAlpha(1 - t); }, nullptr, InState});
-    animator.AddTransition({{InState, "ScreenFader_FadingIn"}, "ScreenFader_FadingOut", "fade_out", "", true});
-    animator.AddTransition({{OutState, "ScreenFader_FadingOut"}, "ScreenFader_FadingIn", "fade_in", "", true});
+                       [setAlpha](float t) {
+                           if (setAlpha) setAlpha(1 - t);
+                       },
+                       nullptr, InState});
+    animator.AddTransition(
+        {{InState, "ScreenFader_FadingIn"}, "ScreenFader_FadingOut", "fade_out", "", true});
+    animator.AddTransition(
+        {{OutState, "ScreenFader_FadingOut"}, "ScreenFader_FadingIn", "fade_in", "", true});
 }
 
 }  // namespace pf

@@ -23,8 +23,8 @@ public:
     static constexpr const char* InState = "ScreenFader_In";
 
     Handle<GameObject> loadingIndicator;
-    Handle<Animator> anim;              // triggers "fade_out" and "fade_in"
-    Handle<Component> blockingImage;    // enabled while covered
+    Handle<Animator> anim;            // triggers "fade_out" and "fade_in"
+    Handle<Component> blockingImage;  // enabled while covered
 
     void FadeOut(std::function<void()> onComplete);
     void FadeIn(std::function<void()> onComplete = nullptr);

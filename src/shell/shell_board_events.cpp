@@ -13,9 +13,17 @@ void ShellBoardEvents::PlayButtonSound() {
     if (auto* s = pf::Sound::instance.Get()) s->PlayButton(pf::Sound::Button::Default);
 }
 
-void ShellBoardEvents::LogFirstTilesLinked() { AnalyticsHelper::LogFirstTilesLinked(); }
-void ShellBoardEvents::FirstTileHold() { AnalyticsHelper::FirstTileHold(); }
-void ShellBoardEvents::LogPuzzleCompleted() { AnalyticsHelper::LogPuzzleCompleted(); }
-void ShellBoardEvents::LogTimeSpentForPuzzle() { AnalyticsHelper::LogTimeSpentForPuzzle(); }
+void ShellBoardEvents::LogFirstTilesLinked() {
+    AnalyticsHelper::LogFirstTilesLinked();
+}
+void ShellBoardEvents::FirstTileHold() {
+    AnalyticsHelper::FirstTileHold();
+}
+void ShellBoardEvents::LogPuzzleCompleted() {
+    AnalyticsHelper::LogPuzzleCompleted();
+}
+void ShellBoardEvents::LogTimeSpentForPuzzle() {
+    AnalyticsHelper::LogTimeSpentForPuzzle();
+}
 
 }  // namespace pf

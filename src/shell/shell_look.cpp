@@ -14,7 +14,8 @@
 
 namespace pf {
 
-GameObject* ShellLook::MakeCanvas(SceneTree& tree, const std::string& name, int sortOrder, GameObject* parent) {
+GameObject* ShellLook::MakeCanvas(SceneTree& tree, const std::string& name, int sortOrder,
+                                  GameObject* parent) {
     auto* rt = RectTransform::Create(tree, name, parent);
     rt->Owner()->AddComponent<Canvas>()->SetSortOrder(sortOrder);
     return rt->Owner();
@@ -46,8 +47,8 @@ Image* ShellLook::RoundedImage(GameObject* object, Color color, float radius) {
     return image;
 }
 
-Text* ShellLook::Label(SceneTree& tree, GameObject* parent, const std::string& text, int fontSize, Color color,
-                       TextAnchor alignment) {
+Text* ShellLook::Label(SceneTree& tree, GameObject* parent, const std::string& text, int fontSize,
+                       Color color, TextAnchor alignment) {
     auto* rt = Stretched(tree, "Label", parent);
     auto* label = rt->Owner()->AddComponent<Text>();
     label->SetText(text);
@@ -58,8 +59,8 @@ Text* ShellLook::Label(SceneTree& tree, GameObject* parent, const std::string& t
     return label;
 }
 
-Button* ShellLook::TextButton(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor, Vec2 offset,
-                              Vec2 size, Color color) {
+Button* ShellLook::TextButton(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor,
+                              Vec2 offset, Vec2 size, Color color) {
     auto* rt = Placed(tree, label + " Button", parent, anchor, offset, size);
     Image* image = RoundedImage(rt->Owner(), color, 28);
     auto* button = rt->Owner()->AddComponent<Button>();
@@ -69,7 +70,8 @@ Button* ShellLook::TextButton(SceneTree& tree, GameObject* parent, const std::st
     return button;
 }
 
-Toggle* ShellLook::Switch(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor, Vec2 offset) {
+Toggle* ShellLook::Switch(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor,
+                          Vec2 offset) {
     auto* rt = Placed(tree, label + " Switch", parent, anchor, offset, {360, 80});
     Label(tree, rt->Owner(), label, 36, Ink, TextAnchor::MiddleLeft);
     auto* track = Placed(tree, "Track", rt->Owner(), {1, 0.5f}, {-60, 0}, {120, 60});
@@ -85,8 +87,8 @@ Toggle* ShellLook::Switch(SceneTree& tree, GameObject* parent, const std::string
     return toggle;
 }
 
-ShellLook::DialogFrame ShellLook::MakeDialogFrame(SceneTree& tree, GameObject* parent, const std::string& name,
-                                                  Vec2 panelSize) {
+ShellLook::DialogFrame ShellLook::MakeDialogFrame(SceneTree& tree, GameObject* parent,
+                                                  const std::string& name, Vec2 panelSize) {
     GameObject* object = Stretched(tree, name, parent)->Owner();
     GameObject* animated = Stretched(tree, "Animated", object)->Owner();
     animated->AddComponent<DialogAnimationEvent>();

@@ -27,18 +27,20 @@ public:
     static constexpr Color Dim = Color{0.08f, 0.05f, 0.03f, 0.55f};
 
     // A root canvas of the game's reference size.
-    static GameObject* MakeCanvas(SceneTree& tree, const std::string& name, int sortOrder, GameObject* parent = nullptr);
+    static GameObject* MakeCanvas(SceneTree& tree, const std::string& name, int sortOrder,
+                                  GameObject* parent = nullptr);
     // An element filling its parent.
     static RectTransform* Stretched(SceneTree& tree, const std::string& name, GameObject* parent);
     // An element of a size, anchored at a point of its parent (0..1) with an offset.
-    static RectTransform* Placed(SceneTree& tree, const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset,
-                                 Vec2 size);
+    static RectTransform* Placed(SceneTree& tree, const std::string& name, GameObject* parent, Vec2 anchor,
+                                 Vec2 offset, Vec2 size);
     static Image* RoundedImage(GameObject* object, Color color, float radius);
-    static Text* Label(SceneTree& tree, GameObject* parent, const std::string& text, int fontSize, Color color,
-                       TextAnchor alignment = TextAnchor::MiddleCenter);
-    static Button* TextButton(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor, Vec2 offset,
-                              Vec2 size, Color color);
-    static Toggle* Switch(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor, Vec2 offset);
+    static Text* Label(SceneTree& tree, GameObject* parent, const std::string& text, int fontSize,
+                       Color color, TextAnchor alignment = TextAnchor::MiddleCenter);
+    static Button* TextButton(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor,
+                              Vec2 offset, Vec2 size, Color color);
+    static Toggle* Switch(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor,
+                          Vec2 offset);
 
     // A dialog's frame: the object filling the parent with the "show"/"hide" animator, its
     // animated child (animation event, alpha group) and the panel of the given size in the
@@ -47,7 +49,8 @@ public:
         GameObject* object;
         GameObject* panel;
     };
-    static DialogFrame MakeDialogFrame(SceneTree& tree, GameObject* parent, const std::string& name, Vec2 panelSize);
+    static DialogFrame MakeDialogFrame(SceneTree& tree, GameObject* parent, const std::string& name,
+                                       Vec2 panelSize);
     // Title and message labels on a dialog panel.
     static Text* DialogTitle(SceneTree& tree, GameObject* panel, const std::string& text);
     static Text* DialogMessage(SceneTree& tree, GameObject* panel, const std::string& text);

@@ -9,7 +9,8 @@ namespace pf {
 namespace {
 constexpr const char* EnabledKey = "sound_enabled";
 
-const std::shared_ptr<const AudioClip>* Entry(const std::vector<std::shared_ptr<const AudioClip>>& clips, int index) {
+const std::shared_ptr<const AudioClip>* Entry(const std::vector<std::shared_ptr<const AudioClip>>& clips,
+                                              int index) {
     if (index < 0 || index >= static_cast<int>(clips.size())) return nullptr;
     return &clips[static_cast<std::size_t>(index)];
 }
@@ -20,9 +21,13 @@ void Sound::Awake() {
     if (!audioSource) audioSource = &GetEngine().GetAudio();
 }
 
-void Sound::Start() { UpdateSetting(); }
+void Sound::Start() {
+    UpdateSetting();
+}
 
-bool Sound::IsEnabled() { return PreferenceExtensions::GetBool(EnabledKey, true); }
+bool Sound::IsEnabled() {
+    return PreferenceExtensions::GetBool(EnabledKey, true);
+}
 
 void Sound::SetEnabled(bool enabled) {
     PreferenceExtensions::SetBool(EnabledKey, enabled);

@@ -27,7 +27,7 @@ public:
 
     static inline Handle<Sound> instance;
 
-    Audio* audioSource = nullptr;  // the engine's channels when not set
+    Audio* audioSource = nullptr;                               // the engine's channels when not set
     std::vector<std::shared_ptr<const AudioClip>> buttonClips;  // by Button
     std::vector<std::shared_ptr<const AudioClip>> otherClips;   // by Others
 

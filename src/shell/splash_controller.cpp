@@ -5,7 +5,9 @@
 
 namespace pf {
 
-void SplashController::Start() { StartTask(ProcessSplashLoading()); }
+void SplashController::Start() {
+    StartTask(ProcessSplashLoading());
+}
 
 Task SplashController::ProcessSplashLoading() {
     co_await WaitForSecondsRealtime(Wait);

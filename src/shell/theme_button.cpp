@@ -7,7 +7,8 @@
 namespace pf {
 
 void ThemeButton::OnClick() {
-    if (auto* manager = Tree().FindObjectOfType<ThemeManager>()) manager->OnChangeThemed(Owner()->SiblingIndex());
+    if (auto* manager = Tree().FindObjectOfType<ThemeManager>())
+        manager->OnChangeThemed(Owner()->SiblingIndex());
 }
 
 }  // namespace pf

@@ -27,7 +27,9 @@ std::vector<Theme> ThemeManager::DefaultThemes() {
     };
 }
 
-int ThemeManager::StoredThemeIndex() { return Prefs::Store().GetInt(ThemeIndexKey, 0); }
+int ThemeManager::StoredThemeIndex() {
+    return Prefs::Store().GetInt(ThemeIndexKey, 0);
+}
 
 void ThemeManager::Start() {
     int index = StoredThemeIndex();

@@ -37,7 +37,8 @@ void ThemePanel::Show() {
     if (!panel || GetEngine().GetTweens().IsTweening(panel)) return;
     isShowing = true;
     if (auto* target = inTr.Get()) GetEngine().GetTweens().Move(panel, target->Position(), SlideTime);
-    if (auto* strip = scrollRect.Get()) CUtils::ShowChildInScrollView(*strip, ThemeManager::StoredThemeIndex());
+    if (auto* strip = scrollRect.Get())
+        CUtils::ShowChildInScrollView(*strip, ThemeManager::StoredThemeIndex());
     if (auto* o = _themewButton.Get()) o->SetActive(false);
     if (auto* o = _themewButtonActive.Get()) o->SetActive(true);
     AnalyticsHelper::LogGameButtonsClick("ThemePanel");
@@ -115,8 +116,10 @@ ThemePanelParts BuildThemePanel(SceneTree& tree, GameObject* parent, Handle<Imag
     constexpr Vec2 Bottom{0.5f, 0};
     // Hidden wholly below the screen; shown resting a little above the bottom edge.
     auto* outTr = ShellLook::Placed(tree, "Theme Panel Out", parent, Bottom, {0, -PanelSize.y}, {0, 0});
-    auto* inTr = ShellLook::Placed(tree, "Theme Panel In", parent, Bottom, {0, PanelSize.y * 0.5f + 24}, {0, 0});
-    auto* content = ShellLook::Placed(tree, "Theme Panel", parent, Bottom, outTr->AnchoredPosition(), PanelSize);
+    auto* inTr =
+        ShellLook::Placed(tree, "Theme Panel In", parent, Bottom, {0, PanelSize.y * 0.5f + 24}, {0, 0});
+    auto* content =
+        ShellLook::Placed(tree, "Theme Panel", parent, Bottom, outTr->AnchoredPosition(), PanelSize);
     auto* body = ShellLook::Stretched(tree, "Background", content->Owner());
     ShellLook::RoundedImage(body->Owner(), ShellLook::Cream, 36);
 
@@ -143,7 +146,8 @@ ThemePanelParts BuildThemePanel(SceneTree& tree, GameObject* parent, Handle<Imag
     row->SetChildControlHeight(false);
     row->SetChildForceExpandWidth(false);
     row->SetChildForceExpandHeight(false);
-    stripContent->Owner()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(ContentSizeFitter::Fit::PreferredSize);
+    stripContent->Owner()->AddComponent<ContentSizeFitter>()->SetHorizontalFit(
+        ContentSizeFitter::Fit::PreferredSize);
     scroll->content = stripContent;
 
     // Kept outside the strip's content until the first theme is applied, so that the content

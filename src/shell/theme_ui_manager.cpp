@@ -18,8 +18,12 @@ void ThemeUIManager::SetHeaderColors(Color pink, Color blue) {
     _headerColorBlue = blue;
 }
 
-void ThemeUIManager::PinkTheme() { Paint(_headerColorPink); }
-void ThemeUIManager::BlueTheme() { Paint(_headerColorBlue); }
+void ThemeUIManager::PinkTheme() {
+    Paint(_headerColorPink);
+}
+void ThemeUIManager::BlueTheme() {
+    Paint(_headerColorBlue);
+}
 
 void ThemeUIManager::Paint(Color color) {
     for (const Handle<Image>& header : {_headerImage, _rateUsheaderImage, _settingsHeaderImage})

@@ -14,7 +14,8 @@ class ThemeUIManager : public Component {
 public:
     Handle<GameObject> difficultyDialog;
 
-    void SetHeaders(Handle<Image> headerImage, Handle<Image> rateUsheaderImage, Handle<Image> settingsHeaderImage);
+    void SetHeaders(Handle<Image> headerImage, Handle<Image> rateUsheaderImage,
+                    Handle<Image> settingsHeaderImage);
     void SetHeaderColors(Color pink, Color blue);
 
     void PinkTheme();

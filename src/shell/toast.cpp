@@ -17,7 +17,9 @@ void Toast::Awake() {
     if (!anim) anim = Owner()->GetComponent<Animator>();
 }
 
-float Toast::Now() const { return static_cast<float>(GetEngine().GetTime().GameTime()); }
+float Toast::Now() const {
+    return static_cast<float>(GetEngine().GetTime().GameTime());
+}
 
 void Toast::ShowMessage(const std::string& msg, float duration) {
     queue.push_back({msg, duration, Now()});
@@ -73,7 +75,8 @@ void Toast::AddToastStates(Animator& animator, std::function<void(float)> setAlp
     animator.AddState({"Toast_Hidden", 0, [alpha](float) { alpha(0); }, nullptr, ""});
     animator.AddState({"Toast_Appearing", FadeTime, [alpha](float t) { alpha(t); }, nullptr, "Toast_Shown"});
     animator.AddState({"Toast_Shown", 0, [alpha](float) { alpha(1); }, nullptr, ""});
-    animator.AddState({"Toast_Disappearing", FadeTime, [alpha](float t) { alpha(1 - t); }, nullptr, "Toast_Hidden"});
+    animator.AddState(
+        {"Toast_Disappearing", FadeTime, [alpha](float t) { alpha(1 - t); }, nullptr, "Toast_Hidden"});
     animator.AddTransition({{"Toast_Hidden", "Toast_Disappearing"}, "Toast_Appearing", "", "show", true});
     animator.AddTransition({{"Toast_Appearing", "Toast_Shown"}, "Toast_Disappearing", "", "show", false});
 }

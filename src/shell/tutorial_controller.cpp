@@ -11,7 +11,9 @@
 
 namespace pf {
 
-void TutorialController::Start() { Owner()->SetActive(!CUtils::IsTutorialClosed()); }
+void TutorialController::Start() {
+    Owner()->SetActive(!CUtils::IsTutorialClosed());
+}
 
 void TutorialController::CloseTutorial() {
     CUtils::CloseTutorial();
@@ -19,7 +21,8 @@ void TutorialController::CloseTutorial() {
 }
 
 namespace {
-RectTransform* Hint(SceneTree& tree, GameObject* parent, const char* name, Vec2 anchor, Vec2 offset, const char* text) {
+RectTransform* Hint(SceneTree& tree, GameObject* parent, const char* name, Vec2 anchor, Vec2 offset,
+                    const char* text) {
     auto* rt = ShellLook::Placed(tree, name, parent, anchor, offset, {500, 170});
     ShellLook::RoundedImage(rt->Owner(), ShellLook::Cream, 32)->raycastTarget = false;
     auto* accent = ShellLook::Placed(tree, "Accent", rt->Owner(), {0, 0.5f}, {14, 0}, {10, 120});

@@ -24,9 +24,7 @@ public:
     explicit DriverFixture(bool draw = false) : engine(Options(draw)), store(PrefStore::InMemory()) {
         Prefs::SetStore(store.get());
     }
-    ~DriverFixture() {
-        Prefs::SetStore(nullptr);
-    }
+    ~DriverFixture() { Prefs::SetStore(nullptr); }
 
     static EngineOptions Options(bool draw) { return EngineOptions::HeadlessFixedStep(draw); }
 

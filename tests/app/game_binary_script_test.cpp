@@ -40,9 +40,10 @@ protected:
         const auto file = dir / "script.txt";
         std::ofstream(file) << script;
         const std::string bin = std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful";
-        std::string command = "'" + bin + "' --headless --data-dir '" + (dir / "data").string() + "' --script " +
-                              (viaStdin ? "- < '" + file.string() + "'" : "'" + file.string() + "'") + " > '" +
-                              (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+        std::string command = "'" + bin + "' --headless --data-dir '" + (dir / "data").string() +
+                              "' --script " +
+                              (viaStdin ? "- < '" + file.string() + "'" : "'" + file.string() + "'") +
+                              " > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
         Process p;
         const int raw = std::system(command.c_str());
         p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -64,8 +64,9 @@ TEST(PuzzleScript, DroppingHomeAndNextToANeighbourJoinsAndSaves) {
     auto sounds = run.Lines("sound ");
     // The lift plays PieceOut quietly; the join plays a connect sound.
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sound piece_out 0.1"), sounds.end()) << run.out;
-    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](auto& l) { return l.rfind("sound piece_connect", 0) == 0; }))
-        << run.out;
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](auto& l) {
+        return l.rfind("sound piece_connect", 0) == 0;
+    })) << run.out;
     EXPECT_EQ(run.Lines("status ").at(0), "status in.progress");
     auto progress = LevelData::FromJson(run.Lines("progress ").at(0).substr(9));
     ASSERT_TRUE(progress);
@@ -101,7 +102,8 @@ TEST(PuzzleScript, ATileDroppedOnTheTraySlidesToThePlaceholder) {
     EXPECT_EQ(tray.tiles[2], 5);
     EXPECT_TRUE(run.Lines("tile ").empty()) << run.out;
     // Lifting a board tile is silent; only the lift out of the tray and the slide back sound.
-    EXPECT_EQ(run.Lines("sound "), (std::vector<std::string>{"sound piece_out 0.1", "sound piece_in 0.1"})) << run.out;
+    EXPECT_EQ(run.Lines("sound "), (std::vector<std::string>{"sound piece_out 0.1", "sound piece_in 0.1"}))
+        << run.out;
     // Back in the tray is a move too: the saved board no longer holds it.
     auto progress = LevelData::FromJson(run.Lines("progress ").at(0).substr(9));
     ASSERT_TRUE(progress) << run.out;
@@ -166,12 +168,11 @@ TEST_P(PuzzleSolve, EndsCompletedWithEveryTileAtHome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, PuzzleSolve,
-    ::testing::Values(SolveCase{"fresh", "0", ""},
-                      SolveCase{"rotation", "0 rotation", ""},
+    ::testing::Values(SolveCase{"fresh", "0", ""}, SolveCase{"rotation", "0 rotation", ""},
                       // A loose tile away from home and a two-tile piece in the wrong cells.
                       SolveCase{"messy", "0", "drop 3 0 0\ndrop 5 1 0\ndrop 6 2 0\n"},
                       SolveCase{"edge_filter_on", "0", "click edge\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PuzzleScript, APieceMovesByWholeCells) {
     PuzzleSession s;
@@ -189,7 +190,8 @@ TEST(PuzzleScript, APieceMovesByWholeCells) {
 
 TEST(PuzzleScript, ATapTurnsABoardTileInRotationMode) {
     PuzzleSession s;
-    ScriptRun run = s.Run("open-image " + DemoPhoto + " 0 rotation\n" + Close + "drop 4 3 0\ndump board\ntap 4\ndump board\n");
+    ScriptRun run = s.Run("open-image " + DemoPhoto + " 0 rotation\n" + Close +
+                          "drop 4 3 0\ndump board\ntap 4\ndump board\n");
     ASSERT_EQ(run.status, 0) << run.err;
     auto lines = run.Lines("tile 4 ");
     ASSERT_EQ(lines.size(), 2u);
@@ -227,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineError{"unknown_button", "click fly\n", 3, "no button called 'fly'"},
         LineError{"theme_button_hidden", "click theme-1\n", 3, "not shown"},
         LineError{"unknown_after_ok", "click tutorial-close\nwait 0.2\nhop\n", 5, "unknown command 'hop'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace pf::test

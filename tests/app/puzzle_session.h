@@ -36,16 +36,15 @@ struct ScriptRun {
 // preference store may be shared with a later session, as a data directory is between runs.
 class PuzzleSession {
 public:
-    explicit PuzzleSession(std::shared_ptr<PrefStore> store = std::shared_ptr<PrefStore>(PrefStore::InMemory()))
-        : engine(Options()), store(std::move(store)) {
+    explicit PuzzleSession(
+        std::shared_ptr<PrefStore> sharedStore = std::shared_ptr<PrefStore>(PrefStore::InMemory()))
+        : engine(Options()), store(std::move(sharedStore)) {
         Prefs::SetStore(this->store.get());
         GameScenes::Register(engine.Tree(), ResourceDir);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
     }
-    ~PuzzleSession() {
-        Prefs::SetStore(nullptr);
-    }
+    ~PuzzleSession() { Prefs::SetStore(nullptr); }
 
     static EngineOptions Options() { return EngineOptions::HeadlessFixedStep(); }
 
@@ -92,7 +91,8 @@ inline std::map<int, BoardTile> ParseBoard(const std::vector<std::string>& lines
         std::string w;
         int index = 0;
         BoardTile b;
-        in >> w >> index >> w >> b.cellX >> b.cellY >> w >> b.homeX >> b.homeY >> w >> b.turns >> w >> b.piece >> w >> b.fixed;
+        in >> w >> index >> w >> b.cellX >> b.cellY >> w >> b.homeX >> b.homeY >> w >> b.turns >> w >>
+            b.piece >> w >> b.fixed;
         board[index] = b;
     }
     return board;

@@ -16,7 +16,8 @@ namespace pf::test {
 namespace {
 
 std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("pieceful_driver_" + std::to_string(::getpid()) + "_" + name);
+    return std::filesystem::temp_directory_path() /
+           ("pieceful_driver_" + std::to_string(::getpid()) + "_" + name);
 }
 
 // ---- lines that cannot be carried out ----
@@ -46,31 +47,31 @@ TEST_P(ScriptErrors, ReportLineAndReasonAndStop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptErrors,
-    ::testing::Values(
-        ErrorCase{"unknown", "fly away", 1, "unknown command 'fly'"},
-        ErrorCase{"after_comments", "# setup\n\n   \nwait 0\nteleport 3", 5, "unknown command 'teleport'"},
-        ErrorCase{"case_matters", "WAIT 1", 1, "unknown command 'WAIT'"},
-        ErrorCase{"seed_negative", "seed -1", 1, "not a whole number"},
-        ErrorCase{"seed_junk", "seed 12abc", 1, "not a whole number"},
-        ErrorCase{"seed_missing", "seed", 1, "usage: seed N"},
-        ErrorCase{"wait_negative", "wait -0.5", 1, "outside 0"},
-        ErrorCase{"wait_nan", "wait nan", 1, "not a number"},
-        ErrorCase{"wait_two", "wait 1 2", 1, "usage: wait SECONDS"},
-        ErrorCase{"dump_nothing", "dump", 1, "usage: dump"},
-        ErrorCase{"dump_unknown", "dump tiles", 1, "nothing called 'tiles'"},
-        ErrorCase{"dump_pref_no_key", "dump pref", 1, "usage: dump pref KEY"},
-        ErrorCase{"dump_status_extra", "dump status now", 1, "usage"},
-        ErrorCase{"quit_extra", "quit now", 1, "usage: quit"},
-        ErrorCase{"screenshot_no_path", "screenshot", 1, "usage: screenshot PATH"},
-        ErrorCase{"board_without_puzzle", "dump board", 1, "no puzzle is open"},
-        ErrorCase{"tray_without_puzzle", "dump tray", 1, "no puzzle is open"},
-        ErrorCase{"drop_without_puzzle", "drop 1 0 0", 1, "no puzzle is open"},
-        ErrorCase{"solve_without_puzzle", "solve", 1, "no puzzle is open"},
-        ErrorCase{"open_difficulty_high", "open-image a.jpg 5", 1, "outside 0 to 4"},
-        ErrorCase{"open_difficulty_word", "open-image a.jpg easy", 1, "not a whole number"},
-        ErrorCase{"open_bad_flag", "open-image a.jpg 1 spin", 1, "only be 'rotation'"},
-        ErrorCase{"open_too_few", "open-image a.jpg", 1, "usage: open-image"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ErrorCase{"unknown", "fly away", 1, "unknown command 'fly'"},
+                      ErrorCase{"after_comments", "# setup\n\n   \nwait 0\nteleport 3", 5,
+                                "unknown command 'teleport'"},
+                      ErrorCase{"case_matters", "WAIT 1", 1, "unknown command 'WAIT'"},
+                      ErrorCase{"seed_negative", "seed -1", 1, "not a whole number"},
+                      ErrorCase{"seed_junk", "seed 12abc", 1, "not a whole number"},
+                      ErrorCase{"seed_missing", "seed", 1, "usage: seed N"},
+                      ErrorCase{"wait_negative", "wait -0.5", 1, "outside 0"},
+                      ErrorCase{"wait_nan", "wait nan", 1, "not a number"},
+                      ErrorCase{"wait_two", "wait 1 2", 1, "usage: wait SECONDS"},
+                      ErrorCase{"dump_nothing", "dump", 1, "usage: dump"},
+                      ErrorCase{"dump_unknown", "dump tiles", 1, "nothing called 'tiles'"},
+                      ErrorCase{"dump_pref_no_key", "dump pref", 1, "usage: dump pref KEY"},
+                      ErrorCase{"dump_status_extra", "dump status now", 1, "usage"},
+                      ErrorCase{"quit_extra", "quit now", 1, "usage: quit"},
+                      ErrorCase{"screenshot_no_path", "screenshot", 1, "usage: screenshot PATH"},
+                      ErrorCase{"board_without_puzzle", "dump board", 1, "no puzzle is open"},
+                      ErrorCase{"tray_without_puzzle", "dump tray", 1, "no puzzle is open"},
+                      ErrorCase{"drop_without_puzzle", "drop 1 0 0", 1, "no puzzle is open"},
+                      ErrorCase{"solve_without_puzzle", "solve", 1, "no puzzle is open"},
+                      ErrorCase{"open_difficulty_high", "open-image a.jpg 5", 1, "outside 0 to 4"},
+                      ErrorCase{"open_difficulty_word", "open-image a.jpg easy", 1, "not a whole number"},
+                      ErrorCase{"open_bad_flag", "open-image a.jpg 1 spin", 1, "only be 'rotation'"},
+                      ErrorCase{"open_too_few", "open-image a.jpg", 1, "usage: open-image"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ScriptDriver, EndsWithZeroAndStopsAtQuit) {
     DriverFixture f;
@@ -154,7 +155,8 @@ TEST(ScriptDriver, EventsSinceTheLastDump) {
     DriverFixture f;
     AnalyticsSink::Clear();
     AnalyticsSink::Send({"tile_dragged", {}});
-    AnalyticsSink::Send({"puzzle_time_spent", {{"time_spent", std::int64_t{12}}, {"difficulty", std::string("Puzzle35")}}});
+    AnalyticsSink::Send(
+        {"puzzle_time_spent", {{"time_spent", std::int64_t{12}}, {"difficulty", std::string("Puzzle35")}}});
     std::istringstream in("dump events\ndump events\n");
     std::ostringstream out, err;
     ScriptDriver driver(f.engine);
@@ -175,7 +177,8 @@ TEST(ScriptDriver, WaitRunsWholeFramesOfGameTime) {
         DriverRun run = f.Run(std::string("wait ") + c.seconds + "\n");
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(f.engine.GetTime().FrameCount() - before, c.frames) << c.seconds;
-        EXPECT_NEAR(f.engine.GetTime().GameTime() - time, static_cast<double>(c.frames) / 60.0, 1e-6) << c.seconds;
+        EXPECT_NEAR(f.engine.GetTime().GameTime() - time, static_cast<double>(c.frames) / 60.0, 1e-6)
+            << c.seconds;
     }
 }
 

@@ -130,7 +130,8 @@ struct BoardScene {
     }
 
     static Vec2 Home(int index) {
-        return {static_cast<float>(index % Board::col), static_cast<float>((Board::row - 1) - index / Board::col)};
+        return {static_cast<float>(index % Board::col),
+                static_cast<float>((Board::row - 1) - index / Board::col)};
     }
 
     // A tile lying at rest in a cell (as a restore puts it), without a join test.

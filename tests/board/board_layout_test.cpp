@@ -72,21 +72,20 @@ TEST_P(Snapping, NearestRectCentreWinsAndTheLowerIndexBreaksTies) {
     EXPECT_EQ(scene.board->FindPosition(*t), GetParam().cell);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drops, Snapping,
-    ::testing::Values(SnapCase{"inside", {760, 700}, {1, 1}},
-                      // Equidistant from tile 4 (0,1) and tile 5 (1,1): index 4 wins.
-                      SnapCase{"tie between columns", {500, 720}, {0, 1}},
-                      // Equidistant from tiles 1, 2, 5, 6: index 1 wins.
-                      SnapCase{"tie of four", {1000, 960}, {1, 2}},
-                      SnapCase{"far left below", {-3000, -900}, {0, 0}},
-                      SnapCase{"far right above", {9000, 5000}, {3, 2}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (auto& ch : n)
-            if (ch == ' ') ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Drops, Snapping,
+                         ::testing::Values(SnapCase{"inside", {760, 700}, {1, 1}},
+                                           // Equidistant from tile 4 (0,1) and tile 5 (1,1): index 4 wins.
+                                           SnapCase{"tie between columns", {500, 720}, {0, 1}},
+                                           // Equidistant from tiles 1, 2, 5, 6: index 1 wins.
+                                           SnapCase{"tie of four", {1000, 960}, {1, 2}},
+                                           SnapCase{"far left below", {-3000, -900}, {0, 0}},
+                                           SnapCase{"far right above", {9000, 5000}, {3, 2}}),
+                         [](const auto& c) {
+                             std::string n = c.param.name;
+                             for (auto& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
 
 TEST(BoardLayout, ADropOnAnOccupiedCellSharesTheCell) {
     BoardScene scene(3, 4);
@@ -135,16 +134,16 @@ TEST_P(Fitting, ScalesThePictureIntoTheAreaBesideThePanels) {
     EXPECT_NEAR(scene.board->worldHeight, 1440 * c.scale, 1e-3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, Fitting,
-    ::testing::Values(
-        // 1050 wide: menu shown, width 1050 − 250 − 100 = 700 against height 600 − 10 = 590:
-        // 2000/1440 > 700/590, so the width decides.
-        FitCase{"exactly_1050_wide", {1050, 600}, 250, true, 700.0f / 2000},
-        // Narrow: no menu, the height loses 90 + 10: 1049 − 49 = 1000 by 700 − 100 = 600; 2000/1440 < 1000/600.
-        FitCase{"narrow_height_decides", {1049, 700}, 49, false, 600.0f / 1440},
-        FitCase{"wide_width_decides", {1600, 1200}, 300, true, 1200.0f / 2000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, Fitting,
+                         ::testing::Values(
+                             // 1050 wide: menu shown, width 1050 − 250 − 100 = 700 against height 600 − 10 =
+                             // 590: 2000/1440 > 700/590, so the width decides.
+                             FitCase{"exactly_1050_wide", {1050, 600}, 250, true, 700.0f / 2000},
+                             // Narrow: no menu, the height loses 90 + 10: 1049 − 49 = 1000 by 700 − 100 =
+                             // 600; 2000/1440 < 1000/600.
+                             FitCase{"narrow_height_decides", {1049, 700}, 49, false, 600.0f / 1440},
+                             FitCase{"wide_width_decides", {1600, 1200}, 300, true, 1200.0f / 2000}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace pf

@@ -28,7 +28,8 @@ protected:
     }
     // One cell step of the tile layer in screen pixels at the current zoom.
     Vec2 CellStep(Vec2 cells) {
-        const Vec3 v = Mono()->tileRegion->TransformVector({cells.x * Board::tileSize, cells.y * Board::tileSize, 0});
+        const Vec3 v =
+            Mono()->tileRegion->TransformVector({cells.x * Board::tileSize, cells.y * Board::tileSize, 0});
         return v.xy() * engine.MainCamera().Scale();
     }
     void Drag(Tile* member, Vec2 cells) {
@@ -48,11 +49,12 @@ struct Snap {
 
 class PieceSnap : public DragPiece, public ::testing::WithParamInterface<Snap> {};
 
-INSTANTIATE_TEST_SUITE_P(Moves, PieceSnap,
-                         ::testing::Values(Snap{"one_right", {1, 0}, {3, 2}}, Snap{"a_third_of_a_cell", {0.3f, 0.2f}, {2, 2}},
-                                           Snap{"far_left", {-10, 0}, {-2, 2}}, Snap{"far_right", {10, 0}, {6, 2}},
-                                           Snap{"far_up", {0, 10}, {2, 4}}, Snap{"far_down", {-1, -10}, {1, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Moves, PieceSnap,
+    ::testing::Values(Snap{"one_right", {1, 0}, {3, 2}}, Snap{"a_third_of_a_cell", {0.3f, 0.2f}, {2, 2}},
+                      Snap{"far_left", {-10, 0}, {-2, 2}}, Snap{"far_right", {10, 0}, {6, 2}},
+                      Snap{"far_up", {0, 10}, {2, 4}}, Snap{"far_down", {-1, -10}, {1, 0}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(PieceSnap, APieceLandsWholeCellsAwayAndNeverLeavesTheBoardEntirely) {
     Piece* piece = OpenWithPiece({16, 17, 18}, false);  // columns 2 … 4 of row 2
@@ -69,8 +71,9 @@ TEST_P(PieceSnap, APieceLandsWholeCellsAwayAndNeverLeavesTheBoardEntirely) {
     EXPECT_NEAR(piece->Owner()->LocalPosition().x, expected.x, 1e-3);
     EXPECT_NEAR(piece->Owner()->LocalPosition().y, expected.y, 1e-3);
     // Every snap ends in a join test and a save, even one that lands where it started.
-    EXPECT_NE(Prefs::GetCurrentProgress().find("\"positionX\":" + std::to_string(static_cast<int>(first.x)) + ".0"),
-              std::string::npos);
+    EXPECT_NE(
+        Prefs::GetCurrentProgress().find("\"positionX\":" + std::to_string(static_cast<int>(first.x)) + ".0"),
+        std::string::npos);
 }
 
 TEST_F(DragPiece, AFixedPieceBlinksAtZoomOneAndDoesNotMove) {

@@ -25,9 +25,10 @@ class TrayGesture : public DragTile, public ::testing::WithParamInterface<Gestur
 
 INSTANTIATE_TEST_SUITE_P(Angles, TrayGesture,
                          ::testing::Values(Gesture{"up", 0, false}, Gesture{"down", 180, false},
-                                           Gesture{"nearly_up", 15, false}, Gesture{"nearly_down", 200, false},
-                                           Gesture{"diagonal", 45, true}, Gesture{"sideways", 270, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           Gesture{"nearly_up", 15, false},
+                                           Gesture{"nearly_down", 200, false}, Gesture{"diagonal", 45, true},
+                                           Gesture{"sideways", 270, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(TrayGesture, AMainlyVerticalMoveScrollsTheTrayAndASidewaysOneLiftsTheTile) {
     Open(Difficulty::Puzzle35);
@@ -63,7 +64,8 @@ TEST_F(DragTile, ATileDroppedOverTheTraySlidesIntoThePlaceholderAndTheBoardForge
     Tile* tile = TrayTiles()[0];
     DropFromTray(tile, 3, 2);
     ASSERT_TRUE(GetBoard()->IsOnBoard(tile));
-    ASSERT_NE(Prefs::GetCurrentProgress().find("\"tileIndex\":" + std::to_string(tile->tileIndex)), std::string::npos);
+    ASSERT_NE(Prefs::GetCurrentProgress().find("\"tileIndex\":" + std::to_string(tile->tileIndex)),
+              std::string::npos);
 
     // From the board over the middle of the tray, between two shown tiles.
     Tile* below = MiddleTrayTile();
@@ -73,7 +75,8 @@ TEST_F(DragTile, ATileDroppedOverTheTraySlidesIntoThePlaceholderAndTheBoardForge
     Frames(3);
     ASSERT_TRUE(Placeholder()->ActiveSelf());
     const int slot = Placeholder()->SiblingIndex();
-    EXPECT_EQ(slot, below->Owner()->SiblingIndex() - 1) << "the placeholder stands above the tile below the pointer";
+    EXPECT_EQ(slot, below->Owner()->SiblingIndex() - 1)
+        << "the placeholder stands above the tile below the pointer";
     EXPECT_EQ(tile->Owner()->LocalScale().x, GameState::tileScaleInScrollView);
     Up();
     Frames(3);
@@ -87,7 +90,8 @@ TEST_F(DragTile, ATileDroppedOverTheTraySlidesIntoThePlaceholderAndTheBoardForge
     EXPECT_FALSE(GetBoard()->IsOnBoard(tile));
     EXPECT_EQ(CountEffect("piece_in"), 1);
     // Saved at once: a reopened puzzle must not show it on the board.
-    EXPECT_EQ(Prefs::GetCurrentProgress().find("\"tileIndex\":" + std::to_string(tile->tileIndex)), std::string::npos);
+    EXPECT_EQ(Prefs::GetCurrentProgress().find("\"tileIndex\":" + std::to_string(tile->tileIndex)),
+              std::string::npos);
 }
 
 TEST_F(DragTile, ADraggedTileTakesTheTrayOrTheZoomedBoardScaleAndShadow) {
@@ -162,7 +166,7 @@ TEST_F(DragTile, APressAfterATrayScrollStartsFromZeroAndLiftsTheTile) {
     Tile* tile = MiddleTrayTile();
     auto* handler = tile->Owner()->GetComponent<DragHandler>();
     Down(Screen(tile->Owner()));
-    Frames(12);  // a while held before moving
+    Frames(12);                          // a while held before moving
     MoveTo(Pointer() + Vec2{0, 40}, 4);  // straight up: a scroll
     Up();
     Frames(90);
@@ -221,11 +225,11 @@ TEST_F(DragTile, ABoardTileIsHitByItsShapeATrayTileByItsWholeSlot) {
         }
     }
     ASSERT_NE(inner, nullptr);
-    GameObject* picture = inner->Owner()->FindChild("Image")->FindChild("Picture");
-    auto* image = picture->GetComponent<TileImage>();
+    GameObject* art = inner->Owner()->FindChild("Image")->FindChild("Picture");
+    auto* image = art->GetComponent<TileImage>();
     ASSERT_NE(image, nullptr);
-    const Rect r = picture->GetComponent<RectTransform>()->LocalRect();
-    auto at = [&](float x, float y) { return picture->TransformPoint({x, y, 0}); };
+    const Rect r = art->GetComponent<RectTransform>()->LocalRect();
+    auto at = [&](float x, float y) { return art->TransformPoint({x, y, 0}); };
     EXPECT_TRUE(image->HitTest(at(r.x + 3, r.y + 3))) << "in the tray";
     DropFromTray(inner, static_cast<int>(inner->finalPosition.x), static_cast<int>(inner->finalPosition.y));
     ASSERT_TRUE(GetBoard()->IsOnBoard(inner));
@@ -234,7 +238,8 @@ TEST_F(DragTile, ABoardTileIsHitByItsShapeATrayTileByItsWholeSlot) {
     EXPECT_FALSE(image->HitTest(at(r.x + r.width - 3, r.y + r.height - 3)));
 
     // Once drawn, the tile pictures' memory copy is gone; presses still follow the shape.
-    const auto dir = std::filesystem::temp_directory_path() / ("pf_drawn_" + std::to_string(::getpid()) + ".png");
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pf_drawn_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(engine.Screenshot(dir.string()));
     std::filesystem::remove(dir);
     EXPECT_TRUE(image->GetSprite()->texture->Pixels().Empty());

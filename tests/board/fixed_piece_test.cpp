@@ -50,20 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FixedCase{"one_corner", 10, 14, Row(0, 0, 5), false},
         FixedCase{"left_column_whole", 10, 14, Column(0, 0, 9), true},
-        FixedCase{"left_column_with_a_gap", 10, 14, Plus(Column(0, 0, 4), Plus(Column(0, 6, 9), Column(1, 4, 6))),
-                  false},
+        FixedCase{"left_column_with_a_gap", 10, 14,
+                  Plus(Column(0, 0, 4), Plus(Column(0, 6, 9), Column(1, 4, 6))), false},
         FixedCase{"right_column_whole", 10, 14, Column(13, 0, 9), true},
         FixedCase{"bottom_row_alone", 10, 14, Row(0, 0, 13), false},
         FixedCase{"bottom_row_and_cell_above_left_corner", 10, 14, Plus(Row(0, 0, 13), {{0, 1}}), true},
         FixedCase{"bottom_row_and_cell_above_right_corner", 10, 14, Plus(Row(0, 0, 13), {{13, 1}}), true},
         FixedCase{"bottom_row_and_an_inner_cell_above", 10, 14, Plus(Row(0, 0, 13), {{6, 1}}), false},
         FixedCase{"top_row_and_cell_below_a_corner", 10, 14, Plus(Row(9, 0, 13), {{13, 8}}), true},
-        FixedCase{"top_row_with_gap", 10, 14, Plus(Plus(Row(9, 0, 5), Row(9, 7, 13)), Row(8, 0, 13)),
-                  false},
+        FixedCase{"top_row_with_gap", 10, 14, Plus(Plus(Row(9, 0, 5), Row(9, 7, 13)), Row(8, 0, 13)), false},
         FixedCase{"bottom_row_and_right_column", 10, 14, Plus(Row(0, 0, 13), Column(13, 1, 9)), true},
         FixedCase{"three_corners", 3, 4, Plus(Row(0, 0, 3), Column(3, 1, 2)), true},
         FixedCase{"four_corners", 3, 4, Plus(Plus(Row(0, 0, 3), Row(1, 0, 3)), Row(2, 0, 3)), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(FixedTest, DiagonalCornersFixAtOnceEvenWithoutTheCellsBetween) {
     BoardScene scene(10, 14);
@@ -119,8 +118,8 @@ TEST(FixedTest, BorderOfAPieceAndOfAnEmptyOne) {
     EXPECT_EQ((std::vector<float>{l, r, u, d}), (std::vector<float>{-2, -1, 3, 2}));
     p->tiles.clear();
     p->GetBorder(l, r, u, d);
-    EXPECT_EQ((std::vector<float>{l, r, u, d}), (std::vector<float>{2147483648.0f, -2147483648.0f, -2147483648.0f,
-                                                                      2147483648.0f}));
+    EXPECT_EQ((std::vector<float>{l, r, u, d}),
+              (std::vector<float>{2147483648.0f, -2147483648.0f, -2147483648.0f, 2147483648.0f}));
 }
 
 }  // namespace

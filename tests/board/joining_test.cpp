@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoJoinCase{"not_neighbours_in_the_picture", 7, {2, 1}, 1, {1, 1}},
                       // 3 and 4 are consecutive indices but 3 ends a row and 4 starts the next.
                       NoJoinCase{"row_wrap", 4, {2, 1}, 3, {1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Joining, TurnedNeighbourJoinsOnlyWhenItsOwnTurnEndsUpright) {
     BoardScene scene(3, 4);
@@ -132,11 +132,11 @@ TEST_P(EqualSizes, FirstFoundSurvivesAndTheMovedPieceOnlyWhenStrictlyLarger) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EqualSizes,
                          ::testing::Values(TieCase{"equal", 2, false}, TieCase{"moved_larger", 3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Joining, TwoRestingPiecesOfEqualSizeTheFirstFoundSurvives) {
     BoardScene scene(3, 4);
-    Piece* left = scene.MakePiece({{4, {0, 1}}, {0, {0, 2}}});   // found first (left of tile 5)
+    Piece* left = scene.MakePiece({{4, {0, 1}}, {0, {0, 2}}});          // found first (left of tile 5)
     Handle<Piece> right = scene.MakePiece({{6, {2, 1}}, {7, {3, 1}}});  // found second
     scene.Drop(scene.TrayTile(5), {1, 1});
     ASSERT_EQ(scene.board->pieces.size(), 1u);
@@ -154,7 +154,8 @@ TEST(Joining, LastAndPreLastJoinsHaveTheirOwnSounds) {
     scene.events->sounds.clear();
     scene.Drop(scene.TrayTile(10), BoardScene::Home(10));  // 11 of 12 home
     scene.Drop(scene.TrayTile(11), BoardScene::Home(11));  // all home
-    EXPECT_EQ(scene.events->sounds, (std::vector<Sound>{Sound::PieceConnectPreLast, Sound::PieceConnectLast}));
+    EXPECT_EQ(scene.events->sounds,
+              (std::vector<Sound>{Sound::PieceConnectPreLast, Sound::PieceConnectLast}));
 }
 
 TEST(Joining, TwoTileMoveGivesTheSecondSound) {

@@ -2,8 +2,8 @@
 
 #include "board/level_data.h"
 #include "board_fixture.h"
-#include "shell/c_utils.h"
 #include "play/const.h"
+#include "shell/c_utils.h"
 
 namespace pf {
 namespace {
@@ -54,9 +54,9 @@ struct NumberCase {
 };
 
 TEST(SavedProgress, NumbersKeepAFractionAndReadBackExactly) {
-    for (auto c : {NumberCase{1, "1.0"}, NumberCase{-2, "-2.0"}, NumberCase{0, "0.0"}, NumberCase{-0.0f, "0.0"},
-                   NumberCase{0.25f, "0.25"}, NumberCase{1.0f / 3, "0.33333334"}, NumberCase{19, "19.0"},
-                   NumberCase{1e20f, "1e+20"}}) {
+    for (auto c : {NumberCase{1, "1.0"}, NumberCase{-2, "-2.0"}, NumberCase{0, "0.0"},
+                   NumberCase{-0.0f, "0.0"}, NumberCase{0.25f, "0.25"}, NumberCase{1.0f / 3, "0.33333334"},
+                   NumberCase{19, "19.0"}, NumberCase{1e20f, "1e+20"}}) {
         std::string out;
         LevelData::AppendNumber(out, c.value);
         EXPECT_EQ(out, c.text) << c.value;
@@ -134,34 +134,62 @@ TEST_P(BadDocuments, InvalidEntriesAreSkippedWithAWarning) {
 INSTANTIATE_TEST_SUITE_P(
     Documents, BadDocuments,
     ::testing::Values(
-        BadDocCase{"valid", R"({"pieces":[],"tiles":[{"tileIndex":3,"positionX":1.0,"positionY":2.0}],"progressDone":0.0})",
-                   true, {3}, 0, false},
+        BadDocCase{
+            "valid",
+            R"({"pieces":[],"tiles":[{"tileIndex":3,"positionX":1.0,"positionY":2.0}],"progressDone":0.0})",
+            true,
+            {3},
+            0,
+            false},
         BadDocCase{"empty_text", "", false, {}, 0, true},
         BadDocCase{"not_json", "progress!", false, {}, 0, true},
         BadDocCase{"truncated", R"({"pieces":[{"tiles":[{"tileIndex":1)", false, {}, 0, true},
         BadDocCase{"array_not_object", "[1,2]", false, {}, 0, true},
         BadDocCase{"missing_arrays_read_empty", R"({"progressDone":0.5})", true, {}, 0, false},
-        BadDocCase{"index_outside_grid", R"({"tiles":[{"tileIndex":12,"positionX":0,"positionY":0},)"
-                                         R"({"tileIndex":-1,"positionX":0,"positionY":0},)"
-                                         R"({"tileIndex":5,"positionX":1,"positionY":1}]})",
-                   true, {5}, 0, true},
-        BadDocCase{"same_index_twice_in_tiles", R"({"tiles":[{"tileIndex":4,"positionX":0,"positionY":1},)"
-                                                R"({"tileIndex":4,"positionX":2,"positionY":2}]})",
-                   true, {4}, 0, true},
+        BadDocCase{"index_outside_grid",
+                   R"({"tiles":[{"tileIndex":12,"positionX":0,"positionY":0},)"
+                   R"({"tileIndex":-1,"positionX":0,"positionY":0},)"
+                   R"({"tileIndex":5,"positionX":1,"positionY":1}]})",
+                   true,
+                   {5},
+                   0,
+                   true},
+        BadDocCase{"same_index_twice_in_tiles",
+                   R"({"tiles":[{"tileIndex":4,"positionX":0,"positionY":1},)"
+                   R"({"tileIndex":4,"positionX":2,"positionY":2}]})",
+                   true,
+                   {4},
+                   0,
+                   true},
         BadDocCase{"same_index_in_piece_and_tiles",
                    R"({"pieces":[{"tiles":[{"tileIndex":0,"positionX":0,"positionY":2},)"
                    R"({"tileIndex":1,"positionX":1,"positionY":2}],"isFixed":false}],)"
                    R"("tiles":[{"tileIndex":1,"positionX":3,"positionY":0}]})",
-                   true, {0, 1}, 1, true},
-        BadDocCase{"piece_without_usable_tiles", R"({"pieces":[{"tiles":[{"tileIndex":99,"positionX":0,"positionY":0}]}]})",
-                   true, {}, 0, true},
-        BadDocCase{"wrong_types", R"({"pieces":{"a":1},"tiles":[{"tileIndex":"2","positionX":0,"positionY":0},)"
-                                  R"(7,{"tileIndex":2,"positionX":null,"positionY":0},)"
-                                  R"({"tileIndex":6,"positionX":2,"positionY":1}]})",
-                   true, {6}, 0, true},
-        BadDocCase{"between_cells_rounds", R"({"tiles":[{"tileIndex":6,"positionX":2.4,"positionY":0.6}]})", true,
-                   {6}, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                   true,
+                   {0, 1},
+                   1,
+                   true},
+        BadDocCase{"piece_without_usable_tiles",
+                   R"({"pieces":[{"tiles":[{"tileIndex":99,"positionX":0,"positionY":0}]}]})",
+                   true,
+                   {},
+                   0,
+                   true},
+        BadDocCase{"wrong_types",
+                   R"({"pieces":{"a":1},"tiles":[{"tileIndex":"2","positionX":0,"positionY":0},)"
+                   R"(7,{"tileIndex":2,"positionX":null,"positionY":0},)"
+                   R"({"tileIndex":6,"positionX":2,"positionY":1}]})",
+                   true,
+                   {6},
+                   0,
+                   true},
+        BadDocCase{"between_cells_rounds",
+                   R"({"tiles":[{"tileIndex":6,"positionX":2.4,"positionY":0.6}]})",
+                   true,
+                   {6},
+                   0,
+                   true}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(SavedProgress, RoundedPositionLandsOnTheCell) {
     BoardScene scene(3, 4);

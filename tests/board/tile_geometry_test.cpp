@@ -1,7 +1,7 @@
 // The built-in jigsaw shapes of every difficulty, checked against what the board relies on.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <png.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <fstream>
@@ -23,7 +23,9 @@ struct Grid {
     int cols;
 };
 
-std::string Resource(const std::string& name) { return std::string(PIECEFUL_RESOURCE_DIR) + "/" + name; }
+std::string Resource(const std::string& name) {
+    return std::string(PIECEFUL_RESOURCE_DIR) + "/" + name;
+}
 
 nlohmann::json ReadJson(const std::string& name) {
     std::ifstream in(Resource(name));
@@ -154,8 +156,10 @@ TEST_P(TileGeometry, InnerSidesHaveATabOrABlankAndOuterSidesAreStraight) {
     const int probe = static_cast<int>(std::min(cw, ch) * 0.15);
     for (int i = 0; i < g.rows * g.cols; ++i) {
         const int c = i % g.cols, r = i / g.cols;  // r from the top
-        const int left = static_cast<int>(std::lround(c * cw)), right = static_cast<int>(std::lround((c + 1) * cw));
-        const int top = static_cast<int>(std::lround(r * ch)), bottom = static_cast<int>(std::lround((r + 1) * ch));
+        const int left = static_cast<int>(std::lround(c * cw)),
+                  right = static_cast<int>(std::lround((c + 1) * cw));
+        const int top = static_cast<int>(std::lround(r * ch)),
+                  bottom = static_cast<int>(std::lround((r + 1) * ch));
         const int mx = (left + right) / 2, my = (top + bottom) / 2;
         struct Side {
             bool inner;
@@ -183,8 +187,8 @@ TEST_P(TileGeometry, InnerSidesHaveATabOrABlankAndOuterSidesAreStraight) {
 INSTANTIATE_TEST_SUITE_P(Difficulties, TileGeometry,
                          ::testing::Values(Grid{0, 5, 7}, Grid{1, 7, 10}, Grid{2, 10, 14}, Grid{3, 14, 20},
                                            Grid{4, 3, 4}),
-                         [](const ::testing::TestParamInfo<Grid>& info) {
-                             return std::to_string(info.param.rows) + "x" + std::to_string(info.param.cols);
+                         [](const ::testing::TestParamInfo<Grid>& c) {
+                             return std::to_string(c.param.rows) + "x" + std::to_string(c.param.cols);
                          });
 
 }  // namespace

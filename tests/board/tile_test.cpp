@@ -54,13 +54,13 @@ TEST_P(Border, FlushOnTheOuterEdgeAndTenPastTheInnerSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, Border,
-                         ::testing::Values(BorderCase{3, 4, 0, true, {0, -10}, {10, 0}},      // top-left
-                                           BorderCase{3, 4, 11, true, {-10, 0}, {0, 10}},     // bottom-right
+                         ::testing::Values(BorderCase{3, 4, 0, true, {0, -10}, {10, 0}},   // top-left
+                                           BorderCase{3, 4, 11, true, {-10, 0}, {0, 10}},  // bottom-right
                                            BorderCase{14, 20, 0, true, {0, -10}, {10, 0}},
                                            BorderCase{14, 20, 279, true, {-10, 0}, {0, 10}},
-                                           BorderCase{5, 7, 3, true, {-10, -10}, {10, 0}},    // top middle
-                                           BorderCase{5, 7, 13, true, {-10, -10}, {0, 10}},   // right middle
-                                           BorderCase{3, 4, 5, false, {}, {}},                 // inner
+                                           BorderCase{5, 7, 3, true, {-10, -10}, {10, 0}},   // top middle
+                                           BorderCase{5, 7, 13, true, {-10, -10}, {0, 10}},  // right middle
+                                           BorderCase{3, 4, 5, false, {}, {}},               // inner
                                            BorderCase{10, 14, 15, false, {}, {}}));
 
 TEST(TileTest, QuarterTurnsCountModuloFour) {

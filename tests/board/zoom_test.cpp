@@ -34,7 +34,9 @@ struct ZoomScene : test::BoardScene {
         pan->targets = {board->Owner()};
         Run(1);
     }
-    bool ShowsZoomIn() const { return button->Owner()->GetComponent<Image>()->GetSprite() == zoom->zoomInSprite; }
+    bool ShowsZoomIn() const {
+        return button->Owner()->GetComponent<Image>()->GetSprite() == zoom->zoomInSprite;
+    }
     void Pointer(InputEvent::Kind kind, Vec2 at) { engine.GetInput().Inject({kind, at}); }
 };
 
@@ -124,9 +126,9 @@ TEST(Zoom, AtFactorTwoThePanStopsWhenTheRightEdgesMeet) {
         Vec2 pointer;
         Vec2 board;
     };
-    for (auto step : {Step{{400, 500}, {-600, -200}},      // inside the range
+    for (auto step : {Step{{400, 500}, {-600, -200}},        // inside the range
                       Step{{-1500, -2000}, {-2000, -1440}},  // right and top edges meet the frame's
-                      Step{{3000, 2000}, {0, 0}}}) {          // never past the bottom-left corner
+                      Step{{3000, 2000}, {0, 0}}}) {         // never past the bottom-left corner
         s.Pointer(InputEvent::Kind::PointerMove, step.pointer);
         s.Run(1);
         s.pan->OnDrag();

@@ -19,7 +19,8 @@ nlohmann::json ReadDocument() {
 }
 
 std::string PackFolder(const nlohmann::json& pack) {
-    return CatalogueDir + "/" + pack.at("n").get<std::string>() + "_" + std::to_string(pack.at("o").get<int>());
+    return CatalogueDir + "/" + pack.at("n").get<std::string>() + "_" +
+           std::to_string(pack.at("o").get<int>());
 }
 
 struct Size {
@@ -93,7 +94,8 @@ TEST(DemoCatalogue, CreditsNameEveryPicture) {
     const std::string credits((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (const auto& pack : doc.at("p"))
         for (const auto& photo : pack.at("p")) {
-            const std::string row = "| " + pack.at("n").get<std::string>() + " | " + photo.at("im").get<std::string>() + " |";
+            const std::string row =
+                "| " + pack.at("n").get<std::string>() + " | " + photo.at("im").get<std::string>() + " |";
             EXPECT_NE(credits.find(row), std::string::npos) << row;
         }
 }
@@ -126,8 +128,8 @@ TEST_P(DemoPictures, EveryNamedFileIsAJpegOfItsStatedSize) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DemoPictures,
                          ::testing::Values(PictureKind{"im", 2000, 1440}, PictureKind{"ic", 400, 288}),
-                         [](const ::testing::TestParamInfo<PictureKind>& info) {
-                             return std::string(info.param.key) == "im" ? "Image" : "Icon";
+                         [](const ::testing::TestParamInfo<PictureKind>& c) {
+                             return std::string(c.param.key) == "im" ? "Image" : "Icon";
                          });
 
 }  // namespace

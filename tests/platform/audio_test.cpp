@@ -26,11 +26,14 @@ using Act = AudioRecord::Action;
 
 std::vector<std::int16_t> Tone(int samples) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i) s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i % 40 - 20) * 1000);
+    for (int i = 0; i < samples; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i % 40 - 20) * 1000);
     return s;
 }
 
-std::shared_ptr<AudioClip> Beep(const char* name) { return AudioClip::FromPcm(name, Tone(2205), 22050, 1); }
+std::shared_ptr<AudioClip> Beep(const char* name) {
+    return AudioClip::FromPcm(name, Tone(2205), 22050, 1);
+}
 
 class RecordedAudio : public ::testing::Test {
 protected:
@@ -100,7 +103,7 @@ std::vector<std::uint8_t> OggPage(const std::string& packet, std::uint64_t granu
 std::string VorbisId(std::uint32_t rate) {
     std::string id = "\x01vorbis";
     id += std::string(4, '\0');  // version
-    id += '\x02';               // channels
+    id += '\x02';                // channels
     for (int i = 0; i < 4; ++i) id += static_cast<char>(rate >> (8 * i));
     id += std::string(13, '\0');
     return id;
@@ -111,7 +114,9 @@ std::vector<std::uint8_t> Concat(std::vector<std::uint8_t> a, const std::vector<
     return a;
 }
 
-std::vector<std::uint8_t> Wav() { return AudioClip::FromPcm("w", Tone(22050), 22050, 1)->Bytes(); }
+std::vector<std::uint8_t> Wav() {
+    return AudioClip::FromPcm("w", Tone(22050), 22050, 1)->Bytes();
+}
 
 struct ClipCase {
     const char* name;
@@ -121,24 +126,45 @@ struct ClipCase {
 };
 
 // Test names say which case failed; the bytes of the case would not.
-void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClipRead : public ::testing::TestWithParam<ClipCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ClipRead,
-    ::testing::Values(
-        ClipCase{"wav", Wav(), AudioClip::Format::Wav, 1.0f},
-        ClipCase{"wav_truncated_header", [] { auto w = Wav(); w.resize(30); return w; }(), AudioClip::Format::Silent, 0},
-        ClipCase{"wav_claims_no_format", [] { auto w = Wav(); w[20] = 0x55; return w; }(), AudioClip::Format::Silent, 0},
-        ClipCase{"ogg_vorbis", Concat(OggPage(VorbisId(44100), 0), OggPage("audio", 88200)), AudioClip::Format::Ogg, 2.0f},
-        ClipCase{"ogg_opus", Concat(OggPage("OpusHead" + std::string(11, '\0'), 0), OggPage("x", 24000)), AudioClip::Format::Ogg, 0.5f},
-        ClipCase{"ogg_unknown_codec", Concat(OggPage("\x01theora" + std::string(20, '\0'), 0), OggPage("x", 5)), AudioClip::Format::Silent, 0},
-        ClipCase{"ogg_rate_zero", OggPage(VorbisId(0), 0), AudioClip::Format::Silent, 0},
-        ClipCase{"ogg_cut_short", std::vector<std::uint8_t>{'O', 'g', 'g', 'S', 0, 0, 0}, AudioClip::Format::Silent, 0},
-        ClipCase{"png_not_sound", std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0}, AudioClip::Format::Silent, 0},
-        ClipCase{"empty", {}, AudioClip::Format::Silent, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ClipCase{"wav", Wav(), AudioClip::Format::Wav, 1.0f},
+                      ClipCase{"wav_truncated_header",
+                               [] {
+                                   auto w = Wav();
+                                   w.resize(30);
+                                   return w;
+                               }(),
+                               AudioClip::Format::Silent, 0},
+                      ClipCase{"wav_claims_no_format",
+                               [] {
+                                   auto w = Wav();
+                                   w[20] = 0x55;
+                                   return w;
+                               }(),
+                               AudioClip::Format::Silent, 0},
+                      ClipCase{"ogg_vorbis", Concat(OggPage(VorbisId(44100), 0), OggPage("audio", 88200)),
+                               AudioClip::Format::Ogg, 2.0f},
+                      ClipCase{"ogg_opus",
+                               Concat(OggPage("OpusHead" + std::string(11, '\0'), 0), OggPage("x", 24000)),
+                               AudioClip::Format::Ogg, 0.5f},
+                      ClipCase{"ogg_unknown_codec",
+                               Concat(OggPage("\x01theora" + std::string(20, '\0'), 0), OggPage("x", 5)),
+                               AudioClip::Format::Silent, 0},
+                      ClipCase{"ogg_rate_zero", OggPage(VorbisId(0), 0), AudioClip::Format::Silent, 0},
+                      ClipCase{"ogg_cut_short", std::vector<std::uint8_t>{'O', 'g', 'g', 'S', 0, 0, 0},
+                               AudioClip::Format::Silent, 0},
+                      ClipCase{"png_not_sound",
+                               std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0},
+                               AudioClip::Format::Silent, 0},
+                      ClipCase{"empty", {}, AudioClip::Format::Silent, 0}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(ClipRead, RecognisesTheFileOrStaysSilentWithAWarning) {
     const ClipCase& c = GetParam();
@@ -175,7 +201,8 @@ TEST(AudioClipTest, LoadsAWavFile) {
     auto path = std::filesystem::temp_directory_path() / ("pf_clip_" + std::to_string(::getpid()) + ".wav");
     {
         auto bytes = Wav();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     Log log;
     log.SetEchoToStderr(false);
@@ -192,8 +219,10 @@ TEST(MixerAudioTest, MutedEffectPlaysAtZeroVolume) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     auto backend = MixerAudioBackend::Open(error);
-    if (saved) ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
-    else ::unsetenv("SDL_AUDIODRIVER");
+    if (saved)
+        ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
     if (!backend) GTEST_SKIP() << "no dummy audio device: " << error;
     Audio audio(std::move(backend));
     auto beep = AudioClip::FromPcm("beep", Tone(44100), 44100, 1);

@@ -38,11 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RootCase{"xdg", "", "/x/data", "/home/p", "/x/data/pieceful"},
                       RootCase{"home_when_no_xdg", "", nullptr, "/home/p", "/home/p/.local/share/pieceful"},
                       RootCase{"empty_xdg_ignored", "", "", "/home/p", "/home/p/.local/share/pieceful"},
-                      RootCase{"relative_xdg_ignored", "", "data", "/home/p", "/home/p/.local/share/pieceful"},
+                      RootCase{"relative_xdg_ignored", "", "data", "/home/p",
+                               "/home/p/.local/share/pieceful"},
                       RootCase{"explicit_wins", "/tmp/explicit", "/x/data", "/home/p", "/tmp/explicit"},
                       RootCase{"nothing_usable", "", nullptr, nullptr, nullptr},
                       RootCase{"relative_home", "", nullptr, "home", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 struct NameCase {
     const char* name;
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"parent_in_folder", "cache/../..", "x", nullptr},
                       NameCase{"empty_part_in_folder", "cache//Cats", "x", nullptr},
                       NameCase{"trailing_slash_folder", "cache/", "x", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 class DataDirFiles : public ::testing::Test {
 protected:
@@ -99,7 +100,8 @@ protected:
 
     std::vector<std::string> Listing(const fs::path& folder) {
         std::vector<std::string> names;
-        for (auto& e : fs::recursive_directory_iterator(folder)) names.push_back(fs::relative(e.path(), folder).string());
+        for (auto& e : fs::recursive_directory_iterator(folder))
+            names.push_back(fs::relative(e.path(), folder).string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -120,7 +122,8 @@ TEST_F(DataDirFiles, WritesReadAndReplacesWholeFiles) {
     ASSERT_TRUE(dir.WriteText("cache/Cats/c1s.jpg", "short").ok());
     EXPECT_EQ(dir.ReadText("cache/Cats/c1s.jpg").value(), "short");
     // No temporary file is left behind.
-    EXPECT_EQ(Listing(_base / "root"), (std::vector<std::string>{"cache", "cache/Cats", "cache/Cats/c1s.jpg"}));
+    EXPECT_EQ(Listing(_base / "root"),
+              (std::vector<std::string>{"cache", "cache/Cats", "cache/Cats/c1s.jpg"}));
 }
 
 TEST_F(DataDirFiles, FailedWriteLeavesNoTemporaryFile) {

@@ -94,13 +94,13 @@ TEST_P(DeviceUrls, OnlyWebAndMailAddressesReachTheHandler) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, DeviceUrls,
-    ::testing::Values(UrlCase{"https://example.com/privacy", true}, UrlCase{"http://example.com/a?b=1&c=$(id);x", true},
-                      UrlCase{"HTTPS://example.com", true}, UrlCase{"mailto:support@example.com?subject=Hi there", true},
-                      UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
-                      UrlCase{"ftp://example.com", false}, UrlCase{"--help", false}, UrlCase{"-https://x", false},
-                      UrlCase{"https:", false}, UrlCase{"https://", false}, UrlCase{"mailto:", false},
-                      UrlCase{"", false}, UrlCase{"https://example.com/\nsecond line", false},
-                      UrlCase{"example.com", false}));
+    ::testing::Values(
+        UrlCase{"https://example.com/privacy", true}, UrlCase{"http://example.com/a?b=1&c=$(id);x", true},
+        UrlCase{"HTTPS://example.com", true}, UrlCase{"mailto:support@example.com?subject=Hi there", true},
+        UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
+        UrlCase{"ftp://example.com", false}, UrlCase{"--help", false}, UrlCase{"-https://x", false},
+        UrlCase{"https:", false}, UrlCase{"https://", false}, UrlCase{"mailto:", false}, UrlCase{"", false},
+        UrlCase{"https://example.com/\nsecond line", false}, UrlCase{"example.com", false}));
 
 TEST_F(DeviceTest, HandlerThatCannotStartIsReported) {
     Device device(nullptr, _log, [](const std::vector<std::string>&) { return false; });
@@ -142,7 +142,8 @@ TEST_P(DeviceClock, IsTheLocalWallClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, DeviceClock,
-                         ::testing::Values(ClockCase{"UTC0", 1719792000, 0}, ClockCase{"EST5", 1719792000, -5 * 3600},
+                         ::testing::Values(ClockCase{"UTC0", 1719792000, 0},
+                                           ClockCase{"EST5", 1719792000, -5 * 3600},
                                            ClockCase{"<+0530>-5:30", 1719792000, 5 * 3600 + 1800},
                                            // Central Europe: summer time in July, not in January.
                                            ClockCase{"CET-1CEST,M3.5.0,M10.5.0/3", 1719792000, 7200},

@@ -47,7 +47,9 @@ class FrameColour : public Component {
 public:
     std::string screenshotAt;
     long long screenshotFrame = -1;
-    static std::uint32_t ColourOf(long long frame) { return static_cast<std::uint32_t>(0x100000 * (frame % 8) + 0x40); }
+    static std::uint32_t ColourOf(long long frame) {
+        return static_cast<std::uint32_t>(0x100000 * (frame % 8) + 0x40);
+    }
 
 protected:
     void Awake() override {
@@ -161,8 +163,10 @@ public:
         ::setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (_old) ::setenv(_name, _old->c_str(), 1);
-        else ::unsetenv(_name);
+        if (_old)
+            ::setenv(_name, _old->c_str(), 1);
+        else
+            ::unsetenv(_name);
     }
 
 private:

@@ -21,17 +21,25 @@ constexpr std::size_t OneMegabyte = 1024 * 1024;
 class LocalServer {
 public:
     LocalServer() {
-        _server.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello pieceful", "text/plain"); });
+        _server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello pieceful", "text/plain");
+        });
         _server.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
             std::string body;
             for (int i = 0; i < 256; ++i) body.push_back(static_cast<char>(i));
             res.set_content(body, "application/octet-stream");
         });
         _server.Get("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
-        _server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
-        _server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/x"); });
-        _server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
-        _server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        _server.Get("/redirect",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        _server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1/x");
+        });
+        _server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/passwd");
+        });
+        _server.Get("/loop",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         _server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             for (int i = 0; i < 300 && !_stopping; ++i) std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
@@ -45,14 +53,15 @@ public:
         });
         _server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
             // Chunked, so no length is announced: only the body cap can stop it (up to 50 MB).
-            res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                static const std::string chunk(64 * 1024, 'z');
-                if (offset >= 50 * OneMegabyte) {
-                    sink.done();
-                    return true;
-                }
-                return sink.write(chunk.data(), chunk.size());
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 static const std::string chunk(64 * 1024, 'z');
+                                                 if (offset >= 50 * OneMegabyte) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
         });
         _server.Get("/two-megabytes", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(2 * OneMegabyte, 'm'), "application/octet-stream");
@@ -69,7 +78,9 @@ public:
         _thread.join();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
 
 private:
     httplib::Server _server;
@@ -94,7 +105,7 @@ struct HttpCase {
     const char* path;
     void (*adjust)(HttpOptions&);
     bool ok;
-    const char* expect;  // the body on success, a part of the error text on failure
+    const char* expect;        // the body on success, a part of the error text on failure
     std::size_t bodySize = 0;  // checked instead of the body when set
 };
 
@@ -134,29 +145,31 @@ TEST_P(HttpGet, SucceedsOrFailsWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Server, HttpGet,
-    ::testing::Values(
-        HttpCase{"text", "/text", Defaults, true, "hello pieceful"},
-        HttpCase{"not_found", "/missing", Defaults, false, "HTTP status 404"},
-        HttpCase{"server_error", "/fail", Defaults, false, "HTTP status 500"},
-        HttpCase{"redirect_followed", "/redirect", Defaults, true, "hello pieceful"},
-        HttpCase{"redirect_to_ftp", "/to-ftp", Defaults, false, "\"ftp\" not supported"},
-        HttpCase{"redirect_to_file", "/to-file", Defaults, false, "\"file\" not supported"},
-        HttpCase{"redirect_loop", "/loop", Defaults, false, "Maximum (3) redirects"},
-        HttpCase{"redirects_not_allowed", "/redirect", [](HttpOptions& o) { o.maxRedirects = 0; }, false, "redirects"},
-        HttpCase{"total_timeout", "/slow", [](HttpOptions& o) { o.totalTimeout = 200ms; }, false, "timed out"},
-        HttpCase{"too_slow",
-                 "/trickle",
-                 [](HttpOptions& o) {
-                     o.lowSpeedBytesPerSecond = 1000;
-                     o.lowSpeedTime = 1s;
-                 },
-                 false, "too slow"},
-        HttpCase{"chunked_body_over_cap", "/endless", [](HttpOptions& o) { o.maxBodyBytes = OneMegabyte; }, false, "limit"},
-        HttpCase{"announced_body_over_cap", "/two-megabytes", [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte - 1; },
-                 false, "limit"},
-        HttpCase{"body_exactly_at_cap", "/two-megabytes", [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte; }, true,
-                 "", 2 * OneMegabyte}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(HttpCase{"text", "/text", Defaults, true, "hello pieceful"},
+                      HttpCase{"not_found", "/missing", Defaults, false, "HTTP status 404"},
+                      HttpCase{"server_error", "/fail", Defaults, false, "HTTP status 500"},
+                      HttpCase{"redirect_followed", "/redirect", Defaults, true, "hello pieceful"},
+                      HttpCase{"redirect_to_ftp", "/to-ftp", Defaults, false, "\"ftp\" not supported"},
+                      HttpCase{"redirect_to_file", "/to-file", Defaults, false, "\"file\" not supported"},
+                      HttpCase{"redirect_loop", "/loop", Defaults, false, "Maximum (3) redirects"},
+                      HttpCase{"redirects_not_allowed", "/redirect",
+                               [](HttpOptions& o) { o.maxRedirects = 0; }, false, "redirects"},
+                      HttpCase{"total_timeout", "/slow", [](HttpOptions& o) { o.totalTimeout = 200ms; },
+                               false, "timed out"},
+                      HttpCase{"too_slow", "/trickle",
+                               [](HttpOptions& o) {
+                                   o.lowSpeedBytesPerSecond = 1000;
+                                   o.lowSpeedTime = 1s;
+                               },
+                               false, "too slow"},
+                      HttpCase{"chunked_body_over_cap", "/endless",
+                               [](HttpOptions& o) { o.maxBodyBytes = OneMegabyte; }, false, "limit"},
+                      HttpCase{"announced_body_over_cap", "/two-megabytes",
+                               [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte - 1; }, false, "limit"},
+                      HttpCase{"body_exactly_at_cap", "/two-megabytes",
+                               [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte; }, true, "",
+                               2 * OneMegabyte}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(HttpGet, BytesKeepEveryValueAndArriveOnThePollingThread) {
     HttpClient client;
@@ -237,7 +250,8 @@ TEST(HttpClient, ReadsFileAddresses) {
 
 TEST(HttpClient, RefusesOtherSchemesWithoutTouchingTheNetwork) {
     HttpClient client;
-    for (const char* url : {"ftp://127.0.0.1/file", "FTP://127.0.0.1/file", "gopher://x", "javascript:alert(1)", "", "/etc/passwd"}) {
+    for (const char* url : {"ftp://127.0.0.1/file", "FTP://127.0.0.1/file", "gopher://x",
+                            "javascript:alert(1)", "", "/etc/passwd"}) {
         std::optional<Result<HttpResponse>> got;
         client.Get(url, [&](Result<HttpResponse> r) { got.emplace(std::move(r)); });
         EXPECT_FALSE(got.has_value()) << url << ": called back inside Get";

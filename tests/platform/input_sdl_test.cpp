@@ -70,11 +70,17 @@ struct Case {
     std::optional<InputEvent> expected;
 };
 
-InputEvent At(K kind, float x, float y, long long id = 0) { return {kind, {x, y}, id, 0, 0}; }
-InputEvent Sized(int w, int h) { return {K::Resize, {}, 0, w, h}; }
+InputEvent At(K kind, float x, float y, long long id = 0) {
+    return {kind, {x, y}, id, 0, 0};
+}
+InputEvent Sized(int w, int h) {
+    return {K::Resize, {}, 0, w, h};
+}
 
 // Test names say which case failed; the bytes of the case would not.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SdlTranslate : public ::testing::TestWithParam<Case> {};
 
@@ -82,24 +88,33 @@ INSTANTIATE_TEST_SUITE_P(
     Events, SdlTranslate,
     ::testing::Values(
         // Point (10, 20) from the top-left of a 1280 × 720 window: its centre, from the bottom-left.
-        Case{"left_down", 1280, 720, 1280, 720, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), At(K::PointerDown, 10.5f, 699.5f)},
-        Case{"left_up_top_row", 1280, 720, 1280, 720, Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 0), At(K::PointerUp, 0.5f, 719.5f)},
-        Case{"right_button_ignored", 1280, 720, 1280, 720, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20), std::nullopt},
+        Case{"left_down", 1280, 720, 1280, 720, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),
+             At(K::PointerDown, 10.5f, 699.5f)},
+        Case{"left_up_top_row", 1280, 720, 1280, 720, Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 0),
+             At(K::PointerUp, 0.5f, 719.5f)},
+        Case{"right_button_ignored", 1280, 720, 1280, 720,
+             Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20), std::nullopt},
         Case{"motion_bottom_row", 1280, 720, 1280, 720, Motion(1279, 719), At(K::PointerMove, 1279.5f, 0.5f)},
         // High-DPI: 640 × 360 points over 1280 × 720 pixels.
-        Case{"hidpi_down", 640, 360, 1280, 720, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), At(K::PointerDown, 21, 679)},
-        Case{"finger_down", 1280, 720, 1280, 720, Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f), At(K::TouchDown, 320, 180, 7)},
-        Case{"finger_move_hidpi", 640, 360, 1280, 720, Finger(SDL_FINGERMOTION, 3, 0.5f, 0.0f), At(K::TouchMove, 640, 720, 3)},
-        Case{"finger_up", 1280, 720, 1280, 720, Finger(SDL_FINGERUP, 7, 1.0f, 1.0f), At(K::TouchUp, 1280, 0, 7)},
+        Case{"hidpi_down", 640, 360, 1280, 720, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),
+             At(K::PointerDown, 21, 679)},
+        Case{"finger_down", 1280, 720, 1280, 720, Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f),
+             At(K::TouchDown, 320, 180, 7)},
+        Case{"finger_move_hidpi", 640, 360, 1280, 720, Finger(SDL_FINGERMOTION, 3, 0.5f, 0.0f),
+             At(K::TouchMove, 640, 720, 3)},
+        Case{"finger_up", 1280, 720, 1280, 720, Finger(SDL_FINGERUP, 7, 1.0f, 1.0f),
+             At(K::TouchUp, 1280, 0, 7)},
         Case{"escape_is_back", 1280, 720, 1280, 720, Key(SDLK_ESCAPE), InputEvent{K::BackKey, {}, 0, 0, 0}},
         Case{"android_back", 1280, 720, 1280, 720, Key(SDLK_AC_BACK), InputEvent{K::BackKey, {}, 0, 0, 0}},
         Case{"held_escape_repeats_ignored", 1280, 720, 1280, 720, Key(SDLK_ESCAPE, 1), std::nullopt},
         Case{"escape_release_ignored", 1280, 720, 1280, 720, Key(SDLK_ESCAPE, 0, SDL_KEYUP), std::nullopt},
         Case{"other_key_ignored", 1280, 720, 1280, 720, Key(SDLK_SPACE), std::nullopt},
         Case{"quit", 1280, 720, 1280, 720, Quit(), InputEvent{K::Quit, {}, 0, 0, 0}},
-        Case{"resize_in_pixels", 640, 360, 1280, 720, WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600), Sized(1600, 1200)},
-        Case{"other_window_event_ignored", 1280, 720, 1280, 720, WindowEvent(SDL_WINDOWEVENT_MOVED, 5, 5), std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+        Case{"resize_in_pixels", 640, 360, 1280, 720, WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600),
+             Sized(1600, 1200)},
+        Case{"other_window_event_ignored", 1280, 720, 1280, 720, WindowEvent(SDL_WINDOWEVENT_MOVED, 5, 5),
+             std::nullopt}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(SdlTranslate, GivesTheInputEvent) {
     const Case& c = GetParam();

@@ -47,14 +47,17 @@ constexpr unsigned Up = IFF_UP | IFF_RUNNING;
 
 INSTANTIATE_TEST_SUITE_P(
     Interfaces, NetworkReach,
-    ::testing::Values(ReachCase{"none", {}, false},
-                      ReachCase{"loopback_only", {{"lo", Up | IFF_LOOPBACK, AF_INET}, {"lo", Up | IFF_LOOPBACK, AF_INET6}}, false},
-                      ReachCase{"ethernet_v4", {{"lo", Up | IFF_LOOPBACK, AF_INET}, {"eth0", Up, AF_INET}}, true},
-                      ReachCase{"wifi_v6_only", {{"wlan0", Up, AF_INET6}}, true},
-                      ReachCase{"cable_unplugged", {{"eth0", IFF_UP, AF_INET}}, false},
-                      ReachCase{"interface_down", {{"eth0", IFF_RUNNING, AF_INET}}, false},
-                      ReachCase{"link_without_address", {{"eth0", Up, AF_PACKET}, {"eth1", Up, AF_UNSPEC}}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        ReachCase{"none", {}, false},
+        ReachCase{"loopback_only",
+                  {{"lo", Up | IFF_LOOPBACK, AF_INET}, {"lo", Up | IFF_LOOPBACK, AF_INET6}},
+                  false},
+        ReachCase{"ethernet_v4", {{"lo", Up | IFF_LOOPBACK, AF_INET}, {"eth0", Up, AF_INET}}, true},
+        ReachCase{"wifi_v6_only", {{"wlan0", Up, AF_INET6}}, true},
+        ReachCase{"cable_unplugged", {{"eth0", IFF_UP, AF_INET}}, false},
+        ReachCase{"interface_down", {{"eth0", IFF_RUNNING, AF_INET}}, false},
+        ReachCase{"link_without_address", {{"eth0", Up, AF_PACKET}, {"eth1", Up, AF_UNSPEC}}, false}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace pf

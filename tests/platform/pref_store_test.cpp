@@ -91,19 +91,20 @@ TEST_P(PrefStoreValues, RoundTripAfterReopen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PrefStoreValues,
-    ::testing::Values(ValueCase{"int_min", ValueCase::Int, std::numeric_limits<std::int32_t>::min(), 0, ""},
-                      ValueCase{"int_max", ValueCase::Int, std::numeric_limits<std::int32_t>::max(), 0, ""},
-                      ValueCase{"int_minus_one", ValueCase::Int, -1, 0, ""},
-                      ValueCase{"float_tenth", ValueCase::Float, 0, 0.1f, ""},
-                      ValueCase{"float_clock", ValueCase::Float, 0, 1.7e9f + 128.0f, ""},
-                      ValueCase{"float_negative_zero", ValueCase::Float, 0, -0.0f, ""},
-                      ValueCase{"float_denormal", ValueCase::Float, 0, std::numeric_limits<float>::denorm_min(), ""},
-                      ValueCase{"float_max", ValueCase::Float, 0, FLT_MAX, ""},
-                      ValueCase{"text_empty", ValueCase::Text, 0, 0, ""},
-                      ValueCase{"text_sql_quotes", ValueCase::Text, 0, 0, "it's \"x\"'); DROP TABLE prefs;--"},
-                      ValueCase{"text_unicode", ValueCase::Text, 0, 0, "Kätzchen 猫 🧩 — ok"},
-                      ValueCase{"text_json_15k", ValueCase::Text, 0, 0, "{\"p\":[" + std::string(15000, '7') + "]}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        ValueCase{"int_min", ValueCase::Int, std::numeric_limits<std::int32_t>::min(), 0, ""},
+        ValueCase{"int_max", ValueCase::Int, std::numeric_limits<std::int32_t>::max(), 0, ""},
+        ValueCase{"int_minus_one", ValueCase::Int, -1, 0, ""},
+        ValueCase{"float_tenth", ValueCase::Float, 0, 0.1f, ""},
+        ValueCase{"float_clock", ValueCase::Float, 0, 1.7e9f + 128.0f, ""},
+        ValueCase{"float_negative_zero", ValueCase::Float, 0, -0.0f, ""},
+        ValueCase{"float_denormal", ValueCase::Float, 0, std::numeric_limits<float>::denorm_min(), ""},
+        ValueCase{"float_max", ValueCase::Float, 0, FLT_MAX, ""},
+        ValueCase{"text_empty", ValueCase::Text, 0, 0, ""},
+        ValueCase{"text_sql_quotes", ValueCase::Text, 0, 0, "it's \"x\"'); DROP TABLE prefs;--"},
+        ValueCase{"text_unicode", ValueCase::Text, 0, 0, "Kätzchen 猫 🧩 — ok"},
+        ValueCase{"text_json_15k", ValueCase::Text, 0, 0, "{\"p\":[" + std::string(15000, '7') + "]}"}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PrefStoreFile, KeysWithQuotesAndUnicodeAreKeptApart) {
     const std::vector<std::string> keys = {"a'b", "a\"b", "a b", "status_Kätzchen_猫.jpg_2", "a%", "a_"};
@@ -112,7 +113,8 @@ TEST_F(PrefStoreFile, KeysWithQuotesAndUnicodeAreKeptApart) {
         for (std::size_t i = 0; i < keys.size(); ++i) store->SetInt(keys[i], static_cast<int>(i) + 1);
     }
     auto store = Open();
-    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(store->GetInt(keys[i], 0), static_cast<int>(i) + 1) << keys[i];
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store->GetInt(keys[i], 0), static_cast<int>(i) + 1) << keys[i];
     EXPECT_FALSE(store->HasKey("a"));
 }
 
@@ -181,7 +183,8 @@ class PrefStoreDamage : public PrefStoreFile, public ::testing::WithParamInterfa
 TEST_P(PrefStoreDamage, LogsKeepsTheFileAsideAndStartsEmpty) {
     {
         auto store = Open();
-        for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+        for (int i = 0; i < 400; ++i)
+            store->SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
     }
     ASSERT_FALSE(fs::exists(_path + "-wal") && fs::file_size(_path + "-wal") > 0);
     std::string damaged = GetParam().damage(ReadFile(_path));
@@ -210,20 +213,21 @@ TEST_P(PrefStoreDamage, LogsKeepsTheFileAsideAndStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefStoreDamage,
-    ::testing::Values(DamageCase{"plain_text", [](std::string) { return std::string("not a database at all\n"); }},
-                      DamageCase{"header_garbled",
-                                 [](std::string s) {
-                                     for (std::size_t i = 16; i < 100; ++i) s[i] = static_cast<char>(0xA5);
-                                     return s;
-                                 }},
-                      DamageCase{"pages_overwritten",
-                                 [](std::string s) {
-                                     // Keep the header page, scribble over the table's pages.
-                                     for (std::size_t i = 4096; i < s.size(); i += 7) s[i] = static_cast<char>(i * 31);
-                                     return s;
-                                 }},
-                      DamageCase{"truncated_mid_page", [](std::string s) { return s.substr(0, s.size() / 2 + 1000); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        DamageCase{"plain_text", [](std::string) { return std::string("not a database at all\n"); }},
+        DamageCase{"header_garbled",
+                   [](std::string s) {
+                       for (std::size_t i = 16; i < 100; ++i) s[i] = static_cast<char>(0xA5);
+                       return s;
+                   }},
+        DamageCase{"pages_overwritten",
+                   [](std::string s) {
+                       // Keep the header page, scribble over the table's pages.
+                       for (std::size_t i = 4096; i < s.size(); i += 7) s[i] = static_cast<char>(i * 31);
+                       return s;
+                   }},
+        DamageCase{"truncated_mid_page", [](std::string s) { return s.substr(0, s.size() / 2 + 1000); }}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PrefStoreFile, UnopenablePathKeepsValuesInMemoryAndSaysSo) {
     _path = (_dir / "missing-folder" / "prefs.db").string();
@@ -240,8 +244,12 @@ TEST_F(PrefStoreFile, UnopenablePathKeepsValuesInMemoryAndSaysSo) {
 
 constexpr int KeysPerFrame = 3;
 
-std::string FrameKey(int frame, int i) { return "frame" + std::to_string(frame) + "_" + std::to_string(i); }
-std::string FrameText(int frame, int i) { return "value of frame " + std::to_string(frame) + " #" + std::to_string(i); }
+std::string FrameKey(int frame, int i) {
+    return "frame" + std::to_string(frame) + "_" + std::to_string(i);
+}
+std::string FrameText(int frame, int i) {
+    return "value of frame " + std::to_string(frame) + " #" + std::to_string(i);
+}
 
 // Writes frame after frame until killed; after each EndFrame reports the frame on the pipe.
 [[noreturn]] void WriteFramesForever(const std::string& path, int reportFd) {
@@ -297,10 +305,12 @@ TEST_F(PrefStoreFile, KilledWriterLeavesAReadablePrefixOfWholeFrames) {
 
         for (int k = 1; k <= last; ++k)
             for (int i = 0; i < KeysPerFrame; ++i)
-                ASSERT_EQ(store->GetString(FrameKey(k, i), "missing"), FrameText(k, i)) << "run " << run << " frame " << k;
+                ASSERT_EQ(store->GetString(FrameKey(k, i), "missing"), FrameText(k, i))
+                    << "run " << run << " frame " << k;
         for (int k = last + 1; k <= last + 3; ++k)
             for (int i = 0; i < KeysPerFrame; ++i)
-                ASSERT_FALSE(store->HasKey(FrameKey(k, i))) << "run " << run << ": part of frame " << k << " after " << last;
+                ASSERT_FALSE(store->HasKey(FrameKey(k, i)))
+                    << "run " << run << ": part of frame " << k << " after " << last;
         if (last > 0) {
             EXPECT_EQ(store->GetString("bulk"), std::string(15000, 'b') + std::to_string(last));
             EXPECT_EQ(store->GetFloat("half"), static_cast<float>(last) * 0.5f);

@@ -18,7 +18,9 @@ namespace {
 constexpr int W = 64;
 constexpr int H = 48;
 
-std::array<Vec2, 4> Box(float x0, float y0, float x1, float y1) { return {{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}}; }
+std::array<Vec2, 4> Box(float x0, float y0, float x1, float y1) {
+    return {{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}}};
+}
 
 // The corners of a w × h box centred on c, turned by degrees anticlockwise.
 std::array<Vec2, 4> Turned(Vec2 c, float w, float h, float degrees) {
@@ -28,7 +30,8 @@ std::array<Vec2, 4> Turned(Vec2 c, float w, float h, float degrees) {
     return out;
 }
 
-std::shared_ptr<Texture> Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255) {
+std::shared_ptr<Texture> Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                               std::uint8_t a = 255) {
     Picture p(w, h);
     for (std::size_t i = 0; i < p.ByteSize(); i += 4) {
         p.Data()[i] = r;
@@ -87,7 +90,9 @@ struct DrawCase {
 };
 
 // Test names say which case failed; the bytes of the case would not.
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RendererDraws : public ::testing::TestWithParam<DrawCase> {};
 
@@ -107,7 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  {20, 10},
                  {{nullptr, {}, Box(0, 0, 5, 5), Red}},
-                 {{25, 15, {255, 0, 0}}, {29, 19, {255, 0, 0}}, {17, 15, {0, 0, 0}}, {32, 15, {0, 0, 0}}, {25, 22, {0, 0, 0}}}},
+                 {{25, 15, {255, 0, 0}},
+                  {29, 19, {255, 0, 0}},
+                  {17, 15, {0, 0, 0}},
+                  {32, 15, {0, 0, 0}},
+                  {25, 22, {0, 0, 0}}}},
         // A 30 × 4 bar turned a quarter: it now stands upright.
         DrawCase{"rotation",
                  1,
@@ -120,13 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Solid(4, 4, 255, 255, 255), {0, 0, 4, 4}, Box(0, 0, 20, 20), Color{0, 1, 0, 1}},
                   {Solid(4, 4, 255, 128, 0), {0, 0, 4, 4}, Box(30, 0, 50, 20), Color{1, 0, 1, 1}}},
                  {{10, 10, {0, 255, 0}}, {40, 10, {255, 0, 0}}}},
-        DrawCase{"alpha_blends_over_what_is_below",
-                 1,
-                 {},
-                 {{nullptr, {}, Box(0, 0, 40, 40), Red},
-                  {nullptr, {}, Box(20, 0, 60, 40), Blue.WithAlpha(0.5f)},
-                  {Solid(2, 2, 0, 255, 0, 64), {0, 0, 2, 2}, Box(0, 40, 20, 48), Color::White()}},
-                 {{10, 20, {255, 0, 0}}, {30, 20, {128, 0, 128}}, {50, 20, {0, 0, 128}}, {10, 44, {0, 64, 0}}}},
+        DrawCase{
+            "alpha_blends_over_what_is_below",
+            1,
+            {},
+            {{nullptr, {}, Box(0, 0, 40, 40), Red},
+             {nullptr, {}, Box(20, 0, 60, 40), Blue.WithAlpha(0.5f)},
+             {Solid(2, 2, 0, 255, 0, 64), {0, 0, 2, 2}, Box(0, 40, 20, 48), Color::White()}},
+            {{10, 20, {255, 0, 0}}, {30, 20, {128, 0, 128}}, {50, 20, {0, 0, 128}}, {10, 44, {0, 64, 0}}}},
         DrawCase{"later_quads_draw_on_top",
                  1,
                  {},
@@ -141,24 +151,29 @@ INSTANTIATE_TEST_SUITE_P(
                   {Quadrants(), {0, 8, 8, 8}, Box(40, 0, 56, 16), Color::White()}},
                  {{8, 8, {0, 0, 255}}, {28, 8, {0, 255, 0}}, {48, 8, {255, 0, 0}}}},
         // A whole texture keeps its orientation: its top row at the top.
-        DrawCase{"whole_texture_upright",
-                 1,
-                 {},
-                 {{Quadrants(), {0, 0, Q, Q}, Box(0, 0, 32, 32), Color::White()}},
-                 {{4, 28, {255, 0, 0}}, {28, 28, {0, 255, 0}}, {4, 4, {0, 0, 255}}, {28, 4, {255, 255, 255}}}},
+        DrawCase{
+            "whole_texture_upright",
+            1,
+            {},
+            {{Quadrants(), {0, 0, Q, Q}, Box(0, 0, 32, 32), Color::White()}},
+            {{4, 28, {255, 0, 0}}, {28, 28, {0, 255, 0}}, {4, 4, {0, 0, 255}}, {28, 4, {255, 255, 255}}}},
         // Turned, the texture goes through SDL's triangle path rather than a blit: a quarter
         // turn anticlockwise brings its top-right (green) to the top-left.
-        DrawCase{"turned_texture",
-                 1,
-                 {},
-                 {{Quadrants(), {0, 0, Q, Q}, Turned({24, 24}, 32, 32, 90), Color::White()}},
-                 {{12, 36, {0, 255, 0}}, {36, 36, {255, 255, 255}}, {12, 12, {255, 0, 0}}, {36, 12, {0, 0, 255}}}},
+        DrawCase{
+            "turned_texture",
+            1,
+            {},
+            {{Quadrants(), {0, 0, Q, Q}, Turned({24, 24}, 32, 32, 90), Color::White()}},
+            {{12, 36, {0, 255, 0}}, {36, 36, {255, 255, 255}}, {12, 12, {255, 0, 0}}, {36, 12, {0, 0, 255}}}},
         DrawCase{"three_quarter_turn",
                  1,
                  {},
                  {{Quadrants(), {0, 0, Q, Q}, Turned({24, 24}, 32, 32, 270), Color::White()}},
-                 {{12, 36, {0, 0, 255}}, {36, 36, {255, 0, 0}}, {12, 12, {255, 255, 255}}, {36, 12, {0, 255, 0}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 {{12, 36, {0, 0, 255}},
+                  {36, 36, {255, 0, 0}},
+                  {12, 12, {255, 255, 255}},
+                  {36, 12, {0, 255, 0}}}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(RendererDraws, PixelsShowTheQuads) {
     const DrawCase& c = GetParam();
@@ -254,7 +269,7 @@ TEST_F(RendererTest, QuadsSharingATextureGoOutTogether) {
     };
     add(a, 0), add(a, 5), add(a, 10), add(b, 15), add(b, 20), add(a, 25);
     list.Add({a.get(), {0, 0, 2, 2}, Box(200, 0, 210, 10), Color::White()});  // off screen
-    list.Add({a.get(), {0, 0, 2, 2}, Box(30, 0, 34, 4), Color::Clear()});    // invisible
+    list.Add({a.get(), {0, 0, 2, 2}, Box(30, 0, 34, 4), Color::Clear()});     // invisible
     add(a, 35);
     renderer->Draw(list, Camera{});
     const RenderStats& s = renderer->LastStats();

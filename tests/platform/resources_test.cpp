@@ -37,7 +37,8 @@ TEST_F(ResourcesTest, FindsByNameJsonFirst) {
         const char* name;
         const char* text;
     };
-    for (Case c : {Case{"tile_rects_0", "[1,2]"}, Case{"notes", "plain"}, Case{"both", "json"}, Case{"masks/set_1", "{}"}}) {
+    for (Case c : {Case{"tile_rects_0", "[1,2]"}, Case{"notes", "plain"}, Case{"both", "json"},
+                   Case{"masks/set_1", "{}"}}) {
         auto text = resources.LoadText(c.name);
         ASSERT_TRUE(text.ok()) << c.name << ": " << text.error();
         EXPECT_EQ(text.value(), c.text) << c.name;
@@ -46,7 +47,8 @@ TEST_F(ResourcesTest, FindsByNameJsonFirst) {
 
 TEST_F(ResourcesTest, UnknownAndUnsafeNamesAreErrors) {
     Resources resources(_base / "res");
-    for (const char* name : {"missing", "../outside", "/etc/passwd", "", "masks/../../outside", "tile_rects_0.json"}) {
+    for (const char* name :
+         {"missing", "../outside", "/etc/passwd", "", "masks/../../outside", "tile_rects_0.json"}) {
         auto text = resources.LoadText(name);
         EXPECT_FALSE(text.ok()) << name << " gave " << text.value();
         EXPECT_FALSE(text.error().empty());

@@ -42,8 +42,8 @@ TEST_F(SceneTreeTest, StepsRunInFrameOrderAcrossObjects) {
     auto* b = tree.CreateObject("b");
     b->AddComponent<Probe>(journal, "b");
     engine.Step();
-    std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
-                                         "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",   "a.Start",
+                                         "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
     EXPECT_EQ(journal, expected);
 }
 

@@ -39,8 +39,14 @@ TEST_F(TaskTest, FirstStepRunsAtOnceAndTimeWaitsCountGameTime) {
 TEST_F(TaskTest, TimeScaleSlowsGameTimeButNotRealTime) {
     engine.GetTime().SetTimeScale(0.5f);
     int game = 0, real = 0;
-    host->StartTask([](int& n) -> Task { co_await WaitForSeconds(0.2f); ++n; }(game));
-    host->StartTask([](int& n) -> Task { co_await WaitForSecondsRealtime(0.2f); ++n; }(real));
+    host->StartTask([](int& n) -> Task {
+        co_await WaitForSeconds(0.2f);
+        ++n;
+    }(game));
+    host->StartTask([](int& n) -> Task {
+        co_await WaitForSecondsRealtime(0.2f);
+        ++n;
+    }(real));
     test::RunFrames(engine, 2);
     EXPECT_EQ(real, 1);
     EXPECT_EQ(game, 0);
@@ -50,8 +56,14 @@ TEST_F(TaskTest, TimeScaleSlowsGameTimeButNotRealTime) {
 
 TEST_F(TaskTest, ZeroWaitAndNextFrameResumeOnTheNextFrameNotImmediately) {
     int zero = 0, next = 0;
-    host->StartTask([](int& n) -> Task { co_await WaitForSeconds(0); ++n; }(zero));
-    host->StartTask([](int& n) -> Task { co_await NextFrame(); ++n; }(next));
+    host->StartTask([](int& n) -> Task {
+        co_await WaitForSeconds(0);
+        ++n;
+    }(zero));
+    host->StartTask([](int& n) -> Task {
+        co_await NextFrame();
+        ++n;
+    }(next));
     EXPECT_EQ(zero + next, 0);
     engine.Step();
     EXPECT_EQ(zero, 1);
@@ -61,16 +73,16 @@ TEST_F(TaskTest, ZeroWaitAndNextFrameResumeOnTheNextFrameNotImmediately) {
 TEST_F(TaskTest, ConditionAndNestedTasks) {
     bool go = false;
     std::vector<std::string>& l = log;
-    auto child = [](std::vector<std::string>& l) -> Task {
-        l.push_back("child start");
+    auto child = [](std::vector<std::string>& out) -> Task {
+        out.push_back("child start");
         co_await NextFrame();
-        l.push_back("child end");
+        out.push_back("child end");
     };
-    host->StartTask([](bool& go, std::vector<std::string>& l, auto child) -> Task {
-        co_await WaitUntil([&] { return go; });
-        l.push_back("condition met");
-        co_await child(l);
-        l.push_back("parent resumed");
+    host->StartTask([](bool& ready, std::vector<std::string>& out, auto nested) -> Task {
+        co_await WaitUntil([&] { return ready; });
+        out.push_back("condition met");
+        co_await nested(out);
+        out.push_back("parent resumed");
     }(go, l, child));
     test::RunFrames(engine, 3);
     EXPECT_TRUE(log.empty());

@@ -23,7 +23,9 @@ Picture Labelled(int index, int w, int h) {
 }
 
 // The texture pixel at (x, y) counted from the bottom-left.
-const std::uint8_t* PixelAt(const Texture& t, int x, int y) { return t.Pixels().Row(t.Height() - 1 - y) + x * 4; }
+const std::uint8_t* PixelAt(const Texture& t, int x, int y) {
+    return t.Pixels().Row(t.Height() - 1 - y) + x * 4;
+}
 
 struct Size {
     int w, h;
@@ -37,7 +39,8 @@ void ExpectEveryPixelMapsBack(const TextureAtlas& atlas, const std::vector<Size>
         ASSERT_EQ(sprite->rect.height, sizes[static_cast<std::size_t>(i)].h);
         for (int y = 0; y < sizes[static_cast<std::size_t>(i)].h; ++y)
             for (int x = 0; x < sizes[static_cast<std::size_t>(i)].w; ++x) {
-                const std::uint8_t* px = PixelAt(*sprite->texture, static_cast<int>(sprite->rect.x) + x, static_cast<int>(sprite->rect.y) + y);
+                const std::uint8_t* px = PixelAt(*sprite->texture, static_cast<int>(sprite->rect.x) + x,
+                                                 static_cast<int>(sprite->rect.y) + y);
                 ASSERT_EQ(px[0], i) << "picture " << i << " at " << x << "," << y;
                 ASSERT_EQ(px[1], x);
                 ASSERT_EQ(px[2], y);
@@ -55,7 +58,9 @@ TEST(TextureAtlasTest, PacksMixedSizesWithoutOverlapAndSpritesMapBack) {
     std::vector<Size> sizes;
     for (int i = 0; i < 60; ++i) sizes.push_back({7 + (i * 37) % 40, 5 + (i * 53) % 45});
     TextureAtlas atlas(256, 2);
-    for (int i = 0; i < 60; ++i) atlas.Add(Labelled(i, sizes[static_cast<std::size_t>(i)].w, sizes[static_cast<std::size_t>(i)].h), {0.25f, 0.75f}, 50);
+    for (int i = 0; i < 60; ++i)
+        atlas.Add(Labelled(i, sizes[static_cast<std::size_t>(i)].w, sizes[static_cast<std::size_t>(i)].h),
+                  {0.25f, 0.75f}, 50);
     atlas.Pack();
     ASSERT_EQ(atlas.Count(), 60);
     ExpectEveryPixelMapsBack(atlas, sizes);

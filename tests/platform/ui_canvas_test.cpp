@@ -37,7 +37,8 @@ TEST_P(CanvasScaling, KeepsTheReferenceHeightAndAdaptsTheWidth) {
     EXPECT_NEAR(root->Size().x, c.canvasW, 0.05f);
     EXPECT_NEAR(root->Size().y, 1080, 0.05f);
     // World units are canvas units, bottom-left at the origin.
-    Vec3 topRight = engine.MainCamera().ScreenToWorld({static_cast<float>(c.screenW), static_cast<float>(c.screenH)});
+    Vec3 topRight =
+        engine.MainCamera().ScreenToWorld({static_cast<float>(c.screenW), static_cast<float>(c.screenH)});
     EXPECT_NEAR(topRight.x, c.canvasW, 0.05f);
     EXPECT_NEAR(topRight.y, 1080, 0.05f);
     Vec3 origin = engine.MainCamera().ScreenToWorld({0, 0});
@@ -49,9 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Aspects, CanvasScaling,
                          ::testing::Values(ScaleCase{"wide16x9", 1920, 1080, 1920, 1},
                                            ScaleCase{"small16x9", 1280, 720, 1920, 720.0f / 1080},
                                            ScaleCase{"tablet4x3", 1024, 768, 1440, 768.0f / 1080},
-                                           ScaleCase{"phone19_5x9", 2532, 1169, 2532 * 1080.0f / 1169, 1169.0f / 1080},
+                                           ScaleCase{"phone19_5x9", 2532, 1169, 2532 * 1080.0f / 1169,
+                                                     1169.0f / 1080},
                                            ScaleCase{"exact19_5x9", 2340, 1080, 2340, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CanvasResize, ChildrenKeepTheirAnchoredPlaceWhenTheWindowChanges) {
     Engine engine(Screen(1920, 1080));

@@ -29,7 +29,8 @@ EngineOptions FullHd() {
 // Writes what the pointer does to it into a journal.
 class PointerProbe : public PointerHandler {
 public:
-    PointerProbe(std::vector<std::string>& journal, std::string tag) : _journal(journal), _tag(std::move(tag)) {}
+    PointerProbe(std::vector<std::string>& journal, std::string tag)
+        : _journal(journal), _tag(std::move(tag)) {}
     void OnPointerEnter(PointerEventData&) override { _journal.push_back(_tag + ".enter"); }
     void OnPointerExit(PointerEventData&) override { _journal.push_back(_tag + ".exit"); }
 
@@ -74,8 +75,6 @@ protected:
     EventSystem* events;
 };
 
-
-
 TEST_F(EventSystemTest, HitsComeFrontToBackAcrossCanvasesAndSiblings) {
     auto* panel = Box("panel", {500, 500}, {400, 400});
     Box("under", {500, 500}, {100, 100}, panel->Owner());
@@ -114,23 +113,29 @@ TEST_P(HitBlocking, SkipsWhatCannotBeHit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitBlocking,
-    ::testing::Values(
-        BlockCase{"allHit", [](Image*, GameObject*) {}, Names{"front", "group", "back"}},
-        BlockCase{"raycastTargetOff", [](Image* f, GameObject*) { f->raycastTarget = false; }, Names{"group", "back"}},
-        BlockCase{"graphicDisabled", [](Image* f, GameObject*) { f->SetEnabled(false); }, Names{"group", "back"}},
-        BlockCase{"inactive", [](Image* f, GameObject*) { f->Owner()->SetActive(false); }, Names{"group", "back"}},
-        BlockCase{"groupNotBlocking",
-                  [](Image*, GameObject* g) { g->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, Names{"back"}},
-        BlockCase{"groupHalfAlphaStillBlocks", [](Image*, GameObject* g) { g->AddComponent<CanvasGroup>()->alpha = 0.5f; },
-                  Names{"front", "group", "back"}},
-        BlockCase{"childGroupIgnoringParents",
-                  [](Image* f, GameObject* g) {
-                      g->AddComponent<CanvasGroup>()->blocksRaycasts = false;
-                      auto* own = f->Owner()->AddComponent<CanvasGroup>();
-                      own->ignoreParentGroups = true;
-                  },
-                  Names{"front", "back"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(BlockCase{"allHit", [](Image*, GameObject*) {}, Names{"front", "group", "back"}},
+                      BlockCase{"raycastTargetOff", [](Image* f, GameObject*) { f->raycastTarget = false; },
+                                Names{"group", "back"}},
+                      BlockCase{"graphicDisabled", [](Image* f, GameObject*) { f->SetEnabled(false); },
+                                Names{"group", "back"}},
+                      BlockCase{"inactive", [](Image* f, GameObject*) { f->Owner()->SetActive(false); },
+                                Names{"group", "back"}},
+                      BlockCase{"groupNotBlocking",
+                                [](Image*, GameObject* g) {
+                                    g->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+                                },
+                                Names{"back"}},
+                      BlockCase{"groupHalfAlphaStillBlocks",
+                                [](Image*, GameObject* g) { g->AddComponent<CanvasGroup>()->alpha = 0.5f; },
+                                Names{"front", "group", "back"}},
+                      BlockCase{"childGroupIgnoringParents",
+                                [](Image* f, GameObject* g) {
+                                    g->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+                                    auto* own = f->Owner()->AddComponent<CanvasGroup>();
+                                    own->ignoreParentGroups = true;
+                                },
+                                Names{"front", "back"}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(EventSystemTest, RotatedRectsAreHitByTheirShapeNotTheirBounds) {
     auto* diamond = Box("diamond", {400, 400}, {100, 100});

@@ -128,8 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Controlled and expanded: both flexible 1, the 170 surplus split; width fills 480.
         LinearCase{"expanded", true, true, TextAnchor::UpperLeft, {{10, 20, 480, 125}, {10, 155, 480, 145}}},
         // Kept sizes at the bottom right.
-        LinearCase{"lowerRight", false, false, TextAnchor::LowerRight, {{410, 230, 80, 30}, {370, 270, 120, 30}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+        LinearCase{
+            "lowerRight", false, false, TextAnchor::LowerRight, {{410, 230, 80, 30}, {370, 270, 120, 30}}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 struct GridCase {
     const char* name;
@@ -159,23 +160,52 @@ TEST_P(GridPlacement, FillsCellsFromTheStartCornerAlongTheStartAxis) {
     engine.Step();
     for (std::size_t i = 0; i < kids.size(); ++i) {
         auto [col, row] = c.cells[i];
-        ExpectBox(kids[i], {20 + 110.0f * static_cast<float>(col), 10 + 55.0f * static_cast<float>(row), 100, 50});
+        ExpectBox(kids[i],
+                  {20 + 110.0f * static_cast<float>(col), 10 + 55.0f * static_cast<float>(row), 100, 50});
     }
 }
 
 using C = GridLayoutGroup::Constraint;
 using K = GridLayoutGroup::Corner;
-INSTANTIATE_TEST_SUITE_P(
-    Grids, GridPlacement,
-    ::testing::Values(
-        GridCase{"threeColumns", C::FixedColumnCount, 3, K::UpperLeft, Axis::Horizontal, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
-        GridCase{"twoRows", C::FixedRowCount, 2, K::UpperLeft, Axis::Horizontal, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
-        GridCase{"columnsFirst", C::FixedRowCount, 2, K::UpperLeft, Axis::Vertical, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
-        GridCase{"fromUpperRight", C::FixedColumnCount, 3, K::UpperRight, Axis::Horizontal, {{2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 1}}},
-        GridCase{"fromLowerLeft", C::FixedColumnCount, 2, K::LowerLeft, Axis::Horizontal, {{0, 2}, {1, 2}, {0, 1}, {1, 1}, {0, 0}}},
-        // 500 wide minus 20 padding fits four 110-unit columns.
-        GridCase{"flexible", C::Flexible, 1, K::UpperLeft, Axis::Horizontal, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Grids, GridPlacement,
+                         ::testing::Values(GridCase{"threeColumns",
+                                                    C::FixedColumnCount,
+                                                    3,
+                                                    K::UpperLeft,
+                                                    Axis::Horizontal,
+                                                    {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
+                                           GridCase{"twoRows",
+                                                    C::FixedRowCount,
+                                                    2,
+                                                    K::UpperLeft,
+                                                    Axis::Horizontal,
+                                                    {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}}},
+                                           GridCase{"columnsFirst",
+                                                    C::FixedRowCount,
+                                                    2,
+                                                    K::UpperLeft,
+                                                    Axis::Vertical,
+                                                    {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+                                           GridCase{"fromUpperRight",
+                                                    C::FixedColumnCount,
+                                                    3,
+                                                    K::UpperRight,
+                                                    Axis::Horizontal,
+                                                    {{2, 0}, {1, 0}, {0, 0}, {2, 1}, {1, 1}}},
+                                           GridCase{"fromLowerLeft",
+                                                    C::FixedColumnCount,
+                                                    2,
+                                                    K::LowerLeft,
+                                                    Axis::Horizontal,
+                                                    {{0, 2}, {1, 2}, {0, 1}, {1, 1}, {0, 0}}},
+                                           // 500 wide minus 20 padding fits four 110-unit columns.
+                                           GridCase{"flexible",
+                                                    C::Flexible,
+                                                    1,
+                                                    K::UpperLeft,
+                                                    Axis::Horizontal,
+                                                    {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}}}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(LayoutTest, ContentSizeFitterTakesTheGroupsPreferredSize) {
     auto* column = panel->Owner()->AddComponent<VerticalLayoutGroup>();
@@ -184,7 +214,8 @@ TEST_F(LayoutTest, ContentSizeFitterTakesTheGroupsPreferredSize) {
     column->SetChildForceExpandHeight(false);
     auto* fitter = panel->Owner()->AddComponent<ContentSizeFitter>();
     fitter->SetVerticalFit(ContentSizeFitter::Fit::PreferredSize);
-    for (int i = 0; i < 5; ++i) Child("row", {10, 10})->Owner()->AddComponent<LayoutElement>()->SetPreferredHeight(100);
+    for (int i = 0; i < 5; ++i)
+        Child("row", {10, 10})->Owner()->AddComponent<LayoutElement>()->SetPreferredHeight(100);
     engine.Step();
     EXPECT_NEAR(panel->Size().y, 8 + 5 * 100 + 4 * 10 + 12, 1e-3f);
     EXPECT_NEAR(panel->Size().x, 500, 1e-3f);

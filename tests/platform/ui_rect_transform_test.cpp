@@ -29,10 +29,10 @@ TEST_F(RectTransformTest, WorldCornersFollowRotationScaleAndPivot) {
     child->SetAnchoredPosition({10, 0});  // parent rect is 100 × 100 around its centre
     auto c = child->GetWorldCorners();
     // Local (x, y) → world (100 − 2y, 50 + 2x) under a quarter turn and scale 2.
-    ExpectNear(c[0], {100, 70});        // bottom-left, local (10, 0)
-    ExpectNear(c[1], {60, 70});         // top-left, local (10, 20)
-    ExpectNear(c[2], {60, 150});        // top-right, local (50, 20)
-    ExpectNear(c[3], {100, 150});       // bottom-right, local (50, 0)
+    ExpectNear(c[0], {100, 70});   // bottom-left, local (10, 0)
+    ExpectNear(c[1], {60, 70});    // top-left, local (10, 20)
+    ExpectNear(c[2], {60, 150});   // top-right, local (50, 20)
+    ExpectNear(c[3], {100, 150});  // bottom-right, local (50, 0)
     EXPECT_NEAR(child->WorldSize().x, 80, 1e-3f);
     EXPECT_NEAR(child->WorldSize().y, 40, 1e-3f);
     EXPECT_TRUE(child->ContainsWorldPoint({80, 100, 0}));

@@ -18,7 +18,8 @@ protected:
     void OpenOneTileLeft(const std::string& pack = "Cats", const std::string& photo = "c1_s.jpg") {
         Select(Difficulty::Puzzle12, false, pack, photo);
         LevelData data;
-        for (int i = 0; i < 11; ++i) data.tiles.push_back({i, static_cast<float>(i % 4), static_cast<float>(2 - i / 4)});
+        for (int i = 0; i < 11; ++i)
+            data.tiles.push_back({i, static_cast<float>(i % 4), static_cast<float>(2 - i / 4)});
         Prefs::SetCurrentStatus(Const::STATUS_INPROGRESS);
         Prefs::SetCurrentProgress(data.ToJson());
         OpenSelected();
@@ -45,7 +46,8 @@ TEST_F(MainControls, TheEdgeFilterShowsOnlyBorderTilesAndThenAllAgainInTheirOrde
     const std::vector<int> order = TrayOrder();
     Click(Controller()->FindButton("edge"));
     ASSERT_TRUE(Controller()->enableEdgeTile);
-    for (Tile* t : TrayTiles()) EXPECT_EQ(t->Owner()->ActiveSelf(), t->IsEdgeTile()) << "tile " << t->tileIndex;
+    for (Tile* t : TrayTiles())
+        EXPECT_EQ(t->Owner()->ActiveSelf(), t->IsEdgeTile()) << "tile " << t->tileIndex;
     EXPECT_FALSE(Placeholder()->ActiveSelf());
     EXPECT_TRUE(Named("Edge Button")->FindChild("Active")->ActiveSelf());
     EXPECT_FALSE(Named("Edge Button")->FindChild("Normal")->ActiveSelf());
@@ -123,10 +125,11 @@ struct Finish {
 class MaterialRule : public MainControls, public ::testing::WithParamInterface<Finish> {};
 
 INSTANTIATE_TEST_SUITE_P(Photos, MaterialRule,
-                         ::testing::Values(Finish{"animated_match", "Animated", "dawn_hills_s.jpg", "Animated_dawn_hills_s"},
+                         ::testing::Values(Finish{"animated_match", "Animated", "dawn_hills_s.jpg",
+                                                  "Animated_dawn_hills_s"},
                                            Finish{"animated_other_photo", "Animated", "cat_s.jpg", ""},
                                            Finish{"other_pack", "Nature", "dawn_hills_s.jpg", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(MaterialRule, OnlyAnAnimatedPhotoWithAMaterialOfItsNameGetsItThreeSecondsAfterTheEnd) {
     OpenOneTileLeft(GetParam().pack, GetParam().photo);

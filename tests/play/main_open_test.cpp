@@ -29,7 +29,8 @@ protected:
         const auto grid = DifficultyExtension::GetGrid(d);
         LevelData data;
         for (int i : indices)
-            data.tiles.push_back({i, static_cast<float>(i % grid->col), static_cast<float>((grid->row - 1) - i / grid->col)});
+            data.tiles.push_back(
+                {i, static_cast<float>(i % grid->col), static_cast<float>((grid->row - 1) - i / grid->col)});
         Prefs::SetCurrentStatus(Const::STATUS_INPROGRESS);
         Prefs::SetCurrentProgress(data.ToJson());
     }
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, MainOpenTable,
                          ::testing::Values(Table{Difficulty::Puzzle12, 4, 3, 4, 0.13f, 18, 7},
                                            Table{Difficulty::Puzzle35, 0, 5, 7, 0.24f, 12, 6},
                                            Table{Difficulty::Puzzle280, 3, 14, 20, 0.65f, 4, 4}),
-                         [](const auto& info) { return "Puzzle" + std::to_string(info.param.row * info.param.col); });
+                         [](const auto& c) { return "Puzzle" + std::to_string(c.param.row * c.param.col); });
 
 TEST_P(MainOpenTable, OpeningLaysOutTheGridTheTrayAndThePlaceholderOfTheDifficulty) {
     const Table& t = GetParam();
@@ -139,8 +140,8 @@ TEST_F(MainOpen, AllTilesOfABigPuzzleDrawFromOneAtlasPage) {
     Open(Difficulty::Puzzle280);
     std::set<const Texture*> pages, shadows;
     for (Tile* t : TrayTiles()) {
-        GameObject* picture = t->Owner()->FindChild("Image")->FindChild("Picture");
-        pages.insert(picture->GetComponent<Image>()->GetSprite()->texture.get());
+        GameObject* art = t->Owner()->FindChild("Image")->FindChild("Picture");
+        pages.insert(art->GetComponent<Image>()->GetSprite()->texture.get());
         shadows.insert(t->shadowTr->GetComponent<Image>()->GetSprite()->texture.get());
     }
     EXPECT_EQ(pages.size(), 1u);
@@ -163,7 +164,8 @@ TEST_F(MainOpen, TheBannerShowsAtOnceAndAnInterstitialIsTriedAfterOneAndAHalfSec
     engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
     Seconds(1);
     calls = AdsController::TakeCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), AdsController::Call::ShowInterstitial), 0) << "left before";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), AdsController::Call::ShowInterstitial), 0)
+        << "left before";
 }
 
 TEST_F(MainOpen, PlayTimeCountsFromTheOpeningAndContinuesOnReopening) {
@@ -183,15 +185,18 @@ TEST_F(MainOpen, ThePuzzleLauncherOpensAPictureFileAsALocalPhoto) {
     const auto png = PictureCodec::EncodePng(small);
     ASSERT_TRUE(png.ok());
     const std::string good = (dir / "garden.png").string();
-    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(png.value().data()),
-                                                static_cast<std::streamsize>(png.value().size()));
+    std::ofstream(good, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.value().data()),
+               static_cast<std::streamsize>(png.value().size()));
     const std::string bad = (dir / "broken.jpg").string();
     std::ofstream(bad) << "not a picture";
 
     engine.GetLog().TakeProblems();
     EXPECT_FALSE(PuzzleLauncher::OpenImage(engine.Tree(), bad, Difficulty::Puzzle70, true).ok());
     EXPECT_FALSE(engine.GetLog().TakeProblems().empty()) << "logged";
-    EXPECT_FALSE(PuzzleLauncher::OpenImage(engine.Tree(), (dir / "missing.png").string(), Difficulty::Puzzle70, true).ok());
+    EXPECT_FALSE(
+        PuzzleLauncher::OpenImage(engine.Tree(), (dir / "missing.png").string(), Difficulty::Puzzle70, true)
+            .ok());
     EXPECT_NE(engine.Tree().ActiveScene(), static_cast<int>(Scenes::Main));
 
     ASSERT_TRUE(PuzzleLauncher::OpenImage(engine.Tree(), good, Difficulty::Puzzle70, true).ok());
@@ -217,7 +222,8 @@ namespace {
 // Alpha of the tile picture's corner farthest from the picture's edges: outside every jigsaw
 // shape, so transparent when the tile was cut with its mask.
 int InnerCornerAlpha(Tile* tile) {
-    const Sprite* s = tile->Owner()->FindChild("Image")->FindChild("Picture")->GetComponent<Image>()->GetSprite().get();
+    const Sprite* s =
+        tile->Owner()->FindChild("Image")->FindChild("Picture")->GetComponent<Image>()->GetSprite().get();
     const Picture& page = s->texture->Pixels();
     const int x = static_cast<int>(s->rect.x + s->rect.width) - 1;
     const int row = page.Height() - 1 - static_cast<int>(s->rect.y);

@@ -23,10 +23,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "shell/c_utils.h"
 #include "play/difficulty_extension.h"
 #include "play/main_controller.h"
 #include "play/prefs.h"
+#include "shell/c_utils.h"
 #include "shell/game_scenes.h"
 #include "shell/scenes.h"
 
@@ -62,7 +62,8 @@ public:
         return std::make_shared<Texture>(std::move(p));
     }
 
-    void Select(Difficulty d, bool rotation, const std::string& pack = "Cats", const std::string& photo = "c1_s.jpg") {
+    void Select(Difficulty d, bool rotation, const std::string& pack = "Cats",
+                const std::string& photo = "c1_s.jpg") {
         Prefs::SetCurrentPackName(pack);
         Prefs::SetCurrentPhotoName(photo);
         Prefs::SetCurrentDifficulty(d);
@@ -145,7 +146,8 @@ public:
         const float middle = view->WorldBounds().Center().y;
         Tile* best = nullptr;
         for (Tile* t : TrayTiles())
-            if (!best || std::abs(t->Owner()->Position().y - middle) < std::abs(best->Owner()->Position().y - middle))
+            if (!best ||
+                std::abs(t->Owner()->Position().y - middle) < std::abs(best->Owner()->Position().y - middle))
                 best = t;
         return best;
     }

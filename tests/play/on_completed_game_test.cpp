@@ -110,7 +110,8 @@ TEST_F(OnCompletedGameTest, TheNextPuzzlePanelSlidesIntoView) {
     Seconds(0.55f);
     const Rect card = RectTransform::Ensure(next.panel->nextPuzzles.Get())->WorldBounds();
     EXPECT_LE(card.x + card.width, view.x + view.width);
-    EXPECT_LT(Vec3::Distance(next.panel->nextPuzzles->Position(), next.panel->slideInNextPuzzle->Position()), 0.01f);
+    EXPECT_LT(Vec3::Distance(next.panel->nextPuzzles->Position(), next.panel->slideInNextPuzzle->Position()),
+              0.01f);
 }
 
 }  // namespace

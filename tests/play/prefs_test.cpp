@@ -5,13 +5,13 @@
 
 #include "platform/pref_store.h"
 #include "platform/texture.h"
-#include "shell/c_utils.h"
 #include "play/catalogue_source.h"
 #include "play/const.h"
 #include "play/difficulty_extension.h"
 #include "play/enum_extensions.h"
 #include "play/preference_extensions.h"
 #include "play/prefs.h"
+#include "shell/c_utils.h"
 
 namespace pf {
 namespace {
@@ -38,7 +38,9 @@ struct FakeCatalogue : CatalogueSource {
     const std::string& PackName(std::size_t p) const override { return packs[p].name; }
     int PackOrder(std::size_t p) const override { return packs[p].order; }
     std::size_t PhotoCount(std::size_t p) const override { return packs[p].photos.size(); }
-    const std::string& PhotoIconName(std::size_t p, std::size_t i) const override { return packs[p].photos[i]; }
+    const std::string& PhotoIconName(std::size_t p, std::size_t i) const override {
+        return packs[p].photos[i];
+    }
 };
 
 TEST_F(PrefsTest, AnUnplayedPuzzleReadsItsDefaults) {
@@ -93,9 +95,9 @@ TEST_F(PrefsTest, StoredBooleansAreTrueOnlyForOne) {
         bool reads;
     };
     for (auto c : {Case{"rotation_enabled", 1, false, true}, Case{"rotation_enabled", 2, false, false},
-                   Case{"rotation_enabled", std::nullopt, false, false}, Case{"sound_enabled", 2, true, false},
-                   Case{"sound_enabled", 0, true, false}, Case{"sound_enabled", std::nullopt, true, true},
-                   Case{"sound_enabled", -1, true, false}}) {
+                   Case{"rotation_enabled", std::nullopt, false, false},
+                   Case{"sound_enabled", 2, true, false}, Case{"sound_enabled", 0, true, false},
+                   Case{"sound_enabled", std::nullopt, true, true}, Case{"sound_enabled", -1, true, false}}) {
         PrefStore& s = *store;
         auto fresh = PrefStore::InMemory();
         Prefs::SetStore(fresh.get());
@@ -154,10 +156,11 @@ TEST_F(PrefsTest, CurrentPhotoIsLookedUpExactly) {
         const char* photo;
         std::optional<Prefs::PhotoRef> found;
     };
-    for (auto c : {Case{"Cats", "c2.jpg", Prefs::PhotoRef{0, 1}}, Case{"Dogs", "d1.jpg", Prefs::PhotoRef{1, 0}},
-                   Case{"Cats", "c3.jpg", std::nullopt},  // only the first pack of the name is searched
-                   Case{"cats", "c1.jpg", std::nullopt}, Case{"Cats", "C1.jpg", std::nullopt},
-                   Case{"Birds", "c1.jpg", std::nullopt}}) {
+    for (auto c :
+         {Case{"Cats", "c2.jpg", Prefs::PhotoRef{0, 1}}, Case{"Dogs", "d1.jpg", Prefs::PhotoRef{1, 0}},
+          Case{"Cats", "c3.jpg", std::nullopt},  // only the first pack of the name is searched
+          Case{"cats", "c1.jpg", std::nullopt}, Case{"Cats", "C1.jpg", std::nullopt},
+          Case{"Birds", "c1.jpg", std::nullopt}}) {
         Prefs::SetCurrentPackName(c.pack);
         Prefs::SetCurrentPhotoName(c.photo);
         EXPECT_EQ(Prefs::GetCurrentPhoto(), c.found) << c.pack << "/" << c.photo;
@@ -196,10 +199,11 @@ TEST(Difficulty, IndexGridAndName) {
         int index, row, col;
         const char* name;
     };
-    for (auto c : {Case{Difficulty::Puzzle12, 4, 3, 4, "Puzzle12"}, Case{Difficulty::Puzzle35, 0, 5, 7, "Puzzle35"},
-                   Case{Difficulty::Puzzle70, 1, 7, 10, "Puzzle70"},
-                   Case{Difficulty::Puzzle140, 2, 10, 14, "Puzzle140"},
-                   Case{Difficulty::Puzzle280, 3, 14, 20, "Puzzle280"}}) {
+    for (auto c :
+         {Case{Difficulty::Puzzle12, 4, 3, 4, "Puzzle12"}, Case{Difficulty::Puzzle35, 0, 5, 7, "Puzzle35"},
+          Case{Difficulty::Puzzle70, 1, 7, 10, "Puzzle70"},
+          Case{Difficulty::Puzzle140, 2, 10, 14, "Puzzle140"},
+          Case{Difficulty::Puzzle280, 3, 14, 20, "Puzzle280"}}) {
         EXPECT_EQ(DifficultyExtension::GetDifficultyIndex(c.d), c.index);
         auto grid = DifficultyExtension::GetGrid(c.d);
         ASSERT_TRUE(grid);

@@ -21,7 +21,9 @@ struct Band {
     float hints;
     const char* label;
 };
-void PrintTo(const Band& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const Band& b, std::ostream* os) {
+    *os << b.name;
+}
 
 class ScreenBands : public ::testing::TestWithParam<Band> {
 protected:
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Band{"AtPoint49", 1000, 490, 40, -70, 200, 0, -110, 0, 0, "2160x1080"},
                       Band{"AtPoint53", 1000, 530, -2, -60, 240, 0, -85, -30, 0, "1920x1080"},
                       Band{"AtPoint58", 1000, 580, 0, -40, 180, 605, -70, 0, 80, "2560x1600"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace pf

@@ -9,7 +9,9 @@
 namespace pf {
 namespace {
 
-EngineOptions Quiet() { return EngineOptions::HeadlessFixedStep(true); }
+EngineOptions Quiet() {
+    return EngineOptions::HeadlessFixedStep(true);
+}
 
 TEST(AdsControllerTest, CallsAreKeptInOrderAndTheBannerStateFollowsThem) {
     AdsController::TakeCalls();
@@ -19,7 +21,8 @@ TEST(AdsControllerTest, CallsAreKeptInOrderAndTheBannerStateFollowsThem) {
     AdsController::ShowInterstitial();
     AdsController::HideBanner();
     EXPECT_FALSE(AdsController::IsBannerShown());
-    EXPECT_EQ(AdsController::TakeCalls(), (std::vector<C>{C::ShowBannerRight, C::ShowInterstitial, C::HideBanner}));
+    EXPECT_EQ(AdsController::TakeCalls(),
+              (std::vector<C>{C::ShowBannerRight, C::ShowInterstitial, C::HideBanner}));
     EXPECT_TRUE(AdsController::TakeCalls().empty());
 }
 

@@ -34,7 +34,8 @@ protected:
 };
 
 TEST_F(AnalyticsTest, AnEventLineListsItsParametersInOrderWithTheirValues) {
-    AnalyticsEvent e{"x", {{"t", std::string("Puzzle35")}, {"n", std::int64_t{-7}}, {"d", 0.25}, {"big", 1e21}}};
+    AnalyticsEvent e{"x",
+                     {{"t", std::string("Puzzle35")}, {"n", std::int64_t{-7}}, {"d", 0.25}, {"big", 1e21}}};
     EXPECT_EQ(e.ToLine(), "event x t=Puzzle35 n=-7 d=0.25 big=1e+21");
     EXPECT_EQ((AnalyticsEvent{"bare", {}}.ToLine()), "event bare");
 }
@@ -79,16 +80,20 @@ TEST_P(PuzzleCompleted, OnlyTheMilestoneTotalsSendAnEvent) {
     Prefs::SetApplicationOpenCount(3);  // milestones are sent on every run
     Prefs::SetTotalCompletedPuzzles(GetParam().total);
     AnalyticsHelper::LogPuzzleCompleted();
-    if (GetParam().event) EXPECT_EQ(Lines(), std::vector<std::string>{std::string("event ") + GetParam().event});
-    else EXPECT_TRUE(Lines().empty());
+    if (GetParam().event)
+        EXPECT_EQ(Lines(), std::vector<std::string>{std::string("event ") + GetParam().event});
+    else
+        EXPECT_TRUE(Lines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Totals, PuzzleCompleted,
                          ::testing::Values(CompletedCase{0, nullptr}, CompletedCase{1, "puzzle_completed_1"},
                                            CompletedCase{5, "puzzle_completed_5"}, CompletedCase{6, nullptr},
-                                           CompletedCase{9, nullptr}, CompletedCase{10, "puzzle_completed_10"},
+                                           CompletedCase{9, nullptr},
+                                           CompletedCase{10, "puzzle_completed_10"},
                                            CompletedCase{50, "puzzle_completed_50"},
-                                           CompletedCase{100, "puzzle_completed_100"}, CompletedCase{101, nullptr}));
+                                           CompletedCase{100, "puzzle_completed_100"},
+                                           CompletedCase{101, nullptr}));
 
 struct RunCase {
     int openCount;
@@ -106,14 +111,15 @@ TEST_P(FirstRunEvents, GoOutOnlyWhileTheGameWasOpenedAtMostOnce) {
     AnalyticsHelper::LogGameButtonsClick("Edge");  // sent on every run
     std::vector<std::string> expected;
     if (GetParam().firstRun)
-        expected = {"event on_scene_loaded_Splash", "event on_scene_loaded_Home", "event on_scene_loaded_Main",
-                    "event first_2_tiles_linked", "event tile_dragged"};
+        expected = {"event on_scene_loaded_Splash", "event on_scene_loaded_Home",
+                    "event on_scene_loaded_Main", "event first_2_tiles_linked", "event tile_dragged"};
     expected.push_back("event game_button_Edge");
     EXPECT_EQ(Lines(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, FirstRunEvents,
-                         ::testing::Values(RunCase{0, true}, RunCase{1, true}, RunCase{2, false}, RunCase{30, false}));
+                         ::testing::Values(RunCase{0, true}, RunCase{1, true}, RunCase{2, false},
+                                           RunCase{30, false}));
 
 TEST_F(AnalyticsTest, TheBoardsReportsReachTheHelperWithItsConditions) {
     ShellBoardEvents board;
@@ -124,9 +130,9 @@ TEST_F(AnalyticsTest, TheBoardsReportsReachTheHelperWithItsConditions) {
     board.LogFirstTilesLinked();
     board.LogPuzzleCompleted();
     board.LogTimeSpentForPuzzle();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"event tile_dragged", "event first_2_tiles_linked",
-                                                 "event puzzle_completed_1",
-                                                 "event puzzle_time_spent time_spent=0 difficulty=Puzzle35"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "event tile_dragged", "event first_2_tiles_linked", "event puzzle_completed_1",
+                           "event puzzle_time_spent time_spent=0 difficulty=Puzzle35"}));
     Prefs::SetApplicationOpenCount(2);
     board.FirstTileHold();
     board.LogFirstTilesLinked();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/engine.h"
 #include "platform/input_event.h"
@@ -19,7 +19,8 @@ namespace {
 // Losing the window's focus is the desktop's pause: the controller of the scene saves the store,
 // so a player who closes the laptop lid keeps every move.
 TEST(BaseControllerPause, LosingTheFocusSavesTheStoreToDisk) {
-    const auto dir = std::filesystem::temp_directory_path() / ("pieceful_pause_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pieceful_pause_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "prefs.db").string();

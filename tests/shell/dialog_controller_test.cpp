@@ -8,9 +8,9 @@
 namespace pf {
 namespace {
 
-constexpr Vec2 PanelCentre{640, 360};   // the middle of the 1280 × 720 screen
+constexpr Vec2 PanelCentre{640, 360};  // the middle of the 1280 × 720 screen
 constexpr Vec2 OutsidePanel{40, 40};
-constexpr int AnimationFrames = 16;     // comfortably more than the 0.2 s animation
+constexpr int AnimationFrames = 16;  // comfortably more than the 0.2 s animation
 
 class DialogControllerTest : public ::testing::Test, protected test::ShellFixture {
 protected:
@@ -130,8 +130,9 @@ TEST_P(DialogEscape, TheBackKeyClosesOnlyWhenEscapeIsEnabled) {
     EXPECT_EQ(settings->isShowing, !GetParam().closes);
 }
 INSTANTIATE_TEST_SUITE_P(Modes, DialogEscape,
-                         ::testing::Values(EscapeCase{"enabled", true, true}, EscapeCase{"disabled", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(EscapeCase{"enabled", true, true},
+                                           EscapeCase{"disabled", false, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(DialogControllerTest, OverlayIsOnFromTheFirstDialogUntilTheLastHasClosed) {
     auto* overlay = RectTransform::Create(tree, "Overlay", canvas)->Owner();
@@ -179,8 +180,8 @@ protected:
 };
 
 TEST_F(MessageDialogTest, OkPlaysTheClickSoundBeforeAndAfterItsAction) {
-    controller->ShowOkDialog("Title", "Message", [this] { RecordActionBetweenSounds(); },
-                             DialogShow::DoNotShowIfOthersShowing);
+    controller->ShowOkDialog(
+        "Title", "Message", [this] { RecordActionBetweenSounds(); }, DialogShow::DoNotShowIfOthersShowing);
     Frames(AnimationFrames);
     ok->OnOkClick();
     EXPECT_EQ(order, (std::vector<std::string>{"action after 1 sounds"}));
@@ -193,8 +194,9 @@ TEST_F(MessageDialogTest, YesAndNoPlayTheClickSoundOnceAfterTheirAction) {
     for (bool yes : {true, false}) {
         engine.GetAudio().ClearRecords();
         order.clear();
-        controller->ShowYesNoDialog("", "Sure?", [this] { RecordActionBetweenSounds(); },
-                                    [this] { RecordActionBetweenSounds(); }, DialogShow::DoNotShowIfOthersShowing);
+        controller->ShowYesNoDialog(
+            "", "Sure?", [this] { RecordActionBetweenSounds(); }, [this] { RecordActionBetweenSounds(); },
+            DialogShow::DoNotShowIfOthersShowing);
         Frames(AnimationFrames);
         yes ? yesNo->OnYesClick() : yesNo->OnNoClick();
         EXPECT_EQ(order, (std::vector<std::string>{"action after 0 sounds"})) << (yes ? "yes" : "no");

@@ -120,7 +120,7 @@ TEST_P(StoredSwitches, OnlyOneOrAMissingKeyReadsAsOn) {
 INSTANTIATE_TEST_SUITE_P(Values, StoredSwitches,
                          ::testing::Values(StoredSwitch{"missing", -1, true}, StoredSwitch{"one", 1, true},
                                            StoredSwitch{"zero", 0, false}, StoredSwitch{"two", 2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 class SoundTest : public ::testing::Test, protected test::ShellFixture {
 protected:

@@ -36,7 +36,8 @@ protected:
             tree.RegisterScene(scene, "Scene" + std::to_string(scene), [this, scene](SceneTree& t) {
                 auto* controller = t.CreateObject("Controller")->AddComponent<BaseController>();
                 controller->gameMasterTemplate = gameMaster;
-                loads.push_back({scene, engine.GetTime().GameTime(), cover, indicator && indicator->ActiveSelf()});
+                loads.push_back(
+                    {scene, engine.GetTime().GameTime(), cover, indicator && indicator->ActiveSelf()});
             });
     }
 

@@ -13,16 +13,18 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "play/preference_extensions.h"
+#include "play/prefs.h"
 #include "shell/dialog.h"
 #include "shell/dialog_animation_event.h"
 #include "shell/dialog_controller.h"
-#include "play/preference_extensions.h"
-#include "play/prefs.h"
 #include "shell/sound.h"
 
 namespace pf::test {
 
-inline EngineOptions ShellOptions() { return EngineOptions::HeadlessFixedStep(); }
+inline EngineOptions ShellOptions() {
+    return EngineOptions::HeadlessFixedStep();
+}
 
 // A headless engine with its own preference store, stepping 1/60 s a frame.
 class ShellFixture {
@@ -61,7 +63,9 @@ public:
     SceneTree& tree = engine.Tree();
 };
 
-inline std::shared_ptr<const AudioClip> Clip(const std::string& name) { return AudioClip::MakeSilent(name); }
+inline std::shared_ptr<const AudioClip> Clip(const std::string& name) {
+    return AudioClip::MakeSilent(name);
+}
 
 // A root canvas of the reference size with an event system, as every scene has.
 inline GameObject* MakeCanvas(SceneTree& tree, int sortOrder = 0) {

@@ -63,7 +63,9 @@ TEST_F(ThemeTest, WithNothingStoredTheFirstThemeIsAppliedAndMarked) {
     ASSERT_GE(Themes().size(), 8u);
     ASSERT_EQ(Content()->ChildCount(), static_cast<int>(Themes().size()));
     for (int i = 0; i < Content()->ChildCount(); ++i)
-        EXPECT_EQ(Content()->Child(i)->GetComponent<Image>()->color, Themes()[static_cast<std::size_t>(i)].color) << i;
+        EXPECT_EQ(Content()->Child(i)->GetComponent<Image>()->color,
+                  Themes()[static_cast<std::size_t>(i)].color)
+            << i;
     EXPECT_EQ(background->color, Themes()[0].color);
     EXPECT_EQ(parts.manager->scrollBackground->color, Themes()[0].color);
     EXPECT_EQ(parts.manager->selectBorder->Parent(), Content()->Child(0));
@@ -111,9 +113,12 @@ TEST_F(ThemeTest, OpeningCentresTheChosenColourButNeverScrollsPastAnEnd) {
         ShowAndSettle();
         const Rect content = RectTransform::Ensure(Content())->WorldBounds();
         const float centre = RectTransform::Ensure(Content()->Child(index))->WorldBounds().Center().x;
-        if (index == 0) EXPECT_NEAR(content.x, view.x, 0.5f);
-        else if (index == last) EXPECT_NEAR(content.x + content.width, view.x + view.width, 0.5f);
-        else EXPECT_NEAR(centre, view.Center().x, 0.5f);
+        if (index == 0)
+            EXPECT_NEAR(content.x, view.x, 0.5f);
+        else if (index == last)
+            EXPECT_NEAR(content.x + content.width, view.x + view.width, 0.5f);
+        else
+            EXPECT_NEAR(centre, view.Center().x, 0.5f);
         parts.panel->Hide();
         Seconds(0.4f);
     }
@@ -165,7 +170,8 @@ protected:
     }
     void AddRows() {
         for (int i = 0; i < 10; ++i)
-            tree.CreateObject("Row", content->Owner())->SetLocalPosition({0, -50.0f - 100.0f * static_cast<float>(i), 0});
+            tree.CreateObject("Row", content->Owner())
+                ->SetLocalPosition({0, -50.0f - 100.0f * static_cast<float>(i), 0});
     }
     ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;

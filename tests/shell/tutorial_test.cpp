@@ -28,7 +28,8 @@ protected:
     }
     GameObject* Overlay() const { return parts.controller->Owner(); }
     Vec2 ScreenOf(GameObject* o) const {
-        return RectTransform::Ensure(o)->WorldBounds().Center() * tree.FindObjectOfType<Canvas>()->ScaleFactor();
+        return RectTransform::Ensure(o)->WorldBounds().Center() *
+               tree.FindObjectOfType<Canvas>()->ScaleFactor();
     }
 
     TutorialOverlayParts parts;

@@ -18,8 +18,12 @@ struct Rgb {
 Rgb Hex(std::uint32_t v) {
     return {float((v >> 16) & 255) / 255.f, float((v >> 8) & 255) / 255.f, float(v & 255) / 255.f};
 }
-Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-Rgb Scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+Rgb Mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+Rgb Scale(Rgb a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
 float Smooth(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
     return t * t * (3 - 2 * t);
@@ -121,15 +125,17 @@ void Landscape(Canvas& cv, const LandscapeLook& look, SeededRandom& random) {
     const float sunX = float(random.Uniform(0.2, 0.8)) * w, sunY = float(random.Uniform(0.22, 0.38)) * h;
     for (int y = 0; y < cv.height; ++y)
         for (int x = 0; x < cv.width; ++x) {
-            Rgb c = Mix(top, bottom, std::pow(float(y) / (h * 0.7f), 1.3f) > 1 ? 1.f : std::pow(float(y) / (h * 0.7f), 1.3f));
+            Rgb c =
+                Mix(top, bottom,
+                    std::pow(float(y) / (h * 0.7f), 1.3f) > 1 ? 1.f : std::pow(float(y) / (h * 0.7f), 1.3f));
             const float d = std::hypot(float(x) - sunX, float(y) - sunY) / h;
             c = Mix(c, sun, 0.55f * std::exp(-d * 5.f));
             cv.At(x, y) = c;
         }
     if (look.stars)
         for (int i = 0; i < 900; ++i)
-            cv.Disc(float(random.Unit()) * w, float(random.Unit()) * h * 0.6f, float(random.Uniform(0.6, 2.2)), sun,
-                    float(random.Uniform(0.4, 1.0)), 1.2f);
+            cv.Disc(float(random.Unit()) * w, float(random.Unit()) * h * 0.6f,
+                    float(random.Uniform(0.6, 2.2)), sun, float(random.Uniform(0.4, 1.0)), 1.2f);
     cv.Disc(sunX, sunY, h * 0.07f, sun, 0.95f, 3.f);
     // Soft clouds: clusters of discs.
     for (int c = 0; c < 7; ++c) {
@@ -161,13 +167,15 @@ void Landscape(Canvas& cv, const LandscapeLook& look, SeededRandom& random) {
             const int trees = 60 + 40 * (layer - 3);
             for (int t = 0; t < trees; ++t) {
                 const float tx = float(random.Unit()) * w;
-                const float ty = base - amp * (ridge.At(tx / w * freq) - 0.35f) + float(random.Uniform(4, 60));
+                const float ty =
+                    base - amp * (ridge.At(tx / w * freq) - 0.35f) + float(random.Uniform(4, 60));
                 const float th = float(random.Uniform(40, 110)) * (layer == 4 ? 1.4f : 1.f);
                 const Rgb tc = Scale(colour, float(random.Uniform(0.55, 0.8)));
                 for (int y = int(ty - th); y < int(ty); ++y) {
                     const float half = th * 0.28f * (float(y) - (ty - th)) / th;
                     for (int x = int(tx - half - 1); x <= int(tx + half + 1); ++x)
-                        cv.Blend(x, y, tc, std::clamp(half + 0.5f - std::abs(float(x) + 0.5f - tx), 0.f, 1.f));
+                        cv.Blend(x, y, tc,
+                                 std::clamp(half + 0.5f - std::abs(float(x) + 0.5f - tx), 0.f, 1.f));
                 }
             }
         }
@@ -192,8 +200,9 @@ void Bokeh(Canvas& cv, const std::vector<Rgb>& pal, SeededRandom& random) {
             cv.At(x, y) = Scale(Mix(pal[0], pal[1], (float(x) / w + float(y) / h) * 0.5f), 0.55f);
     for (int i = 0; i < 320; ++i) {
         const float r = float(random.Uniform(12, 120)) * (i < 60 ? 1.6f : 1.f);
-        cv.Disc(float(random.Unit()) * w, float(random.Unit()) * h, r, pal[1 + random.Below(int(pal.size()) - 1)],
-                float(random.Uniform(0.18, 0.5)), r * 0.12f + 1.f, 0.6f);
+        cv.Disc(float(random.Unit()) * w, float(random.Unit()) * h, r,
+                pal[1 + random.Below(int(pal.size()) - 1)], float(random.Uniform(0.18, 0.5)), r * 0.12f + 1.f,
+                0.6f);
     }
 }
 
@@ -210,7 +219,8 @@ void LowPoly(Canvas& cv, const std::vector<Rgb>& pal, SeededRandom& random) {
     auto tri = [&](int a, int b, int c) {
         const float cx = (px[a] + px[b] + px[c]) / 3, cy = (py[a] + py[b] + py[c]) / 3;
         const float t = 0.6f * cx / float(cv.width) + 0.4f * (1 - cy / float(cv.height));
-        const Rgb col = Scale(Ramp(pal, t + float(random.Uniform(-0.06, 0.06))), float(random.Uniform(0.85, 1.1)));
+        const Rgb col =
+            Scale(Ramp(pal, t + float(random.Uniform(-0.06, 0.06))), float(random.Uniform(0.85, 1.1)));
         const int x0 = int(std::min({px[a], px[b], px[c]})), x1 = int(std::max({px[a], px[b], px[c]})) + 1;
         const int y0 = int(std::min({py[a], py[b], py[c]})), y1 = int(std::max({py[a], py[b], py[c]})) + 1;
         const float det = (py[b] - py[c]) * (px[a] - px[c]) + (px[c] - px[b]) * (py[a] - py[c]);
@@ -278,7 +288,8 @@ void Truchet(Canvas& cv, const std::vector<Rgb>& pal, SeededRandom& random) {
             float u = float(x % cell) + 0.5f, v = float(y % cell) + 0.5f;
             if (flip[static_cast<size_t>(cy) * cols + cx]) u = float(cell) - u;
             const float r = float(cell) / 2;
-            const float d = std::min(std::abs(std::hypot(u, v) - r), std::abs(std::hypot(u - cell, v - cell) - r));
+            const float d =
+                std::min(std::abs(std::hypot(u, v) - r), std::abs(std::hypot(u - cell, v - cell) - r));
             const float t = (float(x) / float(cv.width) + float(y) / float(cv.height)) * 0.5f;
             const Rgb back = Mix(pal[0], pal[1], ((cx + cy) % 2) ? 0.25f : 0.f);
             const Rgb band = Ramp({pal[2], pal[3], pal[4]}, t);

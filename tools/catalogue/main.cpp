@@ -34,8 +34,8 @@ bool MakePhoto(const Job& job, const std::string& sourceRoot) {
         if (source.Empty()) return false;
         picture = pf::PictureFitter::Cover(source, ImageWidth, ImageHeight);
     } else {
-        picture = pf::ArtPainter::Paint(p.at("art"), p.value("variant", ""), p.at("seed").get<std::uint32_t>(),
-                                        ImageWidth, ImageHeight);
+        picture = pf::ArtPainter::Paint(p.at("art"), p.value("variant", ""),
+                                        p.at("seed").get<std::uint32_t>(), ImageWidth, ImageHeight);
         if (picture.Empty()) {
             std::fprintf(stderr, "unknown art style for %s\n", p.at("name").get<std::string>().c_str());
             return false;

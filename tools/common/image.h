@@ -16,7 +16,9 @@ struct Image {
     Image() = default;
     Image(int w, int h, int c);
 
-    std::uint8_t* At(int x, int y) { return pixels.data() + (static_cast<std::size_t>(y) * width + x) * channels; }
+    std::uint8_t* At(int x, int y) {
+        return pixels.data() + (static_cast<std::size_t>(y) * width + x) * channels;
+    }
     const std::uint8_t* At(int x, int y) const {
         return pixels.data() + (static_cast<std::size_t>(y) * width + x) * channels;
     }

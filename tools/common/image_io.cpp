@@ -1,7 +1,7 @@
 #include "image_io.h"
 
-#include <png.h>
 #include <jpeglib.h>
+#include <png.h>
 
 #include <cstdio>
 #include <memory>

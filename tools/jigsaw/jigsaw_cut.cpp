@@ -26,12 +26,12 @@ JigsawCut::JigsawCut(int rows, int cols, int width, int height, std::uint32_t se
     SeededRandom random(seed);
     for (int r = 0; r + 1 < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            _hEdges.push_back(MakeTabbed({double(_xs[c]), double(_ys[r + 1])}, {double(_xs[c + 1]), double(_ys[r + 1])},
-                                         random));
+            _hEdges.push_back(MakeTabbed({double(_xs[c]), double(_ys[r + 1])},
+                                         {double(_xs[c + 1]), double(_ys[r + 1])}, random));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c + 1 < cols; ++c)
-            _vEdges.push_back(MakeTabbed({double(_xs[c + 1]), double(_ys[r])}, {double(_xs[c + 1]), double(_ys[r + 1])},
-                                         random));
+            _vEdges.push_back(MakeTabbed({double(_xs[c + 1]), double(_ys[r])},
+                                         {double(_xs[c + 1]), double(_ys[r + 1])}, random));
 
     // Every inner side gets the same margin, the furthest any knob reaches, so rectangle centres
     // stay on their cell centres except on the outer ring.
@@ -43,7 +43,9 @@ JigsawCut::JigsawCut(int rows, int cols, int width, int height, std::uint32_t se
     _pad = static_cast<int>(std::ceil(reach)) + 1;
 }
 
-JigsawCut::Edge JigsawCut::MakeStraight(Point a, Point b) const { return Edge{{a, b}}; }
+JigsawCut::Edge JigsawCut::MakeStraight(Point a, Point b) const {
+    return Edge{{a, b}};
+}
 
 JigsawCut::Edge JigsawCut::MakeTabbed(Point a, Point b, SeededRandom& random) const {
     const double scale = std::min(double(_width) / _cols, double(_height) / _rows);
@@ -86,7 +88,8 @@ JigsawCut::Edge JigsawCut::MakeTabbed(Point a, Point b, SeededRandom& random) co
     edge.points.push_back(a);
     for (int k = 0; k < 3; ++k) {
         const Point p0 = shape[k * 3], p1 = shape[k * 3 + 1], p2 = shape[k * 3 + 2], p3 = shape[k * 3 + 3];
-        for (int s = 1; s <= steps; ++s) edge.points.push_back(place(Bezier(p0, p1, p2, p3, double(s) / steps)));
+        for (int s = 1; s <= steps; ++s)
+            edge.points.push_back(place(Bezier(p0, p1, p2, p3, double(s) / steps)));
     }
     edge.points.back() = b;  // exact corner, shared with the crossing edges
     return edge;
@@ -144,7 +147,8 @@ Image JigsawCut::RenderMask(int i) const {
             crossings.clear();
             for (const Segment& seg : segments) {
                 if (seg.lo.y <= sy && sy < seg.hi.y)
-                    crossings.push_back(seg.lo.x + (sy - seg.lo.y) * (seg.hi.x - seg.lo.x) / (seg.hi.y - seg.lo.y));
+                    crossings.push_back(seg.lo.x +
+                                        (sy - seg.lo.y) * (seg.hi.x - seg.lo.x) / (seg.hi.y - seg.lo.y));
             }
             std::sort(crossings.begin(), crossings.end());
             // Inside when an odd number of crossings lie strictly to the right of the sample.
@@ -153,7 +157,8 @@ Image JigsawCut::RenderMask(int i) const {
                 // Thresholds in whole-picture columns: both tiles of a shared edge round alike.
                 const int first = std::max(static_cast<int>(std::ceil(left - ox)) - rect.x, 0);
                 const int last = std::min(static_cast<int>(std::ceil(right - ox)) - rect.x, rect.width) - 1;
-                for (int px = first; px <= last; ++px) row[px] = static_cast<std::uint8_t>(row[px] + 255 / SamplesPerPixel);
+                for (int px = first; px <= last; ++px)
+                    row[px] = static_cast<std::uint8_t>(row[px] + 255 / SamplesPerPixel);
             }
         }
     }

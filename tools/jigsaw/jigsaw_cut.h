@@ -50,10 +50,10 @@ private:
     int _width;
     int _height;
     int _pad = 0;
-    std::vector<int> _xs;        // column boundaries
-    std::vector<int> _ys;        // row boundaries
-    std::vector<Edge> _hEdges;   // (rows - 1) × cols, below row r, column c
-    std::vector<Edge> _vEdges;   // rows × (cols - 1), right of column c, row r
+    std::vector<int> _xs;       // column boundaries
+    std::vector<int> _ys;       // row boundaries
+    std::vector<Edge> _hEdges;  // (rows - 1) × cols, below row r, column c
+    std::vector<Edge> _vEdges;  // rows × (cols - 1), right of column c, row r
 };
 
 }  // namespace pf

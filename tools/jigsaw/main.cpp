@@ -36,7 +36,8 @@ bool WriteJson(const std::string& path, const nlohmann::json& doc) {
 
 bool WriteDifficulty(const std::string& dir, int index) {
     const Grid grid = Grids[index];
-    pf::JigsawCut cut(grid.rows, grid.cols, PictureWidth, PictureHeight, 0x5eed0000u + static_cast<unsigned>(index));
+    pf::JigsawCut cut(grid.rows, grid.cols, PictureWidth, PictureHeight,
+                      0x5eed0000u + static_cast<unsigned>(index));
     const int count = grid.rows * grid.cols;
 
     nlohmann::json rects = nlohmann::json::array();
@@ -46,7 +47,8 @@ bool WriteDifficulty(const std::string& dir, int index) {
     for (int i = 0; i < count; ++i) {
         const pf::JigsawCut::Rect r = cut.TileRect(i);
         // The game's frame has its origin at the picture's bottom-left, y up.
-        rects.push_back({{"x", r.x}, {"y", PictureHeight - (r.y + r.height)}, {"width", r.width}, {"height", r.height}});
+        rects.push_back(
+            {{"x", r.x}, {"y", PictureHeight - (r.y + r.height)}, {"width", r.width}, {"height", r.height}});
         masks.push_back(cut.RenderMask(i));
         if (i % grid.cols == 0) {
             sheetHeight += rowHeight + (i > 0 ? Gutter : 0);

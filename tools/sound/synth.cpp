@@ -22,14 +22,16 @@ void Synth::Add(long index, double value) {
     }
 }
 
-void Synth::Blip(double at, double fromHz, double toHz, double length, double gain, double attack, double decay) {
+void Synth::Blip(double at, double fromHz, double toHz, double length, double gain, double attack,
+                 double decay) {
     const long start = std::lround(at * _rate), count = std::lround(length * _rate);
     double phase = 0;
     for (long i = 0; i < count; ++i) {
         const double t = double(i) / _rate;
         const double hz = toHz + (fromHz - toHz) * std::exp(-t / (length * 0.3));
         phase += TwoPi * hz / _rate;
-        const double env = std::min(1.0, t / attack) * std::exp(-t / decay) * std::min(1.0, (length - t) * 200);
+        const double env =
+            std::min(1.0, t / attack) * std::exp(-t / decay) * std::min(1.0, (length - t) * 200);
         Add(start + i, gain * env * (std::sin(phase) + 0.15 * std::sin(2 * phase)));
     }
 }
@@ -41,7 +43,8 @@ void Synth::Bell(double at, double hz, double gain, double decay) {
     for (long i = 0; i < count; ++i) {
         const double t = double(i) / _rate;
         double v = 0;
-        for (int p = 0; p < 5; ++p) v += levels[p] * std::sin(TwoPi * hz * ratios[p] * t) * std::exp(-t * (1 + p) / decay);
+        for (int p = 0; p < 5; ++p)
+            v += levels[p] * std::sin(TwoPi * hz * ratios[p] * t) * std::exp(-t * (1 + p) / decay);
         Add(start + i, gain * std::min(1.0, t * 400) * v);
     }
 }
@@ -85,7 +88,8 @@ void Synth::Pad(double at, double hz, double length, double gain) {
         double env = std::min(1.0, t / swell);
         if (t > length) env *= std::exp(-(t - length) / 0.5);
         const double v = std::sin(TwoPi * hz * t) + 0.6 * std::sin(TwoPi * hz * 1.003 * t + 1.0) +
-                         0.4 * std::sin(TwoPi * hz * 0.997 * t + 2.0) + 0.12 * std::sin(TwoPi * hz * 2.001 * t);
+                         0.4 * std::sin(TwoPi * hz * 0.997 * t + 2.0) +
+                         0.12 * std::sin(TwoPi * hz * 2.001 * t);
         Add(start + i, gain * env * v / 2.1);
     }
 }
@@ -104,11 +108,13 @@ std::vector<float> Synth::Finish(double peak) {
     double top = 1e-9;
     for (double v : _mix) top = std::max(top, std::abs(v));
     std::vector<float> out(_mix.size());
-    for (size_t i = 0; i < _mix.size(); ++i) out[i] = static_cast<float>(peak * std::tanh(1.2 * _mix[i] / top) / std::tanh(1.2));
+    for (size_t i = 0; i < _mix.size(); ++i)
+        out[i] = static_cast<float>(peak * std::tanh(1.2 * _mix[i] / top) / std::tanh(1.2));
     if (!_loop) {
         // One-shot sounds end at silence however their voices were cut.
         const size_t tail = std::min(out.size(), static_cast<size_t>(_rate / 60));
-        for (size_t i = 0; i < tail; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(tail);
+        for (size_t i = 0; i < tail; ++i)
+            out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(tail);
     }
     return out;
 }

@@ -26,7 +26,8 @@ bool Canvas::IsRootCanvas() const {
 }
 
 float Canvas::ComputeScaleFactor(int screenWidth, int screenHeight) const {
-    if (screenWidth <= 0 || screenHeight <= 0 || _referenceResolution.x <= 0 || _referenceResolution.y <= 0) return 1;
+    if (screenWidth <= 0 || screenHeight <= 0 || _referenceResolution.x <= 0 || _referenceResolution.y <= 0)
+        return 1;
     // Blend in log space so that 0.5 treats a doubled width like a halved height.
     float logW = std::log2(static_cast<float>(screenWidth) / _referenceResolution.x);
     float logH = std::log2(static_cast<float>(screenHeight) / _referenceResolution.y);
@@ -46,7 +47,9 @@ void Canvas::UpdateScaling() {
     if (Owner()->LocalScale() != Vec3::One()) Owner()->SetLocalScale(Vec3::One());
 }
 
-RectTransform* Canvas::Rect() const { return Owner()->GetComponent<RectTransform>(); }
+RectTransform* Canvas::Rect() const {
+    return Owner()->GetComponent<RectTransform>();
+}
 
 Canvas* Canvas::RootOf(const GameObject* object) {
     Canvas* root = nullptr;

@@ -21,7 +21,8 @@ void ContentSizeFitter::SetLayout(Axis axis) {
     Fit fit = _fit[static_cast<int>(axis)];
     if (fit == Fit::Unconstrained) return;
     auto* rect = RectTransform::Ensure(Owner());
-    float size = fit == Fit::MinSize ? LayoutUtility::MinSize(rect, axis) : LayoutUtility::PreferredSize(rect, axis);
+    float size =
+        fit == Fit::MinSize ? LayoutUtility::MinSize(rect, axis) : LayoutUtility::PreferredSize(rect, axis);
     rect->SetSizeWithCurrentAnchors(axis, size);
 }
 

@@ -45,7 +45,8 @@ void CollectHits(GameObject* o, Vec3 world, bool blocks, int sortOrder, std::vec
         for (auto& c : o->Components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->Enabled() || g->IsDestroyed() || !g->raycastTarget) continue;
-            if (g->HitTest(world)) out.push_back({Handle<Graphic>(g), Handle<GameObject>(o), world, sortOrder, 0});
+            if (g->HitTest(world))
+                out.push_back({Handle<Graphic>(g), Handle<GameObject>(o), world, sortOrder, 0});
         }
     }
     for (GameObject* child : o->Children()) CollectHits(child, world, blocks, sortOrder, out);
@@ -63,7 +64,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPosition) const {
     UiSystem* ui = UiSystem::Find(Tree());
     if (!ui) return out;
     Vec3 world = const_cast<EventSystem*>(this)->GetEngine().MainCamera().ScreenToWorld(screenPosition);
-    for (Canvas* canvas : ui->RootCanvases()) CollectHits(canvas->Owner(), world, true, canvas->SortOrder(), out);
+    for (Canvas* canvas : ui->RootCanvases())
+        CollectHits(canvas->Owner(), world, true, canvas->SortOrder(), out);
     std::reverse(out.begin(), out.end());
     for (std::size_t i = 0; i < out.size(); ++i) out[i].depth = static_cast<int>(i);
     return out;
@@ -90,7 +92,11 @@ void EventSystem::OnDisable() {
     _hooked = false;
     PointerEventData& e = _pointer;
     for (auto& h : _hovered)
-        if (auto* o = h.Get()) FirstHandler(o, [&](PointerHandler& p) { p.OnPointerExit(e); return false; });
+        if (auto* o = h.Get())
+            FirstHandler(o, [&](PointerHandler& p) {
+                p.OnPointerExit(e);
+                return false;
+            });
     _hovered.clear();
     _pressed = false;
 }
@@ -148,16 +154,25 @@ void EventSystem::UpdateHover(GameObject* top) {
     std::vector<Handle<GameObject>> chain;
     for (GameObject* o = top; o; o = o->Parent()) chain.emplace_back(o);
     auto contains = [](const std::vector<Handle<GameObject>>& list, GameObject* o) {
-        return std::any_of(list.begin(), list.end(), [o](const Handle<GameObject>& h) { return h.Get() == o; });
+        return std::any_of(list.begin(), list.end(),
+                           [o](const Handle<GameObject>& h) { return h.Get() == o; });
     };
     PointerEventData& e = _pointer;
     for (auto& h : _hovered) {
         GameObject* o = h.Get();
-        if (o && !contains(chain, o)) FirstHandler(o, [&](PointerHandler& p) { p.OnPointerExit(e); return false; });
+        if (o && !contains(chain, o))
+            FirstHandler(o, [&](PointerHandler& p) {
+                p.OnPointerExit(e);
+                return false;
+            });
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         GameObject* o = it->Get();
-        if (o && !contains(_hovered, o)) FirstHandler(o, [&](PointerHandler& p) { p.OnPointerEnter(e); return false; });
+        if (o && !contains(_hovered, o))
+            FirstHandler(o, [&](PointerHandler& p) {
+                p.OnPointerEnter(e);
+                return false;
+            });
     }
     _hovered = std::move(chain);
     _pointer.pointerEnter = top;

@@ -46,7 +46,9 @@ void* FontCache::Font(FontStyle style, int pixelSize) {
     return _fonts[key] = font;
 }
 
-bool FontCache::Available(FontStyle style) { return Font(style, 16) != nullptr; }
+bool FontCache::Available(FontStyle style) {
+    return Font(style, 16) != nullptr;
+}
 
 Vec2 FontCache::Measure(FontStyle style, int pixelSize, std::string_view text) {
     auto* font = static_cast<TTF_Font*>(Font(style, pixelSize));

@@ -7,7 +7,9 @@
 
 namespace pf {
 
-RectTransform* Graphic::Rect() const { return RectTransform::Ensure(Owner()); }
+RectTransform* Graphic::Rect() const {
+    return RectTransform::Ensure(Owner());
+}
 
 void Graphic::CrossFadeAlpha(float target, float duration, bool ignoreTimeScale) {
     if (duration <= 0) {
@@ -26,9 +28,13 @@ Color Graphic::DrawColor() const {
     return {color.r * _tint.r, color.g * _tint.g, color.b * _tint.b, color.a * _tint.a * _fadeAlpha};
 }
 
-bool Graphic::HitTest(Vec3 world) const { return Rect()->ContainsWorldPoint(world); }
+bool Graphic::HitTest(Vec3 world) const {
+    return Rect()->ContainsWorldPoint(world);
+}
 
-float Graphic::PreferredSize(Axis) const { return -1; }
+float Graphic::PreferredSize(Axis) const {
+    return -1;
+}
 
 void Graphic::Update() {
     if (_fadeDuration <= 0) return;
@@ -48,7 +54,9 @@ void Graphic::OnEnable() {
     MarkLayoutDirty();
 }
 
-void Graphic::OnDisable() { MarkLayoutDirty(); }
+void Graphic::OnDisable() {
+    MarkLayoutDirty();
+}
 
 void Graphic::MarkLayoutDirty() {
     if (auto* ui = UiSystem::Find(Tree())) ui->MarkLayoutDirty();

@@ -46,7 +46,9 @@ void GridLayoutGroup::SetConstraintCount(int count) {
 }
 
 namespace {
-int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return b <= 0 ? 0 : (a + b - 1) / b;
+}
 
 // How many cells of this size and spacing fit in the space.
 int Fit(float space, float cell, float spacing) {
@@ -102,8 +104,10 @@ void GridLayoutGroup::CalculateLayoutInput(Axis axis) {
         } else {
             preferredColumns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))));
         }
-        float min = pad.Horizontal() + (_cellSize.x + _spacing.x) * static_cast<float>(minColumns) - _spacing.x;
-        float preferred = pad.Horizontal() + (_cellSize.x + _spacing.x) * static_cast<float>(preferredColumns) - _spacing.x;
+        float min =
+            pad.Horizontal() + (_cellSize.x + _spacing.x) * static_cast<float>(minColumns) - _spacing.x;
+        float preferred =
+            pad.Horizontal() + (_cellSize.x + _spacing.x) * static_cast<float>(preferredColumns) - _spacing.x;
         SetTotals(axis, min, preferred, -1);
         return;
     }
@@ -136,8 +140,9 @@ void GridLayoutGroup::SetLayout(Axis axis) {
         actualRows = std::clamp(rows, 1, n);
         actualColumns = std::clamp(columns, 1, CeilDiv(n, perLine));
     }
-    Vec2 required{static_cast<float>(actualColumns) * _cellSize.x + static_cast<float>(actualColumns - 1) * _spacing.x,
-                  static_cast<float>(actualRows) * _cellSize.y + static_cast<float>(actualRows - 1) * _spacing.y};
+    Vec2 required{
+        static_cast<float>(actualColumns) * _cellSize.x + static_cast<float>(actualColumns - 1) * _spacing.x,
+        static_cast<float>(actualRows) * _cellSize.y + static_cast<float>(actualRows - 1) * _spacing.y};
     float start = StartOffset(axis, axis == Axis::Horizontal ? required.x : required.y);
     bool fromRight = _startCorner == Corner::UpperRight || _startCorner == Corner::LowerRight;
     bool fromBottom = _startCorner == Corner::LowerLeft || _startCorner == Corner::LowerRight;
@@ -147,9 +152,11 @@ void GridLayoutGroup::SetLayout(Axis axis) {
         if (fromRight) x = actualColumns - 1 - x;
         if (fromBottom) y = actualRows - 1 - y;
         if (axis == Axis::Horizontal)
-            SetChildAlongAxis(children[static_cast<std::size_t>(i)], axis, start + (_cellSize.x + _spacing.x) * static_cast<float>(x), _cellSize.x);
+            SetChildAlongAxis(children[static_cast<std::size_t>(i)], axis,
+                              start + (_cellSize.x + _spacing.x) * static_cast<float>(x), _cellSize.x);
         else
-            SetChildAlongAxis(children[static_cast<std::size_t>(i)], axis, start + (_cellSize.y + _spacing.y) * static_cast<float>(y), _cellSize.y);
+            SetChildAlongAxis(children[static_cast<std::size_t>(i)], axis,
+                              start + (_cellSize.y + _spacing.y) * static_cast<float>(y), _cellSize.y);
     }
 }
 

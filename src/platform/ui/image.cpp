@@ -11,8 +11,8 @@ namespace pf {
 namespace {
 
 // A quad over a part of the element's local rectangle, through its world transform.
-DrawQuad LocalQuad(const GameObject* o, float x0, float y0, float x1, float y1, const Texture* texture, Rect source,
-                   Color color) {
+DrawQuad LocalQuad(const GameObject* o, float x0, float y0, float x1, float y1, const Texture* texture,
+                   Rect source, Color color) {
     DrawQuad q;
     q.texture = texture;
     q.source = source;

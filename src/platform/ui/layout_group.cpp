@@ -19,7 +19,9 @@ void LayoutGroup::SetChildAlignment(TextAnchor a) {
     MarkLayoutDirty();
 }
 
-RectTransform* LayoutGroup::Rect() const { return RectTransform::Ensure(Owner()); }
+RectTransform* LayoutGroup::Rect() const {
+    return RectTransform::Ensure(Owner());
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
@@ -43,8 +45,12 @@ bool LayoutGroup::ChildrenChanged() {
     return changed;
 }
 
-void LayoutGroup::OnEnable() { MarkLayoutDirty(); }
-void LayoutGroup::OnDisable() { MarkLayoutDirty(); }
+void LayoutGroup::OnEnable() {
+    MarkLayoutDirty();
+}
+void LayoutGroup::OnDisable() {
+    MarkLayoutDirty();
+}
 
 void LayoutGroup::MarkLayoutDirty() {
     if (auto* ui = UiSystem::Find(Tree())) ui->MarkLayoutDirty();

@@ -20,7 +20,9 @@ float Query(const RectTransform* rect, Axis axis, Kind kind) {
     for (auto& c : rect->Owner()->Components()) {
         if (!c->Enabled() || c->IsDestroyed()) continue;
         if (auto* e = dynamic_cast<LayoutElement*>(c.get())) {
-            float v = kind == Kind::Min ? e->Min(axis) : kind == Kind::Preferred ? e->Preferred(axis) : e->Flexible(axis);
+            float v = kind == Kind::Min         ? e->Min(axis)
+                      : kind == Kind::Preferred ? e->Preferred(axis)
+                                                : e->Flexible(axis);
             if (v >= 0) overrideValue = std::max(overrideValue, v);
         } else if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) {
             float v = kind == Kind::Min         ? g->TotalMinSize(axis)
@@ -37,17 +39,22 @@ float Query(const RectTransform* rect, Axis axis, Kind kind) {
 
 }  // namespace
 
-float LayoutUtility::MinSize(const RectTransform* rect, Axis axis) { return Query(rect, axis, Kind::Min); }
+float LayoutUtility::MinSize(const RectTransform* rect, Axis axis) {
+    return Query(rect, axis, Kind::Min);
+}
 
 float LayoutUtility::PreferredSize(const RectTransform* rect, Axis axis) {
     return std::max(MinSize(rect, axis), Query(rect, axis, Kind::Preferred));
 }
 
-float LayoutUtility::FlexibleSize(const RectTransform* rect, Axis axis) { return Query(rect, axis, Kind::Flexible); }
+float LayoutUtility::FlexibleSize(const RectTransform* rect, Axis axis) {
+    return Query(rect, axis, Kind::Flexible);
+}
 
 bool LayoutUtility::TakesPart(const RectTransform* rect) {
     if (!rect->Owner()->ActiveSelf()) return false;
-    if (auto* e = rect->Owner()->GetComponent<LayoutElement>(); e && e->Enabled() && e->IgnoreLayout()) return false;
+    if (auto* e = rect->Owner()->GetComponent<LayoutElement>(); e && e->Enabled() && e->IgnoreLayout())
+        return false;
     return true;
 }
 

@@ -8,7 +8,9 @@
 namespace pf {
 
 namespace {
-float Along(Vec2 v, Axis a) { return a == Axis::Horizontal ? v.x : v.y; }
+float Along(Vec2 v, Axis a) {
+    return a == Axis::Horizontal ? v.x : v.y;
+}
 }  // namespace
 
 void LinearLayoutGroup::SetPrimaryAxis(Axis a) {
@@ -74,14 +76,16 @@ void LinearLayoutGroup::SetLayout(Axis axis) {
     int i = static_cast<int>(axis);
     float size = Along(Rect()->Size(), axis);
     float padding = axis == Axis::Horizontal ? pad.Horizontal() : pad.Vertical();
-    float fraction = axis == Axis::Horizontal ? HorizontalFraction(ChildAlignment()) : FractionFromTop(ChildAlignment());
+    float fraction =
+        axis == Axis::Horizontal ? HorizontalFraction(ChildAlignment()) : FractionFromTop(ChildAlignment());
     auto children = LayoutChildren();
     if (axis != _primary) {
         float inner = size - padding;
         for (auto* child : children) {
             float min, preferred, flexible;
             ChildSizes(child, axis, min, preferred, flexible);
-            float space = std::clamp(inner, min, flexible > 0 ? std::max(min, size) : std::max(min, preferred));
+            float space =
+                std::clamp(inner, min, flexible > 0 ? std::max(min, size) : std::max(min, preferred));
             float start = StartOffset(axis, space);
             if (_control[i]) {
                 SetChildAlongAxis(child, axis, start, space);
@@ -93,7 +97,8 @@ void LinearLayoutGroup::SetLayout(Axis axis) {
         return;
     }
     float pos = axis == Axis::Horizontal ? pad.left : pad.top;
-    float totalMin = TotalMinSize(axis), totalPreferred = TotalPreferredSize(axis), totalFlexible = TotalFlexibleSize(axis);
+    float totalMin = TotalMinSize(axis), totalPreferred = TotalPreferredSize(axis),
+          totalFlexible = TotalFlexibleSize(axis);
     float flexibleMultiplier = 0;
     float surplus = size - totalPreferred;
     if (surplus > 0) {
@@ -104,7 +109,8 @@ void LinearLayoutGroup::SetLayout(Axis axis) {
     }
     // Between min and preferred when there is not room for every preferred size.
     float minToPreferred = 0;
-    if (totalMin != totalPreferred) minToPreferred = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
+    if (totalMin != totalPreferred)
+        minToPreferred = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
     for (auto* child : children) {
         float min, preferred, flexible;
         ChildSizes(child, axis, min, preferred, flexible);

@@ -16,10 +16,10 @@ struct PointerEventData {
     Vec3 worldPosition;
     Vec3 pressWorldPosition;
 
-    Handle<GameObject> pointerEnter;        // topmost object under the pointer
-    Handle<GameObject> pointerPressRaycast; // topmost object under the press
-    Handle<GameObject> pointerPress;        // the object whose handler took the press
-    Handle<GameObject> pointerDrag;         // the object whose handler takes drags
+    Handle<GameObject> pointerEnter;         // topmost object under the pointer
+    Handle<GameObject> pointerPressRaycast;  // topmost object under the press
+    Handle<GameObject> pointerPress;         // the object whose handler took the press
+    Handle<GameObject> pointerDrag;          // the object whose handler takes drags
     bool dragging = false;
     bool eligibleForClick = false;
     bool used = false;  // a handler may mark the event as used

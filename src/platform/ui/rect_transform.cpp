@@ -43,7 +43,9 @@ Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
     return parentRect.Position() + parentRect.Size() * anchor;
 }
 
-Rect RectTransform::LocalRect() const { return RectIn(ParentLocalRect()); }
+Rect RectTransform::LocalRect() const {
+    return RectIn(ParentLocalRect());
+}
 
 Vec2 RectTransform::AnchoredPosition() const {
     return Owner()->LocalPosition().xy() - AnchorReference(ParentLocalRect());
@@ -137,7 +139,8 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
     Rect r = LocalRect();
     const GameObject* o = Owner();
     return {o->TransformPoint({r.x, r.y, 0}), o->TransformPoint({r.x, r.y + r.height, 0}),
-            o->TransformPoint({r.x + r.width, r.y + r.height, 0}), o->TransformPoint({r.x + r.width, r.y, 0})};
+            o->TransformPoint({r.x + r.width, r.y + r.height, 0}),
+            o->TransformPoint({r.x + r.width, r.y, 0})};
 }
 
 Vec2 RectTransform::WorldSize() const {

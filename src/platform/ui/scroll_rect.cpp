@@ -11,8 +11,12 @@ namespace pf {
 
 namespace {
 
-float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vec2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // Pull-back felt past an edge: grows ever slower towards the view size.
 float RubberDelta(float overStretching, float viewSize) {
@@ -46,7 +50,9 @@ RectTransform* ScrollRect::ViewRect() const {
     return RectTransform::Ensure(Owner());
 }
 
-Rect ScrollRect::ViewBounds() const { return ViewRect()->LocalRect(); }
+Rect ScrollRect::ViewBounds() const {
+    return ViewRect()->LocalRect();
+}
 
 Rect ScrollRect::ContentBounds() const {
     RectTransform* c = content.Get();
@@ -144,14 +150,18 @@ void ScrollRect::Scroll(Vec2 wheel) {
     SetContentPosition(pos);
 }
 
-bool ScrollRect::HandlesDrag() const { return IsActiveAndEnabled() && static_cast<bool>(content); }
+bool ScrollRect::HandlesDrag() const {
+    return IsActiveAndEnabled() && static_cast<bool>(content);
+}
 
 Vec2 ScrollRect::LocalCursor(const PointerEventData& e) const {
     Vec3 world = GetEngine().MainCamera().ScreenToWorld(e.position);
     return ViewRect()->Owner()->InverseTransformPoint(world).xy();
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    _velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* c = content.Get();
@@ -189,7 +199,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentPosition(pos);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    _dragging = false;
+}
 
 void ScrollRect::OnDisable() {
     _dragging = false;

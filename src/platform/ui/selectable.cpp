@@ -50,21 +50,29 @@ void Selectable::ApplyLook() {
     }
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) { _pointerInside = true; }
-void Selectable::OnPointerExit(PointerEventData&) { _pointerInside = false; }
+void Selectable::OnPointerEnter(PointerEventData&) {
+    _pointerInside = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    _pointerInside = false;
+}
 
 bool Selectable::OnPointerDown(PointerEventData&) {
     _pointerDown = true;
     return true;
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { _pointerDown = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    _pointerDown = false;
+}
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = Owner()->GetComponent<Graphic>();
 }
 
-void Selectable::LateUpdate() { ApplyLook(); }
+void Selectable::LateUpdate() {
+    ApplyLook();
+}
 
 void Selectable::OnDisable() {
     _pointerDown = false;

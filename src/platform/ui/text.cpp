@@ -96,14 +96,18 @@ Text::Layout Text::LayOut(float maxWidth) const {
     return out;
 }
 
-float Text::PreferredWidth() const { return LayOut(std::numeric_limits<float>::infinity()).width; }
+float Text::PreferredWidth() const {
+    return LayOut(std::numeric_limits<float>::infinity()).width;
+}
 
 float Text::PreferredHeight() const {
     float w = _wrap ? Rect()->LocalRect().width : std::numeric_limits<float>::infinity();
     return LayOut(w).height;
 }
 
-float Text::PreferredSize(Axis axis) const { return axis == Axis::Horizontal ? PreferredWidth() : PreferredHeight(); }
+float Text::PreferredSize(Axis axis) const {
+    return axis == Axis::Horizontal ? PreferredWidth() : PreferredHeight();
+}
 
 std::vector<std::string> Text::Lines() const {
     float w = _wrap ? Rect()->LocalRect().width : std::numeric_limits<float>::infinity();
@@ -117,9 +121,11 @@ void Text::Draw(const UiDrawContext& context) {
     if (!fonts) return;
     ::pf::Rect r = Rect()->LocalRect();
     float wrapWidth = _wrap ? r.width : std::numeric_limits<float>::infinity();
-    int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * context.pixelScale)));
-    bool stale = !_texture || _cachedText != _text || _cachedPixelSize != pixelSize || _cachedStyle != _style ||
-                 _cachedWidth != wrapWidth || _cachedLineSpacing != _lineSpacing || _cachedAlignment != _alignment;
+    int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * context.pixelScale)));
+    bool stale = !_texture || _cachedText != _text || _cachedPixelSize != pixelSize ||
+                 _cachedStyle != _style || _cachedWidth != wrapWidth || _cachedLineSpacing != _lineSpacing ||
+                 _cachedAlignment != _alignment;
     if (stale) {
         Layout layout = LayOut(wrapWidth);
         std::vector<Picture> lines;
@@ -129,7 +135,8 @@ void Text::Draw(const UiDrawContext& context) {
             width = std::max(width, lines.back().Width());
         }
         int lineHeight = fonts->LineHeight(_style, pixelSize);
-        int skip = static_cast<int>(std::lround(static_cast<float>(fonts->LineSkip(_style, pixelSize)) * _lineSpacing));
+        int skip = static_cast<int>(
+            std::lround(static_cast<float>(fonts->LineSkip(_style, pixelSize)) * _lineSpacing));
         int height = lines.empty() ? 0 : lineHeight + skip * static_cast<int>(lines.size() - 1);
         _texture.reset();
         if (width > 0 && height > 0) {

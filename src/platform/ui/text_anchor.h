@@ -18,8 +18,12 @@ enum class TextAnchor {
 };
 
 // 0 = left, 0.5 = centre, 1 = right.
-constexpr float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+constexpr float HorizontalFraction(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
 // Measured from the top: 0 = upper, 0.5 = middle, 1 = lower.
-constexpr float FractionFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+constexpr float FractionFromTop(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 }  // namespace pf

@@ -27,7 +27,8 @@ void UiDrawContext::Add(DrawQuad quad) const {
             if (flipX) std::swap(u0, u1), u0 = 1 - u0, u1 = 1 - u1;
             if (flipY) std::swap(v0, v1), v0 = 1 - v0, v1 = 1 - v1;
             Rect s = quad.source;
-            quad.source = {s.x + s.width * u0, s.y + s.height * v0, s.width * (u1 - u0), s.height * (v1 - v0)};
+            quad.source = {s.x + s.width * u0, s.y + s.height * v0, s.width * (u1 - u0),
+                           s.height * (v1 - v0)};
             float lx = flipX ? x1 : x0, rx = flipX ? x0 : x1;
             float by = flipY ? y1 : y0, ty = flipY ? y0 : y1;
             quad.corners = {Vec2{lx, by}, Vec2{lx, ty}, Vec2{rx, ty}, Vec2{rx, by}};

@@ -49,8 +49,12 @@ void UiSystem::MarkLayoutDirty() {
     if (!_inLayout) _layoutDirty = true;
 }
 
-void UiSystem::OnEnable() { Hook(); }
-void UiSystem::OnDisable() { Unhook(); }
+void UiSystem::OnEnable() {
+    Hook();
+}
+void UiSystem::OnDisable() {
+    Unhook();
+}
 
 void UiSystem::Hook() {
     if (_hooked) return;
@@ -116,7 +120,8 @@ namespace {
 void CheckChildren(GameObject* o, bool& changed) {
     if (!o->ActiveInHierarchy()) return;
     for (auto& c : o->Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled() && g->ChildrenChanged()) changed = true;
+        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled() && g->ChildrenChanged())
+            changed = true;
     for (GameObject* child : o->Children()) CheckChildren(child, changed);
 }
 
@@ -157,7 +162,9 @@ void UiSystem::RunLayout() {
     ++_layoutPasses;
 }
 
-void UiSystem::ForceLayout() { RunLayout(); }
+void UiSystem::ForceLayout() {
+    RunLayout();
+}
 
 namespace {
 
@@ -185,7 +192,8 @@ void DrawTree(GameObject* o, UiDrawContext context) {
         }
     }
     for (auto& c : o->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyed()) g->Draw(context);
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyed())
+            g->Draw(context);
     for (GameObject* child : o->Children()) DrawTree(child, context);
 }
 
