@@ -1,0 +1,29 @@
+#include "state/photo.h"
+
+#include "state/pack.h"
+#include "state/pack_wrapper.h"
+
+namespace pf {
+
+void Photo::InitializeMissingFields(const PackWrapper& packWrapper, const Pack& pack) {
+    const std::string folder = pack.ServerFolder();
+    IconUrl = JoinUrl(packWrapper.BaseUrl, folder, IconName);
+    ImageUrl = JoinUrl(packWrapper.BaseUrl, folder, ImageName);
+    PackName = pack.Name;
+}
+
+std::string Photo::JoinUrl(const std::string& base, const std::string& folder, const std::string& file) {
+    std::string out;
+    for (const std::string* part : {&base, &folder, &file}) {
+        if (part->empty()) continue;
+        if (part->front() == '/') {
+            out = *part;
+            continue;
+        }
+        if (!out.empty() && out.back() != '/') out += '/';
+        out += *part;
+    }
+    return out;
+}
+
+}  // namespace pf
