@@ -25,12 +25,13 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/const.h"
-#include "play/difficulty.h"
 #include "play/main_controller.h"
-#include "play/prefs.h"
+#include "play/puzzle_launcher.h"
 #include "shell/c_utils.h"
-#include "shell/scenes.h"
+#include "state/const.h"
+#include "state/difficulty.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 
@@ -158,31 +159,21 @@ Result<void> DriverPuzzle::OpenImage(const DriverLine& line) {
     if (!difficulty) return R::Error("DIFFICULTY: " + difficulty.error());
     if (line.ArgCount() == 3 && line.Arg(2) != "rotation")
         return R::Error("the third word may only be 'rotation', not '" + line.Arg(2) + "'");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return R::Error("cannot read " + path + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return R::Error("cannot read " + path);
-    auto picture = PictureCodec::Decode(bytes);
-    if (!picture) return R::Error(path + " is not a picture the game can open: " + picture.error());
+    auto picture = PuzzleLauncher::ReadImage(path);
+    if (!picture) return R::Error(picture.error());
     SceneTree& tree = _frames.GetEngine().Tree();
     const int main = static_cast<int>(Scenes::Main);
     if (!tree.HasScene(main)) return R::Error("this build has no puzzle scene");
     if (auto ok = WaitSettled(); !ok) return ok;
 
-    // What the gallery and the difficulty dialog store before the start button loads the puzzle.
-    Prefs::SetCurrentPackName("Local");
-    Prefs::SetCurrentPhotoName(std::filesystem::path(path).filename().string());
-    Prefs::SetCurrentDifficulty(static_cast<Difficulty>(difficulty.value()));
-    Prefs::SetIsRotationEnabled(line.ArgCount() == 3);
-    Prefs::CurrentImage = {true, std::make_shared<Texture>(std::move(picture).value())};
-
     Handle<Board> previous = Board::instance;
-    CUtils::LoadScene(tree, main, true);
+    PuzzleLauncher::Start(tree, path, std::move(picture).value(), static_cast<Difficulty>(difficulty.value()),
+                          line.ArgCount() == 3);
     auto started = [&] {
         if (tree.ActiveScene() != main || previous || !_view.GetBoard() || _view.FaderCovering())
             return false;
         GameObject* content = _view.TrayContent();
-        return content && content->FindChild("Empty Tile") && _view.Settled();
+        return content && content->FindChild(MonoUtils::EmptyTileName) && _view.Settled();
     };
     if (!_frames.StepUntil(started, 15))
         return R::Error("the puzzle screen did not finish opening within 15 s");

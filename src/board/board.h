@@ -12,7 +12,7 @@
 #include "platform/task.h"
 #include "platform/vec2.h"
 #include "platform/vec3.h"
-#include "play/const.h"
+#include "state/const.h"
 
 namespace pf {
 
@@ -36,6 +36,12 @@ public:
     static inline int row = 0;
     static inline int col = 0;
     static inline float tileSize = 0;
+
+    // From this canvas width on, the puzzle screen shows its left menu and the board's fit leaves
+    // MenuAllowance + 10 beside it; below, the fit leaves MenuAllowance under the board.
+    static constexpr float WideLayoutWidth = 1050;
+    static constexpr float MenuAllowance = 90;
+    static bool IsWideLayout(float canvasWidth) { return canvasWidth >= WideLayoutWidth; }
 
     std::vector<Rect> tileRects;
     float worldWidth = 0;

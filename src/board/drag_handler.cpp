@@ -15,14 +15,18 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/main_controller.h"
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 namespace pf {
 
 namespace {
 
 constexpr float SlideTime = 0.12f;
+
+Handle<GameObject> TrayPlaceholder() {
+    MonoUtils* mono = MonoUtils::instance.Get();
+    return mono ? mono->emptyTile : Handle<GameObject>();
+}
 
 void Play(BoardEvents::Sound sound) {
     if (auto* e = BoardEvents::Get()) e->PlaySound(sound, 0.1f);
@@ -51,7 +55,7 @@ void DragHandler::Awake() {
 void DragHandler::Start() {
     _tile = Owner()->GetComponent<Tile>();
     _events = EventSystem::Current(Tree());
-    _emptyTile = MainController::emptyTile;
+    _emptyTile = TrayPlaceholder();
     TakeTrayArea();
 }
 
@@ -60,7 +64,7 @@ void DragHandler::TakeTrayArea() {
 }
 
 GameObject* DragHandler::Placeholder() {
-    if (!_emptyTile) _emptyTile = MainController::emptyTile;
+    if (!_emptyTile) _emptyTile = TrayPlaceholder();
     return _emptyTile.Get();
 }
 

@@ -21,6 +21,10 @@ public:
     Handle<GameObject> dragRegion;        // a tile's parent while dragged over the board
     Handle<GameObject> scrollDragRegion;  // a tile's parent while dragged over the tray
     Handle<ScrollRect> scrollRect;        // the tray
+    Handle<GameObject> emptyTile;         // the tray's placeholder, while one is shown
+
+    // The placeholder's object name, which scripts and tests look for.
+    static constexpr const char* EmptyTileName = "Empty Tile";
 
     // The tray's content (the tray tiles and the placeholder), none without a tray.
     GameObject* TrayContent() const;

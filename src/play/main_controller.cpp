@@ -28,18 +28,17 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/const.h"
-#include "play/difficulty_extension.h"
 #include "play/plugin_extension.h"
-#include "play/prefs.h"
 #include "play/tile_art.h"
 #include "services/ads_controller.h"
 #include "services/analytics_helper.h"
 #include "shell/c_utils.h"
-#include "shell/scenes.h"
-#include "shell/shell_board_events.h"
 #include "shell/sound.h"
 #include "shell/timer.h"
+#include "state/const.h"
+#include "state/difficulty_extension.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 
@@ -48,7 +47,6 @@ namespace {
 constexpr float TraySlot = 100;       // a tray tile's place in the list, like the placeholder's
 constexpr float BorderBand = 7;       // width of the frame on the picture's outer edge
 constexpr float OutlineWidth = 2.5f;  // how far the dark outline shows around a tile
-constexpr const char* EmptyTileName = "Empty Tile";
 constexpr const char* AnimatedPack = "Animated";
 
 void ButtonSound() {
@@ -129,11 +127,8 @@ void MainController::Awake() {
     _musicType = MusicType::MainMusic2;
     BaseController::Awake();
     instance = this;
-    emptyTile.Reset();
     isGameComplete = false;
     enableEdgeTile = false;
-    // The board's sounds and analytics go through the shell unless someone listens already.
-    if (!BoardEvents::Get()) BoardEvents::Install(std::make_shared<ShellBoardEvents>());
     _animatedMaterials = {{
         {"Animated_dawn_hills_s", Color::Hex(0xFFE2C6), Color::Hex(0xFFC4D6), 3.2f},
         {"Animated_dusk_peaks_s", Color::Hex(0xF5C8FF), Color::Hex(0xFFD2A8), 3.6f},
@@ -271,7 +266,7 @@ void MainController::Start() {
             if (!placed[static_cast<std::size_t>(t)]) AddTrayTile(content, t);
 
     AddEmptyTile();
-    Show(emptyTile, false);
+    if (mono) Show(mono->emptyTile, false);
     StartTask(UpdateGameTime());
     AdsController::ShowBannerRight();
     Timer::Schedule(this, 1.5f, [] { AdsController::ShowInterstitial(); });
@@ -361,9 +356,9 @@ void MainController::DressArt(Tile& tile) {
 void MainController::AddEmptyTile() {
     MonoUtils* mono = MonoUtils::instance.Get();
     GameObject* content = mono ? mono->TrayContent() : nullptr;
-    auto* rt = RectTransform::Create(Tree(), EmptyTileName, content);
+    auto* rt = RectTransform::Create(Tree(), MonoUtils::EmptyTileName, content);
     GameObject* object = rt->Owner();
-    emptyTile = object;
+    if (mono) mono->emptyTile = object;
     object->SetLocalScale({1, 1, 1});
     object->SetLocalPosition({0, 0, 0});
     rt->SetSizeDelta({TraySlot, TraySlot});
@@ -409,7 +404,7 @@ void MainController::PlaceBoard() {
     if (!board || !root) return;
     const Rect canvas = root->WorldBounds();
     float left = canvas.x, right = canvas.x + canvas.width;
-    if (GameObject* menu = board->menu.Get(); menu && canvas.width >= 1050)
+    if (GameObject* menu = board->menu.Get(); menu && Board::IsWideLayout(canvas.width))
         if (auto* rt = menu->GetComponent<RectTransform>()) left = rt->WorldBounds().Max().x;
     if (RectTransform* panel = board->rightPanel.Get()) right = panel->WorldBounds().x;
     const Vec3 p = board->Owner()->Position();
@@ -512,7 +507,7 @@ void MainController::ToggleEdgeTile() {
     MonoUtils* mono = MonoUtils::instance.Get();
     if (GameObject* content = mono ? mono->TrayContent() : nullptr) {
         for (GameObject* child : content->Children()) {
-            if (child->Name() == EmptyTileName) continue;
+            if (child->Name() == MonoUtils::EmptyTileName) continue;
             if (!enableEdgeTile) {
                 child->SetActive(true);
             } else if (auto* tile = child->GetComponent<Tile>(); tile && !tile->IsEdgeTile()) {

@@ -41,7 +41,6 @@ public:
     };
 
     static inline Handle<MainController> instance;
-    static inline Handle<GameObject> emptyTile;  // the tray's placeholder
 
     Handle<ScrollRect> scrollRect;  // the tray
     std::vector<std::shared_ptr<Sprite>> masks;

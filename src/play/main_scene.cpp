@@ -48,8 +48,8 @@ namespace pf {
 
 namespace {
 
-constexpr float MenuWidth = 100;   // the left menu; the board's fit leaves 90 + 10 for it
-constexpr float PanelWidth = 220;  // the right panel: the tray above the banner space
+constexpr float MenuWidth = Board::MenuAllowance + 10;  // the left menu, as the board's fit leaves it
+constexpr float PanelWidth = 220;                       // the right panel: the tray above the banner space
 constexpr float BannerHeight = 270;
 constexpr float IconSize = 88;
 constexpr Color PanelColor = Color::Hex(0xFFF6E9);
@@ -60,10 +60,7 @@ public:
     explicit UiArt(Log& log) : _log(log), _dir(Resources::DefaultDir() / "ui") {}
 
     std::shared_ptr<Sprite> Get(const std::string& name) {
-        std::ifstream file(_dir / (name + ".png"), std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
-        auto picture = PictureCodec::Decode(bytes);
+        auto picture = PictureCodec::DecodeFile(_dir / (name + ".png"));
         if (!picture) {
             _log.Warning("UI picture " + name + " unavailable: " + picture.error());
             return nullptr;

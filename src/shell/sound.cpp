@@ -1,8 +1,8 @@
 #include "shell/sound.h"
 
 #include "platform/engine.h"
-#include "play/preference_extensions.h"
-#include "play/prefs.h"
+#include "state/preference_extensions.h"
+#include "state/prefs.h"
 
 namespace pf {
 

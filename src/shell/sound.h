@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/board_events.h"
 #include "platform/audio.h"
 #include "platform/audio_clip.h"
 #include "platform/component.h"
@@ -15,15 +16,7 @@ namespace pf {
 class Sound : public Component {
 public:
     enum class Button { Default = 0, Back = 1 };
-    enum class Others {
-        PieceConnect = 0,
-        PieceConnect2 = 1,
-        PieceConnect3 = 2,
-        PieceOut = 3,
-        PieceIn = 4,
-        PieceConnectLast = 5,
-        PieceConnectPreLast = 6,
-    };
+    using Others = BoardEvents::Sound;  // the board's effects
 
     static inline Handle<Sound> instance;
 

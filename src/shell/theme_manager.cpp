@@ -8,7 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 namespace pf {
 

@@ -3,7 +3,7 @@
 #include "board/grid_tile.h"
 #include "board_fixture.h"
 #include "platform/resources.h"
-#include "play/difficulty_extension.h"
+#include "state/difficulty_extension.h"
 
 namespace pf {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "board/level_data.h"
 #include "platform/ui/canvas_group.h"
-#include "play/const.h"
 #include "play/main_screen_fixture.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "board/level_data.h"
 #include "board_fixture.h"
-#include "play/const.h"
 #include "shell/c_utils.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {

@@ -12,10 +12,10 @@
 #include "board/level_data.h"
 #include "platform/picture_codec.h"
 #include "platform/resources.h"
-#include "play/const.h"
 #include "play/main_screen_fixture.h"
 #include "play/puzzle_launcher.h"
 #include "services/ads_controller.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {

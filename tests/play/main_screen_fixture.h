@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_scenes.h"
+#include "app/shell_board_events.h"
 #include "board/board.h"
 #include "board/board_events.h"
 #include "board/drag_handler.h"
@@ -23,12 +25,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/difficulty_extension.h"
 #include "play/main_controller.h"
-#include "play/prefs.h"
 #include "shell/c_utils.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
+#include "state/difficulty_extension.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf::test {
 
@@ -37,7 +38,7 @@ class MainScreen {
 public:
     MainScreen() {
         Prefs::SetStore(store.get());
-        BoardEvents::Install(nullptr);
+        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         Tile::isMoving = false;
         Piece::isMoving = false;
         CUtils::CloseTutorial();  // the hint overlay would cover the board
@@ -121,7 +122,10 @@ public:
     MainController* Controller() const { return MainController::instance.Get(); }
     MonoUtils* Mono() const { return MonoUtils::instance.Get(); }
     GameObject* TrayContent() const { return Mono()->TrayContent(); }
-    GameObject* Placeholder() const { return MainController::emptyTile.Get(); }
+    GameObject* Placeholder() const {
+        MonoUtils* mono = MonoUtils::instance.Get();
+        return mono ? mono->emptyTile.Get() : nullptr;
+    }
     ZoomManager* Zoom() const { return ZoomManager::instance.Get(); }
 
     std::vector<Tile*> TrayTiles() const {

@@ -5,13 +5,13 @@
 
 #include "platform/pref_store.h"
 #include "platform/texture.h"
-#include "play/catalogue_source.h"
-#include "play/const.h"
-#include "play/difficulty_extension.h"
-#include "play/enum_extensions.h"
-#include "play/preference_extensions.h"
-#include "play/prefs.h"
 #include "shell/c_utils.h"
+#include "state/const.h"
+#include "state/difficulty_extension.h"
+#include "state/enum_extensions.h"
+#include "state/pack_wrapper.h"
+#include "state/preference_extensions.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {
@@ -22,26 +22,37 @@ protected:
     void SetUp() override { Prefs::SetStore(store.get()); }
     void TearDown() override {
         Prefs::SetStore(nullptr);
-        Prefs::SetCatalogue(nullptr);
+        Prefs::SetPackList(nullptr);
     }
 };
 
-struct FakeCatalogue : CatalogueSource {
-    struct Pack {
-        std::string name;
-        int order;
-        std::vector<std::string> photos;
-    };
-    std::vector<Pack> packs;
-    bool HasPackList() const override { return true; }
-    std::size_t PackCount() const override { return packs.size(); }
-    const std::string& PackName(std::size_t p) const override { return packs[p].name; }
-    int PackOrder(std::size_t p) const override { return packs[p].order; }
-    std::size_t PhotoCount(std::size_t p) const override { return packs[p].photos.size(); }
-    const std::string& PhotoIconName(std::size_t p, std::size_t i) const override {
-        return packs[p].photos[i];
-    }
+struct PackRow {
+    std::string name;
+    int order;
+    std::vector<std::string> photos;
 };
+
+PackWrapper MakePacks(const std::vector<PackRow>& rows) {
+    PackWrapper list;
+    for (const PackRow& row : rows) {
+        Pack pack;
+        pack.Name = row.name;
+        pack.Order = row.order;
+        for (const std::string& icon : row.photos) {
+            Photo photo;
+            photo.IconName = icon;
+            pack.Photos.push_back(photo);
+        }
+        list.Packs.push_back(pack);
+    }
+    return list;
+}
+
+std::vector<std::string> Names(const std::vector<const Pack*>& packs) {
+    std::vector<std::string> names;
+    for (const Pack* pack : packs) names.push_back(pack->Name);
+    return names;
+}
 
 TEST_F(PrefsTest, AnUnplayedPuzzleReadsItsDefaults) {
     EXPECT_EQ(Prefs::GetStatus("Cats_c1s.jpg", Difficulty::Puzzle70), Const::STATUS_NOTSTARTED);
@@ -136,37 +147,43 @@ TEST_F(PrefsTest, CompletedOnAnyDifficultyFindsTheLastOne) {
 TEST_F(PrefsTest, PacksSortByDescendingRankKeepingDocumentOrderOfTies) {
     EXPECT_TRUE(Prefs::GetPacks().empty());
     EXPECT_FALSE(Prefs::AnyPacks());
-    FakeCatalogue catalogue;
-    Prefs::SetCatalogue([&] { return &catalogue; });
+    const PackWrapper* loaded = nullptr;
+    Prefs::SetPackList([&] { return loaded; });
     EXPECT_FALSE(Prefs::AnyPacks());
-    catalogue.packs = {{"B", 1, {"b1"}}, {"A", 5, {"a1", "a2"}}, {"C", 1, {}}, {"D", 5, {}}};
+    const PackWrapper empty;
+    loaded = &empty;
+    EXPECT_FALSE(Prefs::AnyPacks());
+    const PackWrapper list =
+        MakePacks({{"B", 1, {"b1"}}, {"A", 5, {"a1", "a2"}}, {"C", 1, {}}, {"D", 5, {}}});
+    loaded = &list;
     EXPECT_TRUE(Prefs::AnyPacks());
-    EXPECT_EQ(Prefs::GetPacks(), (std::vector<std::size_t>{1, 3, 0, 2}));  // A D B C
+    EXPECT_EQ(Names(Prefs::GetPacks()), (std::vector<std::string>{"A", "D", "B", "C"}));
+    EXPECT_EQ(Prefs::GetPacks().front(), &list.Packs[1]);  // the records themselves, not copies
     // No stored pack: the first pack of the document, not of the display order.
     EXPECT_EQ(Prefs::CurrentPackName(), "B");
     EXPECT_EQ(Prefs::CurrentFullPhotoName(), "B_");
 }
 
 TEST_F(PrefsTest, CurrentPhotoIsLookedUpExactly) {
-    FakeCatalogue catalogue;
-    catalogue.packs = {{"Cats", 1, {"c1.jpg", "c2.jpg"}}, {"Dogs", 3, {"d1.jpg"}}, {"Cats", 0, {"c3.jpg"}}};
-    Prefs::SetCatalogue([&] { return &catalogue; });
+    const PackWrapper list =
+        MakePacks({{"Cats", 1, {"c1.jpg", "c2.jpg"}}, {"Dogs", 3, {"d1.jpg"}}, {"Cats", 0, {"c3.jpg"}}});
+    Prefs::SetPackList([&] { return &list; });
     struct Case {
         const char* pack;
         const char* photo;
-        std::optional<Prefs::PhotoRef> found;
+        const Photo* found;
     };
     for (auto c :
-         {Case{"Cats", "c2.jpg", Prefs::PhotoRef{0, 1}}, Case{"Dogs", "d1.jpg", Prefs::PhotoRef{1, 0}},
-          Case{"Cats", "c3.jpg", std::nullopt},  // only the first pack of the name is searched
-          Case{"cats", "c1.jpg", std::nullopt}, Case{"Cats", "C1.jpg", std::nullopt},
-          Case{"Birds", "c1.jpg", std::nullopt}}) {
+         {Case{"Cats", "c2.jpg", &list.Packs[0].Photos[1]}, Case{"Dogs", "d1.jpg", &list.Packs[1].Photos[0]},
+          Case{"Cats", "c3.jpg", nullptr},  // only the first pack of the name is searched
+          Case{"cats", "c1.jpg", nullptr}, Case{"Cats", "C1.jpg", nullptr},
+          Case{"Birds", "c1.jpg", nullptr}}) {
         Prefs::SetCurrentPackName(c.pack);
         Prefs::SetCurrentPhotoName(c.photo);
         EXPECT_EQ(Prefs::GetCurrentPhoto(), c.found) << c.pack << "/" << c.photo;
     }
-    Prefs::SetCatalogue(nullptr);
-    EXPECT_FALSE(Prefs::GetCurrentPhoto());
+    Prefs::SetPackList(nullptr);
+    EXPECT_EQ(Prefs::GetCurrentPhoto(), nullptr);
 }
 
 TEST_F(PrefsTest, ActionTimeIsAFloatOfLocalSeconds) {
