@@ -24,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "play/main_controller.h"
 #include "play/puzzle_launcher.h"
@@ -393,7 +394,8 @@ Result<void> DriverPuzzle::Click(const std::string& name) {
     if (auto ok = _view.RequirePuzzle(); !ok) return ok;
     MainController* controller = MainController::instance.Get();
     if (!controller) return R::Error("no puzzle is open (use open-image first)");
-    Button* button = controller->FindButton(name);
+    GameObject* named = ScriptName::Find(_frames.GetEngine().Tree(), name);
+    Button* button = named ? named->GetComponent<Button>() : nullptr;
     // A faded-out or slid-away panel keeps its buttons active, but a player cannot see them.
     auto onScreen = [&] {
         auto* rt = button->Owner()->GetComponent<RectTransform>();

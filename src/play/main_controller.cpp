@@ -95,32 +95,6 @@ Picture PlainPicture() {
 
 }  // namespace
 
-// ---- buttons ----
-
-Button* MainController::FindButton(std::string_view name) const {
-    if (auto it = _buttons.find(std::string(name)); it != _buttons.end()) return it->second.Get();
-    constexpr std::string_view themePrefix = "theme-";
-    if (name.substr(0, themePrefix.size()) != themePrefix) return nullptr;
-    const std::string_view digits = name.substr(themePrefix.size());
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return nullptr;
-    const auto wanted = static_cast<std::size_t>(std::stoul(std::string(digits)));
-    GameObject* content = _themeStrip.Get();
-    if (!content) return nullptr;
-    std::size_t n = 0;
-    for (GameObject* child : content->Children()) {
-        auto* button = child->GetComponent<Button>();
-        if (!button || child->IsDestroyed()) continue;
-        if (n++ == wanted) return button;
-    }
-    return nullptr;
-}
-
-void MainController::RegisterButton(const std::string& name, Button* button) {
-    _buttons[name] = button;
-}
-
 // ---- lifecycle ----
 
 void MainController::Awake() {

@@ -49,11 +49,6 @@ public:
 
     bool enableEdgeTile = false;
 
-    // The in-game buttons by name ("zoom", "preview", "edge", "exit", "menu", "theme",
-    // "tutorial-close", "theme-N" for the N-th theme button from 0); none when absent.
-    Button* FindButton(std::string_view name) const;
-    void RegisterButton(const std::string& name, Button* button);
-
     // BoardController.
     void OnComplete() override;
     void ToggleEdgeTile() override;
@@ -95,7 +90,6 @@ private:
     Handle<Image> _endGameView;
     Handle<GameObject> _tileRegion;
     Handle<GameObject> _endPanelPicture;  // the finished picture on the end-of-game panel
-    Handle<GameObject> _themeStrip;       // the theme panel's buttons, in order
     Handle<GameObject> _banner;           // where the side banner goes
 
     static constexpr std::array<float, 5> _tileScaleInScrollViewList{0.24f, 0.33f, 0.45f, 0.65f, 0.13f};
@@ -114,7 +108,6 @@ private:
     void PlaceBoard();
     RectTransform* RootRect() const;
 
-    std::unordered_map<std::string, Handle<Button>> _buttons;
     std::shared_ptr<TextureAtlas> _tileAtlas;
     std::vector<std::shared_ptr<Sprite>> _tileSprites;     // the cut tiles, by tile index
     std::vector<std::shared_ptr<Sprite>> _shadowSprites;   // their shadows, by tile index

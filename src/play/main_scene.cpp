@@ -31,6 +31,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
@@ -415,18 +416,15 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->_endPanelPicture = thumb->Owner();
     controller->_banner = banner->Owner();
     board->mainController = static_cast<Component*>(controller);
-    if (settings.theme.manager && settings.theme.manager->scrollRect &&
-        settings.theme.manager->scrollRect->content)
-        controller->_themeStrip = settings.theme.manager->scrollRect->content->Owner();
 
     Handle<MainController> h(controller);
-    controller->RegisterButton("zoom", zoomButton);
-    controller->RegisterButton("preview", preview.button);
-    controller->RegisterButton("edge", edge.button);
-    controller->RegisterButton("menu", menuButton);
-    controller->RegisterButton("exit", exitButton);
-    controller->RegisterButton("theme", settings.themeButton);
-    controller->RegisterButton("tutorial-close", tutorial.closeButton);
+    ScriptName::Attach(zoomButton, "zoom");
+    ScriptName::Attach(preview.button, "preview");
+    ScriptName::Attach(edge.button, "edge");
+    ScriptName::Attach(menuButton, "menu");
+    ScriptName::Attach(exitButton, "exit");
+    ScriptName::Attach(settings.themeButton, "theme");
+    ScriptName::Attach(tutorial.closeButton, "tutorial-close");
     OnClick(preview.button, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(previewButton, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(edge.button, h, [](MainController& c) { c.ToggleEdgeTile(); });

@@ -3,6 +3,7 @@
 #include "app/game_scenes.h"
 #include "app/shell_board_events.h"
 #include "platform/ui/button.h"
+#include "platform/ui/script_name.h"
 #include "play/main_controller.h"
 #include "shell/c_utils.h"
 #include "shell/dialog_controller.h"
@@ -28,8 +29,8 @@ protected:
     int Scene() const { return tree.ActiveScene(); }
     // Where a button of the puzzle screen shows on the screen.
     Vec2 ScreenPointOf(std::string_view button) {
-        auto* controller = MainController::instance.Get();
-        Button* b = controller ? controller->FindButton(button) : nullptr;
+        GameObject* named = ScriptName::Find(tree, button);
+        Button* b = named ? named->GetComponent<Button>() : nullptr;
         if (!b) {
             ADD_FAILURE() << "no button " << button;
             return {};

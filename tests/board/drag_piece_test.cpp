@@ -96,7 +96,7 @@ TEST_F(DragPiece, AFixedPieceBlinksAtZoomOneAndDoesNotMove) {
 TEST_F(DragPiece, AFixedPieceOnAZoomedBoardPansTheBoard) {
     Piece* piece = OpenWithPiece({28, 29}, true);
     ASSERT_NE(piece, nullptr);
-    Click(Controller()->FindButton("zoom"));
+    Click(FindButton("zoom"));
     Frames(5);
     ASSERT_NE(Zoom()->zoom, 1.0f);
     GameObject* content = Zoom()->transforms[0].Get();

@@ -96,7 +96,7 @@ TEST_F(DragTile, ATileDroppedOverTheTraySlidesIntoThePlaceholderAndTheBoardForge
 
 TEST_F(DragTile, ADraggedTileTakesTheTrayOrTheZoomedBoardScaleAndShadow) {
     Open(Difficulty::Puzzle70);
-    Click(Controller()->FindButton("zoom"));
+    Click(FindButton("zoom"));
     Frames(5);
     ASSERT_FLOAT_EQ(Zoom()->zoom, 1.5f);
     Tile* tile = MiddleTrayTile();

@@ -24,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "play/main_controller.h"
 #include "shell/c_utils.h"
@@ -120,6 +121,11 @@ public:
     Vec2 Screen(Vec3 world) { return engine.MainCamera().WorldToScreen(world); }
     Board* GetBoard() const { return Board::instance.Get(); }
     MainController* Controller() const { return MainController::instance.Get(); }
+    // A button a script may click, by its script name.
+    Button* FindButton(std::string_view name) {
+        GameObject* named = ScriptName::Find(engine.Tree(), name);
+        return named ? named->GetComponent<Button>() : nullptr;
+    }
     MonoUtils* Mono() const { return MonoUtils::instance.Get(); }
     GameObject* TrayContent() const { return Mono()->TrayContent(); }
     GameObject* Placeholder() const {
