@@ -95,9 +95,9 @@ Result<void> DriverPuzzle::Execute(const DriverLine& line) {
         if (!tile) return R::Error(tile.error());
         Vec2 target;
         if (c == "drop") {
-            auto x = line.Int(1, 0, Board::col - 1);
+            auto x = line.Int(1, 0, Board::Col() - 1);
             if (!x) return R::Error("X: " + x.error());
-            auto y = line.Int(2, 0, Board::row - 1);
+            auto y = line.Int(2, 0, Board::Row() - 1);
             if (!y) return R::Error("Y: " + y.error());
             target = *_view.CellCentre(static_cast<int>(x.value()), static_cast<int>(y.value()));
         } else {
@@ -372,7 +372,7 @@ Result<void> DriverPuzzle::DragPiece(Tile& tile, Vec2 cells) {
     if (!at) return R::Error(TileName(tile) + " is covered or out of view");
     _pointer.Press(*at);
     _pressFrame = _frames.Count();
-    const Vec2 delta = _view.BoardStepToScreen(cells * Board::tileSize);
+    const Vec2 delta = _view.BoardStepToScreen(cells * Board::TileSize());
     _pointer.MoveTo(*at + delta, StepsFor(delta.Length(), MoveSpeed));
     const long long held = _frames.Count() - _pressFrame;
     _pointer.Hold(std::max(2, MinHoldFrames - static_cast<int>(held)));

@@ -71,7 +71,7 @@ std::vector<Rect> CellRects(int row, int col) {
 // The cell's own rectangle in the picture: edges at whole pixels, as the tile shapes are cut.
 Rect CellOf(Vec2 cell) {
     const float w = static_cast<float>(Const::ImageSize.x), h = static_cast<float>(Const::ImageSize.y);
-    const float cols = static_cast<float>(Board::col), rows = static_cast<float>(Board::row);
+    const float cols = static_cast<float>(Board::Col()), rows = static_cast<float>(Board::Row());
     const float x0 = std::round(cell.x * w / cols), x1 = std::round((cell.x + 1) * w / cols);
     const float y0 = std::round(cell.y * h / rows), y1 = std::round((cell.y + 1) * h / rows);
     return {x0, y0, x1 - x0, y1 - y0};
@@ -100,7 +100,7 @@ Picture PlainPicture() {
 void MainController::Awake() {
     _musicType = MusicType::MainMusic2;
     BaseController::Awake();
-    instance = this;
+    Claim(this);
     isGameComplete = false;
     enableEdgeTile = false;
     _animatedMaterials = {{
@@ -116,7 +116,7 @@ void MainController::Awake() {
 }
 
 void MainController::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    Release(this);
 }
 
 bool MainController::PrepareMasks(int difficultyIndex) {
@@ -159,9 +159,9 @@ void MainController::Start() {
     const int i = DifficultyExtension::GetDifficultyIndex(d);
     masks.clear();
     if (PrepareMasks(i)) masks = GameData::instance->allMask[static_cast<std::size_t>(i)].maskes;
-    GameState::tileScaleInScrollView = _tileScaleInScrollViewList[static_cast<std::size_t>(i)];
-    GameState::shadowOffset = _shadowOffsets[static_cast<std::size_t>(i)];
-    GameState::shadowOffsetInBoard = _shadowOffsetsInBoard[static_cast<std::size_t>(i)];
+    GameState::Current().tileScaleInScrollView = _tileScaleInScrollViewList[static_cast<std::size_t>(i)];
+    GameState::Current().shadowOffset = _shadowOffsets[static_cast<std::size_t>(i)];
+    GameState::Current().shadowOffsetInBoard = _shadowOffsetsInBoard[static_cast<std::size_t>(i)];
 
     const auto grid = DifficultyExtension::GetGrid(d);
     _tileRects.clear();
@@ -301,8 +301,8 @@ void MainController::DressArt(Tile& tile) {
             rt->SetAnchoredPosition(cell.Center() - _tileRects[k].Center() + (min + max) * 0.5f);
             // A light band along each side that lies on the picture's outer edge.
             const Vec2 home = tile.finalPosition;
-            const bool outer[4] = {home.x == 0, home.x == static_cast<float>(Board::col - 1),
-                                   home.y == static_cast<float>(Board::row - 1), home.y == 0};
+            const bool outer[4] = {home.x == 0, home.x == static_cast<float>(Board::Col() - 1),
+                                   home.y == static_cast<float>(Board::Row() - 1), home.y == 0};
             const char* names[4] = {"Left", "Right", "Top", "Bottom"};
             for (int side = 0; side < 4; ++side) {
                 GameObject* bar = border->FindChild(names[side]);

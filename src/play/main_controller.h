@@ -10,6 +10,7 @@
 #include "board/board_controller.h"
 #include "platform/color.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "platform/rect.h"
 #include "platform/task.h"
 #include "shell/base_controller.h"
@@ -30,7 +31,7 @@ struct Sprite;
 
 // The puzzle scene's controller: turns the current selection into a playable puzzle, counts the
 // play time, answers the in-game buttons and runs the end of the game.
-class MainController : public BaseController, public BoardController {
+class MainController : public BaseController, public BoardController, public LiveInstance<MainController> {
 public:
     // A named finish the finished picture can take: a tint that shimmers over time.
     struct Material {
@@ -39,8 +40,6 @@ public:
         Color shimmer = Color::White();
         float period = 2;  // seconds per shimmer cycle
     };
-
-    static inline Handle<MainController> instance;
 
     Handle<ScrollRect> scrollRect;  // the tray
     std::vector<std::shared_ptr<Sprite>> masks;

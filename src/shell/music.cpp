@@ -14,7 +14,7 @@ constexpr float StepTime = 0.1f;
 }  // namespace
 
 void Music::Awake() {
-    instance = this;
+    Claim(this);
     if (!audioSource) audioSource = &GetEngine().GetAudio();
     selectMusicIndex = GetEngine().NewRandom().Range(0, 2);
 }

@@ -17,7 +17,7 @@ const std::shared_ptr<const AudioClip>* Entry(const std::vector<std::shared_ptr<
 }  // namespace
 
 void Sound::Awake() {
-    instance = this;
+    Claim(this);
     if (!audioSource) audioSource = &GetEngine().GetAudio();
 }
 

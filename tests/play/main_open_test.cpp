@@ -53,11 +53,11 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, MainOpenTable,
 TEST_P(MainOpenTable, OpeningLaysOutTheGridTheTrayAndThePlaceholderOfTheDifficulty) {
     const Table& t = GetParam();
     Open(t.difficulty);
-    EXPECT_EQ(Board::row, t.row);
-    EXPECT_EQ(Board::col, t.col);
-    EXPECT_FLOAT_EQ(GameState::tileScaleInScrollView, t.trayScale);
-    EXPECT_FLOAT_EQ(GameState::shadowOffset, t.trayShadow);
-    EXPECT_FLOAT_EQ(GameState::shadowOffsetInBoard, t.boardShadow);
+    EXPECT_EQ(Board::Row(), t.row);
+    EXPECT_EQ(Board::Col(), t.col);
+    EXPECT_FLOAT_EQ(GameState::Current().tileScaleInScrollView, t.trayScale);
+    EXPECT_FLOAT_EQ(GameState::Current().shadowOffset, t.trayShadow);
+    EXPECT_FLOAT_EQ(GameState::Current().shadowOffsetInBoard, t.boardShadow);
     auto resource = Resources().LoadText("tile_rects_" + std::to_string(t.index));
     ASSERT_TRUE(resource.ok());
     EXPECT_EQ(GetBoard()->tileRects, GridTile::FromJson(resource.value())->tileRects);

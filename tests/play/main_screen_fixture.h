@@ -40,8 +40,6 @@ public:
     MainScreen() {
         Prefs::SetStore(store.get());
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
-        Tile::isMoving = false;
-        Piece::isMoving = false;
         CUtils::CloseTutorial();  // the hint overlay would cover the board
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR);
     }
@@ -163,7 +161,7 @@ public:
     }
     // The board-local centre of cell (x, y) in screen pixels, at the board's current zoom.
     Vec2 CellScreen(int x, int y) {
-        const auto k = static_cast<std::size_t>((Board::row - 1 - y) * Board::col + x);
+        const auto k = static_cast<std::size_t>((Board::Row() - 1 - y) * Board::Col() + x);
         const Vec2 c = GetBoard()->tileRects[k].Center();
         return Screen(Mono()->tileRegion->TransformPoint({c.x, c.y, 0}));
     }
