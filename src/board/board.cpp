@@ -11,6 +11,7 @@
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
+#include "board/tray_filter.h"
 #include "board/zoom_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -185,12 +186,7 @@ void Board::CheckEdgeOnlyTray() {
     if (!controller || !controller->EnableEdgeTile()) return;
     auto* mono = MonoUtils::instance.Get();
     GameObject* content = mono ? mono->TrayContent() : nullptr;
-    if (content) {
-        for (GameObject* child : content->Children()) {
-            if (!child->ActiveSelf() || child->Name() == MonoUtils::EmptyTileName) continue;
-            if (auto* t = child->GetComponent<Tile>(); t && t->IsEdgeTile()) return;
-        }
-    }
+    if (content && TrayFilter::AnyEdgeTileShown(*content)) return;
     controller->ToggleEdgeTile();
 }
 
