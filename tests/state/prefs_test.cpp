@@ -5,13 +5,13 @@
 
 #include "platform/pref_store.h"
 #include "platform/texture.h"
-#include "shell/c_utils.h"
 #include "state/const.h"
 #include "state/difficulty_extension.h"
 #include "state/enum_extensions.h"
 #include "state/pack_wrapper.h"
 #include "state/preference_extensions.h"
 #include "state/prefs.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 namespace {
@@ -65,11 +65,11 @@ TEST_F(PrefsTest, AnUnplayedPuzzleReadsItsDefaults) {
     EXPECT_EQ(Prefs::ApplicationOpenCount(), 0);
     EXPECT_EQ(Prefs::TotalCompletedPuzzles(), 0);
     EXPECT_FALSE(Prefs::IsRotationEnabled());
-    EXPECT_FALSE(CUtils::IsGdprAccepted());
-    EXPECT_FALSE(CUtils::IsTutorialClosed());
-    EXPECT_FALSE(CUtils::IsGameRated());
-    EXPECT_FALSE(CUtils::IsGameRateDeclined());
-    EXPECT_EQ(CUtils::GetActionTime("show_ads"), 0.0);
+    EXPECT_FALSE(StoredFlags::IsGdprAccepted());
+    EXPECT_FALSE(StoredFlags::IsTutorialClosed());
+    EXPECT_FALSE(StoredFlags::IsGameRated());
+    EXPECT_FALSE(StoredFlags::IsGameRateDeclined());
+    EXPECT_EQ(StoredFlags::GetActionTime("show_ads"), 0.0);
 }
 
 TEST_F(PrefsTest, PerPuzzleValuesLiveUnderThePuzzleKeyAndItsPrefixes) {
@@ -125,13 +125,13 @@ TEST_F(PrefsTest, StoredBooleansAreTrueOnlyForOne) {
 }
 
 TEST_F(PrefsTest, FlagsWriteOne) {
-    CUtils::SetGdprAccepted();
-    CUtils::CloseTutorial();
-    CUtils::SetIsGameRated(true);
+    StoredFlags::SetGdprAccepted();
+    StoredFlags::CloseTutorial();
+    StoredFlags::SetIsGameRated(true);
     EXPECT_EQ(store->GetInt("gdpr_accepted"), 1);
     EXPECT_EQ(store->GetInt("tutorial_closed"), 1);
     EXPECT_EQ(store->GetInt("rate_game"), 1);
-    CUtils::SetIsGameRateDeclined(false);
+    StoredFlags::SetIsGameRateDeclined(false);
     EXPECT_EQ(store->GetInt("rate_game_declined", 9), 0);
 }
 
@@ -187,8 +187,8 @@ TEST_F(PrefsTest, CurrentPhotoIsLookedUpExactly) {
 }
 
 TEST_F(PrefsTest, ActionTimeIsAFloatOfLocalSeconds) {
-    CUtils::SetActionTime("show_ads");
-    const double stored = CUtils::GetActionTime("show_ads");
+    StoredFlags::SetActionTime("show_ads");
+    const double stored = StoredFlags::GetActionTime("show_ads");
     EXPECT_TRUE(store->HasKey("show_ads_time"));
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -197,7 +197,7 @@ TEST_F(PrefsTest, ActionTimeIsAFloatOfLocalSeconds) {
     // A 32-bit float of present-day seconds has a step of 128 s.
     EXPECT_NEAR(stored, expected, 128);
     EXPECT_EQ(stored, static_cast<double>(static_cast<float>(stored)));
-    EXPECT_NEAR(CUtils::GetCurrentTimeInDays(), expected / 86400, 0.01);
+    EXPECT_NEAR(StoredFlags::GetCurrentTimeInDays(), expected / 86400, 0.01);
 }
 
 TEST_F(PrefsTest, DestroyingAnOwnedSlotReleasesItsPicture) {
