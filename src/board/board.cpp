@@ -43,19 +43,6 @@ bool Contains(const std::vector<T*>& list, const T* item) {
 
 }  // namespace
 
-int Board::Row() {
-    const Board* b = instance.Get();
-    return b ? b->row : 0;
-}
-int Board::Col() {
-    const Board* b = instance.Get();
-    return b ? b->col : 0;
-}
-float Board::TileSize() {
-    const Board* b = instance.Get();
-    return b ? b->tileSize : 0;
-}
-
 GameState& GameState::Current() {
     if (Board* b = Board::instance.Get()) return b->gameState;
     static GameState blank;

@@ -39,9 +39,18 @@ public:
     int row = 0;
     int col = 0;
     float tileSize = 0;
-    static int Row();
-    static int Col();
-    static float TileSize();
+    static int Row() {
+        const Board* b = instance.Get();
+        return b ? b->row : 0;
+    }
+    static int Col() {
+        const Board* b = instance.Get();
+        return b ? b->col : 0;
+    }
+    static float TileSize() {
+        const Board* b = instance.Get();
+        return b ? b->tileSize : 0;
+    }
 
     // The look of the puzzle's difficulty, and whether a tile or a piece of it is on the move.
     GameState gameState;
