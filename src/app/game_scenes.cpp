@@ -1,6 +1,7 @@
 #include "app/game_scenes.h"
 
 #include "home/home_scene.h"
+#include "home/splash_scene.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
@@ -25,7 +26,6 @@
 #include "shell/screen_fader.h"
 #include "shell/shell_look.h"
 #include "shell/sound.h"
-#include "shell/splash_controller.h"
 #include "shell/toast.h"
 #include "shell/yes_no_dialog.h"
 #include "state/scenes.h"
@@ -101,16 +101,6 @@ Template GameScenes::GameMasterTemplate(const std::string& resourceDir) {
     };
 }
 
-void GameScenes::BuildSplash(SceneTree& tree, const Template& gameMaster) {
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
-    auto* controller = tree.CreateObject("SplashController")->AddComponent<SplashController>();
-    controller->gameMasterTemplate = gameMaster;
-    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
-    ShellLook::Background(tree, canvas, ShellLook::Coral);
-    auto* title = ShellLook::Placed(tree, "Title", canvas, Centre, {0, 40}, {1200, 200});
-    ShellLook::Label(tree, title->Owner(), "Pieceful", 140, ShellLook::Cream)->SetStyle(FontStyle::Bold);
-}
-
 void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     MainScene::Build(tree, gameMaster);
     // The pause dialog stays for the back key.
@@ -133,7 +123,7 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
 void GameScenes::Register(SceneTree& tree, const std::string& resourceDir) {
     Template gameMaster = GameMasterTemplate(resourceDir);
     tree.RegisterScene(static_cast<int>(Scenes::Splash), "Splash",
-                       [gameMaster](SceneTree& t) { BuildSplash(t, gameMaster); });
+                       [gameMaster](SceneTree& t) { SplashScene::Build(t, gameMaster); });
     tree.RegisterScene(static_cast<int>(Scenes::Home), "Home",
                        [gameMaster](SceneTree& t) { HomeScene::Build(t, gameMaster); });
     tree.RegisterScene(static_cast<int>(Scenes::Main), "Main",

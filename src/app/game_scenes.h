@@ -16,7 +16,6 @@ public:
     static Template GameMasterTemplate(const std::string& resourceDir);
 
 private:
-    static void BuildSplash(SceneTree& tree, const Template& gameMaster);
     static void BuildMain(SceneTree& tree, const Template& gameMaster);
 };
 

@@ -1,4 +1,4 @@
-#include "shell/splash_controller.h"
+#include "home/splash_controller.h"
 
 #include "shell/c_utils.h"
 #include "state/scenes.h"
