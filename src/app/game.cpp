@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/app_home_pictures.h"
 #include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
@@ -42,9 +43,19 @@ public:
     explicit GameServices(Engine& engine) : _engine(engine) {
         Prefs::SetStore(&engine.GetPrefStore());
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        HomePictures::Install(std::make_shared<AppHomePictures>(engine));
+        if (engine.Headless()) {
+            // Nobody is there to see a browser: a headless run only says what it would open.
+            Log* log = &engine.GetLog();
+            engine.GetDevice().SetLauncher([log](const std::vector<std::string>& command) {
+                log->Line("Headless: not starting " + command.front() + " for " + command.back());
+                return true;
+            });
+        }
     }
     ~GameServices() {
         _engine.GetPrefStore().Save();
+        HomePictures::Install(nullptr);
         BoardEvents::Install(nullptr);
         Prefs::SetStore(nullptr);
     }
