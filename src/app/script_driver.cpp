@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "app/driver_home.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
 #include "platform/audio.h"
@@ -28,7 +29,8 @@ ScriptDriver::ScriptDriver(Engine& engine)
     : _engine(engine),
       _frames(engine),
       _pointer(_frames),
-      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)) {}
+      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
+      _home(std::make_unique<DriverHome>(_frames, _pointer)) {}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -82,13 +84,15 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
         quitRequested = true;
         return R::Ok();
     }
+    if (_home->Handles(line)) return _home->Execute(line);
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
 
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
-    constexpr const char* Usage = "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|log";
+    constexpr const char* Usage =
+        "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|log|home|myworks|dialogs|opened";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -114,6 +118,17 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _puzzle->DumpPieces(out);
     } else if (what == "zoom") {
         return _puzzle->DumpZoom(out);
+    } else if (what == "home" || what == "myworks" || what == "dialogs") {
+        // Before the first frame the screen has not started yet.
+        if (!_frames.AnyFrame()) _frames.Step();
+        if (what == "myworks") return _home->DumpMyWorks(out);
+        if (what == "dialogs") {
+            _home->DumpDialogs(out);
+            return R::Ok();
+        }
+        return _home->DumpHome(out);
+    } else if (what == "opened") {
+        _home->DumpOpened(out);
     } else {
         return R::Error("nothing called '" + what + "' to dump; " + Usage);
     }

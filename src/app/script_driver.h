@@ -12,6 +12,7 @@
 namespace pf {
 
 class Engine;
+class DriverHome;
 class DriverLine;
 class DriverPuzzle;
 
@@ -44,6 +45,7 @@ private:
     DriverFrames _frames;
     DriverPointer _pointer;
     std::unique_ptr<DriverPuzzle> _puzzle;
+    std::unique_ptr<DriverHome> _home;
     std::size_t _soundsSeen = 0;
     std::size_t _eventsSeen = 0;
 };

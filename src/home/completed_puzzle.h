@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/component.h"
 #include "platform/event.h"
@@ -15,6 +16,9 @@ class Texture;
 class CompletedPuzzle : public Component {
 public:
     Handle<Image> _image;
+    // The photo the cell stands for, set by its list.
+    std::string packName;
+    std::string iconName;
 
     const std::shared_ptr<Texture>& CurrentTexture() const { return _currentTexture; }
     void SetCurrentTexture(std::shared_ptr<Texture> texture);

@@ -51,6 +51,8 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
             if (auto* label = ellipsis->Owner()->GetComponent<Text>()) label->SetText(model.IconName);
             ellipsis->UpdateText();
         }
+        cell->packName = model.PackName;
+        cell->iconName = model.IconName;
         if (Event<>* click = cell->Click()) {
             click->Add([self, model] {
                 Prefs::SetCurrentPackName(model.PackName);

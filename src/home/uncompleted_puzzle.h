@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/component.h"
 #include "platform/event.h"
@@ -18,6 +19,9 @@ class Texture;
 class UncompletedPuzzle : public Component {
 public:
     Handle<Image> _image;
+    // The photo the cell stands for, set by its list.
+    std::string packName;
+    std::string iconName;
     Handle<Image> _front;  // switched off for hidden photos
     Handle<Text> _difficultyText;
     std::shared_ptr<Texture> _hiddenTexture;

@@ -67,6 +67,8 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
             continue;
         }
         cell->Initialize(model.MaxUncompletedDifficulty, model.IsHidden);
+        cell->packName = model.PackName;
+        cell->iconName = model.IconName;
         if (Event<>* click = cell->Click()) {
             click->Add([self, model] {
                 Prefs::SetCurrentPackName(model.PackName);
