@@ -287,9 +287,10 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     galleryPage->SetAnchoredPosition({0, -PagesTop / 2});
     // Stands in for the gallery until it arrives.
     SceneTree* t = &tree;
-    ShellLook::TextButton(tree, galleryPage->Owner(), "Play", {0.5f, 0.5f}, {0, 0}, {420, 140},
-                          ShellLook::Coral)
-        ->onClick.Add([t] { CUtils::LoadScene(*t, static_cast<int>(Scenes::Main), true); });
+    Button* play = ShellLook::TextButton(tree, galleryPage->Owner(), "Play", {0.5f, 0.5f}, {0, 0}, {420, 140},
+                                         ShellLook::Coral);
+    play->onClick.Add([t] { CUtils::LoadScene(*t, static_cast<int>(Scenes::Main), true); });
+    ScriptName::Attach(play, "play");
     auto* myWorksPage = ShellLook::Stretched(tree, "My Works Page", canvas);
     myWorksPage->SetSizeDelta({0, -PagesTop});
     myWorksPage->SetAnchoredPosition({0, -PagesTop / 2});

@@ -16,8 +16,6 @@
 namespace pf {
 namespace {
 
-constexpr Vec2 ScreenCentre{640, 360};
-
 class GameScenesTest : public ::testing::Test, protected test::ShellFixture {
 protected:
     GameScenesTest() {
@@ -49,7 +47,7 @@ TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home));
     Seconds(0.5f);  // fade in over
 
-    Press(ScreenCentre);  // the placeholder play button
+    Press(ScreenPointOf("play"));  // the placeholder play button
     Seconds(0.2f);
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home)) << "fading out first";
     Seconds(0.3f);
