@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -81,13 +82,25 @@ void Window::RefreshSizes() {
     _translator.SetSizes(w, h, pw, ph);
 }
 
-void Window::PollEvents(Input& input) {
+bool Window::PollEvents(Input& input) {
+    bool redraw = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            RefreshSizes();
+        if (event.type == SDL_WINDOWEVENT) {
+            const auto what = event.window.event;
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED ||
+                what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
+                redraw = true;
+        }
         if (auto translated = _translator.Translate(event)) input.Inject(*translated);
     }
+    return redraw;
+}
+
+void Window::WaitForEvent(int milliseconds) {
+    // A null event leaves the event in the queue for PollEvents.
+    SDL_WaitEventTimeout(nullptr, std::max(milliseconds, 0));
 }
 
 }  // namespace pf
