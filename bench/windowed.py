@@ -52,14 +52,17 @@ def start_xvfb():
 
 
 def frames(path):
-    """(milliseconds, drawn) per frame of the game's frame log."""
+    """(milliseconds, drawn, blended windows, opaque windows) per frame of the game's frame log."""
     out = []
     try:
         with open(path) as f:
             for line in f:
                 parts = line.split()
-                if len(parts) == 3:
-                    out.append((float(parts[1]), parts[2] == "1"))
+                if len(parts) >= 3:
+                    # Older logs have no areas: all of a frame was blended then.
+                    blended = float(parts[3]) if len(parts) > 3 else float("nan")
+                    opaque = float(parts[4]) if len(parts) > 4 else 0.0
+                    out.append((float(parts[1]), parts[2] == "1", blended, opaque))
     except FileNotFoundError:
         pass
     return out
@@ -83,7 +86,9 @@ def one_run(args, display):
             time.sleep(args.settle)
             if game.poll() is not None:
                 sys.exit("windowed: the game ended early")
-            opening = [ms for ms, _ in frames(log)]
+            opened = frames(log)
+            opening = [f[0] for f in opened]
+            drawn = [(f[2], f[3]) for f in opened if f[1]]
             cpu0, t0 = cpu_seconds(game.pid), time.monotonic()
             time.sleep(args.idle)
             cpu1, t1 = cpu_seconds(game.pid), time.monotonic()
@@ -101,7 +106,9 @@ def one_run(args, display):
             "open_frames_over_50ms": sum(1 for t in opening if t > 50),
             "idle_cpu_percent": 100 * (cpu1 - cpu0) / (t1 - t0),
             "idle_steps": len(idle),
-            "idle_draws": sum(1 for _, drawn in idle if drawn),
+            "idle_draws": sum(1 for f in idle if f[1]),
+            "blended_windows": drawn[-1][0] if drawn else float("nan"),
+            "covered_windows": sum(drawn[-1]) if drawn else float("nan"),
             "peak_rss_mb": hwm,
             "steady_rss_mb": rss,
         }
@@ -132,6 +139,8 @@ def main():
         (f"idle {args.idle:g} s with the puzzle open: CPU", "idle_cpu_percent", "% of a core"),
         (f"frames stepped in the idle {args.idle:g} s", "idle_steps", ""),
         (f"frames drawn in the idle {args.idle:g} s", "idle_draws", ""),
+        ("area drawn in the settled puzzle frame", "covered_windows", "windows"),
+        ("  of it blended", "blended_windows", "windows"),
         ("peak resident memory", "peak_rss_mb", "MB"),
         ("steady resident memory", "steady_rss_mb", "MB"),
     ]
@@ -139,8 +148,8 @@ def main():
     print(f"{'figure':<48} {'value':>10}  unit   (runs)")
     for label, key, unit in rows:
         values = [r[key] for r in runs]
-        each = " ".join(f"{v:.1f}" if isinstance(v, float) else str(v) for v in values)
-        print(f"{label:<48} {statistics.median(values):>10.1f}  {unit:<6} ({each})")
+        each = " ".join(f"{v:.2f}" if isinstance(v, float) else str(v) for v in values)
+        print(f"{label:<48} {statistics.median(values):>10.2f}  {unit:<6} ({each})")
 
 
 if __name__ == "__main__":

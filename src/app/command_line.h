@@ -31,7 +31,8 @@ struct CommandLine {
         "  --script FILE      play the script in FILE (- for standard input); see the README\n"
         "  --image PATH       open PATH as a puzzle; --difficulty 0-4 (12 to 280 tiles, default 1 = 35),\n"
         "                     --rotation for rotation mode\n"
-        "  --frame-log FILE   write each frame's number and milliseconds of work to FILE\n";
+        "  --frame-log FILE   write each frame's number, milliseconds of work, whether it was\n"
+        "                     drawn and its blended and opaque areas (in windows) to FILE\n";
 
     // Nothing on success, else what is wrong.
     static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);

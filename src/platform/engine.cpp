@@ -210,9 +210,12 @@ void Engine::Run() {
         if (_window && _drawnThisStep) _renderer->Present();
         if (frameLog) {
             char line[64];
-            std::snprintf(line, sizeof line, "%lld %.3f %d\n", _time.FrameCount(),
+            const RenderStats& stats = _renderer->LastStats();
+            const double screen = std::max(1.0, static_cast<double>(_screenWidth) * _screenHeight);
+            std::snprintf(line, sizeof line, "%lld %.3f %d %.3f %.3f\n", _time.FrameCount(),
                           std::chrono::duration<double, std::milli>(Clock::now() - started).count(),
-                          _drawnThisStep ? 1 : 0);
+                          _drawnThisStep ? 1 : 0, _drawnThisStep ? stats.blendedPixels / screen : 0.0,
+                          _drawnThisStep ? stats.opaquePixels / screen : 0.0);
             frameLog << line << std::flush;
         }
         if (!_window || _quitRequested) continue;

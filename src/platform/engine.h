@@ -43,8 +43,8 @@ struct EngineOptions {
     // screenshot asks for it, which saves the software renderer's time in long scripted runs.
     bool drawHeadless = true;
     // Run writes one line per frame to this file: the frame's number, the milliseconds its step
-    // and presentation took (what a player feels as a frozen frame) and 1 if it was drawn, else
-    // 0. Empty: no log.
+    // and presentation took (what a player feels as a frozen frame), 1 if it was drawn, else 0,
+    // and the areas drawn with and without blending, in screens. Empty: no log.
     std::string frameLog;
 
     // No window, 1/60 s a frame, nothing on standard error, frames drawn only for screenshots

@@ -80,7 +80,9 @@ void TextureAtlas::Pack() {
         }
     }
 
-    // Trim the last shelf of each page: a half-empty page costs memory and upload time.
+    // Trim the last shelf of each page: a half-empty page costs memory and upload time. A page's
+    // memory becomes resident as the pictures are copied in, while each picture is freed once
+    // copied, so the two are not held in full at once.
     std::vector<Picture> pictures;
     for (const Page& page : pages) {
         int usedHeight = std::min(page.height, page.shelfY + page.shelfHeight);
@@ -99,14 +101,16 @@ void TextureAtlas::Pack() {
         for (int row = 0; row < e.picture.Height(); ++row)
             std::memcpy(dst.Row(top + row) + static_cast<std::size_t>(e.x) * 4, e.picture.Row(row),
                         static_cast<std::size_t>(e.picture.Stride()));
+        e.width = e.picture.Width();
+        e.height = e.picture.Height();
+        e.picture.Release();
     }
     for (Picture& p : pictures) _pages.push_back(std::make_shared<Texture>(std::move(p)));
     for (Entry& e : _entries) {
         if (e.page < 0) continue;
-        Rect rect{static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.picture.Width()),
-                  static_cast<float>(e.picture.Height())};
+        Rect rect{static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.width),
+                  static_cast<float>(e.height)};
         e.sprite = Sprite::Create(_pages[static_cast<std::size_t>(e.page)], rect, e.pivot, e.pixelsPerUnit);
-        e.picture.Release();
     }
 }
 

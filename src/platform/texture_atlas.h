@@ -41,6 +41,7 @@ private:
         float pixelsPerUnit = 100;
         int page = -1;
         int x = 0, y = 0;  // bottom-left in page pixels
+        int width = 0, height = 0;
         std::shared_ptr<Sprite> sprite;
     };
 
