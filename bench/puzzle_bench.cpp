@@ -35,6 +35,7 @@
 #include "platform/texture.h"
 #include "play/difficulty_extension.h"
 #include "play/prefs.h"
+#include "play/tile_art.h"
 #include "shell/game_scenes.h"
 #include "shell/scenes.h"
 
@@ -123,8 +124,37 @@ struct Game {
     }
 };
 
-// The whole start sequence: decode, layout, tiles cut and masked into the tray, ready to draw.
+// The whole start sequence as a process's first opening pays it: decode, masks read, layout,
+// tiles cut and masked into the tray, ready to draw. A fresh game per iteration (made outside
+// the timing), so nothing is cached from the one before.
 void BM_OpenPuzzle280(benchmark::State& state) {
+    const auto bytes = ReadFile(Photo);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        Prefs::SetCurrentPackName("Local");
+        Prefs::SetCurrentPhotoName("bokeh_lights.jpg");
+        Prefs::SetCurrentDifficulty(Difficulty::Puzzle280);
+        state.ResumeTiming();
+        auto picture = PictureCodec::Decode(bytes);
+        Prefs::CurrentImage = {true, std::make_shared<Texture>(std::move(picture).value())};
+        game->engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Main));
+        int frames = 0;
+        while (!game->Opened() && frames++ < 10) game->engine.Step();
+        if (!game->Opened()) {
+            state.SkipWithError("the puzzle screen did not open");
+            return;
+        }
+        state.PauseTiming();
+        game.reset();
+        Prefs::CurrentImage = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPuzzle280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Opening again in the same process: the masks of the difficulty are kept from the first time.
+void BM_ReopenPuzzle280(benchmark::State& state) {
     const auto bytes = ReadFile(Photo);
     Game game;
     SceneTree& tree = game.engine.Tree();
@@ -147,7 +177,7 @@ void BM_OpenPuzzle280(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_OpenPuzzle280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReopenPuzzle280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // VmHWM of a running process, in kB (0 once it is gone).
 long PeakResidentKb(pid_t pid) {
@@ -279,6 +309,27 @@ BENCHMARK(BM_SolveProcess)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+
+// The masks of 280 tiles from the resources, as every first opening of a process reads them.
+void BM_LoadMasks280(benchmark::State& state) {
+    Resources resources(ResourceDir);
+    const int index = DifficultyExtension::GetDifficultyIndex(Difficulty::Puzzle280);
+    for (auto _ : state) {
+        auto masks = TileArt::LoadMasks(resources, index);
+        if (!masks) {
+            state.SkipWithError(masks.error().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(masks.value().maskes.data());
+    }
+}
+BENCHMARK(BM_LoadMasks280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace pf

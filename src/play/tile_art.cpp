@@ -123,54 +123,53 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     return R::Ok(std::move(set));
 }
 
-Picture TileArt::Cut(const Picture& picture, const Rect& rect) {
+namespace {
+
+// The size of a tile's picture: the rectangle through its mask, or the plain rectangle when the
+// mask does not fit the picture (then it is cut without one).
+struct TileCut {
+    int width = 0, height = 0;
+    bool masked = false;
+};
+
+TileCut SizeOf(const Picture& picture, const Rect& rect, const Sprite* mask) {
+    if (mask && mask->texture) {
+        const Picture& sheet = mask->texture->Pixels();
+        const int w = std::min(static_cast<int>(rect.width), static_cast<int>(mask->rect.width));
+        const int h = std::min(static_cast<int>(rect.height), static_cast<int>(mask->rect.height));
+        const int x = static_cast<int>(rect.x);
+        const int top = TopRow(picture.Height(), rect);
+        if (w > 0 && h > 0 && x >= 0 && top >= 0 && x + w <= picture.Width() && top + h <= picture.Height() &&
+            !sheet.Empty())
+            return {w, h, true};
+    }
+    return {std::max(static_cast<int>(rect.width), 0), std::max(static_cast<int>(rect.height), 0), false};
+}
+
+// The plain rectangle into rows at dst (stride bytes apart); parts outside the picture stay as
+// they are (clear).
+void WriteCut(const Picture& picture, const Rect& rect, Byte* dst, int stride) {
     const int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height),
               x = static_cast<int>(rect.x);
-    Picture out(std::max(w, 0), std::max(h, 0));
     const int top = TopRow(picture.Height(), rect);
     const int x0 = std::clamp(x, 0, picture.Width()), x1 = std::clamp(x + w, 0, picture.Width());
     for (int row = 0; row < h && x1 > x0; ++row) {
         const int src = top + row;
         if (src < 0 || src >= picture.Height()) continue;
-        std::memcpy(out.Row(row) + (x0 - x) * 4, picture.Row(src) + x0 * 4,
+        std::memcpy(dst + static_cast<std::ptrdiff_t>(row) * stride + (x0 - x) * 4, picture.Row(src) + x0 * 4,
                     static_cast<std::size_t>(x1 - x0) * 4);
     }
-    return out;
 }
 
-bool TileArt::IsOpaque(const Picture& picture) {
-    const std::size_t count =
-        static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height());
-    const Byte* p = picture.Data();
-    Pixels8 all8 = ~Pixels8{};
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        Pixels8 block;
-        std::memcpy(&block, p + i * 4, sizeof block);
-        all8 &= block;
-    }
-    Byte all = 255;
-    for (int k = 0; k < 8; ++k) {
-        std::uint32_t word = all8[k];
-        all &= reinterpret_cast<const Byte*>(&word)[3];
-    }
-    for (; i < count; ++i) all &= p[i * 4 + 3];
-    return all == 255;
-}
-
-Picture TileArt::CutMasked(const Picture& picture, const Rect& rect, const Sprite& mask, bool opaque) {
+// The w × h part of the picture under rect with the mask's alpha, into rows at dst (the size
+// SizeOf gave for a masked cut).
+void WriteMasked(const Picture& picture, const Rect& rect, const Sprite& mask, bool opaque, int w, int h,
+                 Byte* dstRows, int stride) {
     const Picture& sheet = mask.texture->Pixels();
-    const int w = std::min(static_cast<int>(rect.width), static_cast<int>(mask.rect.width));
-    const int h = std::min(static_cast<int>(rect.height), static_cast<int>(mask.rect.height));
     const int x = static_cast<int>(rect.x);
     const int top = TopRow(picture.Height(), rect);
     const int maskTop = TopRow(sheet.Height(), mask.rect);
     const int maskX = static_cast<int>(mask.rect.x);
-    if (w <= 0 || h <= 0 || x < 0 || top < 0 || x + w > picture.Width() || top + h > picture.Height() ||
-        sheet.Empty())
-        return Cut(picture, rect);
-
-    Picture out(w, h);
     // Pixels are RGBA bytes: as a 32-bit word the alpha is the byte at offset 3 whatever the
     // machine's byte order, so the mask's alpha byte replaces the picture's.
     std::uint32_t alphaMask = 0;
@@ -179,7 +178,7 @@ Picture TileArt::CutMasked(const Picture& picture, const Rect& rect, const Sprit
     for (int row = 0; row < h; ++row) {
         const Byte* __restrict src = picture.Row(top + row) + x * 4;
         const Byte* __restrict m = sheet.Row(maskTop + row) + maskX * 4;
-        Byte* __restrict dst = out.Row(row);
+        Byte* __restrict dst = dstRows + static_cast<std::ptrdiff_t>(row) * stride;
         if (opaque) {
             // Picture and mask in one pass: the colour of the one, the alpha of the other, eight
             // pixels at a time.
@@ -204,6 +203,41 @@ Picture TileArt::CutMasked(const Picture& picture, const Rect& rect, const Sprit
                 dst[j * 4 + 3] = static_cast<Byte>((src[j * 4 + 3] * m[j * 4 + 3] + 127) / 255);
         }
     }
+}
+
+}  // namespace
+
+Picture TileArt::Cut(const Picture& picture, const Rect& rect) {
+    Picture out(std::max(static_cast<int>(rect.width), 0), std::max(static_cast<int>(rect.height), 0));
+    if (!out.Empty()) WriteCut(picture, rect, out.Data(), out.Stride());
+    return out;
+}
+
+bool TileArt::IsOpaque(const Picture& picture) {
+    const std::size_t count =
+        static_cast<std::size_t>(picture.Width()) * static_cast<std::size_t>(picture.Height());
+    const Byte* p = picture.Data();
+    Pixels8 all8 = ~Pixels8{};
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Pixels8 block;
+        std::memcpy(&block, p + i * 4, sizeof block);
+        all8 &= block;
+    }
+    Byte all = 255;
+    for (int k = 0; k < 8; ++k) {
+        std::uint32_t word = all8[k];
+        all &= reinterpret_cast<const Byte*>(&word)[3];
+    }
+    for (; i < count; ++i) all &= p[i * 4 + 3];
+    return all == 255;
+}
+
+Picture TileArt::CutMasked(const Picture& picture, const Rect& rect, const Sprite& mask, bool opaque) {
+    const TileCut size = SizeOf(picture, rect, &mask);
+    if (!size.masked) return Cut(picture, rect);
+    Picture out(size.width, size.height);
+    WriteMasked(picture, rect, mask, opaque, size.width, size.height, out.Data(), out.Stride());
     return out;
 }
 
@@ -212,12 +246,24 @@ TileArt::Tiles TileArt::CutAll(const Picture& picture, const std::vector<Rect>& 
     Tiles tiles;
     tiles.atlas = std::make_shared<TextureAtlas>(FittedPageSize(rects, pageSize), 2);
     const bool opaque = IsOpaque(picture);
+    // Room first, then every tile cut straight into its place on a page: no picture per tile.
+    std::vector<TileCut> sizes;
+    sizes.reserve(rects.size());
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const Sprite* mask = i < masks.size() ? masks[i].get() : nullptr;
-        tiles.atlas->Add(mask && mask->texture ? CutMasked(picture, rects[i], *mask, opaque)
-                                               : Cut(picture, rects[i]));
+        sizes.push_back(SizeOf(picture, rects[i], mask));
+        tiles.atlas->Reserve(sizes.back().width, sizes.back().height);
     }
     tiles.atlas->Pack();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        int stride = 0;
+        Byte* dst = tiles.atlas->Target(static_cast<int>(i), stride);
+        if (!dst) continue;
+        if (sizes[i].masked)
+            WriteMasked(picture, rects[i], *masks[i], opaque, sizes[i].width, sizes[i].height, dst, stride);
+        else
+            WriteCut(picture, rects[i], dst, stride);
+    }
     tiles.sprites.reserve(rects.size());
     for (int i = 0; i < tiles.atlas->Count(); ++i) tiles.sprites.push_back(tiles.atlas->GetSprite(i));
     return tiles;
