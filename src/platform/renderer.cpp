@@ -155,8 +155,20 @@ struct Renderer::Impl {
         bool opaque = true;
         for (int y = 0; y < h; y += stripRows) {
             const int rows = std::min(stripRows, h - y);
-            SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, pixels.Row(y), pixels.Stride(),
-                              SDL_PIXELFORMAT_ARGB8888, convertBuffer.data(), static_cast<int>(rowBytes));
+            if (pixels.Channels() == 1) {
+                // An alpha-only picture draws as white with its alpha.
+                for (int row = 0; row < rows; ++row) {
+                    const std::uint8_t* a = pixels.Row(y + row);
+                    std::uint8_t* out = convertBuffer.data() + static_cast<std::size_t>(row) * rowBytes;
+                    for (int x = 0; x < w; ++x) {
+                        const std::uint32_t v = static_cast<std::uint32_t>(a[x]) << 24 | 0xFFFFFFu;
+                        std::memcpy(out + static_cast<std::size_t>(x) * 4, &v, 4);
+                    }
+                }
+            } else {
+                SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, pixels.Row(y), pixels.Stride(),
+                                  SDL_PIXELFORMAT_ARGB8888, convertBuffer.data(), static_cast<int>(rowBytes));
+            }
             if (opaque) opaque = AllOpaque(convertBuffer.data(), static_cast<std::size_t>(rows) * w);
             SDL_Rect strip{0, y, w, rows};
             SDL_UpdateTexture(sdlTexture, &strip, convertBuffer.data(), static_cast<int>(rowBytes));
