@@ -85,9 +85,22 @@ Shot GameWindow::Capture() const {
                               static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
     if (!image) return {};
     Picture picture(size.x, size.y);
+    // The usual 24-bit TrueColor layout is read straight from memory; anything else pixel by pixel.
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                        image->red_mask == 0xff0000 && image->green_mask == 0xff00 &&
+                        image->blue_mask == 0xff;
     for (int y = 0; y < size.y; ++y) {
         std::uint8_t* row = picture.Row(y);
+        const auto* source =
+            reinterpret_cast<const std::uint8_t*>(image->data) + static_cast<long>(y) * image->bytes_per_line;
         for (int x = 0; x < size.x; ++x) {
+            if (direct) {
+                row[x * 4 + 0] = source[x * 4 + 2];
+                row[x * 4 + 1] = source[x * 4 + 1];
+                row[x * 4 + 2] = source[x * 4 + 0];
+                row[x * 4 + 3] = 255;
+                continue;
+            }
             const unsigned long pixel = XGetPixel(image, x, y);
             row[x * 4 + 0] = Channel(pixel, image->red_mask);
             row[x * 4 + 1] = Channel(pixel, image->green_mask);
@@ -130,12 +143,15 @@ void GameWindow::MovePointer(Point from, Point to, int steps, int stepMillis) co
 }
 
 void GameWindow::Drag(Point from, Point to, int lift) const {
+    // Over the tile for a few frames first, as a hand comes to rest before it presses.
     MoveTo(from);
-    Sleep(60);
+    Sleep(80);
     Press();
     Sleep(80);
     const Point lifted{from.x - lift, from.y};
-    MovePointer(from, lifted, 5, 20);
+    // Gently at first: the game lifts a tray tile on the first move it sees, and a move that has
+    // already left the tile by then does not lift it (a flick the game does not take yet).
+    MovePointer(from, lifted, 10, 25);
     MovePointer(lifted, to, 12, 20);
     // Rest on the target so the press lasts longer than a tap and the last move is seen.
     Sleep(200);

@@ -70,7 +70,7 @@ protected:
                 return HasPuzzle(s) && s["puzzle"]["tiles"].size() == tiles && s["settled"].get<bool>() &&
                        s["window"][0] == size.x && s["window"][1] == size.y;
             },
-            10);
+            20);
     }
 
     // The tutorial covers the first puzzle ever opened; its close button is clicked like any, and
