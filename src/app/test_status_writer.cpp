@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver_puzzle_view.h"
-#include "board/board.h"
 #include "board/tile.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
@@ -51,7 +50,6 @@ private:
     static int Round(float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); }
 
     json Puzzle() const {
-        Board* board = _view.GetBoard();
         json tiles = json::array();
         for (int i = 0; i < _view.TileCount(); ++i) {
             auto found = _view.FindTile(i);
@@ -87,8 +85,7 @@ private:
                 {"endCard", EndCardShown()},
                 {"tiles", std::move(tiles)},
                 {"tray", std::move(tray)},
-                {"controls", std::move(controls)},
-                {"boardTiles", board->boardTiles.size()}};
+                {"controls", std::move(controls)}};
     }
 
     // The end-of-game panel is up and faded in.

@@ -58,6 +58,11 @@ protected:
             std::string(PIECEFUL_E2E_OUTPUT_DIR) + "/" + test->test_suite_name() + "." + test->name());
     }
 
+    // Any failed check leaves the screen as it was then, not only a failed wait.
+    void TearDown() override {
+        if (_session && HasFailure()) std::cout << _session->Fail("at-failure", "the test failed") << '\n';
+    }
+
     GameSession& Session() { return *_session; }
 
     // Waits for the puzzle of `tiles` tiles to be on screen and at rest, in a window of the size
