@@ -30,6 +30,7 @@ public:
                        {"window", {_engine.ScreenWidth(), _engine.ScreenHeight()}},
                        {"settled", !_view.FaderCovering() &&
                                        (!_view.GetBoard() || (_view.Settled() && _view.TrayAtRest()))},
+                       {"controls", Controls()},
                        {"puzzle", nullptr}};
         if (_view.RequirePuzzle().ok()) status["puzzle"] = Puzzle();
         return status;
@@ -49,6 +50,21 @@ private:
     }
     static int Round(float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); }
 
+    // Every clickable control that is shown, by the name a script clicks it by.
+    json Controls() const {
+        json controls = json::object();
+        if (MainController* controller = MainController::instance.Get()) {
+            for (const char* name : {"zoom", "preview", "edge", "menu", "exit", "tutorial-close"}) {
+                Button* button = controller->FindButton(name);
+                if (!button || !button->IsActiveAndEnabled() || CanvasGroup::AlphaOf(button->Owner()) < 0.01f)
+                    continue;
+                if (auto* rt = button->Owner()->GetComponent<RectTransform>())
+                    controls[name] = WorldRect(rt->WorldBounds());
+            }
+        }
+        return controls;
+    }
+
     json Puzzle() const {
         json tiles = json::array();
         for (int i = 0; i < _view.TileCount(); ++i) {
@@ -67,25 +83,16 @@ private:
                  {"home", homeCentre ? WorldPoint(_view.BoardToWorld(*homeCentre)) : json(nullptr)},
                  {"atHome", !inTray && tile.position.x == home.x && tile.position.y == home.y}});
         }
-        json controls = json::object();
-        if (MainController* controller = MainController::instance.Get()) {
-            for (const char* name : {"zoom", "preview", "edge", "menu", "exit", "tutorial-close"}) {
-                Button* button = controller->FindButton(name);
-                if (!button || !button->IsActiveAndEnabled() || CanvasGroup::AlphaOf(button->Owner()) < 0.01f)
-                    continue;
-                if (auto* rt = button->Owner()->GetComponent<RectTransform>())
-                    controls[name] = WorldRect(rt->WorldBounds());
-            }
-        }
         json tray = nullptr;
         if (_view.Tray()) tray = WorldRect(_view.TrayView());
         const MainController* controller = MainController::instance.Get();
-        return {{"status", Prefs::GetCurrentStatus()},
-                {"complete", controller && controller->isGameComplete},
-                {"endCard", EndCardShown()},
-                {"tiles", std::move(tiles)},
-                {"tray", std::move(tray)},
-                {"controls", std::move(controls)}};
+        json puzzle = json::object();
+        puzzle["status"] = Prefs::GetCurrentStatus();
+        puzzle["complete"] = controller && controller->isGameComplete;
+        puzzle["endCard"] = EndCardShown();
+        puzzle["tiles"] = std::move(tiles);
+        puzzle["tray"] = std::move(tray);
+        return puzzle;
     }
 
     // The end-of-game panel is up and faded in.

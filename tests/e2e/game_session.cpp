@@ -81,6 +81,16 @@ Result<GameSession::Status> GameSession::WaitForStatus(const std::string& step,
         Fail(step, "the game's status did not come within " + std::to_string(seconds) + " s"));
 }
 
+Result<GameSession::Status> GameSession::ClickControl(const std::string& name, double seconds) {
+    auto shown = WaitForStatus(
+        "click-" + name,
+        [&](const Status& s) { return s.contains("controls") && s["controls"].contains(name); }, seconds);
+    if (!shown.ok()) return shown;
+    const Status& box = shown.value()["controls"][name];
+    _window->Click({box[0].get<int>() + box[2].get<int>() / 2, box[1].get<int>() + box[3].get<int>() / 2});
+    return shown;
+}
+
 Result<Shot> GameSession::WaitForChange(const std::string& step, const Shot& before, Box box, double seconds,
                                         double share) {
     const auto deadline = After(seconds);

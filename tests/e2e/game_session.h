@@ -42,6 +42,9 @@ public:
     // Waits until the status file satisfies done; a timeout fails the step (see Fail).
     Result<Status> WaitForStatus(const std::string& step, const std::function<bool(const Status&)>& done,
                                  double seconds);
+    // Waits for the named control to be shown (the status file's "controls") and clicks its
+    // middle; the status it was clicked in.
+    Result<Status> ClickControl(const std::string& name, double seconds);
     // Waits until at least share of the box's pixels differ from before.
     Result<Shot> WaitForChange(const std::string& step, const Shot& before, Box box, double seconds,
                                double share = 0.02);

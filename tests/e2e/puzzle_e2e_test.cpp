@@ -81,15 +81,12 @@ protected:
     // The tutorial covers the first puzzle ever opened; its close button is clicked like any, and
     // its fade plays out.
     Result<Status> CloseTutorial(const Status& status) {
-        const Status& controls = status["puzzle"]["controls"];
-        if (!controls.contains("tutorial-close")) return Result<Status>::Ok(status);
-        const Box box = AsBox(controls["tutorial-close"]);
-        Session().Window().Click({box.x + box.width / 2, box.y + box.height / 2});
+        if (!status["controls"].contains("tutorial-close")) return Result<Status>::Ok(status);
+        if (auto clicked = Session().ClickControl("tutorial-close", 1); !clicked.ok()) return clicked;
         auto closed = Session().WaitForStatus(
             "tutorial",
             [](const Status& s) {
-                return HasPuzzle(s) && !s["puzzle"]["controls"].contains("tutorial-close") &&
-                       s["settled"].get<bool>();
+                return HasPuzzle(s) && !s["controls"].contains("tutorial-close") && s["settled"].get<bool>();
             },
             5);
         if (!closed.ok()) return closed;
@@ -185,7 +182,7 @@ TEST_F(PlayThroughX, TwelveTilesToTheEndCardWithAReopenHalfWay) {
     status = PuzzleOnScreen("reopen", 12);
     ASSERT_OK(status);
     EXPECT_EQ(TilesAtHome(status.value()), 6);
-    EXPECT_FALSE(status.value()["puzzle"]["controls"].contains("tutorial-close")) << "the tutorial came back";
+    EXPECT_FALSE(status.value()["controls"].contains("tutorial-close")) << "the tutorial came back";
     auto reopened = Session().WaitForStill("reopen", wholeWindow, 5);
     ASSERT_OK(reopened);
     for (Point home : placed)
@@ -264,10 +261,11 @@ TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
         const Shot& shot = still.value();
         const Status& puzzle = atRest.value()["puzzle"];
         std::vector<std::pair<std::string, Box>> controls;
-        for (const auto& [name, box] : puzzle["controls"].items()) controls.emplace_back(name, AsBox(box));
+        for (const auto& [name, box] : atRest.value()["controls"].items())
+            controls.emplace_back(name, AsBox(box));
         controls.emplace_back("tray", AsBox(puzzle["tray"]));
         for (const char* expected : {"zoom", "preview", "edge", "menu", "exit"})
-            EXPECT_TRUE(puzzle["controls"].contains(expected)) << Session().Fail(
+            EXPECT_TRUE(atRest.value()["controls"].contains(expected)) << Session().Fail(
                 std::string(shape.name) + "-" + expected, std::string(expected) + " is not shown");
         for (const auto& [name, box] : controls) {
             EXPECT_TRUE(box.Inside(size.x, size.y))
