@@ -21,6 +21,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             out.headless = true;
         } else if (arg == "--rotation") {
             out.rotation = true;
+        } else if (arg == "--test-status") {
+            out.testStatus = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--frames" || arg == "--demo" ||

@@ -1,15 +1,19 @@
 #include "app/game.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
 #include "app/screenshot_and_quit.h"
 #include "app/script_driver.h"
+#include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
+#include "app/test_status_writer.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
 #include "platform/data_dir.h"
@@ -18,12 +22,10 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
-#include "play/difficulty.h"
-#include "play/prefs.h"
 #include "play/puzzle_launcher.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
-#include "shell/shell_board_events.h"
+#include "state/difficulty.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 namespace {
@@ -75,6 +77,12 @@ int RunGame(int argc, char** argv) {
         std::cout << CommandLine::Usage;
         return 0;
     }
+    auto resources = Resources::Locate();
+    if (!resources.ok()) {
+        std::cerr << "pieceful: " << resources.error() << '\n';
+        return 1;
+    }
+    const std::filesystem::path& resourceDir = resources.value();
 
     EngineOptions options;
     options.headless = args.headless;
@@ -107,7 +115,7 @@ int RunGame(int argc, char** argv) {
 
     GameServices services(engine);
     SceneTree& tree = engine.Tree();
-    GameScenes::Register(tree, Resources::DefaultDir().string());
+    GameScenes::Register(tree, resourceDir.string());
 
     if (!args.script.empty()) {
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
@@ -122,10 +130,9 @@ int RunGame(int argc, char** argv) {
         // Until the gallery is there, the game opens straight on a puzzle: a demo photo at 35
         // tiles, or the picture asked for.
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
-        const std::string image =
-            args.image.empty()
-                ? (Resources::DefaultDir() / "catalogue" / "Nature_50" / "ladybird.jpg").string()
-                : args.image;
+        const std::string image = args.image.empty()
+                                      ? (resourceDir / "catalogue" / "Nature_50" / "ladybird.jpg").string()
+                                      : args.image;
         auto difficulty = static_cast<Difficulty>(args.image.empty() ? 1 : args.difficulty);
         if (auto opened = PuzzleLauncher::OpenImage(tree, image, difficulty, args.rotation); !opened.ok()) {
             std::cerr << "pieceful: " << opened.error() << '\n';
@@ -138,6 +145,7 @@ int RunGame(int argc, char** argv) {
     tree.DontDestroyOnLoad(control);
     if (!args.screenshot.empty()) control->AddComponent<ScreenshotAndQuit>(args.screenshot, &status);
     if (args.frames) control->AddComponent<QuitAfterFrames>(*args.frames);
+    if (args.testStatus) control->AddComponent<TestStatusWriter>();
     if (args.headless && !args.frames && args.screenshot.empty())
         engine.GetLog().Line("Running headless until quit; --frames N stops after N frames");
     engine.Run();

@@ -72,13 +72,10 @@ Result<Picture> ReadAlphaSheet(const std::filesystem::path& path) {
 // The PNG sheet: its grey value is the shape's alpha.
 Result<Picture> ReadPngSheet(const std::filesystem::path& path) {
     using R = Result<Picture>;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return R::Error("cannot read the mask sheet " + path.filename().string());
-    std::vector<Byte> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto decoded = PictureCodec::Decode(bytes, 64LL * 1024 * 1024);
-    if (!decoded)
-        return R::Error("the mask sheet " + path.filename().string() +
-                        " does not decode: " + decoded.error());
+    const std::string name = path.filename().string();
+    auto decoded = PictureCodec::DecodeFile(path, 64LL * 1024 * 1024);
+    if (!decoded && PictureCodec::IsReadError(decoded.error())) return R::Error("cannot read the mask sheet " + name);
+    if (!decoded) return R::Error("the mask sheet " + name + " does not decode: " + decoded.error());
     const Picture& grey = decoded.value();
     Picture sheet = Picture::Alpha(grey.Width(), grey.Height());
     const std::size_t count =

@@ -1,0 +1,169 @@
+#include "state/prefs.h"
+
+#include <algorithm>
+
+#include "platform/pref_store.h"
+#include "platform/texture.h"  // IWYU pragma: keep (the slot's picture)
+#include "state/const.h"
+#include "state/enum_extensions.h"
+#include "state/pack_wrapper.h"
+#include "state/preference_extensions.h"
+
+namespace pf {
+
+namespace {
+PrefStore* gStore = nullptr;
+std::function<const PackWrapper*()> gPackList;
+
+PrefStore& Fallback() {
+    static std::unique_ptr<PrefStore> memory = PrefStore::InMemory();
+    return *memory;
+}
+}  // namespace
+
+Prefs::PictureSlot Prefs::CurrentImage;
+Prefs::PictureSlot Prefs::CurrentIcon;
+
+void Prefs::SetStore(PrefStore* store) {
+    gStore = store;
+}
+PrefStore& Prefs::Store() {
+    return gStore ? *gStore : Fallback();
+}
+void Prefs::SetPackList(std::function<const PackWrapper*()> packList) {
+    gPackList = std::move(packList);
+}
+
+const PackWrapper* Prefs::PackList() {
+    return gPackList ? gPackList() : nullptr;
+}
+
+std::optional<std::string> Prefs::CurrentPackName() {
+    if (Store().HasKey("current_category")) return Store().GetString("current_category");
+    // Missing: the first pack in document order (not the display order).
+    const PackWrapper* list = PackList();
+    if (!list || list->Packs.empty()) return std::nullopt;
+    return list->Packs.front().Name;
+}
+void Prefs::SetCurrentPackName(std::string_view name) {
+    Store().SetString("current_category", name);
+}
+std::string Prefs::CurrentPhotoName() {
+    return Store().GetString("current_photo", "");
+}
+void Prefs::SetCurrentPhotoName(std::string_view name) {
+    Store().SetString("current_photo", name);
+}
+std::string Prefs::CurrentFullPhotoName() {
+    return CurrentPackName().value_or("") + "_" + CurrentPhotoName();
+}
+Difficulty Prefs::CurrentDifficulty() {
+    return static_cast<Difficulty>(Store().GetInt("current_diff", 0));
+}
+void Prefs::SetCurrentDifficulty(Difficulty difficulty) {
+    Store().SetInt("current_diff", static_cast<int>(difficulty));
+}
+bool Prefs::IsRotationEnabled() {
+    return PreferenceExtensions::GetBool("rotation_enabled", false);
+}
+void Prefs::SetIsRotationEnabled(bool enabled) {
+    PreferenceExtensions::SetBool("rotation_enabled", enabled);
+}
+
+std::optional<std::string> Prefs::ApplicationVersion() {
+    if (!Store().HasKey("application_version")) return std::nullopt;
+    return Store().GetString("application_version");
+}
+void Prefs::SetApplicationVersion(std::string_view version) {
+    Store().SetString("application_version", version);
+}
+int Prefs::ApplicationOpenCount() {
+    return Store().GetInt("application_open_count", 0);
+}
+void Prefs::SetApplicationOpenCount(int count) {
+    Store().SetInt("application_open_count", count);
+}
+int Prefs::TotalCompletedPuzzles() {
+    return Store().GetInt("total_completed_puzzles", 0);
+}
+void Prefs::SetTotalCompletedPuzzles(int count) {
+    Store().SetInt("total_completed_puzzles", count);
+}
+int Prefs::GameTime() {
+    return Store().GetInt(GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), 0);
+}
+void Prefs::SetGameTime(int seconds) {
+    Store().SetInt(GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), seconds);
+}
+
+std::string Prefs::GetPrefKey(std::string_view photoFullName, Difficulty difficulty) {
+    return std::string(photoFullName) + "_" + std::to_string(static_cast<int>(difficulty));
+}
+
+std::string Prefs::GetStatus(std::string_view photoFullName, Difficulty difficulty) {
+    return Store().GetString("status_" + GetPrefKey(photoFullName, difficulty), Const::STATUS_NOTSTARTED);
+}
+void Prefs::SetStatus(std::string_view photoFullName, Difficulty difficulty, std::string_view status) {
+    Store().SetString("status_" + GetPrefKey(photoFullName, difficulty), status);
+}
+std::string Prefs::GetProgress(std::string_view photoFullName, Difficulty difficulty) {
+    return Store().GetString("progress_" + GetPrefKey(photoFullName, difficulty), "");
+}
+void Prefs::SetProgress(std::string_view photoFullName, Difficulty difficulty, std::string_view progress) {
+    Store().SetString("progress_" + GetPrefKey(photoFullName, difficulty), progress);
+}
+std::string Prefs::GetCurrentStatus() {
+    return GetStatus(CurrentFullPhotoName(), CurrentDifficulty());
+}
+void Prefs::SetCurrentStatus(std::string_view status) {
+    SetStatus(CurrentFullPhotoName(), CurrentDifficulty(), status);
+}
+std::string Prefs::GetCurrentProgress() {
+    return GetProgress(CurrentFullPhotoName(), CurrentDifficulty());
+}
+void Prefs::SetCurrentProgress(std::string_view progress) {
+    SetProgress(CurrentFullPhotoName(), CurrentDifficulty(), progress);
+}
+
+bool Prefs::IsPhotoCompletedOnAnyDifficulty(std::string_view photoFullName) {
+    for (Difficulty d : EnumExtensions::GetValues<Difficulty>())
+        if (GetStatus(photoFullName, d) == Const::STATUS_COMPLETE) return true;
+    return false;
+}
+
+bool Prefs::AnyPacks() {
+    const PackWrapper* list = PackList();
+    return list && !list->Packs.empty();
+}
+
+std::vector<const Pack*> Prefs::GetPacks() {
+    std::vector<const Pack*> packs;
+    const PackWrapper* list = PackList();
+    if (!list) return packs;
+    for (const Pack& pack : list->Packs) packs.push_back(&pack);
+    std::stable_sort(packs.begin(), packs.end(),
+                     [](const Pack* a, const Pack* b) { return a->Order > b->Order; });
+    return packs;
+}
+
+const Photo* Prefs::GetCurrentPhoto() {
+    auto packName = CurrentPackName();
+    if (!packName) return nullptr;
+    const std::string photoName = CurrentPhotoName();
+    for (const Pack* pack : GetPacks()) {
+        if (pack->Name != *packName) continue;
+        for (const Photo& photo : pack->Photos)
+            if (photo.IconName == photoName) return &photo;
+        return nullptr;  // only the first pack of that name is searched
+    }
+    return nullptr;
+}
+
+void Prefs::DestroyCurrentImage(PictureSlot& slot) {
+    if (!slot.owned) return;
+    // Drop the slot's reference; a picture still shown elsewhere lives on with its other owners.
+    slot.picture.reset();
+    slot.owned = false;
+}
+
+}  // namespace pf

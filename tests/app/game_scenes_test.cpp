@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "app/game_scenes.h"
+#include "app/shell_board_events.h"
+#include "platform/ui/button.h"
+#include "platform/ui/script_name.h"
+#include "play/main_controller.h"
+#include "shell/c_utils.h"
+#include "shell/dialog_controller.h"
+#include "shell/game_master.h"
+#include "shell/pause_dialog.h"
+#include "shell/screen_fader.h"
+#include "shell/shell_test_support.h"
+#include "state/scenes.h"
+
+namespace pf {
+namespace {
+
+constexpr Vec2 ScreenCentre{640, 360};
+
+class GameScenesTest : public ::testing::Test, protected test::ShellFixture {
+protected:
+    GameScenesTest() {
+        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        GameScenes::Register(tree, PIECEFUL_RESOURCE_DIR);
+        tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
+    }
+    ~GameScenesTest() override { BoardEvents::Install(nullptr); }
+    int Scene() const { return tree.ActiveScene(); }
+    // Where a button of the puzzle screen shows on the screen.
+    Vec2 ScreenPointOf(std::string_view button) {
+        GameObject* named = ScriptName::Find(tree, button);
+        Button* b = named ? named->GetComponent<Button>() : nullptr;
+        if (!b) {
+            ADD_FAILURE() << "no button " << button;
+            return {};
+        }
+        return engine.MainCamera().WorldToScreen(b->Owner()->Position());
+    }
+};
+
+TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
+    CUtils::CloseTutorial();  // the hints would cover the first puzzle's buttons
+    GameMaster* master = GameMaster::instance.Get();
+    ASSERT_NE(master, nullptr);
+    Seconds(1.2f);
+    EXPECT_EQ(Scene(), static_cast<int>(Scenes::Splash)) << "a 1 s wait, then the fade out";
+    Seconds(0.3f);
+    EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home));
+    Seconds(0.5f);  // fade in over
+
+    Press(ScreenCentre);  // the placeholder play button
+    Seconds(0.2f);
+    EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home)) << "fading out first";
+    Seconds(0.3f);
+    EXPECT_EQ(Scene(), static_cast<int>(Scenes::Main));
+    Seconds(0.5f);
+
+    Press(ScreenPointOf("exit"));
+    Seconds(1);
+    EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home));
+    EXPECT_EQ(GameMaster::instance.Get(), master);
+    EXPECT_EQ(tree.FindObjectsOfType<GameMaster>().size(), 1u);
+}
+
+TEST_F(GameScenesTest, ThePauseDialogOpensOverThePuzzleAndATapOutsideClosesIt) {
+    CUtils::CloseTutorial();
+    tree.LoadSceneNow(static_cast<int>(Scenes::Main));
+    Seconds(0.5f);
+    auto* controller = DialogController::instance.Get();
+    ASSERT_NE(controller, nullptr);
+    controller->ShowDialog(DialogType::Pause, DialogShow::ReplaceCurrent);
+    Seconds(0.5f);
+    EXPECT_TRUE(controller->IsDialogShowing(DialogType::Pause));
+    EXPECT_TRUE(controller->current->isShowing);
+    Press({40, 40});  // outside the panel
+    Seconds(0.5f);
+    EXPECT_FALSE(controller->IsDialogShowing());
+}
+
+TEST_F(GameScenesTest, TheBoardsSoundsPlayThroughTheSoundPlayer) {
+    Frames(1);
+    ShellBoardEvents events;
+    events.PlaySound(BoardEvents::Sound::PieceConnect2, 0.1f);
+    events.PlayButtonSound();
+    auto records = engine.GetAudio().Records();
+    ASSERT_GE(records.size(), 2u);
+    auto last = records.end() - 2;
+    EXPECT_NE(last[0].clip.find("piece_connect2"), std::string::npos);
+    EXPECT_NE(last[1].clip.find("button_default"), std::string::npos);
+    EXPECT_NEAR(last[1].volume, 0.1f, 1e-6);
+}
+
+}  // namespace
+}  // namespace pf
