@@ -64,10 +64,12 @@ void SettingToggle::OnSwitch(bool on) {
     if (Image* track = backgroundImage.Get()) {
         Handle<Image> tinted = backgroundImage;
         tweens.CancelOn(track->Owner());
-        tweens.ColorTo(track->Owner(), track->color, on ? backgroundActiveColor : backgroundDefaultColor,
-                       TrackTime, [tinted](Color c) {
-                           if (auto* i = tinted.Get()) i->color = c;
-                       });
+        const Color from = track->color;
+        const Color to = on ? backgroundActiveColor : backgroundDefaultColor;
+        // Ends on the exact colour, so an off track reads as its default again.
+        tweens.Custom(track->Owner(), TrackTime, [tinted, from, to](float t) {
+            if (auto* i = tinted.Get()) i->color = t >= 1 ? to : Color::Lerp(from, to, t);
+        });
     }
 }
 
