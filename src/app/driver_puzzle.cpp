@@ -18,6 +18,7 @@
 #include "board/piece.h"
 #include "board/tile.h"
 #include "platform/engine.h"
+#include "platform/file_reader.h"
 #include "platform/game_object.h"
 #include "platform/picture_codec.h"
 #include "platform/texture.h"
@@ -158,11 +159,9 @@ Result<void> DriverPuzzle::OpenImage(const DriverLine& line) {
     if (!difficulty) return R::Error("DIFFICULTY: " + difficulty.error());
     if (line.ArgCount() == 3 && line.Arg(2) != "rotation")
         return R::Error("the third word may only be 'rotation', not '" + line.Arg(2) + "'");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return R::Error("cannot read " + path + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return R::Error("cannot read " + path);
-    auto picture = PictureCodec::Decode(bytes);
+    auto bytes = FileReader::Read(path);
+    if (!bytes) return R::Error(bytes.error());
+    auto picture = PictureCodec::Decode(bytes.value());
     if (!picture) return R::Error(path + " is not a picture the game can open: " + picture.error());
     SceneTree& tree = _frames.GetEngine().Tree();
     const int main = static_cast<int>(Scenes::Main);

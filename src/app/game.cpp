@@ -1,9 +1,10 @@
 #include "app/game.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 #include "app/command_line.h"
 #include "app/quit_after_frames.h"
@@ -15,7 +16,9 @@
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/file_reader.h"
 #include "platform/game_object.h"
+#include "platform/instance_lock.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "play/difficulty.h"
@@ -55,11 +58,12 @@ private:
 
 int RunScript(Engine& engine, const std::string& file) {
     if (file == "-") return RunScriptDriver(engine, std::cin, std::cout, std::cerr);
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << "pieceful: cannot read the script " << file << '\n';
+    auto text = FileReader::ReadText(file);
+    if (!text) {
+        std::cerr << "pieceful: cannot read the script: " << text.error() << '\n';
         return 2;
     }
+    std::istringstream in(std::move(text).value());
     return RunScriptDriver(engine, in, std::cout, std::cerr);
 }
 
@@ -85,7 +89,14 @@ int RunGame(int argc, char** argv) {
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
     auto root = DataDir::DefaultRoot(args.dataDir);
+    std::optional<InstanceLock> lock;
     if (root.ok()) {
+        auto taken = InstanceLock::Take(root.value());
+        if (!taken) {
+            std::cerr << "pieceful: " << taken.error() << '\n';
+            return 1;
+        }
+        lock.emplace(std::move(taken).value());
         options.dataDir = root.value().string();
     } else {
         std::cerr << "pieceful: no data directory (" << root.error() << "); progress will not be kept\n";

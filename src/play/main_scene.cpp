@@ -18,6 +18,7 @@
 #include "platform/animator.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
+#include "platform/file_reader.h"
 #include "platform/game_object.h"
 #include "platform/picture_codec.h"
 #include "platform/resources.h"
@@ -60,10 +61,12 @@ public:
     explicit UiArt(Log& log) : _log(log), _dir(Resources::DefaultDir() / "ui") {}
 
     std::shared_ptr<Sprite> Get(const std::string& name) {
-        std::ifstream file(_dir / (name + ".png"), std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
-        auto picture = PictureCodec::Decode(bytes);
+        auto bytes = FileReader::Read(_dir / (name + ".png"));
+        if (!bytes) {
+            _log.Warning("UI picture " + name + " unavailable: " + bytes.error());
+            return nullptr;
+        }
+        auto picture = PictureCodec::Decode(bytes.value());
         if (!picture) {
             _log.Warning("UI picture " + name + " unavailable: " + picture.error());
             return nullptr;

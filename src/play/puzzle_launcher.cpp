@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/file_reader.h"
 #include "platform/picture_codec.h"
 #include "platform/scene_tree.h"
 #include "platform/texture.h"
@@ -20,13 +21,12 @@ Result<void> PuzzleLauncher::OpenImage(SceneTree& tree, const std::string& pictu
                                        bool rotation) {
     using R = Result<void>;
     Log& log = tree.GetEngine().GetLog();
-    std::ifstream file(picturePath, std::ios::binary);
-    if (!file) {
-        log.Error("Cannot open the picture " + picturePath);
-        return R::Error("cannot read " + picturePath);
+    auto bytes = FileReader::Read(picturePath);
+    if (!bytes) {
+        log.Error("Cannot open the picture " + picturePath + ": " + bytes.error());
+        return R::Error(bytes.error());
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto picture = PictureCodec::Decode(bytes);
+    auto picture = PictureCodec::Decode(bytes.value());
     if (!picture) {
         log.Error("The picture " + picturePath + " does not decode: " + picture.error());
         return R::Error(picturePath + " is not a picture the game can open: " + picture.error());

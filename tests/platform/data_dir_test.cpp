@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     Outside, DataDirNames,
     ::testing::Values(NameCase{"plain", "cache", "c1s.jpg", "cache/c1s.jpg"},
                       NameCase{"nested_folder", "cache/Cats", "c1s.jpg", "cache/Cats/c1s.jpg"},
-                      NameCase{"no_folder", "", "device_id", "device_id"},
+                      NameCase{"empty_folder", "", "device_id", nullptr},
                       NameCase{"unicode", "cache/Kätzchen", "猫 1.jpg", "cache/Kätzchen/猫 1.jpg"},
                       NameCase{"three_dots_is_a_name", "cache", "...", "cache/..."},
                       NameCase{"parent_file", "cache", "..", nullptr},
@@ -156,6 +157,31 @@ TEST_F(DataDirFiles, PathsLeavingTheFolderAreRefused) {
     in >> content;
     EXPECT_EQ(content, "outside");
     EXPECT_TRUE(Listing(_base / "root").empty());
+}
+
+TEST_F(DataDirFiles, AFolderInPlaceOfAFileIsAnErrorNotAnAbort) {
+    DataDir dir(_base / "root");
+    ASSERT_TRUE(dir.CreateFolder("device_id").ok());
+    auto read = dir.ReadText("device_id");
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("folder"), std::string::npos) << read.error();
+}
+
+// The temporary names are guessable; whatever is planted under them is never written through.
+TEST_F(DataDirFiles, LinksPlantedUnderTemporaryNamesAreNotFollowed) {
+    DataDir dir(_base / "root");
+    std::ofstream(_base / "victim.txt") << "untouched";
+    for (int n = 0; n < 4096; ++n) {
+        fs::create_symlink(
+            _base / "victim.txt",
+            _base / "root" / (".note.txt.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+    }
+    (void)dir.WriteText("note.txt", "written");
+    std::ifstream in(_base / "victim.txt");
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "untouched");
+    EXPECT_FALSE(fs::is_symlink(_base / "root" / "note.txt"));
 }
 
 TEST_F(DataDirFiles, CreateFolderOverAFileFails) {
