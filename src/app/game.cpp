@@ -11,6 +11,7 @@
 #include "app/screenshot_and_quit.h"
 #include "app/script_driver.h"
 #include "app/sprite_demo.h"
+#include "app/store_notice.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
 #include "platform/data_dir.h"
@@ -117,6 +118,9 @@ int RunGame(int argc, char** argv) {
 
     GameServices services(engine);
     SceneTree& tree = engine.Tree();
+    GameObject* notice = tree.CreateObject("StoreNotice");
+    tree.DontDestroyOnLoad(notice);
+    notice->AddComponent<StoreNotice>();
     GameScenes::Register(tree, Resources::DefaultDir().string());
 
     if (!args.script.empty()) {

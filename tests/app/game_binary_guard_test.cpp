@@ -133,5 +133,21 @@ TEST_F(GameGuard, ASecondInstanceOnADirectoryInUseExitsOne) {
     EXPECT_EQ(third.status, 0) << third.err;
 }
 
+// A store that cannot be opened (here a folder in its place) is not set aside, and the player
+// hears of it.
+TEST_F(GameGuard, AStoreThatCannotBeWrittenIsKeptAndReported) {
+    fs::create_directories(dir / "data" / "prefs.db" / "kept");
+    const auto script = dir / "script.txt";
+    std::ofstream(script) << "wait 0.5\nquit\n";
+    Exit e = Run({"--headless", "--data-dir", (dir / "data").string(), "--script", script.string()});
+    EXPECT_EQ(e.status, 0) << e.err;
+    EXPECT_NE(e.err.find("pieceful: Progress can't be saved: the data folder cannot be written"),
+              std::string::npos)
+        << e.err;
+    EXPECT_TRUE(fs::is_directory(dir / "data" / "prefs.db" / "kept"));
+    for (auto& entry : fs::directory_iterator(dir / "data"))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
 }  // namespace
 }  // namespace pf::test
