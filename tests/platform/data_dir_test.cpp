@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -182,6 +186,27 @@ TEST_F(DataDirFiles, LinksPlantedUnderTemporaryNamesAreNotFollowed) {
     in >> content;
     EXPECT_EQ(content, "untouched");
     EXPECT_FALSE(fs::is_symlink(_base / "root" / "note.txt"));
+}
+
+// A file-size limit stands in for a full disk: the write fails part way, the old file stays whole.
+TEST_F(DataDirFiles, AWriteThatRunsOutOfSpaceKeepsTheOldFile) {
+    DataDir dir(_base / "root");
+    ASSERT_TRUE(dir.WriteText("cache/pic.jpg", "old picture").ok());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        auto written = dir.WriteBytes("cache/pic.jpg", std::vector<std::uint8_t>(64 * 1024, 7));
+        _exit(written.ok() ? 1 : written.error().find("cannot write") != std::string::npos ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write claimed success, 2: an unclear message";
+    EXPECT_EQ(dir.ReadText("cache/pic.jpg").value(), "old picture");
+    EXPECT_EQ(Listing(_base / "root"), (std::vector<std::string>{"cache", "cache/pic.jpg"}));
 }
 
 TEST_F(DataDirFiles, CreateFolderOverAFileFails) {
