@@ -149,5 +149,23 @@ TEST_F(GameGuard, AStoreThatCannotBeWrittenIsKeptAndReported) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
 
+TEST_F(GameGuard, AScriptOpensAQuotedPathWithSpacesAndRefusesANul) {
+    fs::create_directories(dir / "my shots");
+    fs::copy_file(std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Patterns_20/bokeh_lights.jpg",
+                  dir / "my shots" / "a b.jpg");
+    const std::string data = (dir / "data").string();
+    const auto script = dir / "script.txt";
+    std::ofstream(script) << "open-image \"" << (dir / "my shots" / "a b.jpg").string()
+                          << "\" 0\ndump status\n";
+    Exit opened = Run({"--headless", "--data-dir", data, "--script", script.string()});
+    EXPECT_EQ(opened.status, 0) << opened.err;
+
+    std::ofstream(script, std::ios::trunc) << "wait 0.1\ndump pref status_a" << '\0' << "b\nwait 0.1\n";
+    Exit refused = Run({"--headless", "--data-dir", data, "--script", script.string()});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("error 2: the line holds the control character 0x00"), std::string::npos)
+        << refused.err;
+}
+
 }  // namespace
 }  // namespace pf::test
