@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +41,7 @@ protected:
 
     static std::string Bin() { return std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful"; }
 
+    // Each process writes its standard error to a file of its own, named by its pid.
     pid_t Spawn(std::vector<std::string> args) {
         args.insert(args.begin(), Bin());
         std::vector<char*> argv;
@@ -48,12 +50,14 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        const std::string errFile = (dir / "err").string();
+        const std::string errFile = (dir / ("err" + std::to_string(++_spawned))).string();
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = -1;
         int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
-        return rc == 0 ? pid : -1;
+        if (rc != 0) return -1;
+        _errFiles[pid] = errFile;
+        return pid;
     }
 
     Exit Wait(pid_t pid) {
@@ -61,7 +65,7 @@ protected:
         int raw = 0;
         if (pid > 0 && ::waitpid(pid, &raw, 0) == pid)
             e.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        std::ifstream in(dir / "err");
+        std::ifstream in(_errFiles[pid]);
         e.err.assign(std::istreambuf_iterator<char>(in), {});
         return e;
     }
@@ -69,6 +73,10 @@ protected:
     Exit Run(std::vector<std::string> args) { return Wait(Spawn(std::move(args))); }
 
     fs::path dir;
+
+private:
+    int _spawned = 0;
+    std::map<pid_t, std::string> _errFiles;
 };
 
 struct ArgsCase {
