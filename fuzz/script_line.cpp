@@ -13,13 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (line.IsEmpty()) return 0;
     for (char c : line.Command())
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t') std::abort();  // no control character gets through
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
+            std::abort();  // no control character gets through
     for (int i = 0; i < line.ArgCount(); ++i) {
         for (char c : line.Arg(i))
             if (c == '\0') std::abort();
         (void)line.Int(i, -1000, 1000);
         (void)line.Unsigned(i);
-        if (auto f = line.Float(i, -1e6f, 1e6f); f.ok() && !(f.value() >= -1e6f && f.value() <= 1e6f)) std::abort();
+        if (auto f = line.Float(i, -1e6f, 1e6f); f.ok() && !(f.value() >= -1e6f && f.value() <= 1e6f))
+            std::abort();
     }
     (void)line.ExpectArgs(0, 3, "any");
     return 0;
