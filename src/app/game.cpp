@@ -22,6 +22,7 @@
 #include "platform/instance_lock.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 #include "play/difficulty.h"
 #include "play/prefs.h"
 #include "play/puzzle_launcher.h"
@@ -95,6 +96,7 @@ int RunGame(int argc, char** argv) {
         auto taken = InstanceLock::Take(root.value());
         if (!taken) {
             std::cerr << "pieceful: " << taken.error() << '\n';
+            if (!args.headless && HasDisplay()) Window::ShowError("Pieceful", "Pieceful is " + taken.error());
             return 1;
         }
         lock.emplace(std::move(taken).value());

@@ -90,4 +90,8 @@ void Window::PollEvents(Input& input) {
     }
 }
 
+bool Window::ShowError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 }  // namespace pf
