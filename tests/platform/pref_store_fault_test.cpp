@@ -2,6 +2,8 @@
 // written: nothing stored is lost, the file is never set aside, and the player is told.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -150,6 +152,41 @@ TEST_F(PrefStoreFaults, AFullDiskWhilePlayingKeepsTheSetsTellsOnceAndWritesWhenS
     EXPECT_EQ(store->GetInt("moves"), 30);
     EXPECT_TRUE(store->GetString("progress_Cats_c1_1") == bulk + "19");
     EXPECT_EQ(store->GetInt("completed_count"), 7);
+}
+
+// The same on a real read-only folder. Run as root, the check drops to the user "nobody", for
+// whom the permissions hold.
+TEST_F(PrefStoreFaults, ARealReadOnlyFolderStillShowsTheSavedProgress) {
+    StoreProgress();
+    fs::permissions(_path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string before = Slurp(_path);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        Log log;
+        log.SetEchoToStderr(false);
+        auto store = PrefStore::Open(_path, log);
+        if (store->Persistent()) _exit(11);
+        if (store->GetString("status_Cats_c1_1") != "in.progress" || store->GetInt("completed_count") != 7)
+            _exit(12);
+        if (store->TakeNotice().find("Progress can't be saved") != 0) _exit(13);
+        store->SetInt("completed_count", 8);
+        store->Save();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(_dir, fs::perms::owner_all);
+    fs::permissions(_path, fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10: cannot become nobody, 11: claims to write, 12: progress hidden, "
+           "13: the player is not told";
+    EXPECT_EQ(Slurp(_path), before);
+    EXPECT_TRUE(AsideFiles().empty());
 }
 
 // With about a megabyte free the log must not eat the space that saving needs.
