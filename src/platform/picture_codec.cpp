@@ -12,6 +12,8 @@
 #include <libexif/exif-data.h>
 #include <png.h>
 
+#include "platform/file_reader.h"
+
 namespace pf {
 
 namespace {
@@ -374,6 +376,13 @@ PictureCodec::Format PictureCodec::Detect(std::span<const std::uint8_t> bytes) {
     if (bytes.size() >= sizeof png && std::memcmp(bytes.data(), png, sizeof png) == 0) return Format::Png;
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return Format::Jpeg;
     return Format::Unknown;
+}
+
+Result<Picture> PictureCodec::DecodeFile(const std::filesystem::path& path, std::int64_t maxPixels) {
+    // FileReader's messages begin with ReadError too.
+    auto bytes = FileReader::Read(path);
+    if (!bytes) return Result<Picture>::Error(bytes.error());
+    return Decode(bytes.value(), maxPixels);
 }
 
 Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {

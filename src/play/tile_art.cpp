@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/file_reader.h"
 #include "platform/picture_codec.h"
 #include "platform/resources.h"
 #include "platform/sprite.h"
@@ -73,9 +72,9 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     const std::string sheetName = doc["sheet"].get<std::string>();
     if (sheetName.find('/') != std::string::npos || sheetName.find("..") != std::string::npos)
         return R::Error(name + " names a sheet outside the resources: " + sheetName);
-    auto bytes = FileReader::Read(resources.Dir() / sheetName);
-    if (!bytes) return R::Error("cannot read the mask sheet " + sheetName + ": " + bytes.error());
-    auto decoded = PictureCodec::Decode(bytes.value(), 64LL * 1024 * 1024);
+    auto decoded = PictureCodec::DecodeFile(resources.Dir() / sheetName, 64LL * 1024 * 1024);
+    if (!decoded && PictureCodec::IsReadError(decoded.error()))
+        return R::Error("cannot read the mask sheet " + sheetName);
     if (!decoded) return R::Error("the mask sheet " + sheetName + " does not decode: " + decoded.error());
 
     // Grey value is the shape's alpha; the mask itself is white so a tint colours it.
