@@ -96,6 +96,20 @@ std::shared_ptr<AudioClip> AudioClip::MakeSilent(std::string name) {
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), Format::Silent, {}, 0));
 }
 
+namespace {
+
+// The whole file in one read (a byte-by-byte stream iterator takes milliseconds per megabyte).
+std::vector<std::uint8_t> ReadAll(std::ifstream& in) {
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    return bytes;
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
     std::string name = std::filesystem::path(path).stem().string();
     std::ifstream in(path, std::ios::binary);
@@ -103,8 +117,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
         log.Warning("Sound " + path + " not found; it stays silent");
         return MakeSilent(name);
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto clip = FromBytes(name, std::move(bytes), log);
+    auto clip = FromBytes(name, ReadAll(in), log);
     if (!clip->IsSilent()) {
         std::vector<std::uint8_t>().swap(clip->_bytes);
         clip->_path = path;
@@ -115,7 +128,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
 const std::vector<std::uint8_t>& AudioClip::Bytes() const {
     if (!_path.empty()) {
         std::ifstream in(_path, std::ios::binary);
-        _bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        _bytes = in ? ReadAll(in) : std::vector<std::uint8_t>();
         _path.clear();
     }
     return _bytes;
