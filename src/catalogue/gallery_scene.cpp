@@ -346,7 +346,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
 
     Button* start =
         ShellLook::TextButton(tree, panel, "Start", {0.5f, 0.5f}, {ColumnX, -250}, {460, 130}, Coral);
-    dialog->buttonText = start->Owner()->GetComponentInChildren<Text>();
+    dialog->buttonText = start->Owner()->GetComponentInChildren<Text>(true);
     start->onClick.Add([h] {
         if (h) h->OnButtonClick();
     });

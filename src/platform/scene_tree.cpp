@@ -267,6 +267,10 @@ void SceneTree::EndFrame() {
         _holes = false;
         std::erase_if(_components, [](Component* c) { return c->_destroyed; });
         std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
+        // A destroy queued while its object was already being torn down (an OnDisable during a
+        // scene load) must not outlive the object.
+        std::erase_if(_destroyQueue, [](GameObject* o) { return o->_destroyed; });
+        std::erase_if(_componentDestroyQueue, [](Component* c) { return c->_destroyed; });
         for (auto& o : _objects) {
             if (o->_destroyed) continue;
             std::erase_if(o->_components, [](auto& c) { return c->_destroyed; });
