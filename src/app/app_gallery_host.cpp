@@ -34,16 +34,6 @@ std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, Log& log
     return std::make_shared<Texture>(std::move(picture).value());
 }
 
-// Cancels a request still running when the task that waits for it is stopped.
-struct RequestGuard {
-    HttpClient& http;
-    HttpClient::RequestId id = 0;
-    std::shared_ptr<bool> done;
-    ~RequestGuard() {
-        if (id && !*done) http.Cancel(id);
-    }
-};
-
 }  // namespace
 
 std::filesystem::path AppGalleryHost::BuiltInCatalogue() {
@@ -130,12 +120,14 @@ Task AppGalleryHost::LoadPicture(std::string url, std::string, std::string, Pict
     while (true) {
         auto done = std::make_shared<bool>(false);
         auto result = std::make_shared<std::optional<Result<std::vector<std::uint8_t>>>>();
-        RequestGuard guard{engine.GetHttp(), 0, done};
-        guard.id = engine.GetHttp().GetBytes(url, [done, result](Result<std::vector<std::uint8_t>> r) {
+        // A stopped task leaves its request running; the answer lands in state nobody reads.
+        engine.GetHttp().GetBytes(url, [done, result](Result<std::vector<std::uint8_t>> r) {
             *result = std::move(r);
             *done = true;
         });
-        co_await WaitUntil([done] { return *done; });
+        // A named awaiter: GCC 12 destroys a lambda temporary in a co_await operand twice.
+        auto arrived = WaitUntil([done] { return *done; });
+        co_await arrived;
         if (result->has_value() && (*result)->ok()) {
             callback(Decode((*result)->value(), log, url));
             co_return;
