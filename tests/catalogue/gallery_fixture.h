@@ -2,8 +2,12 @@
 
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -144,6 +148,7 @@ public:
         Prefs::CurrentImage = {};
         Prefs::GalleryPackToEnable.clear();
         Prefs::SetStore(nullptr);
+        if (!_localDir.empty()) std::filesystem::remove_all(_localDir);
     }
 
     // Packs by (name, order, photos), in document order.
@@ -169,6 +174,22 @@ public:
             wrapper.Packs.push_back(std::move(pack));
         }
         host->SetPacks(std::move(wrapper));
+    }
+    // Writes pack folder's pictures p0… as local files, which the host reads at once (as the
+    // picture cache delivers what it holds); gives the catalogue's base address for them.
+    std::string LocalPictures(const std::string& folder, int count) {
+        _localDir = std::filesystem::temp_directory_path() /
+                    ("pieceful_gallery_" + std::to_string(::getpid()) + "_" + std::to_string(++_localCount));
+        std::filesystem::create_directories(_localDir / folder);
+        for (int n = 0; n < count; ++n) {
+            auto png = PictureCodec::EncodePng(Picture(PictureServer::IconWidth(n), 12)).value();
+            for (const std::string& name :
+                 {"p" + std::to_string(n) + "_s.png", "p" + std::to_string(n) + ".png"})
+                std::ofstream(_localDir / folder / name, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(png.data()),
+                           static_cast<std::streamsize>(png.size()));
+        }
+        return "file://" + _localDir.string();
     }
     static std::vector<PhotoSpec> Photos(int count) {
         return std::vector<PhotoSpec>(static_cast<std::size_t>(count));
@@ -236,6 +257,8 @@ public:
 
 private:
     std::uint64_t _sink = 0;
+    std::filesystem::path _localDir;
+    static inline int _localCount = 0;
 };
 
 }  // namespace pf::test

@@ -132,15 +132,7 @@ TEST(Gallery, SelectingAPackTwiceScrollsBackToTheTop) {
 
 TEST(Gallery, TapHandsTheCachedIconOverWithinTheStep) {
     GalleryScene scene;
-    auto dir = std::filesystem::temp_directory_path() / ("pieceful_gallery_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "Local_1");
-    for (int n = 0; n < 2; ++n) {
-        Picture picture(PictureServer::IconWidth(n), 12);
-        auto png = PictureCodec::EncodePng(picture).value();
-        std::ofstream(dir / "Local_1" / ("p" + std::to_string(n) + "_s.png"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-    scene.SetCatalogue({{"Local", 1, GalleryScene::Photos(2)}}, "file://" + dir.string());
+    scene.SetCatalogue({{"Local", 1, GalleryScene::Photos(2)}}, scene.LocalPictures("Local_1", 2));
     scene.ShowHome();
     GalleryPhoto* cell = scene.CellOf(1);
     ASSERT_EQ(cell->Showing(), GalleryPhoto::Shows::Icon);
@@ -152,7 +144,6 @@ TEST(Gallery, TapHandsTheCachedIconOverWithinTheStep) {
     EXPECT_EQ(Prefs::CurrentIcon.picture->Width(), PictureServer::IconWidth(1));
     EXPECT_EQ(scene.Dialog()->imagePreview->GetSprite()->texture, Prefs::CurrentIcon.picture)
         << "the dialog shows the icon handed over";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(Gallery, AnIconThatDoesNotArriveOnTapShowsTheToast) {
