@@ -1,5 +1,7 @@
 #include "catalogue/gallery_manager.h"
 
+#include <cmath>
+
 #include "catalogue/gallery_host.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_pack.h"
@@ -108,17 +110,33 @@ void GalleryManager::OnPackButtonClick(const Pack* pack) {
 void GalleryManager::ShowPhotos() {
     for (GalleryPack* button : PackButtons()) button->Deselect();
     if (!_currentPack) return;
-    if (!_currentPhotosList) {
-        GameObject* grid = Tree().Instantiate(photosList, Owner());
-        _currentPhotosList = grid ? grid->GetComponent<GalleryListGridController>() : nullptr;
-        if (!_currentPhotosList) {
-            GetEngine().GetLog().Error("The photo grid template has no GalleryListGridController");
-            return;
-        }
-    }
+    if (!_currentPhotosList) MakeGrid();
+    if (!_currentPhotosList) return;
     _currentPhotos.clear();
     for (const Photo& photo : _currentPack->Photos) _currentPhotos.push_back(&photo);
     _currentPhotosList->Initialize(_currentPhotos);
+}
+
+void GalleryManager::MakeGrid() {
+    _gridWidth = PageWidth();
+    GameObject* grid = Tree().Instantiate(photosList, Owner());
+    _currentPhotosList = grid ? grid->GetComponent<GalleryListGridController>() : nullptr;
+    if (!_currentPhotosList)
+        GetEngine().GetLog().Error("The photo grid template has no GalleryListGridController");
+}
+
+float GalleryManager::PageWidth() const {
+    auto* rect = Owner()->GetComponent<RectTransform>();
+    return rect ? rect->Size().x : 0;
+}
+
+void GalleryManager::Update() {
+    GalleryListGridController* grid = _currentPhotosList.Get();
+    if (!grid || std::fabs(PageWidth() - _gridWidth) < 0.5f) return;
+    grid->Owner()->SetActive(false);
+    Tree().Destroy(grid->Owner());
+    MakeGrid();
+    if (_currentPhotosList) _currentPhotosList->Initialize(_currentPhotos);
 }
 
 }  // namespace pf

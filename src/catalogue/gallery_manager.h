@@ -36,17 +36,21 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    bool WantsUpdate() const override { return false; }
+    // A new window width makes a new grid (its columns and cells are cut to the width).
+    void Update() override;
 
 private:
     Task CheckPackJson();
     void BuildPackStrip();
     void OnPackButtonClick(const Pack* pack);
     void ShowPhotos();
+    void MakeGrid();
+    float PageWidth() const;
 
     Handle<GalleryListGridController> _currentPhotosList;
     const Pack* _currentPack = nullptr;
     std::vector<const Photo*> _currentPhotos;
+    float _gridWidth = 0;
 };
 
 }  // namespace pf

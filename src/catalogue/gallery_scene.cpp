@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalogue/difficulty_dialog.h"
+#include "catalogue/fit_in_parent.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_manager.h"
 #include "catalogue/gallery_pack.h"
@@ -122,7 +123,7 @@ Template PhotoGridTemplate(const CellArt& art) {
         float cellWidth =
             (width - 2 * GallerySceneBuilder::SidePadding - spacing * static_cast<float>(columns - 1)) /
             static_cast<float>(columns);
-        Vec2 cell{std::floor(cellWidth), std::floor(cellWidth * CellAspect)};
+        Vec2 cell{cellWidth, std::round(cellWidth * CellAspect)};
 
         auto* view = ShellLook::Stretched(tree, "PhotoGrid", page);
         view->SetAnchors({0, 0}, {1, 1});
@@ -251,6 +252,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
     auto* dialog = frame.object->AddComponent<DifficultyDialog>();
     dialog->background = frame.panel;
     GameObject* panel = frame.panel;
+    panel->AddComponent<FitInParent>();
     Handle<DifficultyDialog> h(dialog);
 
     auto* title = ShellLook::Placed(tree, "Title", panel, {0.5f, 1}, {0, -72}, {1200, 90});

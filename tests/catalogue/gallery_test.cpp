@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/gallery_scene.h"
 #include "catalogue/scroll_rect_extensions.h"
 #include "gallery_fixture.h"
 #include "platform/texture.h"
@@ -200,6 +201,49 @@ TEST(Gallery, WaitsForTheCatalogueWhileShown) {
     scene.Frames(2);
     EXPECT_EQ(scene.StripNames(), (Strings{"[Late]"}));
 }
+
+struct ShapeCase {
+    const char* name;
+    int width, height;
+};
+
+class GalleryShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+// A window that changes shape gets a grid cut to its new width: more columns when wider, the
+// same photos from the top, the cells filling the width.
+TEST_P(GalleryShapes, TheGridFollowsTheWindowsWidth) {
+    GalleryScene scene;
+    scene.SetCatalogue({{"P", 1, GalleryScene::Photos(40)}});
+    scene.ShowHome();
+    int before = scene.Grid()->ConstraintCount();
+    const ShapeCase& c = GetParam();
+    scene.engine.SetScreenSize(c.width, c.height);
+    scene.Frames(3);
+    GalleryListGridController* grid = scene.Grid();
+    ASSERT_NE(grid, nullptr);
+    float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+    if (aspect > 16.0f / 9.0f + 0.01f) {
+        EXPECT_GT(grid->ConstraintCount(), before);
+    } else {
+        EXPECT_LT(grid->ConstraintCount(), before);
+    }
+    ASSERT_FALSE(grid->ActiveElements.empty());
+    EXPECT_EQ(grid->ActiveElements.front()->Item()->Data()->IconName, "p0_s.png");
+    // The last cell of the first row ends where the page's padding begins.
+    scene.Frames(1);
+    auto* page = scene.Gallery()->Owner()->GetComponent<RectTransform>();
+    auto* last = grid->ActiveElements[static_cast<std::size_t>(grid->ConstraintCount() - 1)]->Rect();
+    float pageRight = page->WorldBounds().x + page->WorldBounds().width;
+    float cellRight = last->WorldBounds().x + last->WorldBounds().width;
+    float scale = page->WorldSize().x / page->Size().x;
+    EXPECT_NEAR(pageRight - cellRight, GallerySceneBuilder::SidePadding * scale, 2 * scale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GalleryShapes,
+                         ::testing::Values(ShapeCase{"FourByThree", 1024, 768},
+                                           ShapeCase{"UltraWide", 2560, 1080},
+                                           ShapeCase{"PortraitHalf", 960, 1080}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace pf::test
