@@ -6,6 +6,7 @@
 #include "catalogue/gallery_scene.h"
 #include "catalogue/scroll_rect_extensions.h"
 #include "gallery_fixture.h"
+#include "platform/input_event.h"
 #include "platform/texture.h"
 #include "platform/ui/text.h"
 #include "play/const.h"
@@ -200,6 +201,31 @@ TEST(Gallery, WaitsForTheCatalogueWhileShown) {
     EXPECT_EQ(scene.Gallery()->CurrentPack()->Name, "Late");
     scene.Frames(2);
     EXPECT_EQ(scene.StripNames(), (Strings{"[Late]"}));
+}
+
+// The mouse wheel over the grid scrolls the photos, over the strip the packs.
+TEST(Gallery, TheWheelScrollsTheGridAndTheStrip) {
+    GalleryScene scene;
+    std::vector<GalleryScene::PackSpec> packs;
+    for (int k = 0; k < 12; ++k)
+        packs.push_back({"Pack" + std::to_string(k), 100 - k, GalleryScene::Photos(40)});
+    scene.SetCatalogue(packs);
+    scene.ShowHome();
+    auto wheelAt = [&](RectTransform* over) {
+        Vec2 at = scene.engine.MainCamera().WorldToScreen(over->WorldBounds().Center());
+        scene.engine.GetInput().Inject({InputEvent::Kind::PointerMove, at});
+        scene.engine.GetInput().Inject({InputEvent::Kind::Wheel, {0, -3}});
+        scene.Frames(30);
+    };
+    ScrollRect* grid = scene.Grid()->ScrollView.Get();
+    ScrollRect* strip = scene.Gallery()->packScrollView.Get();
+    float gridBefore = grid->VerticalNormalizedPosition(),
+          stripBefore = strip->HorizontalNormalizedPosition();
+    wheelAt(grid->ViewRect());
+    EXPECT_LT(grid->VerticalNormalizedPosition(), gridBefore)
+        << "wheel towards the player shows later photos";
+    wheelAt(strip->ViewRect());
+    EXPECT_GT(strip->HorizontalNormalizedPosition(), stripBefore);
 }
 
 struct ShapeCase {
