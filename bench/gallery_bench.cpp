@@ -11,6 +11,7 @@
 
 #include "app/app_gallery_host.h"
 #include "app/driver_puzzle_view.h"
+#include "app/game_scenes.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_host.h"
 #include "catalogue/gallery_list_grid_controller.h"
@@ -19,12 +20,11 @@
 #include "platform/picture_codec.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
-#include "play/prefs.h"
 #include "shell/c_utils.h"
 #include "shell/dialog_controller.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
 #include "state/pack.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 namespace {

@@ -12,10 +12,10 @@
 #include "platform/picture_codec.h"
 #include "platform/resources.h"
 #include "platform/texture.h"
-#include "play/difficulty_extension.h"
-#include "play/prefs.h"
 #include "services/analytics_helper.h"
 #include "services/analytics_sink.h"
+#include "state/difficulty_extension.h"
+#include "state/prefs.h"
 
 namespace pf {
 
@@ -77,32 +77,25 @@ Result<void> AppGalleryHost::LoadCatalogue(const std::filesystem::path& document
 void AppGalleryHost::SetPacks(PackWrapper packs) {
     for (Pack& pack : packs.Packs)
         for (Photo& photo : pack.Photos) photo.InitializeMissingFields(packs, pack);
-    _packs = std::move(packs);
+    _packs = std::make_shared<PackWrapper>(std::move(packs));
+    std::weak_ptr<PackWrapper> list = _packs;
+    Prefs::SetPackList([list]() -> const PackWrapper* { return list.lock().get(); });
+}
+
+AppGalleryHost::~AppGalleryHost() {
+    if (_packs) Prefs::SetPackList(nullptr);
 }
 
 bool AppGalleryHost::AnyPacks() const {
-    return _packs && !_packs->Packs.empty();
+    return Prefs::AnyPacks();
 }
 
 std::vector<const Pack*> AppGalleryHost::GetPacks() const {
-    std::vector<const Pack*> out;
-    if (!_packs) return out;
-    for (const Pack& pack : _packs->Packs) out.push_back(&pack);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Pack* a, const Pack* b) { return a->Order > b->Order; });
-    return out;
+    return Prefs::GetPacks();
 }
 
 const Photo* AppGalleryHost::GetCurrentPhoto() const {
-    if (!_packs) return nullptr;
-    auto packName = Prefs::CurrentPackName();
-    std::string photoName = Prefs::CurrentPhotoName();
-    for (const Pack& pack : _packs->Packs) {
-        if (!packName || pack.Name != *packName) continue;
-        for (const Photo& photo : pack.Photos)
-            if (photo.IconName == photoName) return &photo;
-    }
-    return nullptr;
+    return Prefs::GetCurrentPhoto();
 }
 
 Task AppGalleryHost::LoadPicture(std::string url, std::string, std::string, PictureCallback callback) const {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,10 @@ public:
     static constexpr float RetryPause = 0.3f;
 
     explicit AppGalleryHost(Engine& engine) : _engine(engine) {}
+    ~AppGalleryHost() override;
 
-    // Reads a catalogue document; relative picture addresses resolve against baseUrl when the
-    // document has none.
+    // Reads a catalogue document and registers its packs with Prefs (the catalogue holder's job
+    // once it is there); picture addresses resolve against baseUrl when the document has none.
     Result<void> LoadCatalogue(const std::filesystem::path& document, const std::string& baseUrl = "");
     // The game's own catalogue of the built resources.
     static std::filesystem::path BuiltInCatalogue();
@@ -45,7 +45,7 @@ public:
 
 private:
     Engine& _engine;
-    std::optional<PackWrapper> _packs;
+    std::shared_ptr<PackWrapper> _packs;
 };
 
 }  // namespace pf

@@ -19,13 +19,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/toggle.h"
-#include "play/prefs.h"
 #include "shell/dialog_controller.h"
-#include "shell/scenes.h"
 #include "state/pack.h"
 #include "state/photo.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 
@@ -299,12 +300,11 @@ Result<void> DriverGallery::Open(const std::vector<std::string>& words, bool toP
 }
 
 Result<void> DriverGallery::SelectDifficulty(int difficulty) {
-    auto dialog = ShownDialog();
-    if (!dialog) return R::Error(dialog.error());
-    GameObject* group = dialog.value()->groupTr.Get();
-    if (!group || difficulty >= group->ChildCount()) return R::Error("the dialog has no difficulty buttons");
-    if (auto ok = Tap(*group->Child(difficulty), "the difficulty button " + std::to_string(difficulty)); !ok)
-        return ok;
+    if (auto dialog = ShownDialog(); !dialog) return R::Error(dialog.error());
+    const std::string name = "difficulty-" + std::to_string(difficulty);
+    GameObject* button = ScriptName::Find(_frames.GetEngine().Tree(), name);
+    if (!button) return R::Error("the dialog has no button '" + name + "'");
+    if (auto ok = Tap(*button, "the difficulty button " + std::to_string(difficulty)); !ok) return ok;
     return WaitCalm();
 }
 
@@ -318,19 +318,16 @@ Result<void> DriverGallery::SetRotation(bool on) {
 }
 
 Result<void> DriverGallery::ClickRotation() {
-    auto dialog = ShownDialog();
-    if (!dialog) return R::Error(dialog.error());
-    Toggle* toggle = dialog.value()->rotationToggle.Get();
+    if (auto dialog = ShownDialog(); !dialog) return R::Error(dialog.error());
+    GameObject* toggle = ScriptName::Find(_frames.GetEngine().Tree(), "rotation");
     if (!toggle) return R::Error("the dialog has no rotation switch");
-    if (auto ok = Tap(*toggle->Owner(), "the rotation switch"); !ok) return ok;
+    if (auto ok = Tap(*toggle, "the rotation switch"); !ok) return ok;
     return WaitCalm();
 }
 
 Result<void> DriverGallery::ClickStart(bool waitForPuzzle) {
-    auto dialog = ShownDialog();
-    if (!dialog) return R::Error(dialog.error());
-    Text* label = dialog.value()->buttonText.Get();
-    GameObject* button = label ? label->Owner()->Parent() : nullptr;
+    if (auto dialog = ShownDialog(); !dialog) return R::Error(dialog.error());
+    GameObject* button = ScriptName::Find(_frames.GetEngine().Tree(), "start");
     if (!button) return R::Error("the dialog has no start button");
     if (auto ok = Tap(*button, "the start button"); !ok) return ok;
     if (!waitForPuzzle) return R::Ok();

@@ -7,13 +7,13 @@
 #include "platform/sprite.h"
 #include "platform/texture.h"
 #include "platform/tweens.h"
-#include "play/const.h"
-#include "play/difficulty_extension.h"
-#include "play/prefs.h"
 #include "shell/c_utils.h"
-#include "shell/scenes.h"
 #include "shell/sound.h"
+#include "state/const.h"
+#include "state/difficulty_extension.h"
 #include "state/photo.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 

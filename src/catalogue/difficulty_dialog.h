@@ -11,8 +11,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/vec2.h"
-#include "play/difficulty.h"
 #include "shell/dialog.h"
+#include "state/difficulty.h"
 
 namespace pf {
 

@@ -8,9 +8,9 @@
 #include "catalogue/scroll_rect_extensions.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
-#include "play/prefs.h"
 #include "shell/timer.h"
 #include "state/pack.h"
+#include "state/prefs.h"
 
 namespace pf {
 

@@ -6,11 +6,11 @@
 #include "platform/game_object.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
-#include "play/prefs.h"
 #include "shell/dialog_controller.h"
 #include "shell/sound.h"
 #include "shell/toast.h"
 #include "state/photo.h"
+#include "state/prefs.h"
 
 namespace pf {
 

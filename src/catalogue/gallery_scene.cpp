@@ -27,6 +27,7 @@
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -263,6 +264,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
     closeButton->onClick.Add([h] {
         if (h) h->Close();
     });
+    ScriptName::Attach(closeButton, "dialog-x");
 
     // The preview, with the overlay of the chosen cut and rounded corners in the panel's colour.
     auto* previewRect = ShellLook::Placed(tree, "Preview", panel, {0.5f, 0.5f}, {-380, -30}, {660, 475});
@@ -305,6 +307,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
         button->onClick.Add([h, d] {
             if (h) h->SelectDiff(d);
         });
+        ScriptName::Attach(button, "difficulty-" + std::to_string(d));
 
         auto* bar = ShellLook::Placed(tree, "Progress", panel, {0.5f, 0.5f}, {ColumnX, 60}, {640, 30});
         ShellLook::RoundedImage(bar->Owner(), Sand, 15)->raycastTarget = false;
@@ -345,6 +348,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
     toggle->onValueChanged.Add([h](bool on) {
         if (h) h->UpdateRotation(on);
     });
+    ScriptName::Attach(toggle, "rotation");
 
     Button* start =
         ShellLook::TextButton(tree, panel, "Start", {0.5f, 0.5f}, {ColumnX, -250}, {460, 130}, Coral);
@@ -352,6 +356,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
     start->onClick.Add([h] {
         if (h) h->OnButtonClick();
     });
+    ScriptName::Attach(start, "start");
     return dialog;
 }
 

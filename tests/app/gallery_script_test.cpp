@@ -13,9 +13,9 @@
 #include "app/driver_gallery.h"
 #include "board/level_data.h"
 #include "catalogue/gallery_host.h"
-#include "play/const.h"
-#include "play/difficulty.h"
 #include "puzzle_session.h"
+#include "state/const.h"
+#include "state/difficulty.h"
 #include "state/pack_wrapper.h"
 
 namespace pf::test {

@@ -9,8 +9,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "play/const.h"
-#include "play/difficulty.h"
+#include "state/const.h"
+#include "state/difficulty.h"
 
 namespace pf::test {
 namespace {
@@ -225,7 +225,7 @@ TEST(DifficultyDialog, StartWithThePictureInMemoryOpensThePuzzleAtOnce) {
 // further presses change nothing.
 TEST(DifficultyDialog, StartWaitsForAPictureStillOnItsWay) {
     DialogScene scene;
-    scene.server.SetDelay("P_1/p0.png", 600);
+    scene.server.Hold("P_1/p0.png");
     scene.Show();
     DifficultyDialog* dialog = scene.Open(0);
     ASSERT_TRUE(dialog->IsLoading());
@@ -235,7 +235,9 @@ TEST(DifficultyDialog, StartWaitsForAPictureStillOnItsWay) {
     scene.Frames(30);
     dialog->OnButtonClick();
     EXPECT_TRUE(dialog->IsWaitingToStart());
-    EXPECT_FALSE(scene.InPuzzle());
+    scene.Frames(200);
+    EXPECT_FALSE(scene.InPuzzle()) << "start waits as long as the picture does";
+    scene.server.LetGo("P_1/p0.png");
     ASSERT_TRUE(scene.FramesUntil([&] { return !dialog->IsLoading(); }));
     long long arrived = scene.engine.GetTime().FrameCount();
     ASSERT_TRUE(scene.FramesUntil([&] { return scene.InPuzzle(); }));
@@ -248,13 +250,14 @@ TEST(DifficultyDialog, StartWaitsForAPictureStillOnItsWay) {
 
 TEST(DifficultyDialog, ALateLoadForAnEarlierPhotoDoesNotReplaceTheCurrentPicture) {
     DialogScene scene;
-    scene.server.SetDelay("P_1/p0.png", 400);
+    scene.server.Hold("P_1/p0.png");
     scene.Show();
     scene.Open(0);
     scene.Close();
     DifficultyDialog* dialog = scene.Open(2);
     ASSERT_TRUE(scene.FramesUntil([&] { return !dialog->IsLoading(); }));
     ASSERT_TRUE(scene.FramesUntil([&] { return scene.server.Requests("P_1/p0.png") > 0; }));
+    scene.server.LetGo("P_1/p0.png");
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(700);
     while (std::chrono::steady_clock::now() < until) {
         scene.Frames(1);

@@ -18,6 +18,7 @@
 
 #include "../platform/engine_test_support.h"
 #include "app/app_gallery_host.h"
+#include "app/game_scenes.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_host.h"
 #include "catalogue/gallery_list_grid_controller.h"
@@ -30,12 +31,11 @@
 #include "platform/picture_codec.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
-#include "play/prefs.h"
 #include "services/analytics_sink.h"
 #include "shell/dialog_controller.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
 #include "state/pack_wrapper.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf::test {
 
@@ -57,6 +57,7 @@ public:
             }
             for (int waited = 0; waited < delay && !_stopping; waited += 5)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            while (Held(path) && !_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             if (broken) {
                 res.set_content("not a picture", "image/png");
                 return;
@@ -93,6 +94,15 @@ public:
         std::lock_guard lock(_mutex);
         _delayMs[path] = ms;
     }
+    // Answers for the path wait until it is let go.
+    void Hold(const std::string& path) {
+        std::lock_guard lock(_mutex);
+        _held[path] = 1;
+    }
+    void LetGo(const std::string& path) {
+        std::lock_guard lock(_mutex);
+        _held.erase(path);
+    }
     // From now on the path answers with bytes that do not decode.
     void Break(const std::string& path) {
         std::lock_guard lock(_mutex);
@@ -104,6 +114,10 @@ public:
     }
 
 private:
+    bool Held(const std::string& path) {
+        std::lock_guard lock(_mutex);
+        return _held.contains(path);
+    }
     static std::optional<int> WidthOf(const std::string& path) {
         auto slash = path.rfind('/');
         std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -116,7 +130,7 @@ private:
     int _port = 0;
     std::atomic<bool> _stopping{false};
     std::mutex _mutex;
-    std::map<std::string, int> _requests, _delayMs, _broken;
+    std::map<std::string, int> _requests, _delayMs, _broken, _held;
     int _defaultDelayMs = 0;
 };
 

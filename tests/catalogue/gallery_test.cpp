@@ -9,9 +9,9 @@
 #include "platform/input_event.h"
 #include "platform/texture.h"
 #include "platform/ui/text.h"
-#include "play/const.h"
-#include "play/difficulty.h"
 #include "shell/toast.h"
+#include "state/const.h"
+#include "state/difficulty.h"
 
 namespace pf::test {
 namespace {
