@@ -47,7 +47,7 @@ struct GalleryGame {
     GalleryGame() {
         Prefs::SetStore(store.get());
         CUtils::CloseTutorial();
-        host->LoadCatalogue(AppGalleryHost::BuiltInCatalogue());
+        host->LoadBuiltInCatalogue();
         GalleryHost::Install(host);
         GameScenes::Register(engine.Tree(), ResourceDir);
         ShowHome();

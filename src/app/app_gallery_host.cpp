@@ -40,6 +40,11 @@ std::filesystem::path AppGalleryHost::BuiltInCatalogue() {
     return Resources::DefaultDir() / "catalogue" / "catalogue.json";
 }
 
+Result<void> AppGalleryHost::LoadBuiltInCatalogue() {
+    const std::filesystem::path document = BuiltInCatalogue();
+    return LoadCatalogue(document, "file://" + document.parent_path().string());
+}
+
 Result<void> AppGalleryHost::LoadCatalogue(const std::filesystem::path& document,
                                            const std::string& baseUrl) {
     std::ifstream in(document);
@@ -48,8 +53,10 @@ Result<void> AppGalleryHost::LoadCatalogue(const std::filesystem::path& document
     if (!json.is_object() || !json.contains("p") || !json["p"].is_array())
         return Result<void>::Error("the catalogue " + document.string() + " is not a pack list");
     PackWrapper wrapper;
+    // A given base wins over the document's own: the built-in document names the folder it was
+    // made in, which a moved install no longer has.
     wrapper.BaseUrl =
-        json.value("u", baseUrl.empty() ? "file://" + document.parent_path().string() : baseUrl);
+        !baseUrl.empty() ? baseUrl : json.value("u", "file://" + document.parent_path().string());
     for (const auto& p : json["p"]) {
         if (!p.is_object() || !p.contains("n") || !p["n"].is_string()) continue;
         Pack pack;

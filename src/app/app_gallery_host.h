@@ -25,10 +25,12 @@ public:
     ~AppGalleryHost() override;
 
     // Reads a catalogue document and registers its packs with Prefs (the catalogue holder's job
-    // once it is there); picture addresses resolve against baseUrl when the document has none.
+    // once it is there). Picture addresses start from baseUrl when given, else from the
+    // document's "u", else from the document's folder.
     Result<void> LoadCatalogue(const std::filesystem::path& document, const std::string& baseUrl = "");
     // The game's own catalogue of the built resources.
     static std::filesystem::path BuiltInCatalogue();
+    Result<void> LoadBuiltInCatalogue();
     void SetPacks(PackWrapper packs);
 
     bool AnyPacks() const override;

@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/script_driver.h"
 #include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
+#include "app/test_status_writer.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
 #include "platform/data_dir.h"
@@ -44,7 +46,7 @@ public:
         Prefs::SetStore(&engine.GetPrefStore());
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         auto gallery = std::make_shared<AppGalleryHost>(engine);
-        if (auto read = gallery->LoadCatalogue(AppGalleryHost::BuiltInCatalogue()); !read.ok())
+        if (auto read = gallery->LoadBuiltInCatalogue(); !read.ok())
             engine.GetLog().Warning("The gallery stays empty: " + read.error());
         GalleryHost::Install(std::move(gallery));
     }
@@ -81,6 +83,12 @@ int RunGame(int argc, char** argv) {
         std::cout << CommandLine::Usage;
         return 0;
     }
+    auto resources = Resources::Locate();
+    if (!resources.ok()) {
+        std::cerr << "pieceful: " << resources.error() << '\n';
+        return 1;
+    }
+    const std::filesystem::path& resourceDir = resources.value();
 
     EngineOptions options;
     options.headless = args.headless;
@@ -90,6 +98,7 @@ int RunGame(int argc, char** argv) {
     if (args.headless) options.fixedStep = 1.0f / 60.0f;
     // Nobody looks at a headless frame unless it is a screenshot.
     options.drawHeadless = false;
+    options.frameLog = args.frameLog;
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
     auto root = DataDir::DefaultRoot(args.dataDir);
@@ -114,7 +123,7 @@ int RunGame(int argc, char** argv) {
 
     GameServices services(engine);
     SceneTree& tree = engine.Tree();
-    GameScenes::Register(tree, Resources::DefaultDir().string());
+    GameScenes::Register(tree, resourceDir.string());
 
     if (!args.script.empty()) {
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
@@ -143,6 +152,7 @@ int RunGame(int argc, char** argv) {
     tree.DontDestroyOnLoad(control);
     if (!args.screenshot.empty()) control->AddComponent<ScreenshotAndQuit>(args.screenshot, &status);
     if (args.frames) control->AddComponent<QuitAfterFrames>(*args.frames);
+    if (args.testStatus) control->AddComponent<TestStatusWriter>();
     if (args.headless && !args.frames && args.screenshot.empty())
         engine.GetLog().Line("Running headless until quit; --frames N stops after N frames");
     engine.Run();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,10 +15,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
-#include "platform/picture_codec.h"
-#include "platform/resources.h"
 #include "platform/sprite.h"
-#include "platform/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/grid_layout_group.h"
@@ -32,6 +27,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "shell/shell_look.h"
+#include "shell/ui_art.h"
 
 namespace pf {
 
@@ -45,17 +41,10 @@ constexpr float CellAspect = 288.0f / 400.0f;  // the icons' shape
 constexpr float MinCellWidth = 300;
 constexpr float PackButtonHeight = 84;
 
-// The built-in UI art by name; a missing picture is logged and drawn as a flat shape.
+// A picture of the built-in UI art, sliced with equal borders when given one.
 std::shared_ptr<Sprite> Art(Log& log, const std::string& name, float border = 0) {
-    std::ifstream file(Resources::DefaultDir() / "ui" / (name + ".png"), std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto picture = PictureCodec::Decode(bytes);
-    if (!picture) {
-        log.Warning("UI picture " + name + " unavailable: " + picture.error());
-        return nullptr;
-    }
-    auto sprite = Sprite::Whole(std::make_shared<Texture>(std::move(picture).value()));
-    sprite->border = {border, border, border, border};
+    std::shared_ptr<Sprite> sprite = UiArt(log).Get(name);
+    if (sprite) sprite->border = {border, border, border, border};
     return sprite;
 }
 

@@ -27,7 +27,7 @@ public:
     GallerySession() {
         Prefs::GalleryPackToEnable.clear();
         host = std::make_shared<AppGalleryHost>(session.engine);
-        EXPECT_TRUE(host->LoadCatalogue(AppGalleryHost::BuiltInCatalogue()).ok());
+        EXPECT_TRUE(host->LoadBuiltInCatalogue().ok());
         GalleryHost::Install(host);
     }
     ~GallerySession() {

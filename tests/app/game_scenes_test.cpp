@@ -26,7 +26,7 @@ protected:
     GameScenesTest() {
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         auto gallery = std::make_shared<AppGalleryHost>(engine);
-        EXPECT_TRUE(gallery->LoadCatalogue(AppGalleryHost::BuiltInCatalogue()).ok());
+        EXPECT_TRUE(gallery->LoadBuiltInCatalogue().ok());
         GalleryHost::Install(gallery);
         GameScenes::Register(tree, PIECEFUL_RESOURCE_DIR);
         tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
