@@ -4,19 +4,11 @@
 
 namespace pf {
 
-class Engine;
-
-// Home's pictures for the game: file:// addresses read from disk, others fetched over HTTP.
-// Stands in until the picture cache serves Home.
+// Home's pictures for the game: the gallery's picture loader (the cache, then the network).
 class AppHomePictures : public HomePictures {
 public:
-    explicit AppHomePictures(Engine& engine) : _engine(engine) {}
-
     Task LoadPicture(std::string url, std::string folder, std::string fileName,
                      Callback callback) const override;
-
-private:
-    Engine& _engine;
 };
 
 }  // namespace pf

@@ -67,29 +67,6 @@ bool DialogVisible(const Dialog& dialog) {
     return false;
 }
 
-// Words of a line's rest, a word in double quotes keeping its spaces.
-Result<std::vector<std::string>> Words(const std::string& rest) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < rest.size()) {
-        if (rest[i] == ' ' || rest[i] == '\t') {
-            ++i;
-            continue;
-        }
-        std::string word;
-        if (rest[i] == '"') {
-            const std::size_t close = rest.find('"', i + 1);
-            if (close == std::string::npos) return Result<std::vector<std::string>>::Error("unclosed quote");
-            word = rest.substr(i + 1, close - i - 1);
-            i = close + 1;
-        } else {
-            while (i < rest.size() && rest[i] != ' ' && rest[i] != '\t') word += rest[i++];
-        }
-        words.push_back(word);
-    }
-    return Result<std::vector<std::string>>::Ok(words);
-}
-
 }  // namespace
 
 DriverHome::DriverHome(DriverFrames& frames, DriverPointer& pointer)
@@ -119,10 +96,8 @@ bool DriverHome::Handles(const DriverLine& line) const {
 
 Result<void> DriverHome::Execute(const DriverLine& line) {
     if (line.Command() == "click") return Click(line.Arg(0));
-    auto words = Words(line.Rest());
-    if (!words) return R::Error(words.error());
-    if (words.value().size() != 2) return R::Error("usage: resume PACK PHOTO");
-    return Resume(words.value()[0], words.value()[1]);
+    if (auto ok = line.ExpectArgs(2, 2, "resume PACK PHOTO"); !ok) return ok;
+    return Resume(line.Arg(0), line.Arg(1));
 }
 
 GameObject* DriverHome::Shown(const std::string& name) const {

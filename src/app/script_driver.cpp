@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "app/driver_gallery.h"
 #include "app/driver_home.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
@@ -12,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "services/analytics_sink.h"
+#include "shell/dialog_controller.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -30,7 +32,9 @@ ScriptDriver::ScriptDriver(Engine& engine)
       _frames(engine),
       _pointer(_frames),
       _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
-      _home(std::make_unique<DriverHome>(_frames, _pointer)) {}
+      _home(std::make_unique<DriverHome>(_frames, _pointer)),
+
+      _gallery(std::make_unique<DriverGallery>(_frames, _pointer)) {}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -85,7 +89,12 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
         quitRequested = true;
         return R::Ok();
     }
-    if (_home->Handles(line)) return _home->Execute(line);
+    // Both know a close button: the difficulty dialog's is the gallery's, any other the home's.
+    const bool difficultyClose = command == "click" && line.ArgCount() == 1 &&
+                                 line.Arg(0) == "dialog-close" && DialogController::instance &&
+                                 DialogController::instance->IsDialogShowing(DialogType::Difficulty);
+    if (!difficultyClose && _home->Handles(line)) return _home->Execute(line);
+    if (_gallery->Handles(line)) return _gallery->Execute(line);
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
@@ -93,7 +102,8 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
-        "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|log|home|myworks|dialogs|opened";
+        "dump progress|status|pref "
+        "KEY|tray|board|pieces|zoom|sounds|events|log|gallery|dialog|home|myworks|dialogs|opened";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -119,6 +129,10 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _puzzle->DumpPieces(out);
     } else if (what == "zoom") {
         return _puzzle->DumpZoom(out);
+    } else if (what == "gallery") {
+        return _gallery->DumpGallery(out);
+    } else if (what == "dialog") {
+        return _gallery->DumpDialog(out);
     } else if (what == "home" || what == "myworks" || what == "dialogs") {
         // Before the first frame the screen has not started yet.
         if (!_frames.AnyFrame()) _frames.Step();

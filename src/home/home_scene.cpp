@@ -2,12 +2,15 @@
 
 #include <memory>
 #include <string>
+#include "catalogue/difficulty_dialog.h"
+#include "catalogue/gallery_scene.h"
 
 #include "home/completed_puzzle.h"
 #include "home/completed_puzzle_manager.h"
 #include "home/ellipsis_text.h"
 #include "home/gallery_top_panel_button.h"
 #include "home/home_controller.h"
+#include "home/home_pictures.h"
 #include "home/my_works_toggles.h"
 #include "home/top_panel_page_menu.h"
 #include "home/uncompleted_puzzle.h"
@@ -16,6 +19,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/sprite.h"
+#include "platform/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
@@ -26,13 +30,16 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "shell/button_open_dialog.h"
-#include "shell/c_utils.h"
+#include "shell/dialog_controller.h"
 #include "shell/dialog_layer.h"
 #include "shell/quit_game_dialog.h"
 #include "shell/rate_us_dialog.h"
 #include "shell/setting_dialog.h"
 #include "shell/shell_look.h"
+#include "shell/sound.h"
 #include "shell/ui_art.h"
+#include "state/photo.h"
+#include "state/prefs.h"
 #include "state/scenes.h"
 
 namespace pf {
@@ -213,6 +220,30 @@ Button* ListSwitch(SceneTree& tree, GameObject* row, const std::string& label, f
     return button;
 }
 
+// The selection is stored already: hand its icon over and open the dialog, as a gallery tap does.
+void OpenDifficultyDialog(CompletedPuzzleManager& list) {
+    const Photo* photo = Prefs::GetCurrentPhoto();
+    auto* dialog =
+        dynamic_cast<DifficultyDialog*>(DialogController::GetDialog(list.Tree(), DialogType::Difficulty));
+    DialogController* dialogs = DialogController::instance.Get();
+    if (!photo || !dialog || !dialogs) {
+        list.GetEngine().GetLog().Error("No photo or difficulty dialog for the finished picture " +
+                                        Prefs::CurrentPhotoName());
+        return;
+    }
+    if (HomePictures* pictures = HomePictures::Get()) {
+        list.StartTask(pictures->LoadPicture(photo->IconUrl, photo->PackName, photo->IconName,
+                                             [](std::shared_ptr<Texture> icon) {
+                                                 if (!icon) return;
+                                                 Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
+                                                 Prefs::CurrentIcon = {true, std::move(icon)};
+                                             }));
+    }
+    dialog->OnStart();
+    dialogs->ShowDialog(dialog, DialogShow::ReplaceCurrent);
+    if (Sound* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);
+}
+
 struct MyWorksParts {
     GameObject* page = nullptr;
     CompletedPuzzleManager* completed = nullptr;
@@ -285,16 +316,16 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* galleryPage = ShellLook::Stretched(tree, "Gallery Page", canvas);
     galleryPage->SetSizeDelta({0, -PagesTop});
     galleryPage->SetAnchoredPosition({0, -PagesTop / 2});
-    // Stands in for the gallery until it arrives.
-    SceneTree* t = &tree;
-    Button* play = ShellLook::TextButton(tree, galleryPage->Owner(), "Play", {0.5f, 0.5f}, {0, 0}, {420, 140},
-                                         ShellLook::Coral);
-    play->onClick.Add([t] { CUtils::LoadScene(*t, static_cast<int>(Scenes::Main), true); });
-    ScriptName::Attach(play, "play");
+    GallerySceneBuilder::BuildGalleryPage(tree, galleryPage->Owner(), 0);
     auto* myWorksPage = ShellLook::Stretched(tree, "My Works Page", canvas);
     myWorksPage->SetSizeDelta({0, -PagesTop});
     myWorksPage->SetAnchoredPosition({0, -PagesTop / 2});
-    BuildMyWorks(tree, myWorksPage->Owner(), art);
+    MyWorksParts myWorks = BuildMyWorks(tree, myWorksPage->Owner(), art);
+    // A finished picture opens the gallery's difficulty dialog, to be played again at any size.
+    Handle<CompletedPuzzleManager> completed(myWorks.completed);
+    myWorks.completed->onPuzzleSelected = [completed] {
+        if (completed) OpenDifficultyDialog(*completed);
+    };
 
     auto* topBar = RectTransform::Create(tree, "Top Panel", canvas);
     topBar->SetAnchors({0, 1}, {1, 1});
@@ -326,6 +357,7 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     menu->_buttonsGrid = tabs->Owner();
 
     GameObject* layer = DialogLayer::Build(tree);
+    GallerySceneBuilder::BuildDifficultyDialog(tree, layer);
     // Home's yes/no dialog is the quit question.
     DialogLayer::AddYesNo<QuitGameDialog>(tree, layer, "QuitGameDialog", DialogType::YesNo, "Quit",
                                           "Do you want to quit the game?", "Quit", "Stay");
