@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 
+#include "catalogue/fit_in_parent.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"
 #include "platform/engine.h"
@@ -116,7 +117,7 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     dialog->music = music;
     dialog->sound = sound;
     UiArt art(tree.GetEngine().GetLog());
-    BuildSettingDialog(tree, layer, art);
+    BuildSettingDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
     Handle<PauseDialog> h(dialog);
     for (Toggle* toggle : {music, sound})
         toggle->onValueChanged.Add([h](bool on) {

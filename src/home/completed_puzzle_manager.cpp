@@ -12,6 +12,17 @@
 
 namespace pf {
 
+namespace {
+// "forest_lake_s.jpg" reads "forest lake".
+std::string DisplayName(std::string name) {
+    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    if (name.size() > 2 && name.ends_with("_s")) name.resize(name.size() - 2);
+    for (char& c : name)
+        if (c == '_') c = ' ';
+    return name;
+}
+}  // namespace
+
 void CompletedPuzzleManager::Awake() {
     if (!instance) Claim(this);
 }
@@ -48,7 +59,8 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
         }
         // A name label of the template, shortened to fit.
         if (auto* ellipsis = cellObject->GetComponentInChildren<EllipsisText>(true)) {
-            if (auto* label = ellipsis->Owner()->GetComponent<Text>()) label->SetText(model.IconName);
+            if (auto* label = ellipsis->Owner()->GetComponent<Text>())
+                label->SetText(DisplayName(model.IconName));
             ellipsis->UpdateText();
         }
         cell->packName = model.PackName;

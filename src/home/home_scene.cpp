@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include "catalogue/difficulty_dialog.h"
+#include "catalogue/fit_in_parent.h"
 #include "catalogue/gallery_scene.h"
 
 #include "home/completed_puzzle.h"
@@ -132,16 +133,18 @@ GameObject* Description(SceneTree& tree, GameObject* parent, const std::string& 
     return rt->Owner();
 }
 
-// The cell's picture inside a white rim, the way the gallery frames its photos.
-Image* CellPicture(SceneTree& tree, GameObject* cell, const std::shared_ptr<Sprite>& placeholder) {
-    auto* rim = ShellLook::Stretched(tree, "Rim", cell);
-    Image* rimImage = ShellLook::RoundedImage(rim->Owner(), Color::White(), 26);
-    rimImage->raycastTarget = true;
-    auto* picture = ShellLook::Stretched(tree, "Icon", cell);
-    picture->SetSizeDelta({-16, -16});
+// The cell's picture under the gallery's frame: rounded corners, a white rim and a soft shadow.
+Image* CellPicture(SceneTree& tree, GameObject* cell, const std::shared_ptr<Sprite>& placeholder,
+                   const std::shared_ptr<Sprite>& corners) {
+    auto* picture = ShellLook::Stretched(tree, "Picture", cell);
     auto* image = picture->Owner()->AddComponent<Image>();
     image->SetSprite(placeholder);
-    image->raycastTarget = false;
+    auto* frame = ShellLook::Stretched(tree, "Frame", cell);
+    frame->SetSizeDelta({32, 32});
+    auto* frameImage = frame->Owner()->AddComponent<Image>();
+    frameImage->SetSprite(corners);
+    frameImage->SetType(Image::Type::Sliced);
+    frameImage->raycastTarget = false;
     return image;
 }
 
@@ -153,11 +156,18 @@ Text* Badge(SceneTree& tree, GameObject* cell, Color color, Vec2 size) {
     return text;
 }
 
-Template UnfinishedCell(std::shared_ptr<Sprite> placeholder, std::shared_ptr<Sprite> hidden) {
-    return [placeholder, hidden](SceneTree& tree, GameObject* parent) -> GameObject* {
+struct CellArt {
+    std::shared_ptr<Sprite> placeholder;
+    std::shared_ptr<Sprite> hidden;
+    std::shared_ptr<Sprite> done;
+    std::shared_ptr<Sprite> corners;
+};
+
+Template UnfinishedCell(const CellArt& art) {
+    return [art](SceneTree& tree, GameObject* parent) -> GameObject* {
         auto* rt = RectTransform::Create(tree, "Unfinished Cell", parent);
         auto* cell = rt->Owner()->AddComponent<UncompletedPuzzle>();
-        cell->_image = CellPicture(tree, rt->Owner(), placeholder);
+        cell->_image = CellPicture(tree, rt->Owner(), art.placeholder, art.corners);
         auto* front = ShellLook::Placed(tree, "Front", rt->Owner(), {0.5f, 0}, {0, 40}, {384, 64});
         front->SetAnchors({0, 0}, {1, 0});
         front->SetSizeDelta({-16, 64});
@@ -170,18 +180,18 @@ Template UnfinishedCell(std::shared_ptr<Sprite> placeholder, std::shared_ptr<Spr
             ->SetSizeDelta({-40, 0});
         cell->_front = band;
         cell->_difficultyText = Badge(tree, rt->Owner(), ShellLook::Coral, {110, 60});
-        cell->_hiddenTexture = hidden ? hidden->texture : nullptr;
+        cell->_hiddenTexture = art.hidden ? art.hidden->texture : nullptr;
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
         return rt->Owner();
     };
 }
 
-Template CompletedCell(std::shared_ptr<Sprite> placeholder, std::shared_ptr<Sprite> done) {
-    return [placeholder, done](SceneTree& tree, GameObject* parent) -> GameObject* {
+Template CompletedCell(const CellArt& art) {
+    return [art](SceneTree& tree, GameObject* parent) -> GameObject* {
         auto* rt = RectTransform::Create(tree, "Completed Cell", parent);
         auto* cell = rt->Owner()->AddComponent<CompletedPuzzle>();
-        cell->_image = CellPicture(tree, rt->Owner(), placeholder);
+        cell->_image = CellPicture(tree, rt->Owner(), art.placeholder, art.corners);
         auto* name = ShellLook::Placed(tree, "Name", rt->Owner(), {0.5f, 0}, {0, 40}, {384, 64});
         name->SetAnchors({0, 0}, {1, 0});
         name->SetSizeDelta({-16, 64});
@@ -197,7 +207,7 @@ Template CompletedCell(std::shared_ptr<Sprite> placeholder, std::shared_ptr<Spri
         label->raycastTarget = false;
         labelRect->Owner()->AddComponent<EllipsisText>();
         auto* mark = ShellLook::Placed(tree, "Done", rt->Owner(), {1, 1}, {-44, -44}, {72, 72});
-        ArtImage(mark->Owner(), done);
+        ArtImage(mark->Owner(), art.done);
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
         return rt->Owner();
@@ -266,15 +276,16 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     ScriptName::Attach(unfinished, "unfinished");
     ScriptName::Attach(completed, "completed");
 
-    auto placeholder = art.Get("placeholder_default");
+    CellArt cellArt{art.Get("placeholder_default"), art.Get("placeholder_hidden"), art.Get("done_mark"),
+                    art.Get("cell_corners")};
+    if (cellArt.corners) cellArt.corners->border = {48, 48, 48, 48};
     constexpr float ListTop = 120;
     GameObject* unfinishedList = ShellLook::Stretched(tree, "Unfinished List", page)->Owner();
     GameObject* unfinishedGrid = CellGrid(tree, unfinishedList, "Unfinished", ListTop);
     GameObject* unfinishedText = Description(
         tree, unfinishedList, "Puzzles you have started show here, so you can go on where you left off.");
     auto* unfinishedManager = unfinishedList->AddComponent<UncompletedPuzzlesManager>();
-    unfinishedManager->_uncompletedPuzzleTemplate =
-        UnfinishedCell(placeholder, art.Get("placeholder_hidden"));
+    unfinishedManager->_uncompletedPuzzleTemplate = UnfinishedCell(cellArt);
     unfinishedManager->_uncompletedPuzzlesGrid = unfinishedGrid;
     unfinishedManager->_uncompletedPuzzleDescription = unfinishedText;
 
@@ -283,7 +294,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     GameObject* completedText =
         Description(tree, completedList, "Every picture you finish is kept here. Finish your first one!");
     auto* completedManager = completedList->AddComponent<CompletedPuzzleManager>();
-    completedManager->_completedPuzzleTemplate = CompletedCell(placeholder, art.Get("done_mark"));
+    completedManager->_completedPuzzleTemplate = CompletedCell(cellArt);
     completedManager->_completedPuzzlesGrid = completedGrid;
     completedManager->_completedPuzzleDescription = completedText;
 
@@ -361,8 +372,9 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     // Home's yes/no dialog is the quit question.
     DialogLayer::AddYesNo<QuitGameDialog>(tree, layer, "QuitGameDialog", DialogType::YesNo, "Quit",
                                           "Do you want to quit the game?", "Quit", "Stay");
-    BuildSettingDialog(tree, layer, art);
-    BuildRateUsDialog(tree, layer, art);
+    // Both panels shrink to fit narrow and portrait windows.
+    BuildSettingDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
+    BuildRateUsDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
 }
 
 }  // namespace pf
