@@ -65,7 +65,7 @@ void RateUsDialog::StarsDecelected(int index) {
 namespace {
 Text* Message(SceneTree& tree, GameObject* panel, const std::string& name, const std::string& text,
               bool shown) {
-    auto* rt = ShellLook::Placed(tree, name, panel, {0.5f, 1}, {0, -390}, {820, 110});
+    auto* rt = ShellLook::Placed(tree, name, panel, {0.5f, 1}, {0, -370}, {820, 110});
     auto* label = rt->Owner()->AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(40);
@@ -91,7 +91,7 @@ Image* StarLook(SceneTree& tree, GameObject* star, const char* name, const std::
 }  // namespace
 
 RateUsDialogParts BuildRateUsDialog(SceneTree& tree, GameObject* layer, UiArt& art) {
-    auto frame = ShellLook::MakeDialogFrame(tree, layer, "RateUsDialog", {1000, 720});
+    auto frame = ShellLook::MakeDialogFrame(tree, layer, "RateUsDialog", {1000, 640});
     auto* dialog = frame.object->AddComponent<RateUsDialog>();
     dialog->dialogType = DialogType::RateGame;
     dialog->background = frame.panel;
@@ -125,7 +125,7 @@ RateUsDialogParts BuildRateUsDialog(SceneTree& tree, GameObject* layer, UiArt& a
         Message(tree, frame.panel, "Five Stars Text", "Thank you! Would you rate us in the store?", false);
 
     Button* store =
-        ShellLook::TextButton(tree, frame.panel, "Rate", {0.5f, 0}, {0, 110}, {400, 110}, ShellLook::Coral);
+        ShellLook::TextButton(tree, frame.panel, "Rate", {0.5f, 0}, {0, 100}, {400, 110}, ShellLook::Coral);
     store->Owner()->SetActive(false);
     Button* feedback = ShellLook::TextButton(tree, frame.panel, "Send feedback", {0.5f, 0}, {0, 110},
                                              {400, 110}, ShellLook::Teal);

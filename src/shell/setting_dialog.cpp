@@ -77,20 +77,20 @@ T* SwitchRow(SceneTree& tree, GameObject* panel, UiArt& art, const std::string& 
 }  // namespace
 
 SettingDialogParts BuildSettingDialog(SceneTree& tree, GameObject* layer, UiArt& art) {
-    auto frame = ShellLook::MakeDialogFrame(tree, layer, "SettingDialog", {900, 720});
+    auto frame = ShellLook::MakeDialogFrame(tree, layer, "SettingDialog", {900, 620});
     auto* dialog = frame.object->AddComponent<SettingDialog>();
     dialog->dialogType = DialogType::Settings;
     dialog->background = frame.panel;
     ShellLook::DialogTitle(tree, frame.panel, "Settings");
 
-    auto* sound = SwitchRow<SoundToggle>(tree, frame.panel, art, "Sound", "sound", -200);
-    auto* music = SwitchRow<MusicToggle>(tree, frame.panel, art, "Music", "music", -320);
+    auto* sound = SwitchRow<SoundToggle>(tree, frame.panel, art, "Sound", "sound", -190);
+    auto* music = SwitchRow<MusicToggle>(tree, frame.panel, art, "Music", "music", -305);
     ScriptName::Attach(sound->toggle ? sound->toggle.Get() : sound->Owner()->GetComponent<Toggle>(), "sound");
     ScriptName::Attach(music->toggle ? music->toggle.Get() : music->Owner()->GetComponent<Toggle>(), "music");
 
-    Button* rate = ShellLook::TextButton(tree, frame.panel, "Rate us", {0.5f, 0}, {-190, 110}, {340, 110},
+    Button* rate = ShellLook::TextButton(tree, frame.panel, "Rate us", {0.5f, 0}, {-190, 100}, {340, 110},
                                          ShellLook::Coral);
-    Button* privacy = ShellLook::TextButton(tree, frame.panel, "Privacy policy", {0.5f, 0}, {190, 110},
+    Button* privacy = ShellLook::TextButton(tree, frame.panel, "Privacy policy", {0.5f, 0}, {190, 100},
                                             {340, 110}, ShellLook::Teal);
     dialog->_rateUsButton = rate;
     dialog->_privacyPolicyButton = privacy;

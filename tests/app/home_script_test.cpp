@@ -11,6 +11,7 @@
 #include "app/game_scenes.h"
 #include "app/shell_board_events.h"
 #include "board/board_events.h"
+#include "home/completed_puzzle.h"
 #include "home/home_pictures.h"
 #include "platform/picture.h"
 #include "platform/scene_tree.h"
@@ -84,8 +85,10 @@ protected:
     }
     test::DriverRun Home(const std::string& script) {
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
-        return test::DriverFixture::Run(script);
+        return Script(script);
     }
+    // Goes on from wherever the last script left the game.
+    test::DriverRun Script(const std::string& script) { return test::DriverFixture::Run(script); }
     static void Status(const std::string& photo, Difficulty d, const char* status) {
         Prefs::SetStatus(photo, d, status);
     }
@@ -259,6 +262,29 @@ TEST_F(HomeScript, QuitAsksFirstAndNoStays) {
     auto r = Home("click quit\ndump dialogs\nclick no\ndump dialogs\ndump home\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "dialog YesNo\nhome tab gallery title Gallery\n");
+}
+
+TEST_F(HomeScript, TheInGameMenuOpensTheSettings) {
+    auto r = Script(
+        "open-image " + std::string(PIECEFUL_RESOURCE_DIR) +
+        "/catalogue/Nature_50/aqua.jpg 0\nclick tutorial-close\nclick menu\nclick settings\ndump dialogs\n"
+        "click dialog-close\ndump dialogs\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "dialog Settings\n");
+}
+
+TEST_F(HomeScript, AFinishedPictureOpensTheDifficultyDialogForIt) {
+    Status("Abstract_waves", Difficulty::Puzzle35, "completed");
+    auto r = Home("click tab-myworks\nclick completed\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto cells = engine.Tree().FindObjectsOfType<CompletedPuzzle>();
+    ASSERT_EQ(cells.size(), 1u);
+    cells.front()->Click()->Invoke();
+    auto shown = Script("wait 0.5\ndump dialogs\n");
+    EXPECT_EQ(shown.out, "dialog Difficulty\n");
+    EXPECT_EQ(Prefs::CurrentPackName().value_or(""), "Abstract");
+    EXPECT_EQ(Prefs::CurrentPhotoName(), "waves");
+    EXPECT_NE(Prefs::CurrentIcon.picture, nullptr) << "the icon is handed over as a gallery tap does";
 }
 
 }  // namespace
