@@ -197,5 +197,29 @@ TEST_F(HomeScene, ASwitchOnAtOpeningShowsMirroredAndActiveWithoutWriting) {
     EXPECT_EQ(Prefs::Store().GetInt("music_enabled", -1), 0);
 }
 
+TEST_F(HomeScene, TheMusicSwitchStopsAtOnceAndRestartsTheTrackFromItsBeginning) {
+    Open(1280, 720);
+    Seconds(1);  // Home's track is playing
+    DialogController::instance->ShowDialog(DialogType::Settings, DialogShow::ReplaceCurrent);
+    Seconds(1);
+    auto* music = tree.FindObjectOfType<MusicToggle>();
+    ASSERT_NE(music, nullptr);
+    const std::size_t before = MusicRecords().size();
+    music->toggle->SetIsOn(false, Notify::Yes);
+    auto records = MusicRecords();
+    ASSERT_EQ(records.size(), before + 1);
+    EXPECT_EQ(records.back().action, AudioRecord::Action::Stop) << "stopped in the same frame";
+    music->toggle->SetIsOn(true, Notify::Yes);
+    Frames(4);
+    EXPECT_EQ(MusicRecords().size(), before + 1) << "not yet";
+    Seconds(0.15f);
+    records = MusicRecords();
+    ASSERT_GT(records.size(), before + 1);
+    const AudioRecord& play = records.back();
+    EXPECT_EQ(play.action, AudioRecord::Action::Play);
+    EXPECT_FALSE(play.clip.empty());
+    EXPECT_NEAR(engine.GetAudio().MusicVolume(), 0.1f, 1e-5);
+}
+
 }  // namespace
 }  // namespace pf
