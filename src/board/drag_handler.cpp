@@ -137,9 +137,10 @@ void DragHandler::Update() {
             } else if (PointerScreen() != _lastPosition.xy()) {
                 FollowPointer();
             }
-        } else if (!_isPointerOverTile) {
-            _isHolding = false;
         }
+        // A pointer that left the tile does not end the hold: a fast hand is off the tile in the
+        // first frame of its move, and the hold task reads the gesture from the movement since
+        // the press wherever the pointer is now.
     }
 }
 

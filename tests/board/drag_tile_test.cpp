@@ -59,6 +59,48 @@ TEST_P(TrayGesture, AMainlyVerticalMoveScrollsTheTrayAndASidewaysOneLiftsTheTile
     EXPECT_TRUE(GetBoard()->boardTiles.empty());
 }
 
+// A fast hand leaves the tile in the very first frame of the move: the gesture is still read from
+// the movement since the press.
+struct Flick {
+    const char* name;
+    Vec2 perFrame;  // screen pixels a frame
+    int frames;
+    bool lifts;
+};
+
+class TrayFlick : public DragTile, public ::testing::WithParamInterface<Flick> {};
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TrayFlick,
+                         ::testing::Values(Flick{"sideways_45_px_a_frame", {-45, 0}, 3, true},
+                                           Flick{"sideways_90_px_in_one_frame", {-90, 0}, 1, true},
+                                           Flick{"diagonal_60_px_a_frame", {-42, 42}, 2, true},
+                                           Flick{"up_60_px_a_frame", {0, 60}, 2, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(TrayFlick, AFastMoveIsDecidedLikeASlowOne) {
+    Open(Difficulty::Puzzle35);
+    Tile* tile = MiddleTrayTile();
+    Down(Screen(tile->Owner()));
+    const Vec2 start = Pointer();
+    MoveTo(start + GetParam().perFrame * static_cast<float>(GetParam().frames), GetParam().frames);
+    Frames(1);
+    if (GetParam().lifts) {
+        EXPECT_NE(tile->Owner()->Parent(), TrayContent()) << "lifted and following the pointer";
+        EXPECT_EQ(CountEffect("piece_out"), 1);
+        MoveTo(CellScreen(2, 2), 6);
+        Frames(2);
+        Up();
+        Frames(30);
+        EXPECT_TRUE(GetBoard()->IsOnBoard(tile)) << "the flicked tile lands on the board";
+    } else {
+        EXPECT_EQ(tile->Owner()->Parent(), TrayContent());
+        EXPECT_EQ(CountEffect("piece_out"), 0);
+        Up();
+        Frames(30);
+        EXPECT_TRUE(GetBoard()->boardTiles.empty());
+    }
+}
+
 TEST_F(DragTile, ATileDroppedOverTheTraySlidesIntoThePlaceholderAndTheBoardForgetsIt) {
     Open(Difficulty::Puzzle35);
     Tile* tile = TrayTiles()[0];
