@@ -8,6 +8,7 @@
 
 #include "board/board_controller.h"
 #include "board/board_events.h"
+#include "board/drag_handler.h"
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
@@ -410,6 +411,12 @@ std::vector<Handle<Tile>> Board::LoadTiles(const std::vector<TileData>& list) {
         Tile* tile = object->GetComponent<Tile>();
         const std::shared_ptr<Sprite> mask = index < masks.size() ? masks[index] : nullptr;
         tile->Dress(d.tileIndex, false, mask, picture, tileRects[index]);
+        // Dragged like a tile dropped in this session: through the board drag layer, and back
+        // into the tray when released over it.
+        if (auto* handler = object->GetComponent<DragHandler>(); handler && mono) {
+            handler->scrollRect = mono->scrollRect;
+            handler->dragParent = mono->dragRegion;
+        }
         tile->position = cell;
         const Vec2 p = GetLocalPosition(*tile);
         object->SetLocalPosition({p.x, p.y, 0});

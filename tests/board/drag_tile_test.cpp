@@ -5,7 +5,9 @@
 #include <cmath>
 #include <filesystem>
 
+#include "board/level_data.h"
 #include "board/tile_image.h"
+#include "play/const.h"
 #include "play/main_screen_fixture.h"
 
 namespace pf {
@@ -252,6 +254,36 @@ TEST_F(DragTile, WithoutRotationAQuickTapOnABoardTileSnapsItBack) {
     EXPECT_EQ(tile->QuarterTurns(), 0);
     EXPECT_EQ(tile->position, (Vec2{3, 2}));
     EXPECT_EQ(tile->Owner()->LocalPosition().xy(), GetBoard()->GetLocalPosition(*tile));
+}
+
+// A tile restored from saved progress plays like one dropped in this session: it is dragged in
+// the board drag layer at the zoom's scale and can go back into the tray.
+TEST_F(DragTile, ARestoredTileIsDraggedAtTheZoomScaleAndGoesBackIntoTheTray) {
+    Select(Difficulty::Puzzle35, false);
+    LevelData stored;
+    stored.tiles.push_back({0, 3, 2});
+    Prefs::SetCurrentStatus(Const::STATUS_INPROGRESS);
+    Prefs::SetCurrentProgress(stored.ToJson());
+    OpenSelected();
+    Tile* tile = FindTile(0);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(GetBoard()->IsOnBoard(tile));
+    Click(Controller()->FindButton("zoom"));
+    Frames(5);
+    ASSERT_FLOAT_EQ(Zoom()->zoom, 1.5f);
+
+    Down(Screen(tile->Owner()));
+    MoveTo(Pointer() + Vec2{30, 20}, 4);
+    EXPECT_EQ(tile->Owner()->Parent(), Mono()->dragRegion.Get());
+    EXPECT_NEAR(tile->Owner()->LossyScale().x, Mono()->tileRegion->LossyScale().x, 1e-4f)
+        << "drawn at the size of the zoomed board's tiles";
+
+    MoveTo(Screen(MiddleTrayTile()->Owner()), 8);
+    Frames(2);
+    Up();
+    Frames(30);
+    EXPECT_EQ(tile->Owner()->Parent(), TrayContent());
+    EXPECT_FALSE(GetBoard()->IsOnBoard(tile));
 }
 
 TEST_F(DragTile, ABoardTileIsHitByItsShapeATrayTileByItsWholeSlot) {
