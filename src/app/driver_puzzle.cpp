@@ -17,6 +17,7 @@
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
+#include "board/zoom_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/picture_codec.h"
@@ -291,7 +292,28 @@ Result<void> DriverPuzzle::MoveAndRelease(Vec3 worldTarget, Vec3 grabOffset) {
     return WaitSettled();
 }
 
+bool DriverPuzzle::InBoardFrame(Vec3 world) const {
+    const Board* board = _view.GetBoard();
+    if (!board) return false;
+    const Vec3 c = board->bottomLeftCorner;
+    return world.x >= c.x && world.x <= c.x + board->worldWidth && world.y >= c.y &&
+           world.y <= c.y + board->worldHeight;
+}
+
+Result<void> DriverPuzzle::ZoomOutUnlessInView(const Tile& tile, const std::vector<Vec2>& boardPoints) {
+    ZoomManager* zoom = ZoomManager::instance.Get();
+    for (int click = 0; zoom && zoom->zoom != 1 && click < 4; ++click) {
+        bool inView =
+            _view.InTray(tile) || (InBoardFrame(tile.Owner()->Position()) && _view.PressPoint(tile));
+        for (Vec2 p : boardPoints) inView = inView && InBoardFrame(_view.BoardToWorld(p));
+        if (inView) return R::Ok();
+        if (auto ok = Click("zoom"); !ok) return ok;
+    }
+    return R::Ok();
+}
+
 Result<void> DriverPuzzle::Drop(Tile& tile, Vec2 boardTarget) {
+    if (auto ok = ZoomOutUnlessInView(tile, {boardTarget}); !ok) return ok;
     auto offset = Grab(tile);
     if (!offset) return R::Error(offset.error());
     return MoveAndRelease(_view.BoardToWorld(boardTarget), offset.value());
@@ -366,6 +388,7 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
 }
 
 Result<void> DriverPuzzle::Tap(Tile& tile) {
+    if (auto ok = ZoomOutUnlessInView(tile, {}); !ok) return ok;
     if (_view.InTray(tile))
         if (auto ok = ScrollIntoView(tile); !ok) return ok;
     auto at = _view.PressPoint(tile);
@@ -376,6 +399,8 @@ Result<void> DriverPuzzle::Tap(Tile& tile) {
 }
 
 Result<void> DriverPuzzle::DragPiece(Tile& tile, Vec2 cells) {
+    const Vec2 here = _view.GetBoard()->GetLocalPosition(tile);
+    if (auto ok = ZoomOutUnlessInView(tile, {here + cells * Board::tileSize}); !ok) return ok;
     auto at = _view.PressPoint(tile);
     if (!at) return R::Error(TileName(tile) + " is covered or out of view");
     _pointer.Press(*at);
