@@ -56,6 +56,7 @@ void GameViewScaler::Apply(double r) {
         SetWidth(_rightMenu, 240);
         ShiftX(_nextButton, -85);
         ShiftX(_board, -30);
+        _boardShiftX = -30;
     } else {
         ShiftX(_rightMenu, -40);
         SetWidth(_rightMenu, 180);

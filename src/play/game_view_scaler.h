@@ -16,6 +16,9 @@ public:
                   Handle<RectTransform> board);
     // r: screen height ÷ screen width.
     void Apply(double r);
+    // The x shift the band gave the board, in its parent's units. Whoever centres the board
+    // later adds it, so the band's shift is not lost.
+    float BoardShiftX() const { return _boardShiftX; }
 
 protected:
     void Start() override;
@@ -27,6 +30,7 @@ private:
     Handle<RectTransform> _gamePanel;
     Handle<RectTransform> _nextButton;
     Handle<RectTransform> _board;
+    float _boardShiftX = 0;
 };
 
 }  // namespace pf

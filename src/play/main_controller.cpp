@@ -30,6 +30,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "play/const.h"
 #include "play/difficulty_extension.h"
+#include "play/game_view_scaler.h"
 #include "play/plugin_extension.h"
 #include "play/prefs.h"
 #include "play/tile_art.h"
@@ -412,8 +413,12 @@ void MainController::PlaceBoard() {
     if (GameObject* menu = board->menu.Get(); menu && canvas.width >= 1050)
         if (auto* rt = menu->GetComponent<RectTransform>()) left = rt->WorldBounds().Max().x;
     if (RectTransform* panel = board->rightPanel.Get()) right = panel->WorldBounds().x;
+    float shift = 0;
+    if (const GameViewScaler* scaler = _viewScaler.Get())
+        if (const GameObject* parent = board->Owner()->Parent())
+            shift = scaler->BoardShiftX() * parent->LossyScale().x;
     const Vec3 p = board->Owner()->Position();
-    board->Owner()->SetPosition({(left + right) * 0.5f, canvas.y + canvas.height * 0.5f, p.z});
+    board->Owner()->SetPosition({(left + right) * 0.5f + shift, canvas.y + canvas.height * 0.5f, p.z});
 }
 
 void MainController::RefitBoard() {

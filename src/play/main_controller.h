@@ -19,6 +19,7 @@ namespace pf {
 class Board;
 class Button;
 class GameObject;
+class GameViewScaler;
 class Image;
 class RectTransform;
 class ScrollRect;
@@ -98,6 +99,7 @@ private:
     Handle<GameObject> _endPanelPicture;  // the finished picture on the end-of-game panel
     Handle<GameObject> _themeStrip;       // the theme panel's buttons, in order
     Handle<GameObject> _banner;           // where the side banner goes
+    Handle<GameViewScaler> _viewScaler;   // its band may shift the board off the centre
 
     static constexpr std::array<float, 5> _tileScaleInScrollViewList{0.24f, 0.33f, 0.45f, 0.65f, 0.13f};
     static constexpr std::array<float, 5> _shadowOffsets{12, 9, 6, 4, 18};

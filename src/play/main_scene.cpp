@@ -417,6 +417,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->_tileRegion = tileArea->Owner();
     controller->_endPanelPicture = thumb->Owner();
     controller->_banner = banner->Owner();
+    controller->_viewScaler = scaler;
     board->mainController = static_cast<Component*>(controller);
     if (settings.theme.manager && settings.theme.manager->scrollRect &&
         settings.theme.manager->scrollRect->content)
