@@ -38,6 +38,7 @@
 #include "play/main_controller.h"
 #include "play/next_puzzle_panel.h"
 #include "play/on_completed_game.h"
+#include "play/puzzle_keys.h"
 #include "play/setting_menu.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
@@ -386,6 +387,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     zoom->zoomInSprite = zoomButton->Owner()->GetComponent<Image>()->GetSprite();
     zoom->zoomOutSprite = art.Get("zoom_out");
     panHandler->targets = {content->Owner()};
+    zoom->wheelSurfaces = {pan, boardObject};
 
     board->completeView = completeView;
     board->zoomManager = zoom;
@@ -424,6 +426,9 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
         controller->_themeStrip = settings.theme.manager->scrollRect->content->Owner();
 
     Handle<MainController> h(controller);
+    auto* keys = services->AddComponent<PuzzleKeys>();
+    keys->controller = h;
+    keys->zoom = zoom;
     controller->RegisterButton("zoom", zoomButton);
     controller->RegisterButton("preview", preview.button);
     controller->RegisterButton("edge", edge.button);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace pf {
+
+class MainController;
+class ZoomManager;
+
+// The puzzle screen's keys: + and - step the zoom, space shows or hides the whole picture, E
+// switches the edge filter. Nothing while a dialog is open.
+class PuzzleKeys : public Component {
+public:
+    Handle<MainController> controller;
+    Handle<ZoomManager> zoom;
+
+protected:
+    void Update() override;
+};
+
+}  // namespace pf
