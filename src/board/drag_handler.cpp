@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/board_events.h"
 #include "board/game_state.h"
+#include "board/held_look.h"
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
@@ -152,6 +153,7 @@ void DragHandler::Release() {
         return;
     }
     const float held = _timer;
+    HeldLook::Set(*tile, false);
     if (auto* s = scrollRect.Get()) s->vertical = true;
     _canDrag = false;
     _timer = 0;
@@ -312,10 +314,12 @@ Task DragHandler::Holding() {
             placeholder->SetSiblingIndex(_siblingIndex);
         }
         Play(BoardEvents::Sound::PieceOut);
+        if (Tile* tile = _tile.Get()) HeldLook::Set(*tile, true);
         co_return;
     }
     _canDrag = true;
     _liftedFromTray = false;
+    if (Tile* tile = _tile.Get()) HeldLook::Set(*tile, true);
 }
 
 }  // namespace pf
