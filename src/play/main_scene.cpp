@@ -38,6 +38,7 @@
 #include "play/main_controller.h"
 #include "play/next_puzzle_panel.h"
 #include "play/on_completed_game.h"
+#include "play/progress_badge.h"
 #include "play/puzzle_keys.h"
 #include "play/setting_menu.h"
 #include "shell/shell_look.h"
@@ -251,6 +252,9 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     TwoLookButton preview = ModeButton(tree, leftMenu->Owner(), "Preview Button", art.Get("preview"), -180);
     TwoLookButton edge = ModeButton(tree, leftMenu->Owner(), "Edge Button", art.Get("edge_filter"), -290);
     Button* menuButton = IconButton(tree, leftMenu->Owner(), "Menu Button", art.Get("menu"), -400);
+    ProgressBadgeParts progress = BuildProgressBadge(tree, leftMenu->Owner(), board);
+    progress.rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    progress.rect->SetAnchoredPosition({0, -520});
     auto* exitRect =
         ShellLook::Placed(tree, "Exit Button", leftMenu->Owner(), {0.5f, 0}, {0, 70}, {IconSize, IconSize});
     Image* exitImage = AddImage(exitRect->Owner(), art.Get("exit"));
