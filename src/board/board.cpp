@@ -92,19 +92,25 @@ void Board::LoadSetting(int _row, int _col) {
 void Board::LoadSize(Const::IntSize size) {
     RectTransform* root = rootCanvas.Get();
     const float w = root ? root->Size().x : 0;
-    const bool wide = w >= 1050;
-    if (auto* m = menu.Get()) m->SetActive(wide);
-    float a = w - (rightPanel ? rightPanel->Size().x : 0);
-    float b = root ? root->Size().y : 0;
-    if (wide) {
-        a = a - 90 - 10;
+    float a = 0, b = 0;
+    if (RectTransform* area = fitArea.Get()) {
+        a = area->Size().x;
+        b = area->Size().y;
     } else {
-        b = b - 90;
+        const bool wide = w >= 1050;
+        if (auto* m = menu.Get()) m->SetActive(wide);
+        a = w - (rightPanel ? rightPanel->Size().x : 0);
+        b = root ? root->Size().y : 0;
+        if (wide) {
+            a = a - 90 - 10;
+        } else {
+            b = b - 90;
+        }
+        b = b - 10;
     }
     auto* own = RectTransform::Ensure(Owner());
     const Vec2 s{static_cast<float>(size.x), static_cast<float>(size.y)};
     own->SetSize(s);
-    b = b - 10;
     const float scale = s.x / s.y > a / b ? a / s.x : b / s.y;
     Owner()->SetLocalScale({scale, scale, scale});
     if (auto* d = dragRegion.Get()) d->SetLocalScale({scale, scale, scale});

@@ -35,11 +35,13 @@ void GameViewScaler::SetRects(Handle<RectTransform> leftMenu, Handle<RectTransfo
 }
 
 void GameViewScaler::Start() {
+    if (!applyAtStart) return;
     Engine& engine = GetEngine();
     Apply(static_cast<double>(engine.ScreenHeight()) / static_cast<double>(engine.ScreenWidth()));
 }
 
 void GameViewScaler::Apply(double r) {
+    _boardShiftX = 0;
     if (r < 0.49) {
         ShiftX(_leftMenu, 40);
         ShiftX(_rightMenu, -80);

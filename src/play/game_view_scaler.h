@@ -19,6 +19,9 @@ public:
     // The x shift the band gave the board, in its parent's units. Whoever centres the board
     // later adds it, so the band's shift is not lost.
     float BoardShiftX() const { return _boardShiftX; }
+    void ClearBoardShift() { _boardShiftX = 0; }
+    // Off when the screen's layout applies the bands itself (on every change of shape).
+    bool applyAtStart = true;
 
 protected:
     void Start() override;

@@ -409,6 +409,11 @@ void MainController::PlaceBoard() {
     RectTransform* root = RootRect();
     if (!board || !root) return;
     const Rect canvas = root->WorldBounds();
+    if (RectTransform* area = board->fitArea.Get()) {
+        const Vec2 c = area->WorldBounds().Center();
+        board->Owner()->SetPosition({c.x, c.y, board->Owner()->Position().z});
+        return;
+    }
     float left = canvas.x, right = canvas.x + canvas.width;
     if (GameObject* menu = board->menu.Get(); menu && canvas.width >= 1050)
         if (auto* rt = menu->GetComponent<RectTransform>()) left = rt->WorldBounds().Max().x;

@@ -40,6 +40,7 @@
 #include "play/on_completed_game.h"
 #include "play/progress_badge.h"
 #include "play/puzzle_keys.h"
+#include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
@@ -405,6 +406,29 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* scaler = services->AddComponent<GameViewScaler>();
     scaler->SetRects(leftMenu, rightPanel, boardArea,
                      nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
+    scaler->applyAtStart = false;  // the layout applies the bands on the design's shapes
+    auto* layout = services->AddComponent<PuzzleScreenLayout>();
+    layout->canvas = canvas->GetComponent<RectTransform>();
+    layout->menu = leftMenu;
+    for (GameObject* item : {zoomButton->Owner(), preview.button->Owner(), edge.button->Owner(),
+                             menuButton->Owner(), progress.rect->Owner()})
+        layout->menuItems.emplace_back(item->GetComponent<RectTransform>());
+    layout->menuEnd = exitRect;
+    layout->panel = rightPanel;
+    layout->tray = trayRect;
+    layout->trayContent = trayContent;
+    layout->trayScroll = tray;
+    layout->trayList = list;
+    layout->trayFitter = trayContent->Owner()->GetComponent<ContentSizeFitter>();
+    layout->banner = banner;
+    layout->settingMenu = settings.menu->Owner()->GetComponent<RectTransform>();
+    if (settings.theme.panel && settings.theme.panel->content)
+        layout->themePanel = settings.theme.panel->content->GetComponent<RectTransform>();
+    layout->menuOut = moveOut->GetComponent<RectTransform>();
+    layout->panelOut = moveOutPanel->GetComponent<RectTransform>();
+    layout->nextButton = nextPuzzleButton->Owner()->GetComponent<RectTransform>();
+    layout->board = board;
+    layout->scaler = scaler;
 
     // ---- the controller, last: its start step opens the puzzle on the finished layout ----
     auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();
