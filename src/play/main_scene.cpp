@@ -213,8 +213,11 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     frameImage->raycastTarget = false;
     frameImage->fillCenter = false;
 
+    // A zoomed board shows only what lies inside its frame.
+    auto* clip = ShellLook::Stretched(tree, "Board Clip", boardObject);
+    clip->Owner()->AddComponent<RectMask>();
     // The zoomed content: one unit a picture pixel from the picture's bottom-left corner.
-    auto* content = RectTransform::Create(tree, "Board Content", boardObject);
+    auto* content = RectTransform::Create(tree, "Board Content", clip->Owner());
     content->SetAnchors({0, 0}, {0, 0});
     content->SetPivot({0, 0});
     content->SetSizeDelta({static_cast<float>(Const::ImageSize.x), static_cast<float>(Const::ImageSize.y)});
