@@ -42,6 +42,7 @@
 #include "play/puzzle_keys.h"
 #include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
+#include "shell/escape_closer.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
@@ -322,6 +323,10 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     completeView->SetActive(false);
 
     auto* endView = ShellLook::Stretched(tree, "Game End View", canvas)->Owner();
+    // A press beside the card closes it and reaches nothing below.
+    AddImage(endView, nullptr, Color::Clear());
+    auto* endOutside = endView->AddComponent<Button>();
+    endOutside->transition = Selectable::Transition::None;
     auto* endPanel = ShellLook::Placed(tree, "Panel", endView, {0.5f, 0.5f}, {0, 0}, {760, 700});
     Handle<CanvasGroup> endGroup(endPanel->Owner()->AddComponent<CanvasGroup>());
     ShellLook::RoundedImage(endPanel->Owner(), ShellLook::Cream, 40);
@@ -474,6 +479,39 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     OnClick(homeButton, h, [](MainController& c) { c.Exit(); });
     OnClick(next.pickButton, h, [](MainController& c) { c.Exit(); });
     Handle<SettingMenu> menu(settings.menu);
+    OnClick(endOutside, h, [](MainController& c) { c.EndView_Hide(); });
+    // Escape closes the topmost open thing, one a press (dialogs close themselves).
+    auto* escape = services->AddComponent<EscapeCloser>();
+    Handle<TutorialController> tutorialHandle(tutorial.controller);
+    escape->Add({"tutorial",
+                 [tutorialHandle] { return tutorialHandle && tutorialHandle->Owner()->ActiveInHierarchy(); },
+                 [tutorialHandle] {
+                     if (auto* t = tutorialHandle.Get()) t->CloseTutorial();
+                 }});
+    Handle<ThemePanel> themeHandle(settings.theme.panel);
+    escape->Add({"colours", [themeHandle] { return themeHandle && themeHandle->isShowing; },
+                 [themeHandle] {
+                     if (auto* t = themeHandle.Get()) t->Hide();
+                 }});
+    escape->Add({"menu", [menu] { return menu && menu->isShowing; },
+                 [menu] {
+                     if (auto* m = menu.Get()) m->Hide();
+                 }});
+    Handle<GameObject> endHandle(endView);
+    Handle<Animator> endAnimatorHandle(endAnimator);
+    escape->Add({"end-of-game",
+                 [endHandle, endAnimatorHandle] {
+                     return endHandle && endHandle->ActiveSelf() && endAnimatorHandle &&
+                            !endAnimatorHandle->IsInState("hide") && !endAnimatorHandle->IsInState("hidden");
+                 },
+                 [h] {
+                     if (auto* c = h.Get()) c->EndView_Hide();
+                 }});
+    Handle<GameObject> previewHandle(previewObject);
+    escape->Add({"preview", [previewHandle] { return previewHandle && previewHandle->ActiveSelf(); },
+                 [h] {
+                     if (auto* c = h.Get()) c->PreviewClick();
+                 }});
     menuButton->onClick.Add([menu] {
         if (auto* m = menu.Get()) m->isShowing ? m->Hide() : m->Show();
     });
