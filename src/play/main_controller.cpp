@@ -180,7 +180,7 @@ void MainController::Start() {
         picture = std::make_shared<Texture>(PlainPicture());
     } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
         picture = std::make_shared<Texture>(
-            TileArt::Fit(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+            TileArt::FitOrLetterbox(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
     }
     completeSprite = Sprite::Whole(picture);
     if (auto* p = _largePreview.Get()) p->SetSprite(completeSprite);
