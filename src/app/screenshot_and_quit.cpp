@@ -9,7 +9,7 @@ namespace pf {
 
 bool ScreenshotAndQuit::Settled(Engine& engine) {
     if (engine.GetTweens().RunningCount() > 0) return false;
-    if (Tile::isMoving || Piece::isMoving) return false;
+    if (Tile::IsMoving() || Piece::IsMoving()) return false;
     if (ScreenFader* fader = ScreenFader::instance.Get()) {
         if (fader->blockingImage && fader->blockingImage->Enabled()) return false;
         if (fader->anim && !fader->anim->IsInState(ScreenFader::InState)) return false;

@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "platform/vec3.h"
 
 namespace pf {
@@ -19,10 +20,8 @@ struct Sprite;
 // zoom targets, which are kept covering the board's unzoomed frame after every frame. A change
 // keeps one world point still: the pointer for the wheel, the fingers' middle for a pinch and the
 // frame's centre for buttons and keys.
-class ZoomManager : public Component {
+class ZoomManager : public Component, public LiveInstance<ZoomManager> {
 public:
-    static inline Handle<ZoomManager> instance;
-
     float zoom = 1;
     float lastZoom = 1;
     bool zoomIn = true;

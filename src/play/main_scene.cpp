@@ -1,7 +1,5 @@
 #include "play/main_scene.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +29,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
@@ -47,38 +46,17 @@
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
 #include "shell/tutorial_controller.h"
+#include "shell/ui_art.h"
 
 namespace pf {
 
 namespace {
 
-constexpr float MenuWidth = 100;   // the left menu; the board's fit leaves 90 + 10 for it
-constexpr float PanelWidth = 220;  // the right panel: the tray above the banner space
+constexpr float MenuWidth = Board::MenuAllowance + 10;  // the left menu, as the board's fit leaves it
+constexpr float PanelWidth = 220;                       // the right panel: the tray above the banner space
 constexpr float BannerHeight = 270;
 constexpr float IconSize = 88;
 constexpr Color PanelColor = Color::Hex(0xFFF6E9);
-
-// The built-in UI art; a missing picture is logged once per scene and drawn as a flat shape.
-class UiArt {
-public:
-    explicit UiArt(Log& log) : _log(log), _dir(Resources::DefaultDir() / "ui") {}
-
-    std::shared_ptr<Sprite> Get(const std::string& name) {
-        std::ifstream file(_dir / (name + ".png"), std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
-        auto picture = PictureCodec::Decode(bytes);
-        if (!picture) {
-            _log.Warning("UI picture " + name + " unavailable: " + picture.error());
-            return nullptr;
-        }
-        return Sprite::Whole(std::make_shared<Texture>(std::move(picture).value()));
-    }
-
-private:
-    Log& _log;
-    std::filesystem::path _dir;
-};
 
 Image* AddImage(GameObject* object, const std::shared_ptr<Sprite>& sprite, Color color = Color::White()) {
     auto* image = object->AddComponent<Image>();
@@ -158,51 +136,23 @@ GameObject* Marker(SceneTree& tree, const std::string& name, GameObject* parent,
     return ShellLook::Placed(tree, name, parent, anchor, offset, {0, 0})->Owner();
 }
 
-}  // namespace
-
-GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
-    GameObject* root = Tile::Build(tree, parent);
-    Tile* tile = root->GetComponent<Tile>();
-    root->AddComponent<DragHandler>();
-    // The picture is hit by its shape only.
-    if (GameObject* picture =
-            root->FindChild("Image") ? root->FindChild("Image")->FindChild("Picture") : nullptr) {
-        if (auto* plain = picture->GetComponent<Image>()) tree.DestroyImmediate(plain);
-        picture->AddComponent<TileImage>();
-    }
-    if (GameObject* shadow = tile->shadowTr.Get())
-        if (auto* image = shadow->GetComponent<Image>()) image->color = Color{0.10f, 0.06f, 0.03f, 0.55f};
-    if (GameObject* mask = tile->mask.Get())
-        if (auto* image = mask->GetComponent<Image>()) image->color = Color{1, 0.98f, 0.9f, 0};
-    // The jigsaw outline: the shape itself, dark and a little larger, just behind the picture.
-    auto* outline = RectTransform::Create(tree, "Outline", root);
-    auto* outlineImage = outline->Owner()->AddComponent<Image>();
-    outlineImage->color = Color{0.16f, 0.10f, 0.06f, 0.55f};
-    outlineImage->raycastTarget = false;
-    outline->Owner()->SetSiblingIndex(tile->shadowTr ? tile->shadowTr->SiblingIndex() + 1 : 0);
-    return root;
-}
-
-void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
-    Engine& engine = tree.GetEngine();
-    UiArt art(engine.GetLog());
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
-    if (!GameData::instance) tree.CreateObject("GameData")->AddComponent<GameData>();
-
-    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
-    if (auto* c = canvas->GetComponent<Canvas>()) c->UpdateScaling();
-    auto* background = ShellLook::Stretched(tree, "Background", canvas)->Owner()->AddComponent<Image>();
-    background->color = Color::Hex(0xF3E6D6);
-    background->raycastTarget = false;
-
-    // Presses on the empty board area pan a zoomed board.
-    auto* pan = ShellLook::Stretched(tree, "Pan Surface", canvas)->Owner();
-    AddImage(pan, nullptr, Color::Clear());
-    auto* panHandler = pan->AddComponent<DragBoardHandler>();
-
-    // ---- the board ----
+// The board in its area: the frame, the zoomed content with the shadow and tile layers, the
+// finished picture and the large preview.
+struct BoardParts {
+    RectTransform* area;
+    RectTransform* rect;
+    Board* board;
+    RectTransform* content;
+    GameObject* tileArea;
+    GameObject* shadowLayer;
+    GameObject* tileLayer;
+    Image* endGameView;
+    Image* largePreview;
+    Button* previewButton;
+};
+BoardParts BuildBoard(SceneTree& tree, GameObject* canvas) {
     auto* boardArea = ShellLook::Stretched(tree, "Game Panel", canvas);
-    const float designHeight = Board::DesignHeight(Resources(), engine.GetLog());
+    const float designHeight = Board::DesignHeight(Resources(), tree.GetEngine().GetLog());
     auto* boardRect = ShellLook::Placed(tree, "Board", boardArea->Owner(), {0.5f, 0.5f}, {0, 0},
                                         {static_cast<float>(Const::ImageSize.x), designHeight});
     GameObject* boardObject = boardRect->Owner();
@@ -246,7 +196,20 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     previewButton->transition = Selectable::Transition::None;
     previewObject->SetActive(false);
 
-    // ---- the left menu ----
+    return {boardArea,   boardRect, board,       content,      tileArea->Owner(),
+            shadowLayer, tileLayer, endGameView, largePreview, previewButton};
+}
+
+// The left menu: zoom, preview, edge filter, menu and exit.
+struct LeftMenuParts {
+    RectTransform* menu;
+    Button* zoomButton;
+    TwoLookButton preview;
+    TwoLookButton edge;
+    Button* menuButton;
+    Button* exitButton;
+};
+LeftMenuParts BuildLeftMenu(SceneTree& tree, GameObject* canvas, UiArt& art) {
     auto* leftMenu = RectTransform::Create(tree, "Left Menu", canvas);
     leftMenu->SetAnchors({0, 0}, {0, 1});
     leftMenu->SetPivot({0, 0.5f});
@@ -257,16 +220,22 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     TwoLookButton preview = ModeButton(tree, leftMenu->Owner(), "Preview Button", art.Get("preview"), -180);
     TwoLookButton edge = ModeButton(tree, leftMenu->Owner(), "Edge Button", art.Get("edge_filter"), -290);
     Button* menuButton = IconButton(tree, leftMenu->Owner(), "Menu Button", art.Get("menu"), -400);
-    ProgressBadgeParts progress = BuildProgressBadge(tree, leftMenu->Owner(), board);
-    progress.rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    progress.rect->SetAnchoredPosition({0, -520});
     auto* exitRect =
         ShellLook::Placed(tree, "Exit Button", leftMenu->Owner(), {0.5f, 0}, {0, 70}, {IconSize, IconSize});
     Image* exitImage = AddImage(exitRect->Owner(), art.Get("exit"));
     auto* exitButton = exitRect->Owner()->AddComponent<Button>();
     exitButton->targetGraphic = exitImage;
 
-    // ---- the right panel: the tray above the banner space ----
+    return {leftMenu, zoomButton, preview, edge, menuButton, exitButton};
+}
+
+// The right panel: the tray above the banner space.
+struct RightPanelParts {
+    RectTransform* panel;
+    ScrollRect* tray;
+    RectTransform* banner;
+};
+RightPanelParts BuildRightPanel(SceneTree& tree, GameObject* canvas) {
     auto* rightPanel = RectTransform::Create(tree, "Right Panel", canvas);
     rightPanel->SetAnchors({1, 0}, {1, 1});
     rightPanel->SetPivot({1, 0.5f});
@@ -312,11 +281,25 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ShellLook::RoundedImage(bannerInner->Owner(), Color::Hex(0xF7EEE3), 13)->raycastTarget = false;
     SmallLabel(tree, banner->Owner(), "Advertisement", 22, Color::Hex(0xB3A08E));
 
-    // ---- drag layers: above the panels, so a dragged tile is never hidden ----
-    GameObject* scrollDragRegion = tree.CreateObject("Tray Drag Layer", canvas);
-    GameObject* dragRegion = tree.CreateObject("Board Drag Layer", canvas);
+    return {rightPanel, tray, banner};
+}
 
-    // ---- completion ----
+// The completion: the dimmed board, the end-of-game panel and the completion effect that moves
+// the controls away.
+struct CompletionParts {
+    GameObject* completeView;
+    GameObject* overlay;
+    GameObject* endView;
+    RectTransform* thumb;
+    Button* nextButton;
+    Button* homeButton;
+    Button* nextPuzzleButton;
+    OnCompletedGame* completed;
+    Button* endOutside;  // beside the end-of-game card
+    Animator* endAnimator;
+};
+CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject* leftMenu,
+                                GameObject* rightPanel, Board* board) {
     auto* completeView = ShellLook::Stretched(tree, "Complete View", canvas)->Owner();
     auto* overlay = ShellLook::Stretched(tree, "Board Overlay", completeView)->Owner();
     AddImage(overlay, nullptr, Color{0.12f, 0.08f, 0.05f, 0.35f});
@@ -362,8 +345,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     GameObject* centerBoard = Marker(tree, "Board Centre", effectObject, {0.5f, 0.5f}, {0, 0});
     auto* completed = effectObject->AddComponent<OnCompletedGame>();
     completed->effect = ribbon->Owner();
-    completed->buttons = leftMenu->Owner();
-    completed->rightPanel = rightPanel->Owner();
+    completed->buttons = leftMenu;
+    completed->rightPanel = rightPanel;
     completed->nextButton = nextPuzzleButton->Owner();
     completed->moveOut = moveOut;
     completed->moveOutPanel = moveOutPanel;
@@ -371,6 +354,91 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     completed->centerBoard = centerBoard;
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
+
+    return {completeView, overlay,          endView,   thumb,      nextButton,
+            homeButton,   nextPuzzleButton, completed, endOutside, endAnimator};
+}
+
+}  // namespace
+
+GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
+    GameObject* root = Tile::Build(tree, parent);
+    Tile* tile = root->GetComponent<Tile>();
+    root->AddComponent<DragHandler>();
+    // The picture is hit by its shape only.
+    if (GameObject* picture =
+            root->FindChild("Image") ? root->FindChild("Image")->FindChild("Picture") : nullptr) {
+        if (auto* plain = picture->GetComponent<Image>()) tree.DestroyImmediate(plain);
+        picture->AddComponent<TileImage>();
+    }
+    if (GameObject* shadow = tile->shadowTr.Get())
+        if (auto* image = shadow->GetComponent<Image>()) image->color = Color{0.10f, 0.06f, 0.03f, 0.55f};
+    if (GameObject* mask = tile->mask.Get())
+        if (auto* image = mask->GetComponent<Image>()) image->color = Color{1, 0.98f, 0.9f, 0};
+    // The jigsaw outline: the shape itself, dark and a little larger, just behind the picture.
+    auto* outline = RectTransform::Create(tree, "Outline", root);
+    auto* outlineImage = outline->Owner()->AddComponent<Image>();
+    outlineImage->color = Color{0.16f, 0.10f, 0.06f, 0.55f};
+    outlineImage->raycastTarget = false;
+    outline->Owner()->SetSiblingIndex(tile->shadowTr ? tile->shadowTr->SiblingIndex() + 1 : 0);
+    return root;
+}
+
+void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
+    Engine& engine = tree.GetEngine();
+    UiArt art(engine.GetLog());
+    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    if (!GameData::instance) tree.CreateObject("GameData")->AddComponent<GameData>();
+
+    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
+    if (auto* c = canvas->GetComponent<Canvas>()) c->UpdateScaling();
+    auto* background = ShellLook::Stretched(tree, "Background", canvas)->Owner()->AddComponent<Image>();
+    background->color = Color::Hex(0xF3E6D6);
+    background->raycastTarget = false;
+
+    // Presses on the empty board area pan a zoomed board.
+    auto* pan = ShellLook::Stretched(tree, "Pan Surface", canvas)->Owner();
+    AddImage(pan, nullptr, Color::Clear());
+    auto* panHandler = pan->AddComponent<DragBoardHandler>();
+
+    BoardParts b = BuildBoard(tree, canvas);
+    auto* boardArea = b.area;
+    auto* boardRect = b.rect;
+    Board* board = b.board;
+    auto* content = b.content;
+    Image* endGameView = b.endGameView;
+    Image* largePreview = b.largePreview;
+    Button* previewButton = b.previewButton;
+
+    LeftMenuParts left = BuildLeftMenu(tree, canvas, art);
+    auto* leftMenu = left.menu;
+    Button* zoomButton = left.zoomButton;
+    TwoLookButton preview = left.preview;
+    TwoLookButton edge = left.edge;
+    Button* menuButton = left.menuButton;
+    Button* exitButton = left.exitButton;
+    ProgressBadgeParts progress = BuildProgressBadge(tree, leftMenu->Owner(), board);
+    progress.rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    progress.rect->SetAnchoredPosition({0, -510});
+
+    RightPanelParts right = BuildRightPanel(tree, canvas);
+    auto* rightPanel = right.panel;
+    ScrollRect* tray = right.tray;
+    auto* banner = right.banner;
+
+    // ---- drag layers: above the panels, so a dragged tile is never hidden ----
+    GameObject* scrollDragRegion = tree.CreateObject("Tray Drag Layer", canvas);
+    GameObject* dragRegion = tree.CreateObject("Board Drag Layer", canvas);
+
+    CompletionParts done = BuildCompletion(tree, canvas, leftMenu->Owner(), rightPanel->Owner(), board);
+    GameObject* completeView = done.completeView;
+    GameObject* overlay = done.overlay;
+    GameObject* endView = done.endView;
+    auto* thumb = done.thumb;
+    Button* nextButton = done.nextButton;
+    Button* homeButton = done.homeButton;
+    Button* nextPuzzleButton = done.nextPuzzleButton;
+    OnCompletedGame* completed = done.completed;
 
     NextPuzzlePanelParts next = BuildNextPuzzlePanel(tree, canvas);
 
@@ -387,8 +455,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
         object->GetComponent<Piece>()->canvasGroup = object->AddComponent<CanvasGroup>();
         return object;
     };
-    mono->tileRegion = tileLayer;
-    mono->shadowRegion = shadowLayer;
+    mono->tileRegion = b.tileLayer;
+    mono->shadowRegion = b.shadowLayer;
     mono->dragRegion = dragRegion;
     mono->scrollDragRegion = scrollDragRegion;
     mono->scrollRect = tray;
@@ -400,7 +468,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     zoom->zoomInSprite = zoomButton->Owner()->GetComponent<Image>()->GetSprite();
     zoom->zoomOutSprite = art.Get("zoom_out");
     panHandler->targets = {content->Owner()};
-    zoom->wheelSurfaces = {pan, boardObject};
+    zoom->wheelSurfaces = {pan, board->Owner()};
 
     board->completeView = completeView;
     board->zoomManager = zoom;
@@ -421,19 +489,21 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     for (GameObject* item : {zoomButton->Owner(), preview.button->Owner(), edge.button->Owner(),
                              menuButton->Owner(), progress.rect->Owner()})
         layout->menuItems.emplace_back(item->GetComponent<RectTransform>());
-    layout->menuEnd = exitRect;
+    layout->menuEnd = exitButton->Owner()->GetComponent<RectTransform>();
     layout->panel = rightPanel;
-    layout->tray = trayRect;
-    layout->trayContent = trayContent;
+    layout->tray = tray->Owner()->GetComponent<RectTransform>();
+    layout->trayContent = tray->content;
     layout->trayScroll = tray;
-    layout->trayList = list;
-    layout->trayFitter = trayContent->Owner()->GetComponent<ContentSizeFitter>();
+    if (RectTransform* trayContent = tray->content.Get()) {
+        layout->trayList = trayContent->Owner()->GetComponent<LinearLayoutGroup>();
+        layout->trayFitter = trayContent->Owner()->GetComponent<ContentSizeFitter>();
+    }
     layout->banner = banner;
     layout->settingMenu = settings.menu->Owner()->GetComponent<RectTransform>();
     if (settings.theme.panel && settings.theme.panel->content)
         layout->themePanel = settings.theme.panel->content->GetComponent<RectTransform>();
-    layout->menuOut = moveOut->GetComponent<RectTransform>();
-    layout->panelOut = moveOutPanel->GetComponent<RectTransform>();
+    if (completed->moveOut) layout->menuOut = completed->moveOut->GetComponent<RectTransform>();
+    if (completed->moveOutPanel) layout->panelOut = completed->moveOutPanel->GetComponent<RectTransform>();
     layout->nextButton = nextPuzzleButton->Owner()->GetComponent<RectTransform>();
     layout->board = board;
     layout->scaler = scaler;
@@ -442,36 +512,30 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();
     controller->gameMasterTemplate = gameMaster;
     controller->scrollRect = tray;
-    controller->_board = board;
-    controller->_zoomManager = zoom;
-    controller->_largePreview = largePreview;
-    controller->_gameEndView = endView;
-    controller->_boardOverlay = overlay;
-    controller->_edgeButton = edge.normal;
-    controller->_edgeButtonActive = edge.active;
-    controller->_previewButton = preview.normal;
-    controller->_previewButtonActive = preview.active;
-    controller->_endGameView = endGameView;
-    controller->_tileRegion = tileArea->Owner();
-    controller->_endPanelPicture = thumb->Owner();
-    controller->_banner = banner->Owner();
-    controller->_viewScaler = scaler;
+    controller->refs.board = board;
+    controller->refs.zoomManager = zoom;
+    controller->refs.largePreview = largePreview;
+    controller->refs.gameEndView = endView;
+    controller->refs.boardOverlay = overlay;
+    controller->refs.edgeButton = edge.normal;
+    controller->refs.edgeButtonActive = edge.active;
+    controller->refs.previewButton = preview.normal;
+    controller->refs.previewButtonActive = preview.active;
+    controller->refs.endGameView = endGameView;
+    controller->refs.tileRegion = b.tileArea;
+    controller->refs.endPanelPicture = thumb->Owner();
+    controller->refs.banner = banner->Owner();
+    controller->refs.viewScaler = scaler;
     board->mainController = static_cast<Component*>(controller);
-    if (settings.theme.manager && settings.theme.manager->scrollRect &&
-        settings.theme.manager->scrollRect->content)
-        controller->_themeStrip = settings.theme.manager->scrollRect->content->Owner();
 
     Handle<MainController> h(controller);
-    auto* keys = services->AddComponent<PuzzleKeys>();
-    keys->controller = h;
-    keys->zoom = zoom;
-    controller->RegisterButton("zoom", zoomButton);
-    controller->RegisterButton("preview", preview.button);
-    controller->RegisterButton("edge", edge.button);
-    controller->RegisterButton("menu", menuButton);
-    controller->RegisterButton("exit", exitButton);
-    controller->RegisterButton("theme", settings.themeButton);
-    controller->RegisterButton("tutorial-close", tutorial.closeButton);
+    ScriptName::Attach(zoomButton, "zoom");
+    ScriptName::Attach(preview.button, "preview");
+    ScriptName::Attach(edge.button, "edge");
+    ScriptName::Attach(menuButton, "menu");
+    ScriptName::Attach(exitButton, "exit");
+    ScriptName::Attach(settings.themeButton, "theme");
+    ScriptName::Attach(tutorial.closeButton, "tutorial-close");
     OnClick(preview.button, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(previewButton, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(edge.button, h, [](MainController& c) { c.ToggleEdgeTile(); });
@@ -479,7 +543,13 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     OnClick(homeButton, h, [](MainController& c) { c.Exit(); });
     OnClick(next.pickButton, h, [](MainController& c) { c.Exit(); });
     Handle<SettingMenu> menu(settings.menu);
-    OnClick(endOutside, h, [](MainController& c) { c.EndView_Hide(); });
+    menuButton->onClick.Add([menu] {
+        if (auto* m = menu.Get()) m->isShowing ? m->Hide() : m->Show();
+    });
+    auto* keys = services->AddComponent<PuzzleKeys>();
+    keys->controller = h;
+    keys->zoom = zoom;
+    OnClick(done.endOutside, h, [](MainController& c) { c.EndView_Hide(); });
     // Escape closes the topmost open thing, one a press (dialogs close themselves).
     auto* escape = services->AddComponent<EscapeCloser>();
     Handle<TutorialController> tutorialHandle(tutorial.controller);
@@ -498,7 +568,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
                      if (auto* m = menu.Get()) m->Hide();
                  }});
     Handle<GameObject> endHandle(endView);
-    Handle<Animator> endAnimatorHandle(endAnimator);
+    Handle<Animator> endAnimatorHandle(done.endAnimator);
     escape->Add({"end-of-game",
                  [endHandle, endAnimatorHandle] {
                      return endHandle && endHandle->ActiveSelf() && endAnimatorHandle &&
@@ -507,14 +577,11 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
                  [h] {
                      if (auto* c = h.Get()) c->EndView_Hide();
                  }});
-    Handle<GameObject> previewHandle(previewObject);
+    Handle<GameObject> previewHandle(largePreview->Owner());
     escape->Add({"preview", [previewHandle] { return previewHandle && previewHandle->ActiveSelf(); },
                  [h] {
                      if (auto* c = h.Get()) c->PreviewClick();
                  }});
-    menuButton->onClick.Add([menu] {
-        if (auto* m = menu.Get()) m->isShowing ? m->Hide() : m->Show();
-    });
     Handle<OnCompletedGame> completedHandle(completed);
     OnClick(nextButton, h, [completedHandle](MainController& c) {
         c.EndView_Hide();

@@ -4,8 +4,8 @@
 #include "platform/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "play/prefs.h"
 #include "shell/shell_look.h"
+#include "state/prefs.h"
 
 namespace pf {
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/screenshot_and_quit.h"
+#include "board/board.h"
 #include "board/tile.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -36,8 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenshotTiming,
 
 TEST_P(ScreenshotTiming, IsTakenOnTheFirstFrameWhereNothingMoves) {
     const Busy& c = GetParam();
-    Tile::isMoving = c.movingFrames > 0;
     Engine engine(EngineOptions::HeadlessFixedStep(true));
+    // The moving flag belongs to the running puzzle's board.
+    engine.Tree().CreateObject("Board")->AddComponent<Board>();
+    Tile::SetMoving(c.movingFrames > 0);
     GameObject* host = engine.Tree().CreateObject("Busy");
     if (c.tweenSeconds > 0) engine.GetTweens().Value(host, 0, 1, c.tweenSeconds, [](float) {});
     int status = -1;
@@ -49,9 +52,8 @@ TEST_P(ScreenshotTiming, IsTakenOnTheFirstFrameWhereNothingMoves) {
     while (!engine.QuitRequested() && frames < 2000) {
         engine.Step();
         ++frames;
-        if (frames == c.movingFrames) Tile::isMoving = false;
+        if (frames == c.movingFrames) Tile::SetMoving(false);
     }
-    Tile::isMoving = false;
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_GE(frames, c.atLeast);

@@ -3,8 +3,8 @@
 #include "board/held_look.h"
 #include "board/level_data.h"
 #include "platform/ui/image.h"
-#include "play/const.h"
 #include "play/main_screen_fixture.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {

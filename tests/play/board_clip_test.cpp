@@ -9,8 +9,8 @@
 #include "board/tile_image.h"
 #include "platform/sprite.h"
 #include "platform/ui/event_system.h"
-#include "play/const.h"
 #include "play/main_screen_fixture.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {
@@ -30,8 +30,8 @@ protected:
         Prefs::SetCurrentStatus(Const::STATUS_INPROGRESS);
         Prefs::SetCurrentProgress(stored.ToJson());
         OpenSelected();
-        Click(Controller()->FindButton("zoom"));
-        Click(Controller()->FindButton("zoom"));
+        Click(FindButton("zoom"));
+        Click(FindButton("zoom"));
         Frames(3);
         ASSERT_FLOAT_EQ(Zoom()->zoom, 2);
     }

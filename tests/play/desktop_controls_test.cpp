@@ -29,9 +29,7 @@ protected:
         return Mono()->tileRegion->InverseTransformPoint(engine.MainCamera().ScreenToWorld(screen)).xy();
     }
     // The preview button shows its highlighted look while the whole picture is shown.
-    bool PreviewShown() const {
-        return Controller()->FindButton("preview")->Owner()->FindChild("Active")->ActiveSelf();
-    }
+    bool PreviewShown() { return FindButton("preview")->Owner()->FindChild("Active")->ActiveSelf(); }
 };
 
 struct WheelCase {

@@ -19,9 +19,7 @@ protected:
     EscapeCloser* Closer() { return engine.Tree().FindObjectOfType<EscapeCloser>(); }
     SettingMenu* Menu() { return engine.Tree().FindObjectOfType<SettingMenu>(true); }
     ThemePanel* Colours() { return engine.Tree().FindObjectOfType<ThemePanel>(true); }
-    bool PreviewShown() const {
-        return Controller()->FindButton("preview")->Owner()->FindChild("Active")->ActiveSelf();
-    }
+    bool PreviewShown() { return FindButton("preview")->Owner()->FindChild("Active")->ActiveSelf(); }
     // A click at a point, held briefly.
     void ClickAt(Vec2 at) {
         Down(at);
@@ -33,10 +31,10 @@ protected:
 
 TEST_F(Escape, ClosesOneThingAPressFromTheTopDown) {
     Open(Difficulty::Puzzle35);
-    Click(Controller()->FindButton("preview"));
-    Click(Controller()->FindButton("menu"));
+    Click(FindButton("preview"));
+    Click(FindButton("menu"));
     Frames(20);
-    Click(Controller()->FindButton("theme"));
+    Click(FindButton("theme"));
     Frames(40);
     ASSERT_TRUE(PreviewShown());
     ASSERT_TRUE(Menu()->isShowing);
@@ -78,7 +76,7 @@ TEST_F(Escape, ClosesTheEndOfGameCard) {
 
 TEST_F(Escape, AClickBesideTheMenuCardClosesItAndReachesNothing) {
     Open(Difficulty::Puzzle35);
-    Click(Controller()->FindButton("menu"));
+    Click(FindButton("menu"));
     Frames(20);
     ASSERT_TRUE(Menu()->isShowing);
     Tile* tile = MiddleTrayTile();

@@ -61,7 +61,7 @@ protected:
         EXPECT_FALSE(Overlap(board, tray)) << "the tray covers the board";
         EventSystem* events = EventSystem::Current(engine.Tree());
         for (const char* name : {"zoom", "preview", "edge", "menu", "exit"}) {
-            Button* button = Controller()->FindButton(name);
+            Button* button = FindButton(name);
             ASSERT_NE(button, nullptr) << name;
             EXPECT_TRUE(button->Owner()->ActiveInHierarchy()) << name;
             const Rect r = ScreenRect(button->Owner());
