@@ -359,6 +359,75 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
             homeButton,   nextPuzzleButton, completed, endOutside, endAnimator};
 }
 
+// The layout for the window's shape, relaid on every resize: it moves the regions built above.
+void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuParts& left,
+                       RectTransform* progress, const RightPanelParts& right,
+                       const SettingMenuParts& settings, const OnCompletedGame& completed, Board* board,
+                       GameViewScaler* scaler) {
+    auto* layout = services.AddComponent<PuzzleScreenLayout>();
+    layout->canvas = canvas->GetComponent<RectTransform>();
+    layout->menu = left.menu;
+    for (GameObject* item : {left.zoomButton->Owner(), left.preview.button->Owner(),
+                             left.edge.button->Owner(), left.menuButton->Owner(), progress->Owner()})
+        layout->menuItems.emplace_back(item->GetComponent<RectTransform>());
+    layout->menuEnd = left.exitButton->Owner()->GetComponent<RectTransform>();
+    layout->panel = right.panel;
+    layout->tray = right.tray->Owner()->GetComponent<RectTransform>();
+    layout->trayContent = right.tray->content;
+    layout->trayScroll = right.tray;
+    if (RectTransform* trayContent = right.tray->content.Get()) {
+        layout->trayList = trayContent->Owner()->GetComponent<LinearLayoutGroup>();
+        layout->trayFitter = trayContent->Owner()->GetComponent<ContentSizeFitter>();
+    }
+    layout->banner = right.banner;
+    layout->settingMenu = settings.menu->Owner()->GetComponent<RectTransform>();
+    if (settings.theme.panel && settings.theme.panel->content)
+        layout->themePanel = settings.theme.panel->content->GetComponent<RectTransform>();
+    if (completed.moveOut) layout->menuOut = completed.moveOut->GetComponent<RectTransform>();
+    if (completed.moveOutPanel) layout->panelOut = completed.moveOutPanel->GetComponent<RectTransform>();
+    if (completed.nextButton) layout->nextButton = completed.nextButton->GetComponent<RectTransform>();
+    layout->board = board;
+    layout->scaler = scaler;
+}
+
+// Escape closes the topmost open thing, one a press (dialogs close themselves): from the top
+// down, the tutorial, the colour strip, the menu, the end-of-game card and the picture.
+void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
+                     const SettingMenuParts& settings, const CompletionParts& done, GameObject* preview,
+                     Handle<MainController> h) {
+    Handle<TutorialController> tutorialHandle(tutorial.controller);
+    escape.Add({"tutorial",
+                [tutorialHandle] { return tutorialHandle && tutorialHandle->Owner()->ActiveInHierarchy(); },
+                [tutorialHandle] {
+                    if (auto* t = tutorialHandle.Get()) t->CloseTutorial();
+                }});
+    Handle<ThemePanel> themeHandle(settings.theme.panel);
+    escape.Add({"colours", [themeHandle] { return themeHandle && themeHandle->isShowing; },
+                [themeHandle] {
+                    if (auto* t = themeHandle.Get()) t->Hide();
+                }});
+    Handle<SettingMenu> menu(settings.menu);
+    escape.Add({"menu", [menu] { return menu && menu->isShowing; },
+                [menu] {
+                    if (auto* m = menu.Get()) m->Hide();
+                }});
+    Handle<GameObject> endHandle(done.endView);
+    Handle<Animator> endAnimatorHandle(done.endAnimator);
+    escape.Add({"end-of-game",
+                [endHandle, endAnimatorHandle] {
+                    return endHandle && endHandle->ActiveSelf() && endAnimatorHandle &&
+                           !endAnimatorHandle->IsInState("hide") && !endAnimatorHandle->IsInState("hidden");
+                },
+                [h] {
+                    if (auto* c = h.Get()) c->EndView_Hide();
+                }});
+    Handle<GameObject> previewHandle(preview);
+    escape.Add({"preview", [previewHandle] { return previewHandle && previewHandle->ActiveSelf(); },
+                [h] {
+                    if (auto* c = h.Get()) c->PreviewClick();
+                }});
+}
+
 }  // namespace
 
 GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
@@ -483,30 +552,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     scaler->SetRects(leftMenu, rightPanel, boardArea,
                      nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
     scaler->applyAtStart = false;  // the layout applies the bands on the design's shapes
-    auto* layout = services->AddComponent<PuzzleScreenLayout>();
-    layout->canvas = canvas->GetComponent<RectTransform>();
-    layout->menu = leftMenu;
-    for (GameObject* item : {zoomButton->Owner(), preview.button->Owner(), edge.button->Owner(),
-                             menuButton->Owner(), progress.rect->Owner()})
-        layout->menuItems.emplace_back(item->GetComponent<RectTransform>());
-    layout->menuEnd = exitButton->Owner()->GetComponent<RectTransform>();
-    layout->panel = rightPanel;
-    layout->tray = tray->Owner()->GetComponent<RectTransform>();
-    layout->trayContent = tray->content;
-    layout->trayScroll = tray;
-    if (RectTransform* trayContent = tray->content.Get()) {
-        layout->trayList = trayContent->Owner()->GetComponent<LinearLayoutGroup>();
-        layout->trayFitter = trayContent->Owner()->GetComponent<ContentSizeFitter>();
-    }
-    layout->banner = banner;
-    layout->settingMenu = settings.menu->Owner()->GetComponent<RectTransform>();
-    if (settings.theme.panel && settings.theme.panel->content)
-        layout->themePanel = settings.theme.panel->content->GetComponent<RectTransform>();
-    if (completed->moveOut) layout->menuOut = completed->moveOut->GetComponent<RectTransform>();
-    if (completed->moveOutPanel) layout->panelOut = completed->moveOutPanel->GetComponent<RectTransform>();
-    layout->nextButton = nextPuzzleButton->Owner()->GetComponent<RectTransform>();
-    layout->board = board;
-    layout->scaler = scaler;
+    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, *completed, board, scaler);
 
     // ---- the controller, last: its start step opens the puzzle on the finished layout ----
     auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();
@@ -550,38 +596,9 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     keys->controller = h;
     keys->zoom = zoom;
     OnClick(done.endOutside, h, [](MainController& c) { c.EndView_Hide(); });
-    // Escape closes the topmost open thing, one a press (dialogs close themselves).
-    auto* escape = services->AddComponent<EscapeCloser>();
-    Handle<TutorialController> tutorialHandle(tutorial.controller);
-    escape->Add({"tutorial",
-                 [tutorialHandle] { return tutorialHandle && tutorialHandle->Owner()->ActiveInHierarchy(); },
-                 [tutorialHandle] {
-                     if (auto* t = tutorialHandle.Get()) t->CloseTutorial();
-                 }});
-    Handle<ThemePanel> themeHandle(settings.theme.panel);
-    escape->Add({"colours", [themeHandle] { return themeHandle && themeHandle->isShowing; },
-                 [themeHandle] {
-                     if (auto* t = themeHandle.Get()) t->Hide();
-                 }});
-    escape->Add({"menu", [menu] { return menu && menu->isShowing; },
-                 [menu] {
-                     if (auto* m = menu.Get()) m->Hide();
-                 }});
-    Handle<GameObject> endHandle(endView);
-    Handle<Animator> endAnimatorHandle(done.endAnimator);
-    escape->Add({"end-of-game",
-                 [endHandle, endAnimatorHandle] {
-                     return endHandle && endHandle->ActiveSelf() && endAnimatorHandle &&
-                            !endAnimatorHandle->IsInState("hide") && !endAnimatorHandle->IsInState("hidden");
-                 },
-                 [h] {
-                     if (auto* c = h.Get()) c->EndView_Hide();
-                 }});
-    Handle<GameObject> previewHandle(largePreview->Owner());
-    escape->Add({"preview", [previewHandle] { return previewHandle && previewHandle->ActiveSelf(); },
-                 [h] {
-                     if (auto* c = h.Get()) c->PreviewClick();
-                 }});
+    AddEscapeLayers(*services->AddComponent<EscapeCloser>(), tutorial, settings, done, largePreview->Owner(),
+                    h);
+
     Handle<OnCompletedGame> completedHandle(completed);
     OnClick(nextButton, h, [completedHandle](MainController& c) {
         c.EndView_Hide();
