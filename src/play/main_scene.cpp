@@ -297,6 +297,7 @@ struct CompletionParts {
     OnCompletedGame* completed;
     Button* endOutside;  // beside the end-of-game card
     Animator* endAnimator;
+    RectTransform* cardFit;  // holds the card at a scale that fits the window
 };
 CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject* leftMenu,
                                 GameObject* rightPanel, Board* board) {
@@ -310,7 +311,9 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     AddImage(endView, nullptr, Color::Clear());
     auto* endOutside = endView->AddComponent<Button>();
     endOutside->transition = Selectable::Transition::None;
-    auto* endPanel = ShellLook::Placed(tree, "Panel", endView, {0.5f, 0.5f}, {0, 0}, {760, 700});
+    // The card inside a holder the layout scales down for windows smaller than the card.
+    auto* cardFit = ShellLook::Stretched(tree, "Card Fit", endView);
+    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0}, {760, 700});
     Handle<CanvasGroup> endGroup(endPanel->Owner()->AddComponent<CanvasGroup>());
     ShellLook::RoundedImage(endPanel->Owner(), ShellLook::Cream, 40);
     auto* endTitle = ShellLook::Placed(tree, "Title", endPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
@@ -355,15 +358,16 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
 
-    return {completeView, overlay,          endView,   thumb,      nextButton,
-            homeButton,   nextPuzzleButton, completed, endOutside, endAnimator};
+    return {completeView,     overlay,   endView,    thumb,       nextButton, homeButton,
+            nextPuzzleButton, completed, endOutside, endAnimator, cardFit};
 }
 
 // The layout for the window's shape, relaid on every resize: it moves the regions built above.
 void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuParts& left,
                        RectTransform* progress, const RightPanelParts& right,
-                       const SettingMenuParts& settings, const OnCompletedGame& completed, Board* board,
+                       const SettingMenuParts& settings, const CompletionParts& done, Board* board,
                        GameViewScaler* scaler) {
+    const OnCompletedGame& completed = *done.completed;
     auto* layout = services.AddComponent<PuzzleScreenLayout>();
     layout->canvas = canvas->GetComponent<RectTransform>();
     layout->menu = left.menu;
@@ -386,6 +390,7 @@ void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuP
     if (completed.moveOut) layout->menuOut = completed.moveOut->GetComponent<RectTransform>();
     if (completed.moveOutPanel) layout->panelOut = completed.moveOutPanel->GetComponent<RectTransform>();
     if (completed.nextButton) layout->nextButton = completed.nextButton->GetComponent<RectTransform>();
+    layout->endCard = done.cardFit;
     layout->board = board;
     layout->scaler = scaler;
 }
@@ -552,7 +557,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     scaler->SetRects(leftMenu, rightPanel, boardArea,
                      nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
     scaler->applyAtStart = false;  // the layout applies the bands on the design's shapes
-    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, *completed, board, scaler);
+    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board, scaler);
 
     // ---- the controller, last: its start step opens the puzzle on the finished layout ----
     auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();

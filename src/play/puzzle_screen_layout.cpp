@@ -57,6 +57,11 @@ void PuzzleScreenLayout::Apply() {
         else
             Place(card, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, card->SizeDelta(), {400, 120});
     }
+    // The end-of-game card never larger than the window.
+    if (RectTransform* card = endCard.Get()) {
+        const float k = std::min({1.0f, (size.x - 40) / EndCardSize.x, (size.y - 40) / EndCardSize.y});
+        card->Owner()->SetLocalScale({k, k, 1});
+    }
     // The colour strip never wider than the window.
     if (RectTransform* strip = themePanel.Get())
         strip->SetSizeWithCurrentAnchors(Axis::Horizontal, std::min(1000.0f, size.x - 40));

@@ -39,12 +39,14 @@ public:
     Handle<RectTransform> menuOut;      // where the completion moves the menu and the panel
     Handle<RectTransform> panelOut;
     Handle<RectTransform> nextButton;
+    Handle<RectTransform> endCard;  // holds the end-of-game card; scaled to fit the window
     Handle<Board> board;
     Handle<GameViewScaler> scaler;
 
     static constexpr float ItemStep = 110;      // between menu items
     static constexpr float BannerHeight = 150;  // the banner box in the tray column
     static constexpr float BannerWidth = 200;   // the banner box in the tray strip
+    static constexpr Vec2 EndCardSize{760, 700};
 
     const PuzzleLayout& Current() const { return _layout; }
     // Lays out for the canvas as it is now.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animator.h"
 #include "platform/ui/event_system.h"
 #include "play/main_screen_fixture.h"
 #include "play/progress_badge.h"
@@ -106,6 +107,29 @@ TEST_P(WindowShapes, AWindowResizedToTheShapeLaysItselfOutAgain) {
     Frames(3);
     ASSERT_EQ(engine.ScreenWidth(), GetParam().width);
     CheckScreen();
+}
+
+TEST_P(WindowShapes, TheEndOfGameCardFitsTheWindowAndItsButtonsTakePresses) {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    Open(Difficulty::Puzzle12);
+    Controller()->OnComplete();
+    Seconds(1.5f);
+    GameObject* card = nullptr;
+    for (Animator* a : engine.Tree().FindObjectsOfType<Animator>())
+        if (GameObject* fit = a->Owner()->FindChild("Card Fit")) card = fit->FindChild("Panel");
+    ASSERT_NE(card, nullptr);
+    const Rect r = ScreenRect(card);
+    EXPECT_TRUE(Inside(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    EventSystem* events = EventSystem::Current(engine.Tree());
+    int buttons = 0;
+    for (GameObject* child : card->Children())
+        if (child->GetComponent<Button>()) {
+            ++buttons;
+            const Rect b = ScreenRect(child);
+            EXPECT_TRUE(Inside(b)) << child->Name();
+            EXPECT_TRUE(events->IsUnder(b.Center(), child)) << child->Name() << " is covered";
+        }
+    EXPECT_EQ(buttons, 2) << "Next and Home";
 }
 
 }  // namespace
