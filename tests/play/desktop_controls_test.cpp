@@ -111,5 +111,20 @@ TEST_F(DesktopControls, KeysZoomPreviewAndFilterTheEdges) {
     EXPECT_FALSE(Controller()->enableEdgeTile);
 }
 
+TEST_F(DesktopControls, KeysWaitWhileTheTutorialCoversTheScreen) {
+    store->SetInt("tutorial_closed", 0);  // the first puzzle ever opened shows the tutorial
+    Open(Difficulty::Puzzle35);
+    Press(Key::Space);
+    Press(Key::Plus);
+    Press(Key::E);
+    EXPECT_FALSE(PreviewShown());
+    EXPECT_FLOAT_EQ(Zoom()->zoom, 1);
+    EXPECT_FALSE(Controller()->enableEdgeTile);
+    Click(FindButton("tutorial-close"));
+    Frames(30);
+    Press(Key::Space);
+    EXPECT_TRUE(PreviewShown());
+}
+
 }  // namespace
 }  // namespace pf
