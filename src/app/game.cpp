@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
 #include "app/store_notice.h"
+#include "app/test_status_writer.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
 #include "platform/data_dir.h"
@@ -81,6 +83,12 @@ int RunGame(int argc, char** argv) {
         std::cout << CommandLine::Usage;
         return 0;
     }
+    auto resources = Resources::Locate();
+    if (!resources.ok()) {
+        std::cerr << "pieceful: " << resources.error() << '\n';
+        return 1;
+    }
+    const std::filesystem::path& resourceDir = resources.value();
 
     EngineOptions options;
     options.headless = args.headless;
@@ -88,6 +96,7 @@ int RunGame(int argc, char** argv) {
     if (args.headless) options.fixedStep = 1.0f / 60.0f;
     // Nobody looks at a headless frame unless it is a screenshot.
     options.drawHeadless = false;
+    options.frameLog = args.frameLog;
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
     auto root = DataDir::DefaultRoot(args.dataDir);
@@ -123,7 +132,7 @@ int RunGame(int argc, char** argv) {
     GameObject* notice = tree.CreateObject("StoreNotice");
     tree.DontDestroyOnLoad(notice);
     notice->AddComponent<StoreNotice>();
-    GameScenes::Register(tree, Resources::DefaultDir().string());
+    GameScenes::Register(tree, resourceDir.string());
 
     if (!args.script.empty()) {
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
@@ -138,10 +147,9 @@ int RunGame(int argc, char** argv) {
         // Until the gallery is there, the game opens straight on a puzzle: a demo photo at 35
         // tiles, or the picture asked for.
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
-        const std::string image =
-            args.image.empty()
-                ? (Resources::DefaultDir() / "catalogue" / "Nature_50" / "ladybird.jpg").string()
-                : args.image;
+        const std::string image = args.image.empty()
+                                      ? (resourceDir / "catalogue" / "Nature_50" / "ladybird.jpg").string()
+                                      : args.image;
         auto difficulty = static_cast<Difficulty>(args.image.empty() ? 1 : args.difficulty);
         if (auto opened = PuzzleLauncher::OpenImage(tree, image, difficulty, args.rotation); !opened.ok()) {
             std::cerr << "pieceful: " << opened.error() << '\n';
@@ -154,6 +162,7 @@ int RunGame(int argc, char** argv) {
     tree.DontDestroyOnLoad(control);
     if (!args.screenshot.empty()) control->AddComponent<ScreenshotAndQuit>(args.screenshot, &status);
     if (args.frames) control->AddComponent<QuitAfterFrames>(*args.frames);
+    if (args.testStatus) control->AddComponent<TestStatusWriter>();
     if (args.headless && !args.frames && args.screenshot.empty())
         engine.GetLog().Line("Running headless until quit; --frames N stops after N frames");
     engine.Run();
