@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/file_reader.h"
 #include "platform/picture_codec.h"
 #include "platform/resources.h"
 #include "platform/sprite.h"
@@ -48,24 +47,23 @@ Picture HalfSizeWhite(const Picture& alpha) {
 // endian), the rows top first. Read straight into memory, nothing to decompress.
 Result<Picture> ReadAlphaSheet(const std::filesystem::path& path) {
     using R = Result<Picture>;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return R::Error("cannot read " + path.filename().string());
-    Byte header[12] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    auto le32 = [&](int at) {
-        return static_cast<std::uint32_t>(header[at]) | static_cast<std::uint32_t>(header[at + 1]) << 8 |
-               static_cast<std::uint32_t>(header[at + 2]) << 16 |
-               static_cast<std::uint32_t>(header[at + 3]) << 24;
+    constexpr std::uint32_t MaxSide = 16384;
+    auto bytes = FileReader::Read(path, 12 + std::size_t{MaxSide} * MaxSide);
+    if (!bytes) return R::Error(bytes.error());
+    const std::vector<std::uint8_t>& data = bytes.value();
+    auto le32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
+               static_cast<std::uint32_t>(data[at + 2]) << 16 |
+               static_cast<std::uint32_t>(data[at + 3]) << 24;
     };
-    if (in.gcount() != sizeof header || std::memcmp(header, "PFA8", 4) != 0)
+    if (data.size() < 12 || std::memcmp(data.data(), "PFA8", 4) != 0)
         return R::Error(path.filename().string() + " is not an alpha sheet");
     const std::uint32_t w = le32(4), h = le32(8);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384)
+    if (w == 0 || h == 0 || w > MaxSide || h > MaxSide)
         return R::Error(path.filename().string() + " has an impossible size");
     Picture sheet = Picture::Alpha(static_cast<int>(w), static_cast<int>(h));
-    in.read(reinterpret_cast<char*>(sheet.Data()), static_cast<std::streamsize>(sheet.ByteSize()));
-    if (static_cast<std::size_t>(in.gcount()) != sheet.ByteSize())
-        return R::Error(path.filename().string() + " ends early");
+    if (data.size() - 12 < sheet.ByteSize()) return R::Error(path.filename().string() + " ends early");
+    std::memcpy(sheet.Data(), data.data() + 12, sheet.ByteSize());
     return R::Ok(std::move(sheet));
 }
 
