@@ -65,32 +65,6 @@ bool DriverGallery::Handles(const DriverLine& line) const {
     return c == "open" || c == "tap-photo" || c == "select-difficulty" || c == "scroll-gallery";
 }
 
-Result<std::vector<std::string>> DriverGallery::Words(const std::string& rest) {
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < rest.size()) {
-        if (rest[i] == ' ' || rest[i] == '\t') {
-            ++i;
-            continue;
-        }
-        std::string word;
-        if (rest[i] == '"') {
-            auto end = rest.find('"', i + 1);
-            if (end == std::string::npos)
-                return Result<std::vector<std::string>>::Error("a quote is not closed");
-            word = rest.substr(i + 1, end - i - 1);
-            i = end + 1;
-        } else {
-            auto end = rest.find_first_of(" \t", i);
-            if (end == std::string::npos) end = rest.size();
-            word = rest.substr(i, end - i);
-            i = end;
-        }
-        words.push_back(std::move(word));
-    }
-    return Result<std::vector<std::string>>::Ok(std::move(words));
-}
-
 Result<void> DriverGallery::Execute(const DriverLine& line) {
     const std::string& c = line.Command();
     if (c == "click") {
@@ -110,14 +84,14 @@ Result<void> DriverGallery::Execute(const DriverLine& line) {
         if (!dy) return R::Error(dy.error());
         return ScrollGallery(dy.value());
     }
-    auto words = Words(line.Rest());
-    if (!words) return R::Error(words.error());
     const bool toPuzzle = c == "open";
-    const std::size_t min = toPuzzle ? 3 : 2, max = toPuzzle ? 4 : 2;
-    if (words.value().size() < min || words.value().size() > max)
-        return R::Error(toPuzzle ? "usage: open PACK PHOTO DIFFICULTY [rotation]"
-                                 : "usage: tap-photo PACK PHOTO");
-    return Open(words.value(), toPuzzle);
+    if (auto ok = toPuzzle ? line.ExpectArgs(3, 4, "open PACK PHOTO DIFFICULTY [rotation]")
+                           : line.ExpectArgs(2, 2, "tap-photo PACK PHOTO");
+        !ok)
+        return ok;
+    std::vector<std::string> words;
+    for (int i = 0; i < line.ArgCount(); ++i) words.push_back(line.Arg(i));
+    return Open(words, toPuzzle);
 }
 
 // ---- reading the scene ----

@@ -38,9 +38,6 @@ public:
     Result<void> DumpGallery(std::ostream& out) const;
     Result<void> DumpDialog(std::ostream& out) const;
 
-    // Words of a line's rest, a word in double quotes keeping its spaces.
-    static Result<std::vector<std::string>> Words(const std::string& rest);
-
 private:
     Result<void> Open(const std::vector<std::string>& words, bool toPuzzle);
     Result<void> SelectDifficulty(int difficulty);

@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "app/app_gallery_host.h"
-#include "app/driver_gallery.h"
 #include "board/level_data.h"
 #include "catalogue/gallery_host.h"
 #include "puzzle_session.h"
@@ -104,16 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"BadDifficulty", "open Nature aqua_s.jpg 7\n", "DIFFICULTY"},
         ErrorCase{"BadFourthWord", "open Nature aqua_s.jpg 1 spin\n", "may only be 'rotation'"},
         ErrorCase{"OpenQuote", "open \"Nature aqua_s.jpg 1\n", "is never closed"},
+        ErrorCase{"QuotedUnknownPack", "open \"Nature 50\" aqua_s.jpg 1\n", "no pack called \"Nature 50\""},
         ErrorCase{"NotOnHome", "open Nature aqua_s.jpg 0\nclick tutorial-close\nopen Nature aqua_s.jpg 0\n",
                   "Home is not shown"},
         ErrorCase{"NoDialog", "select-difficulty 1\n", "the difficulty dialog is not shown"}),
     [](const auto& c) { return std::string(c.param.name); });
-
-TEST(GalleryScript, QuotedNamesKeepTheirSpaces) {
-    auto words = DriverGallery::Words("\"Nature 50\"  aqua_s.jpg 1");
-    ASSERT_TRUE(words.ok());
-    EXPECT_EQ(words.value(), (std::vector<std::string>{"Nature 50", "aqua_s.jpg", "1"}));
-}
 
 // A pack of 60 photos: dragging the grid moves the live cells on, never more of them than the
 // visible rows plus one.
