@@ -148,6 +148,15 @@ Image* CellPicture(SceneTree& tree, GameObject* cell, const std::shared_ptr<Spri
     return image;
 }
 
+// The frame's rounded corners cut the name band and the badges too.
+void OverEverything(GameObject* cell, const std::string& child) {
+    for (GameObject* c : cell->Children())
+        if (c->Name() == child) {
+            c->SetSiblingIndex(cell->ChildCount() - 1);
+            return;
+        }
+}
+
 Text* Badge(SceneTree& tree, GameObject* cell, Color color, Vec2 size) {
     auto* rt = ShellLook::Placed(tree, "Badge", cell, {1, 0}, {-size.x / 2 - 14, size.y / 2 + 14}, size);
     ShellLook::RoundedImage(rt->Owner(), color, size.y / 2)->raycastTarget = false;
@@ -183,6 +192,7 @@ Template UnfinishedCell(const CellArt& art) {
         cell->_hiddenTexture = art.hidden ? art.hidden->texture : nullptr;
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
+        OverEverything(rt->Owner(), "Frame");
         return rt->Owner();
     };
 }
@@ -210,6 +220,7 @@ Template CompletedCell(const CellArt& art) {
         ArtImage(mark->Owner(), art.done);
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
+        OverEverything(rt->Owner(), "Frame");
         return rt->Owner();
     };
 }
