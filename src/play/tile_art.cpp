@@ -405,4 +405,44 @@ Picture TileArt::Fit(const Picture& picture, int width, int height) {
     return out;
 }
 
+float TileArt::CropShare(int pictureWidth, int pictureHeight, int width, int height) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0) return 1;
+    const float a = static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight);
+    const float b = static_cast<float>(width) / static_cast<float>(height);
+    return std::min(a / b, b / a);
+}
+
+Picture TileArt::FitOrLetterbox(const Picture& picture, int width, int height) {
+    if (picture.Empty() || width <= 0 || height <= 0 ||
+        CropShare(picture.Width(), picture.Height(), width, height) >= MinCropShare)
+        return Fit(picture, width, height);
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(picture.Width()),
+                                 static_cast<float>(height) / static_cast<float>(picture.Height()));
+    const int w =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(picture.Width()) * scale)), 1, width);
+    const int h =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(picture.Height()) * scale)), 1, height);
+    const Picture inner = Fit(picture, w, h);
+    // The bands: the picture's average colour, pulled a quarter of the way to a warm grey.
+    double sum[3] = {0, 0, 0};
+    for (int y = 0; y < inner.Height(); ++y)
+        for (int x = 0; x < inner.Width(); ++x)
+            for (int c = 0; c < 3; ++c) sum[c] += inner.Row(y)[x * 4 + c];
+    const double n = static_cast<double>(inner.Width()) * inner.Height();
+    constexpr Byte grey[3] = {120, 112, 104};
+    Byte band[4] = {0, 0, 0, 255};
+    for (int c = 0; c < 3; ++c) band[c] = static_cast<Byte>(std::lround(sum[c] / n * 0.75 + grey[c] * 0.25));
+    Picture out(width, height);
+    const int left = (width - w) / 2, bottom = (height - h) / 2;
+    for (int y = 0; y < height; ++y) {
+        Byte* dst = out.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const int ix = x - left, iy = y - bottom;
+            const Byte* src = (ix >= 0 && ix < w && iy >= 0 && iy < h) ? inner.Row(iy) + ix * 4 : band;
+            for (int c = 0; c < 4; ++c) dst[x * 4 + c] = src[c];
+        }
+    }
+    return out;
+}
+
 }  // namespace pf
