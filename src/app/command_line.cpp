@@ -48,13 +48,13 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
                 if (out.demo != "ui" && out.demo != "sprite")
                     return "unknown demo " + out.demo + " (ui or sprite)";
             } else if (arg == "--size") {
-                std::string size = v;
-                auto x = size.find('x');
-                auto w =
-                    x == std::string::npos ? std::nullopt : WholeNumber(size.substr(0, x).c_str(), 200, 8192);
+                const std::string text = v;
+                const auto x = text.find('x');
+                auto w = x == std::string::npos ? std::nullopt
+                                                : WholeNumber(text.substr(0, x).c_str(), 200, 16384);
                 auto h = x == std::string::npos ? std::nullopt
-                                                : WholeNumber(size.substr(x + 1).c_str(), 200, 8192);
-                if (!w || !h) return "--size needs WIDTHxHEIGHT (200 to 8192 each), not " + size;
+                                                : WholeNumber(text.substr(x + 1).c_str(), 200, 16384);
+                if (!w || !h) return "--size needs WIDTHxHEIGHT, each 200 to 16384, not " + text;
                 out.width = static_cast<int>(*w);
                 out.height = static_cast<int>(*h);
             } else if (arg == "--frames") {
