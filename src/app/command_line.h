@@ -16,13 +16,14 @@ struct CommandLine {
     std::string image;   // open this picture directly as a puzzle
     int difficulty = 1;  // with image: the Difficulty value (0 to 4)
     bool rotation = false;
+    std::string frameLog;     // one line per frame: its number and milliseconds of work
     bool testStatus = false;  // write test_status.json for tests that play through real input
     bool help = false;
 
     static constexpr const char* Usage =
         "usage: pieceful [--headless] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
         "                [--demo ui|sprite] [--script FILE] [--image PATH [--difficulty N] [--rotation]]\n"
-        "                [--test-status]\n"
+        "                [--frame-log FILE] [--test-status]\n"
         "  --headless         no window and no sound device (1/60 s a frame)\n"
         "  --data-dir DIR     keep progress, settings, cache and log in DIR\n"
         "  --screenshot PATH  write a PNG of the first settled frame to PATH and exit\n"
@@ -31,6 +32,8 @@ struct CommandLine {
         "  --script FILE      play the script in FILE (- for standard input); see the README\n"
         "  --image PATH       open PATH as a puzzle; --difficulty 0-4 (12 to 280 tiles, default 1 = 35),\n"
         "                     --rotation for rotation mode\n"
+        "  --frame-log FILE   write each frame's number, milliseconds of work, whether it was\n"
+        "                     drawn and its blended and opaque areas (in windows) to FILE\n"
         "  --test-status      keep test_status.json in the data directory up to date, for tests\n"
         "                     that play through real input\n";
 

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
 #include "app/screenshot_and_quit.h"
 #include "app/script_driver.h"
+#include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
 #include "app/test_status_writer.h"
 #include "app/ui_demo.h"
@@ -20,12 +22,10 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
-#include "play/difficulty.h"
-#include "play/prefs.h"
 #include "play/puzzle_launcher.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
-#include "shell/shell_board_events.h"
+#include "state/difficulty.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 namespace {
@@ -90,6 +90,7 @@ int RunGame(int argc, char** argv) {
     if (args.headless) options.fixedStep = 1.0f / 60.0f;
     // Nobody looks at a headless frame unless it is a screenshot.
     options.drawHeadless = false;
+    options.frameLog = args.frameLog;
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
     auto root = DataDir::DefaultRoot(args.dataDir);

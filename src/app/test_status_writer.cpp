@@ -12,8 +12,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "play/main_controller.h"
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 namespace pf {
 
@@ -53,9 +54,10 @@ private:
     // Every clickable control that is shown, by the name a script clicks it by.
     json Controls() const {
         json controls = json::object();
-        if (MainController* controller = MainController::instance.Get()) {
+        if (MainController::instance.Get()) {
             for (const char* name : {"zoom", "preview", "edge", "menu", "exit", "tutorial-close"}) {
-                Button* button = controller->FindButton(name);
+                GameObject* named = ScriptName::Find(_engine.Tree(), name);
+                Button* button = named ? named->GetComponent<Button>() : nullptr;
                 if (!button || !button->IsActiveAndEnabled() || CanvasGroup::AlphaOf(button->Owner()) < 0.01f)
                     continue;
                 if (auto* rt = button->Owner()->GetComponent<RectTransform>())

@@ -1,9 +1,12 @@
 #include "platform/picture_codec.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -306,6 +309,15 @@ PictureCodec::Format PictureCodec::Detect(std::span<const std::uint8_t> bytes) {
     return Format::Unknown;
 }
 
+Result<Picture> PictureCodec::DecodeFile(const std::filesystem::path& path, std::int64_t maxPixels) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return Result<Picture>::Error(std::string(ReadError) + path.string() + ": " + std::strerror(errno));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return Result<Picture>::Error(std::string(ReadError) + path.string());
+    return Decode(bytes, maxPixels);
+}
+
 Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
     switch (Detect(bytes)) {
         case Format::Png: {
@@ -332,6 +344,7 @@ Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::i
 Result<std::vector<std::uint8_t>> PictureCodec::EncodePng(const Picture& picture) {
     using R = Result<std::vector<std::uint8_t>>;
     if (picture.Empty()) return R::Error("cannot encode an empty picture");
+    if (picture.Channels() != 4) return R::Error("cannot encode an alpha-only picture");
     PngWrite s;
     s.picture = &picture;
     if (!EncodePngInto(s)) return R::Error("cannot encode PNG: " + s.error);
@@ -341,6 +354,7 @@ Result<std::vector<std::uint8_t>> PictureCodec::EncodePng(const Picture& picture
 Result<std::vector<std::uint8_t>> PictureCodec::EncodeJpeg(const Picture& picture, int quality) {
     using R = Result<std::vector<std::uint8_t>>;
     if (picture.Empty()) return R::Error("cannot encode an empty picture");
+    if (picture.Channels() != 4) return R::Error("cannot encode an alpha-only picture");
     if (quality < 1 || quality > 100)
         return R::Error("JPEG quality " + std::to_string(quality) + " is outside 1 to 100");
     JpegWrite s;
