@@ -51,18 +51,17 @@ private:
     }
     static int Round(float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); }
 
-    // Every clickable control that is shown, by the name a script clicks it by.
+    // Every named control that is shown, on any screen, by the name a script clicks it by.
     json Controls() const {
         json controls = json::object();
-        if (MainController::instance.Get()) {
-            for (const char* name : {"zoom", "preview", "edge", "menu", "exit", "tutorial-close"}) {
-                GameObject* named = ScriptName::Find(_engine.Tree(), name);
-                Button* button = named ? named->GetComponent<Button>() : nullptr;
-                if (!button || !button->IsActiveAndEnabled() || CanvasGroup::AlphaOf(button->Owner()) < 0.01f)
-                    continue;
-                if (auto* rt = button->Owner()->GetComponent<RectTransform>())
-                    controls[name] = WorldRect(rt->WorldBounds());
-            }
+        for (ScriptName* tag : _engine.Tree().FindObjectsOfType<ScriptName>()) {
+            GameObject* owner = tag->Owner();
+            if (owner->IsDestroyed() || !owner->ActiveInHierarchy() || CanvasGroup::AlphaOf(owner) < 0.01f)
+                continue;
+            if (auto* button = owner->GetComponent<Button>(); button && !button->IsActiveAndEnabled())
+                continue;
+            if (auto* rt = owner->GetComponent<RectTransform>())
+                controls[tag->name] = WorldRect(rt->WorldBounds());
         }
         return controls;
     }
