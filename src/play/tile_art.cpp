@@ -74,7 +74,8 @@ Result<Picture> ReadPngSheet(const std::filesystem::path& path) {
     using R = Result<Picture>;
     const std::string name = path.filename().string();
     auto decoded = PictureCodec::DecodeFile(path, 64LL * 1024 * 1024);
-    if (!decoded && PictureCodec::IsReadError(decoded.error())) return R::Error("cannot read the mask sheet " + name);
+    if (!decoded && PictureCodec::IsReadError(decoded.error()))
+        return R::Error("cannot read the mask sheet " + name);
     if (!decoded) return R::Error("the mask sheet " + name + " does not decode: " + decoded.error());
     const Picture& grey = decoded.value();
     Picture sheet = Picture::Alpha(grey.Width(), grey.Height());
