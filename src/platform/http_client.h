@@ -22,6 +22,15 @@ struct HttpOptions {
     int maxRedirects = 5;
     // A larger body is refused while it arrives, whatever the server announced.
     std::size_t maxBodyBytes = 64u * 1024 * 1024;
+    // Certificates to trust instead of the system's (a test server's own); empty: the system's.
+    std::string caFile;
+};
+
+// Where an address comes from decides what it may reach: a document fetched over the network
+// must never make the game read a local file.
+enum class HttpOrigin {
+    Outside,  // from fetched data (catalogue picture addresses): http and https only
+    Trusted,  // from the settings or the built-in defaults: file addresses too
 };
 
 struct HttpResponse {
@@ -33,10 +42,12 @@ struct HttpResponse {
 };
 
 // HTTP GET that never holds up a frame: transfers run on a worker thread and each completion is
-// handed to its callback on the main thread, inside Poll (called once per frame). Only http,
-// https and file addresses are fetched; redirects may lead to http and https only. A non-2xx
-// status is a failure that names the status. Callbacks of requests still running when the
-// client is destroyed are never called.
+// handed to its callback on the main thread, inside Poll (called once per frame). Only http and
+// https addresses are fetched, and file addresses of Trusted origin; redirects may lead to http
+// and https only, and from https to https only. Every curl setting that carries one of these
+// rules or a limit is checked: one that does not take refuses the request. A non-2xx status is
+// a failure that names the status. Callbacks of requests still running when the client is
+// destroyed are never called.
 class HttpClient {
 public:
     using RequestId = std::uint64_t;
@@ -47,9 +58,11 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    RequestId Get(const std::string& url, Callback onDone);
-    RequestId GetText(const std::string& url, std::function<void(Result<std::string>)> onDone);
-    RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone);
+    RequestId Get(const std::string& url, Callback onDone, HttpOrigin origin = HttpOrigin::Outside);
+    RequestId GetText(const std::string& url, std::function<void(Result<std::string>)> onDone,
+                      HttpOrigin origin = HttpOrigin::Outside);
+    RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
+                       HttpOrigin origin = HttpOrigin::Outside);
 
     // The callback will not be called. False when the request already completed or is unknown.
     bool Cancel(RequestId id);

@@ -81,6 +81,15 @@ int Window::PixelHeight() const {
     return h;
 }
 
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RefreshSizes();
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void Window::RefreshSizes() {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(_window, &w, &h);
@@ -107,6 +116,10 @@ bool Window::PollEvents(Input& input) {
 void Window::WaitForEvent(int milliseconds) {
     // A null event leaves the event in the queue for PollEvents.
     SDL_WaitEventTimeout(nullptr, std::max(milliseconds, 0));
+}
+
+bool Window::ShowError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 }  // namespace pf
