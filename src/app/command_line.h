@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "services/service_settings.h"
+
 namespace pf {
 
 // What the game was asked to do on its command line.
@@ -17,10 +19,14 @@ struct CommandLine {
     int difficulty = 1;  // with image: the Difficulty value (0 to 4)
     bool rotation = false;
     bool help = false;
+    bool frameReport = false;  // print the frame times kept in the data directory and exit
+    ServiceSettings services;
 
     static constexpr const char* Usage =
         "usage: pieceful [--headless] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
         "                [--demo ui|sprite] [--script FILE] [--image PATH [--difficulty N] [--rotation]]\n"
+        "                [--analytics-url URL] [--telemetry-url URL] [--ads-key KEY] [--ecpm X]\n"
+        "                [--frame-report]\n"
         "  --headless         no window and no sound device (1/60 s a frame)\n"
         "  --data-dir DIR     keep progress, settings, cache and log in DIR\n"
         "  --screenshot PATH  write a PNG of the first settled frame to PATH and exit\n"
@@ -28,7 +34,12 @@ struct CommandLine {
         "  --demo NAME        show a demo screen: ui (every widget) or sprite\n"
         "  --script FILE      play the script in FILE (- for standard input); see the README\n"
         "  --image PATH       open PATH as a puzzle; --difficulty 0-4 (12 to 280 tiles, default 1 = 35),\n"
-        "                     --rotation for rotation mode\n";
+        "                     --rotation for rotation mode\n"
+        "  --analytics-url URL  upload analytics events to this collector (default: keep them local)\n"
+        "  --telemetry-url URL  upload frame-time reports here (default: keep them in the data directory)\n"
+        "  --ads-key KEY        the advertising application key (48 lowercase hexadecimal characters)\n"
+        "  --ecpm X             the revenue per thousand impressions the house adverts report\n"
+        "  --frame-report       print the frame times kept in the data directory per scene and exit\n";
 
     // Nothing on success, else what is wrong.
     static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);

@@ -21,6 +21,7 @@
 #include "play/difficulty.h"
 #include "play/prefs.h"
 #include "play/puzzle_launcher.h"
+#include "services/service_host.h"
 #include "shell/game_scenes.h"
 #include "shell/scenes.h"
 #include "shell/shell_board_events.h"
@@ -105,6 +106,7 @@ int RunGame(int argc, char** argv) {
     engine.GetLog().Line("Pieceful " + Device::Version() + " starting");
 
     GameServices services(engine);
+    ServiceHost outside(engine, args.services);
     SceneTree& tree = engine.Tree();
     GameScenes::Register(tree, Resources::DefaultDir().string());
 

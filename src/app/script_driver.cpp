@@ -160,10 +160,10 @@ void ScriptDriver::DumpSounds(std::ostream& out) {
 }
 
 void ScriptDriver::DumpEvents(std::ostream& out) {
-    const auto& events = AnalyticsSink::Sent();
-    if (_eventsSeen > events.size()) _eventsSeen = 0;
-    for (std::size_t i = _eventsSeen; i < events.size(); ++i) out << OneLine(events[i].ToLine()) << '\n';
-    _eventsSeen = events.size();
+    for (const auto& queued : AnalyticsSink::QueuedAfter(_lastEventId)) {
+        out << OneLine(queued.event.ToLine()) << '\n';
+        _lastEventId = queued.id;
+    }
 }
 
 Result<void> ScriptDriver::Screenshot(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ private:
     DriverPointer _pointer;
     std::unique_ptr<DriverPuzzle> _puzzle;
     std::size_t _soundsSeen = 0;
-    std::size_t _eventsSeen = 0;
+    std::int64_t _lastEventId = 0;  // the queue id of the last event dumped
 };
 
 // The entry point the command line calls for `--script FILE`.

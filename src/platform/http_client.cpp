@@ -28,6 +28,17 @@ bool Fetchable(const std::string& scheme) {
     return scheme == "http" || scheme == "https" || scheme == "file";
 }
 
+// A body can only be sent to a server.
+bool Postable(const std::string& scheme) {
+    return scheme == "http" || scheme == "https";
+}
+
+struct Request {
+    std::string url;
+    bool post = false;
+    std::string body;
+    std::string contentType;
+};
 }  // namespace
 
 // Owns the curl multi handle; everything of curl happens on its thread.
@@ -50,10 +61,10 @@ public:
         curl_multi_cleanup(_multi);
     }
 
-    void Add(RequestId id, std::string url) {
+    void Add(RequestId id, Request request) {
         {
             std::lock_guard lock(_mutex);
-            _incoming.emplace_back(id, std::move(url));
+            _incoming.emplace_back(id, std::move(request));
         }
         curl_multi_wakeup(_multi);
     }
@@ -75,7 +86,9 @@ private:
     struct Transfer {
         RequestId id = 0;
         std::string url;
+        std::string method;
         CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
         std::vector<std::uint8_t> body;
         std::size_t cap = 0;
         bool overCap = false;
@@ -94,14 +107,24 @@ private:
         return bytes;
     }
 
-    void Start(RequestId id, std::string url) {
+    void Start(RequestId id, Request request) {
         auto t = std::make_unique<Transfer>();
         t->id = id;
-        t->url = std::move(url);
+        t->url = std::move(request.url);
+        t->method = request.post ? "POST" : "GET";
         t->cap = _options.maxBodyBytes;
         CURL* e = curl_easy_init();
         t->easy = e;
         curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
+        if (request.post) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.data());
+            // A redirected upload stays an upload instead of turning into a GET.
+            curl_easy_setopt(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+            t->headers = curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str());
+            t->headers = curl_slist_append(t->headers, "Expect:");  // no 100-continue round trip
+            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        }
         curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error.data());
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
@@ -128,19 +151,21 @@ private:
         curl_multi_remove_handle(_multi, t.easy);
         curl_easy_cleanup(t.easy);
         t.easy = nullptr;
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
     }
 
     Result<HttpResponse> Finish(Transfer& t, CURLcode code) {
         using R = Result<HttpResponse>;
         if (t.overCap)
-            return R::Error("GET " + t.url + ": the body is larger than the limit of " +
+            return R::Error(t.method + " " + t.url + ": the body is larger than the limit of " +
                             std::to_string(t.cap) + " bytes");
         if (code == CURLE_FILESIZE_EXCEEDED)
-            return R::Error("GET " + t.url + ": the announced body is larger than the limit of " +
+            return R::Error(t.method + " " + t.url + ": the announced body is larger than the limit of " +
                             std::to_string(t.cap) + " bytes");
         if (code != CURLE_OK) {
             std::string detail = t.error[0] ? t.error.data() : curl_easy_strerror(code);
-            return R::Error("GET " + t.url + " failed: " + detail);
+            return R::Error(t.method + " " + t.url + " failed: " + detail);
         }
         HttpResponse response;
         long status = 0;
@@ -150,15 +175,16 @@ private:
         response.status = static_cast<int>(status);
         response.url = effective ? effective : t.url;
         bool http = SchemeOf(response.url) != "file";
-        if (http && (status < 200 || status > 299))
-            return R::Error("GET " + t.url + ": HTTP status " + std::to_string(status));
+        // An upload's caller tells a refusal from throttling by the status, so only GET fails here.
+        if (http && t.method == "GET" && (status < 200 || status > 299))
+            return R::Error(t.method + " " + t.url + ": HTTP status " + std::to_string(status));
         response.body = std::move(t.body);
         return R::Ok(std::move(response));
     }
 
     void Run() {
         for (;;) {
-            std::vector<std::pair<RequestId, std::string>> incoming;
+            std::vector<std::pair<RequestId, Request>> incoming;
             std::vector<RequestId> cancelled;
             {
                 std::lock_guard lock(_mutex);
@@ -166,7 +192,7 @@ private:
                 incoming.swap(_incoming);
                 cancelled.swap(_cancelled);
             }
-            for (auto& [id, url] : incoming) Start(id, std::move(url));
+            for (auto& [id, request] : incoming) Start(id, std::move(request));
             for (RequestId id : cancelled) {
                 auto it = std::find_if(_active.begin(), _active.end(), [id](auto& t) { return t->id == id; });
                 if (it == _active.end()) continue;
@@ -201,7 +227,7 @@ private:
 
     std::mutex _mutex;
     bool _stop = false;
-    std::vector<std::pair<RequestId, std::string>> _incoming;
+    std::vector<std::pair<RequestId, Request>> _incoming;
     std::vector<RequestId> _cancelled;
     std::vector<std::pair<RequestId, Result<HttpResponse>>> _done;
 };
@@ -219,7 +245,21 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone) {
         std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: " + why));
     } else {
-        _worker->Add(id, url);
+        _worker->Add(id, Request{url, false, {}, {}});
+    }
+    return id;
+}
+
+HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
+                                       const std::string& contentType, Callback onDone) {
+    RequestId id = ++_nextId;
+    _callbacks.emplace(id, std::move(onDone));
+    std::string scheme = SchemeOf(url);
+    if (!Postable(scheme)) {
+        std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
+        _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: " + why));
+    } else {
+        _worker->Add(id, Request{url, true, std::move(body), contentType});
     }
     return id;
 }

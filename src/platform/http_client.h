@@ -32,11 +32,13 @@ struct HttpResponse {
     std::string Text() const { return std::string(body.begin(), body.end()); }
 };
 
-// HTTP GET that never holds up a frame: transfers run on a worker thread and each completion is
-// handed to its callback on the main thread, inside Poll (called once per frame). Only http,
-// https and file addresses are fetched; redirects may lead to http and https only. A non-2xx
-// status is a failure that names the status. Callbacks of requests still running when the
-// client is destroyed are never called.
+// HTTP GET and POST that never hold up a frame: transfers run on a worker thread and each
+// completion is handed to its callback on the thread that calls Poll (the main thread, once per
+// frame, for the engine's client). Only http, https and file addresses are fetched and only http
+// and https ones posted to; redirects may lead to http and https only. For GET a non-2xx status
+// is a failure that names the status; a POST answered with any status succeeds and the caller
+// reads the status. Callbacks of requests still running when the client is destroyed are never
+// called.
 class HttpClient {
 public:
     using RequestId = std::uint64_t;
@@ -50,6 +52,8 @@ public:
     RequestId Get(const std::string& url, Callback onDone);
     RequestId GetText(const std::string& url, std::function<void(Result<std::string>)> onDone);
     RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone);
+    // Sends body with the given Content-Type; the same time and size limits as GET.
+    RequestId Post(const std::string& url, std::string body, const std::string& contentType, Callback onDone);
 
     // The callback will not be called. False when the request already completed or is unknown.
     bool Cancel(RequestId id);
