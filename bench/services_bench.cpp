@@ -1,4 +1,5 @@
-// Outside services on the main thread: logging one analytics event into the durable queue.
+// Outside services on the main thread: logging one analytics event into the durable queue, and
+// one frame's telemetry bookkeeping.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -6,9 +7,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/data_dir.h"
 #include "platform/event_queue.h"
 #include "platform/log.h"
 #include "services/analytics_service.h"
+#include "services/frame_tuner.h"
 
 namespace pf {
 namespace {
@@ -36,6 +39,36 @@ BENCHMARK(BM_LogOneEventToTheDurableQueue)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+
+// One frame of telemetry as the controller does it: count the frame, check whether an upload is due.
+void BM_OneFrameOfTelemetryBookkeeping(benchmark::State& state) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("pieceful_bench_tuner_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    {
+        DataDir dataDir(dir);
+        Log log;
+        log.SetEchoToStderr(false);
+        FrameTuner tuner;
+        tuner.Start(FrameTuner::Setup{"", &dataDir, &log, "device", "0.1.0"});
+        float ms = 16.0f;
+        for (auto _ : state) {
+            // Sub-millisecond frames: five minutes of them never come due inside the run.
+            tuner.FrameTick(ms * 1e-6f, 2);
+            tuner.Poll(2);
+            ms = ms < 40 ? ms + 0.37f : 16.0f;
+        }
+        benchmark::DoNotOptimize(tuner.RunHistogram().Frames());
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OneFrameOfTelemetryBookkeeping)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace pf

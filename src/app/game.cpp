@@ -21,6 +21,7 @@
 #include "play/difficulty.h"
 #include "play/prefs.h"
 #include "play/puzzle_launcher.h"
+#include "services/frame_report.h"
 #include "services/service_host.h"
 #include "shell/game_scenes.h"
 #include "shell/scenes.h"
@@ -91,6 +92,12 @@ int RunGame(int argc, char** argv) {
     } else {
         std::cerr << "pieceful: no data directory (" << root.error() << "); progress will not be kept\n";
     }
+    if (args.frameReport) {
+        // Reads files only: no window, no sound, nothing started.
+        if (!root.ok()) return 1;
+        std::cout << FrameReport::Build(DataDir(root.value()));
+        return 0;
+    }
     Engine engine(options);
     if (!engine.OpenError().empty()) {
         if (!HasDisplay())
@@ -108,7 +115,7 @@ int RunGame(int argc, char** argv) {
     GameServices services(engine);
     ServiceHost outside(engine, args.services);
     SceneTree& tree = engine.Tree();
-    GameScenes::Register(tree, Resources::DefaultDir().string());
+    GameScenes::Register(tree, Resources::DefaultDir().string(), ServiceHost::AddGameMasterServices);
 
     if (!args.script.empty()) {
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));

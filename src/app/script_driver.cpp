@@ -11,7 +11,9 @@
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "play/prefs.h"
+#include "services/analytics_service.h"
 #include "services/analytics_sink.h"
+#include "services/telemetry_controller.h"
 
 namespace pf {
 
@@ -88,7 +90,8 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
 
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
-    constexpr const char* Usage = "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|log";
+    constexpr const char* Usage =
+        "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -106,6 +109,11 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         DumpSounds(out);
     } else if (what == "events") {
         DumpEvents(out);
+    } else if (what == "queue") {
+        AnalyticsService& analytics = AnalyticsSink::Service();
+        out << "queue " << analytics.Queue().Count() << " uploaded " << analytics.Uploaded() << '\n';
+    } else if (what == "telemetry") {
+        return DumpTelemetry(out);
     } else if (what == "tray") {
         return _puzzle->DumpTray(out);
     } else if (what == "board") {
@@ -164,6 +172,16 @@ void ScriptDriver::DumpEvents(std::ostream& out) {
         out << OneLine(queued.event.ToLine()) << '\n';
         _lastEventId = queued.id;
     }
+}
+
+Result<void> ScriptDriver::DumpTelemetry(std::ostream& out) {
+    TelemetryController* telemetry = TelemetryController::instance.Get();
+    if (!telemetry) return Result<void>::Error("no telemetry in this run (no game-master object yet)");
+    const FrameTuner& tuner = telemetry->Tuner();
+    const FrameHistogram& frames = tuner.RunHistogram();
+    out << "telemetry frames " << frames.Frames() << " p50 " << DriverLine::Number(frames.Percentile(0.5))
+        << " p99 " << DriverLine::Number(frames.Percentile(0.99)) << " uploads " << tuner.Uploads() << '\n';
+    return Result<void>::Ok();
 }
 
 Result<void> ScriptDriver::Screenshot(const std::string& path) {

@@ -39,6 +39,7 @@ private:
     void DumpLog(std::ostream& out);
     void DumpSounds(std::ostream& out);
     void DumpEvents(std::ostream& out);
+    Result<void> DumpTelemetry(std::ostream& out);
     Result<void> Screenshot(const std::string& path);
 
     Engine& _engine;

@@ -4,9 +4,12 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/event_queue.h"
+#include "platform/game_object.h"
+#include "services/ads_controller.h"
 #include "services/analytics_service.h"
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
+#include "services/telemetry_controller.h"
 #include "shell/c_utils.h"
 
 namespace pf {
@@ -34,7 +37,13 @@ ServiceHost::ServiceHost(Engine& engine, const ServiceSettings& settings) : _eng
     });
 }
 
+void ServiceHost::AddGameMasterServices(SceneTree&, GameObject* gameMaster) {
+    gameMaster->AddComponent<AdsController>();
+    gameMaster->AddComponent<TelemetryController>()->telemetryUrl = _settings.telemetryUrl;
+}
+
 ServiceHost::~ServiceHost() {
+    TelemetryController::Quit();
     _engine.earlyUpdate.Remove(_frameHook);
     AnalyticsSink::Install(nullptr);
     _analytics.reset();  // stops its upload thread; what it had not sent stays queued

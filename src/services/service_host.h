@@ -9,11 +9,13 @@ namespace pf {
 
 class Engine;
 class AnalyticsService;
+class GameObject;
+class SceneTree;
 
 // Starts this run's outside services that live beside the scenes rather than on the
 // game-master object: the analytics service (its queue in the data directory, in memory
 // without one), fed with the consent flag every frame. Installed into AnalyticsSink for its
-// lifetime.
+// lifetime. Its end makes the last telemetry upload.
 class ServiceHost {
 public:
     static constexpr std::size_t QueueCapacity = 10'000;
@@ -25,6 +27,8 @@ public:
     ServiceHost& operator=(const ServiceHost&) = delete;
 
     AnalyticsService& Analytics() { return *_analytics; }
+    // The services that live on the game-master object: adverts and telemetry.
+    static void AddGameMasterServices(SceneTree& tree, GameObject* gameMaster);
     static const ServiceSettings& Settings() { return _settings; }
 
 private:
