@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletedCase{49, nullptr}, CompletedCase{10, "puzzle_completed_10"},
                       CompletedCase{50, "puzzle_completed_50"}, CompletedCase{100, "puzzle_completed_100"},
                       CompletedCase{101, nullptr}),
-    [](const auto& c) { return "total_" + std::to_string(c.param.total); });
+    [](const auto& c) { return "Total" + std::to_string(c.param.total); });
 
 struct RunCase {
     int openCount;
@@ -124,7 +124,9 @@ TEST_P(FirstRunEvents, GoOutOnlyWhileTheGameWasOpenedAtMostOnce) {
 INSTANTIATE_TEST_SUITE_P(Launches, FirstRunEvents,
                          ::testing::Values(RunCase{0, true}, RunCase{1, true}, RunCase{2, false},
                                            RunCase{30, false}),
-                         [](const auto& c) { return "opened_" + std::to_string(c.param.openCount); });
+                         [](const auto& c) {
+                             return "Opened" + std::to_string(c.param.openCount) + "Times";
+                         });
 
 // Every operation, with what it sends on the first run and on a later one.
 struct OperationCase {
