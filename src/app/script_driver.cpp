@@ -11,8 +11,10 @@
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "play/prefs.h"
+#include "services/ads_controller.h"
 #include "services/analytics_service.h"
 #include "services/analytics_sink.h"
+#include "services/house_ads.h"
 #include "services/telemetry_controller.h"
 
 namespace pf {
@@ -84,6 +86,8 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
         quitRequested = true;
         return R::Ok();
     }
+    if (command == "click" && line.ArgCount() == 1 && (line.Arg(0) == "ad" || line.Arg(0) == "ad-close"))
+        return ClickAd(line.Arg(0) == "ad-close");
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
@@ -114,6 +118,10 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         out << "queue " << analytics.Queue().Count() << " uploaded " << analytics.Uploaded() << '\n';
     } else if (what == "telemetry") {
         return DumpTelemetry(out);
+    } else if (what == "ads") {
+        for (const std::string& entry : AdsController::TakeRecord()) out << "ad " << entry << '\n';
+        HouseAds* ads = HouseAds::instance.Get();
+        out << "ad showing " << (ads ? ads->Showing() : std::string("none")) << '\n';
     } else if (what == "tray") {
         return _puzzle->DumpTray(out);
     } else if (what == "board") {
@@ -172,6 +180,16 @@ void ScriptDriver::DumpEvents(std::ostream& out) {
         out << OneLine(queued.event.ToLine()) << '\n';
         _lastEventId = queued.id;
     }
+}
+
+Result<void> ScriptDriver::ClickAd(bool close) {
+    HouseAds* ads = HouseAds::instance.Get();
+    if (!ads) return Result<void>::Error("no advertising service in this run");
+    Result<void> done = close ? ads->CloseInterstitial() : ads->ClickShown();
+    if (!done) return done;
+    // A click opens the advert's pack: let the scene change play out.
+    _frames.Wait(close ? 0.1f : 1.0f);
+    return Result<void>::Ok();
 }
 
 Result<void> ScriptDriver::DumpTelemetry(std::ostream& out) {

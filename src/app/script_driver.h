@@ -40,6 +40,8 @@ private:
     void DumpSounds(std::ostream& out);
     void DumpEvents(std::ostream& out);
     Result<void> DumpTelemetry(std::ostream& out);
+    // `click ad` (the advert shown) and `click ad-close` (the interstitial's close button).
+    Result<void> ClickAd(bool close);
     Result<void> Screenshot(const std::string& path);
 
     Engine& _engine;

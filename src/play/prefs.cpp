@@ -149,6 +149,12 @@ std::vector<std::size_t> Prefs::GetPacks() {
     return order;
 }
 
+std::optional<std::string> Prefs::GetPackName(std::size_t pack) {
+    const CatalogueSource* c = Catalogue();
+    if (!c || pack >= c->PackCount()) return std::nullopt;
+    return c->PackName(pack);
+}
+
 std::optional<Prefs::PhotoRef> Prefs::GetCurrentPhoto() {
     const CatalogueSource* c = Catalogue();
     if (!c) return std::nullopt;

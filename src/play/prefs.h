@@ -77,6 +77,8 @@ public:
     static bool AnyPacks();
     // Pack indices by descending rank, equal ranks in document order.
     static std::vector<std::size_t> GetPacks();
+    // The name of a pack by its index (none without a catalogue or past its end).
+    static std::optional<std::string> GetPackName(std::size_t pack);
     static std::optional<PhotoRef> GetCurrentPhoto();
 
     // In-memory slots.
