@@ -7,6 +7,7 @@
 
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
+#include "app/driver_puzzle_view.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
@@ -183,13 +184,26 @@ void ScriptDriver::DumpEvents(std::ostream& out) {
 }
 
 Result<void> ScriptDriver::ClickAd(bool close) {
+    using R = Result<void>;
     HouseAds* ads = HouseAds::instance.Get();
-    if (!ads) return Result<void>::Error("no advertising service in this run");
-    Result<void> done = close ? ads->CloseInterstitial() : ads->ClickShown();
-    if (!done) return done;
+    if (!ads) return R::Error("no advertising service in this run");
+    GameObject* button = nullptr;
+    if (close) {
+        if (ads->Showing() != "interstitial") return R::Error("no interstitial is shown");
+        button = ads->CloseButton();
+        if (!button) return R::Error("the interstitial's close button has not appeared yet");
+    } else {
+        button = ads->PlayButton();
+        if (!button) return R::Error("no advert is shown");
+    }
+    // Pressed through the pointer like any other button, where nothing covers it.
+    auto at = DriverPuzzleView(_engine).UncoveredPoint(*button);
+    if (!at)
+        return R::Error(std::string("the advert's ") + (close ? "close" : "Play") + " button is covered");
+    _pointer.Click(*at, 6);
     // A click opens the advert's pack: let the scene change play out.
     _frames.Wait(close ? 0.1f : 1.0f);
-    return Result<void>::Ok();
+    return R::Ok();
 }
 
 Result<void> ScriptDriver::DumpTelemetry(std::ostream& out) {

@@ -261,11 +261,12 @@ void HouseAds::BuildBanner(GameObject* space, Slot slot) {
                                    tall ? Vec2{0, -20} : Vec2{0, 0}, {190, 60});
     ShellLook::Label(tree, name->Owner(), pack, 28, ShellLook::Ink)->SetStyle(FontStyle::Bold);
     Handle<HouseAds> self(this);
-    ShellLook::TextButton(tree, view->Owner(), "Play", tall ? Vec2{0.5f, 0} : Vec2{1, 0.5f},
-                          tall ? Vec2{0, 48} : Vec2{-90, 0}, {150, 62}, ShellLook::Coral)
-        ->onClick.Add([self, slot] {
-            if (self) self->ClickAdvert(slot);
-        });
+    Button* play = ShellLook::TextButton(tree, view->Owner(), "Play", tall ? Vec2{0.5f, 0} : Vec2{1, 0.5f},
+                                         tall ? Vec2{0, 48} : Vec2{-90, 0}, {150, 62}, ShellLook::Coral);
+    play->onClick.Add([self, slot] {
+        if (self) self->ClickAdvert(slot);
+    });
+    _bannerPlay = play->Owner();
     _bannerView = view->Owner();
     _bannerViewSlot = slot;
     if (slot == SlotBanner) _bannerView = space->Parent();  // the strip's own canvas goes with it
@@ -297,10 +298,12 @@ void HouseAds::BuildCard(bool rewarded) {
     auto* name = ShellLook::Placed(tree, "Name", card->Owner(), Centre, {0, -50}, {900, 90});
     ShellLook::Label(tree, name->Owner(), pack, 64, ShellLook::Ink)->SetStyle(FontStyle::Bold);
     Handle<HouseAds> self(this);
-    ShellLook::TextButton(tree, card->Owner(), "Play", Centre, {0, -180}, {360, 110}, ShellLook::Coral)
-        ->onClick.Add([self, slot] {
-            if (self) self->ClickAdvert(slot);
-        });
+    Button* play =
+        ShellLook::TextButton(tree, card->Owner(), "Play", Centre, {0, -180}, {360, 110}, ShellLook::Coral);
+    play->onClick.Add([self, slot] {
+        if (self) self->ClickAdvert(slot);
+    });
+    _cardPlay = play->Owner();
     _cardClose.Reset();
     _cardProgress.Reset();
     if (rewarded) {
@@ -374,6 +377,15 @@ std::string HouseAds::Showing() const {
 std::string HouseAds::AdvertOf(int type) const {
     int slot = SlotOf(type);
     return slot < 0 ? std::string() : _adverts[static_cast<std::size_t>(slot)].pack;
+}
+
+GameObject* HouseAds::PlayButton() const {
+    if (_card) return _cardPlay.Get();
+    return _bannerView ? _bannerPlay.Get() : nullptr;
+}
+
+GameObject* HouseAds::CloseButton() const {
+    return CloseButtonShown() ? _cardClose.Get() : nullptr;
 }
 
 Result<void> HouseAds::ClickShown() {

@@ -81,6 +81,10 @@ public:
     bool CloseButtonShown() const;
     // The pack an advert of this kind shows ("Pieceful" for the house card).
     std::string AdvertOf(int type) const;
+    // What a player presses: the "Play" button of the advert on screen (the full-window one if
+    // any, else the banner), and the interstitial's close button once it has appeared.
+    GameObject* PlayButton() const;
+    GameObject* CloseButton() const;
     // A click on the advert on screen (the full-window one if any, else the banner).
     Result<void> ClickShown();
     // The interstitial's close button; an error before it appears.
@@ -142,6 +146,8 @@ private:
     double _clock = 0;  // real seconds since the service started
     int _bannerWanted = AdNone;
     Handle<GameObject> _bannerView;
+    Handle<GameObject> _bannerPlay;
+    Handle<GameObject> _cardPlay;
     int _bannerViewSlot = -1;
     Handle<GameObject> _card;
     bool _cardOpen = false;  // stays set when the card's scene took it away, until closed

@@ -118,8 +118,15 @@ TEST_F(AdsScript, TheCloseButtonIsAnErrorBeforeItAppears) {
         << p.err;
 }
 
+TEST_F(AdsScript, TheBannerCannotBeClickedThroughTheTutorialOverlay) {
+    Process p = Run("open-image " + Photo + " 0\nclick ad\n");
+    EXPECT_EQ(p.status, 2);
+    EXPECT_NE(p.err.find("error 2: the advert's Play button is covered"), std::string::npos) << p.err;
+}
+
 TEST_F(AdsScript, ClickingTheBannerIsReportedAndLeavesThePuzzleForTheGallery) {
-    Process p = Run("open-image " + Photo + " 0\ndump ads\nclick ad\ndump ads\ndump events\n");
+    Process p =
+        Run("open-image " + Photo + " 0\nclick tutorial-close\ndump ads\nclick ad\ndump ads\ndump events\n");
     ASSERT_EQ(p.status, 0) << p.err;
     auto clicked = p.Dump(1);
     EXPECT_NE(std::find(clicked.begin(), clicked.end(), "ad callback onBannerClicked"), clicked.end());

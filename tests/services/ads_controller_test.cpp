@@ -314,6 +314,26 @@ TEST_F(AdsTest, ARewardedVideoRunsTenSecondsGrantsNothingAndIsNeverHeldBackByIts
     EXPECT_TRUE(AdsController::CanShowRewarded());
 }
 
+TEST_F(AdsTest, AnAdvertLeftUnseenForHalfAnHourExpiresAndTheNextLoads) {
+    StartServices();
+    GameObject* space = engine.Tree().CreateObject("Banner");
+    AdsController::ShowBannerRight();
+    Frames(1);
+    AdsController::TakeRecord();
+    Seconds(HouseAds::ExpirySeconds - 1);
+    EXPECT_TRUE(AdsController::TakeRecord().empty());
+    Seconds(2);
+    auto record = AdsController::TakeRecord();
+    auto count = [&](const std::string& entry) { return std::count(record.begin(), record.end(), entry); };
+    EXPECT_EQ(count("callback onInterstitialExpired"), 1);
+    EXPECT_EQ(count("callback onRewardedVideoExpired"), 1);
+    EXPECT_EQ(count("callback onInterstitialLoaded"), 1);
+    EXPECT_EQ(count("callback onRewardedVideoLoaded"), 1);
+    // The bottom banner was never shown and expires; the right one on screen stays.
+    EXPECT_EQ(count("callback onBannerExpired"), 1);
+    EXPECT_NE(space->FindChild("HouseBanner"), nullptr);
+}
+
 // ---- every callback's log line ---------------------------------------------------------------
 
 struct CallbackCase {
