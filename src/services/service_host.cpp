@@ -40,7 +40,7 @@ ServiceHost::ServiceHost(Engine& engine, const ServiceSettings& settings) : _eng
 void ServiceHost::AddGameMasterServices(SceneTree&, GameObject* gameMaster) {
     gameMaster->AddComponent<HouseAds>();  // before the controller, which starts it on waking
     gameMaster->AddComponent<AdsController>();
-    gameMaster->AddComponent<TelemetryController>()->telemetryUrl = _settings.telemetryUrl;
+    gameMaster->AddComponent<TelemetryController>();
 }
 
 ServiceHost::~ServiceHost() {

@@ -2,6 +2,7 @@
 
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "services/service_host.h"
 
 namespace pf {
 
@@ -18,7 +19,7 @@ void TelemetryController::Start() {
     if (instance.Get() != this) return;
     Engine& engine = GetEngine();
     FrameTuner::Setup setup;
-    setup.url = telemetryUrl;
+    setup.url = ServiceHost::Settings().telemetryUrl;  // empty: files in the data directory
     setup.dataDir = engine.GetDataDir();
     setup.log = &engine.GetLog();
     setup.deviceId = engine.GetDevice().UniqueId();

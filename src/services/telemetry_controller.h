@@ -12,9 +12,6 @@ class TelemetryController : public Component {
 public:
     static inline Handle<TelemetryController> instance;
 
-    // Where the uploads go (a setting); empty keeps them in the data directory.
-    std::string telemetryUrl;
-
     const FrameTuner& Tuner() const { return _tuner; }
     // The last upload at quit; the application calls it before the scenes go.
     static void Quit();

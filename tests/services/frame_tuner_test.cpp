@@ -11,9 +11,16 @@
 #include <vector>
 
 #include "platform/data_dir.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/pref_store.h"
+#include "play/prefs.h"
 #include "services/frame_report.h"
 #include "services/frame_telemetry.pb.h"
+#include "services/service_host.h"
+#include "services/telemetry_controller.h"
 
 namespace pf {
 namespace {
@@ -253,6 +260,35 @@ TEST_F(FrameTunerTest, TheFrameReportSumsTheKeptFilesPerSceneAndSkipsBrokenOnes)
               std::string::npos)
         << report;
     EXPECT_NE(report.find("skipped frames-99999999-broken.pb"), std::string::npos) << report;
+}
+
+TEST(TelemetryControllerTest, LogsItsStartAndEveryUploadWhichReachesTheEndpointAtQuit) {
+    TelemetryServer server;
+    Engine engine(EngineOptions::HeadlessFixedStep());
+    auto store = PrefStore::InMemory();
+    Prefs::SetStore(store.get());
+    std::vector<std::string> lines;
+    engine.GetLog().AddSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+    {
+        ServiceSettings settings;
+        settings.telemetryUrl = server.Url();
+        ServiceHost host(engine, settings);
+        GameObject* master = engine.Tree().CreateObject("GameMaster");
+        ServiceHost::AddGameMasterServices(engine.Tree(), master);
+        for (int i = 0; i < 120; ++i) engine.Step();
+        ASSERT_NE(TelemetryController::instance.Get(), nullptr);
+        EXPECT_EQ(TelemetryController::instance->Tuner().RunHistogram().Frames(), 120u);
+    }  // the host's end is the quit
+    Prefs::SetStore(nullptr);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Pieceful FrameTuner started with code: OK"),
+              lines.end());
+    auto bodies = server.Bodies();
+    ASSERT_EQ(bodies.size(), 1u);
+    telemetry::TelemetryUpload upload;
+    ASSERT_TRUE(upload.ParseFromString(bodies[0]));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Telemetry uploaded with request name: " + upload.name()),
+              lines.end());
+    EXPECT_EQ(upload.device_id(), engine.GetDevice().UniqueId());
 }
 
 }  // namespace
