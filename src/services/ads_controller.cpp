@@ -85,11 +85,10 @@ void AdsController::StartSdk() {
     for (int type :
          {AdBanner | AdBannerBottom, int{AdBannerRight}, int{AdInterstitial}, int{AdRewardedVideo}})
         sdk->SetAutoCache(type, true);
-    // Registered before the start so that a refused key's failures are heard.
+    sdk->Initialize(AppKey(), AdTypes, true);
     sdk->SetBannerCallbacks(this);
     sdk->SetInterstitialCallbacks(this);
     sdk->SetRewardedVideoCallbacks(this);
-    sdk->Initialize(AppKey(), AdTypes, true);
 }
 
 void AdsController::Record(std::string entry) {

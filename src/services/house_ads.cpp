@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/ui/button.h"
@@ -75,9 +76,7 @@ bool HouseAds::Initialize(const std::string& appKey, int types, bool consent) {
         GetEngine().GetLog().Warning(
             "House adverts: the application key is not 48 lowercase hexadecimal characters; no adverts this "
             "run");
-        if (_banner && (types & (AdBannerBottom | AdBannerRight))) _banner->onBannerFailedToLoad();
-        if (_interstitial && (types & AdInterstitial)) _interstitial->onInterstitialFailedToLoad();
-        if (_rewarded && (types & AdRewardedVideo)) _rewarded->onRewardedVideoFailedToLoad();
+        _failedTypes = types;  // reported like any load, from the next frame on
         return false;
     }
     _types = types;
@@ -172,8 +171,17 @@ void HouseAds::Expire() {
     }
 }
 
+void HouseAds::ReportFailures() {
+    const int types = std::exchange(_failedTypes, AdNone);
+    if (_banner && (types & (AdBanner | AdBannerBottom | AdBannerRight))) _banner->onBannerFailedToLoad();
+    if (_interstitial && (types & AdInterstitial)) _interstitial->onInterstitialFailedToLoad();
+    if (_rewarded && (types & AdRewardedVideo)) _rewarded->onRewardedVideoFailedToLoad();
+}
+
 void HouseAds::Update() {
-    if (instance.Get() != this || !_initialized) return;
+    if (instance.Get() != this) return;
+    if (_failedTypes) ReportFailures();
+    if (!_initialized) return;
     _clock += GetEngine().GetTime().UnscaledDeltaTime();
     Expire();
     LoadMissing();

@@ -105,6 +105,7 @@ private:
 
     static int SlotOf(int type);
     void LoadMissing();
+    void ReportFailures();
     void Expire();
     void Loaded(Slot slot);
     std::string NextPack();
@@ -136,6 +137,7 @@ private:
     int _types = AdNone;
     bool _initialized = false;
     bool _consent = false;
+    int _failedTypes = AdNone;  // refused at the start, to be reported
 
     BannerCallbacks* _banner = nullptr;
     InterstitialCallbacks* _interstitial = nullptr;
