@@ -1,5 +1,8 @@
 #include "services/service_host.h"
 
+#include <cctype>
+#include <string>
+
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -14,6 +17,19 @@
 
 namespace pf {
 
+namespace {
+bool IsServerAddress(const std::string& url) {
+    auto starts = [&url](const char* prefix) {
+        const std::string p(prefix);
+        if (url.size() <= p.size()) return false;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+}  // namespace
+
 ServiceHost::ServiceHost(Engine& engine, const ServiceSettings& settings) : _engine(engine) {
     _settings = settings;
     HouseAds::SetPredictedEcpm(settings.predictedEcpm);
@@ -23,11 +39,15 @@ ServiceHost::ServiceHost(Engine& engine, const ServiceSettings& settings) : _eng
     else
         queue = EventQueue::InMemory(QueueCapacity);
     AnalyticsOptions options;
-    options.collectorUrl = settings.analyticsUrl;
-    _analytics = std::make_unique<AnalyticsService>(std::move(queue), engine.GetDevice().UniqueId(), options);
-    if (!settings.analyticsUrl.empty())
+    if (!settings.analyticsUrl.empty() && !IsServerAddress(settings.analyticsUrl)) {
+        engine.GetLog().Warning("Analytics: the collector address " + settings.analyticsUrl +
+                                " is not an http or https address; events stay in the data directory");
+    } else if (!settings.analyticsUrl.empty()) {
+        options.collectorUrl = settings.analyticsUrl;
         engine.GetLog().Line("Analytics: events go to " + settings.analyticsUrl +
                              " once the player has consented");
+    }
+    _analytics = std::make_unique<AnalyticsService>(std::move(queue), engine.GetDevice().UniqueId(), options);
     AnalyticsSink::Install(_analytics.get());
     AnalyticsService* analytics = _analytics.get();
     Log* log = &engine.GetLog();

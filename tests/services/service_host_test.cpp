@@ -83,6 +83,26 @@ TEST_F(ServiceHostTest, EventsWaitForTheStoredConsentThenReachTheCollectorWithTh
     EXPECT_TRUE(std::filesystem::exists(dir / ServiceHost::QueueFile));
 }
 
+TEST_F(ServiceHostTest, ACollectorAddressThatIsNoServerIsAWarningAndEventsStayLocal) {
+    auto engine = MakeEngine();
+    std::vector<std::string> warnings;
+    engine->GetLog().AddSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Warning) warnings.emplace_back(text);
+    });
+    ServiceSettings settings;
+    settings.analyticsUrl = "file:///etc/passwd";
+    {
+        ServiceHost host(*engine, settings);
+        CUtils::SetGdprAccepted();
+        AnalyticsHelper::RotationOn();
+        for (int i = 0; i < 10; ++i) engine->Step();
+        EXPECT_EQ(host.Analytics().Queue().Count(), 1u);
+    }
+    Prefs::SetStore(nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("not an http or https address"), std::string::npos) << warnings[0];
+}
+
 TEST_F(ServiceHostTest, TwoLaunchesOfOneDataDirectorySendTheFirstRunEventsOnlyOnce) {
     auto launch = [&](int openCount) {
         auto engine = MakeEngine();
