@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
 #include "app/screenshot_and_quit.h"
 #include "app/script_driver.h"
+#include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
@@ -18,14 +20,14 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
-#include "play/difficulty.h"
-#include "play/prefs.h"
 #include "play/puzzle_launcher.h"
 #include "services/frame_report.h"
+#include "services/house_ads.h"
 #include "services/service_host.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
-#include "shell/shell_board_events.h"
+#include "shell/house_ad_look.h"
+#include "state/difficulty.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 namespace {
@@ -114,6 +116,7 @@ int RunGame(int argc, char** argv) {
 
     GameServices services(engine);
     ServiceHost outside(engine, args.services);
+    HouseAds::SetView(std::make_shared<HouseAdLook>());
     SceneTree& tree = engine.Tree();
     GameScenes::Register(tree, Resources::DefaultDir().string(), ServiceHost::AddGameMasterServices);
 

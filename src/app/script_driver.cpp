@@ -11,12 +11,12 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
-#include "play/prefs.h"
 #include "services/ads_controller.h"
 #include "services/analytics_service.h"
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
 #include "services/telemetry_controller.h"
+#include "state/prefs.h"
 
 namespace pf {
 

@@ -5,14 +5,14 @@
 
 #include "platform/device.h"
 #include "platform/engine.h"
-#include "play/prefs.h"
 #include "services/ad_pacing.h"
 #include "services/ad_type.h"
 #include "services/analytics_helper.h"
 #include "services/house_ads.h"
 #include "services/service_host.h"
 #include "services/utils.h"
-#include "shell/c_utils.h"
+#include "state/prefs.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 
@@ -44,8 +44,9 @@ std::string AdsController::AppKey() {
 }
 
 void AdsController::Awake() {
+    // A later copy (from a scene that also builds the services object) leaves the first in place.
     if (instance && instance.Get() != this) return;
-    instance = this;
+    Claim(this);
     StartSdk();
 }
 
@@ -56,7 +57,7 @@ void AdsController::OnDestroy() {
         sdk->SetInterstitialCallbacks(nullptr);
         sdk->SetRewardedVideoCallbacks(nullptr);
     }
-    instance.Reset();
+    Release(this);
 }
 
 void AdsController::StartSdk() {
@@ -125,7 +126,7 @@ bool AdsController::CanShowInterstitial() {
     // All three are asked every time (the pacing test writes its log line).
     const bool ready = sdk && sdk->CanShow(AdInterstitial);
     const bool paused =
-        CUtils::IsActionAvailable("show_ads", _pacing ? _pacing->InterstitialDelay() : 0, LogOf());
+        StoredFlags::IsActionAvailable("show_ads", _pacing ? _pacing->InterstitialDelay() : 0, LogOf());
     const bool played = Prefs::TotalCompletedPuzzles() > 0;
     return ready && paused && played;
 }
@@ -134,7 +135,7 @@ void AdsController::ShowInterstitial() {
     Record("ShowInterstitial");
     if (!CanShowInterstitial()) return;
     // Stored before the show, whether or not it then shows.
-    CUtils::SetActionTime("show_ads");
+    StoredFlags::SetActionTime("show_ads");
     if (HouseAds* sdk = Sdk()) sdk->Show(AdInterstitial);
 }
 
@@ -143,7 +144,7 @@ bool AdsController::CanShowRewarded() {
     HouseAds* sdk = Sdk();
     const bool ready = sdk && sdk->CanShow(AdRewardedVideo);
     const bool paused =
-        CUtils::IsActionAvailable("rewarded_video", _pacing ? _pacing->RewardedDelay() : 0, LogOf());
+        StoredFlags::IsActionAvailable("rewarded_video", _pacing ? _pacing->RewardedDelay() : 0, LogOf());
     return ready && paused;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "services/banner_callbacks.h"
 #include "services/interstitial_callbacks.h"
 #include "services/permission_callbacks.h"
@@ -20,13 +21,12 @@ class AdPacing;
 // interstitials, and hears the service's callbacks, which are logged and, for clicks, reported
 // to analytics.
 class AdsController : public Component,
+                      public LiveInstance<AdsController>,
                       public BannerCallbacks,
                       public InterstitialCallbacks,
                       public RewardedVideoCallbacks,
                       public PermissionCallbacks {
 public:
-    static inline Handle<AdsController> instance;
-
     // The advertising application key (a setting; never logged).
     static std::string AppKey();
 

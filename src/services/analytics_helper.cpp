@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "play/difficulty_extension.h"
-#include "play/prefs.h"
 #include "services/ad_type.h"
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
+#include "state/difficulty_extension.h"
+#include "state/prefs.h"
 
 namespace pf {
 

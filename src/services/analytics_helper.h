@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "play/difficulty.h"
-#include "shell/scenes.h"
+#include "state/difficulty.h"
+#include "state/scenes.h"
 
 namespace pf {
 

@@ -5,38 +5,17 @@
 #include <utility>
 
 #include "platform/engine.h"
-#include "platform/ui/button.h"
-#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/text.h"
-#include "play/prefs.h"
 #include "services/banner_callbacks.h"
+#include "services/house_ad_view.h"
 #include "services/interstitial_callbacks.h"
 #include "services/permission_callbacks.h"
 #include "services/rewarded_video_callbacks.h"
-#include "shell/c_utils.h"
-#include "shell/scenes.h"
-#include "shell/shell_look.h"
+#include "state/pack.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
-
-namespace {
-constexpr Vec2 Centre{0.5f, 0.5f};
-constexpr Color CardColour = Color::Hex(0xFFF6E9);
-constexpr Color IconColours[] = {Color::Hex(0x3FB8AF), Color::Hex(0xFF8A5B), Color::Hex(0x8E7CC3),
-                                 Color::Hex(0x6AA84F), Color::Hex(0xE0A526)};
-
-// A square in the pack's colour with its first letter: the advert's icon.
-void Icon(SceneTree& tree, GameObject* parent, const std::string& pack, Vec2 anchor, Vec2 offset,
-          float size) {
-    auto* icon = ShellLook::Placed(tree, "Icon", parent, anchor, offset, {size, size});
-    std::size_t hash = std::hash<std::string>{}(pack);
-    ShellLook::RoundedImage(icon->Owner(), IconColours[hash % std::size(IconColours)], size * 0.18f)
-        ->raycastTarget = false;
-    std::string letter = pack.empty() ? "P" : pack.substr(0, 1);
-    ShellLook::Label(tree, icon->Owner(), letter, static_cast<int>(size * 0.55f), ShellLook::Cream);
-}
-}  // namespace
 
 bool HouseAds::IsValidAppKey(std::string_view key) {
     return key.size() == 48 && std::all_of(key.begin(), key.end(), [](char c) {
@@ -45,12 +24,13 @@ bool HouseAds::IsValidAppKey(std::string_view key) {
 }
 
 void HouseAds::Awake() {
+    // A later copy (from a scene that also builds the services object) leaves the first in place.
     if (instance && instance.Get() != this) return;
-    instance = this;
+    Claim(this);
 }
 
 void HouseAds::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    Release(this);
 }
 
 void HouseAds::Line(const std::string& text) {
@@ -117,9 +97,9 @@ std::string HouseAds::NextPack() {
     const auto packs = Prefs::GetPacks();
     const std::string current = Prefs::CurrentPackName().value_or("");
     for (std::size_t tried = 0; tried < packs.size(); ++tried) {
-        auto name = Prefs::GetPackName(packs[_nextPack++ % packs.size()]);
+        const Pack* pack = packs[_nextPack++ % packs.size()];
         // The other packs: the one being played needs no advert.
-        if (name && *name != current) return *name;
+        if (pack && pack->Name != current) return pack->Name;
     }
     return HouseCard;
 }
@@ -227,7 +207,7 @@ bool HouseAds::Show(int type, std::string_view placement) {
         return true;
     }
     if (type == AdInterstitial || type == AdRewardedVideo) {
-        if (!CanShow(type)) {
+        if (!CanShow(type) || !_view) {
             if (type == AdInterstitial && _interstitial) _interstitial->onInterstitialShowFailed();
             if (type == AdRewardedVideo && _rewarded) _rewarded->onRewardedVideoShowFailed();
             return false;
@@ -244,93 +224,57 @@ void HouseAds::ShowBannerView() {
     const int slot = SlotOf(_bannerWanted);
     if (slot < 0 || !_adverts[static_cast<std::size_t>(slot)].loaded) return;
     GameObject* space = nullptr;
+    if (!_view) return;  // nothing to draw with
     if (_bannerWanted == AdBannerRight) {
         space = BannerSpace();
         if (!space) return;  // this screen keeps no room for it
     } else {
-        // The bottom banner: a strip along the bottom of the window, over the scene.
-        GameObject* canvas = ShellLook::MakeCanvas(Tree(), "HouseBannerBottom", 70);
-        space = ShellLook::Placed(Tree(), "Strip", canvas, {0.5f, 0}, {0, 60}, {720, 120})->Owner();
+        HouseAdView::Space strip = _view->BuildBottomSpace(Tree());
+        _bottomStrip = strip.root;
+        space = strip.area;
     }
     BuildBanner(space, static_cast<Slot>(slot));
     if (_banner) _banner->onBannerShown();
 }
 
 void HouseAds::BuildBanner(GameObject* space, Slot slot) {
-    SceneTree& tree = Tree();
-    const std::string pack = _adverts[slot].pack;
-    auto* view = ShellLook::Stretched(tree, "HouseBanner", space);
-    view->SetSizeDelta({-6, -6});
-    ShellLook::RoundedImage(view->Owner(), CardColour, 13)->raycastTarget = false;
-    const bool tall = slot == SlotBannerRight;
-    Icon(tree, view->Owner(), pack, tall ? Vec2{0.5f, 1} : Vec2{0, 0.5f}, tall ? Vec2{0, -72} : Vec2{66, 0},
-         96);
-    auto* name = ShellLook::Placed(tree, "Name", view->Owner(), tall ? Vec2{0.5f, 0.5f} : Vec2{0.45f, 0.5f},
-                                   tall ? Vec2{0, -20} : Vec2{0, 0}, {190, 60});
-    ShellLook::Label(tree, name->Owner(), pack, 28, ShellLook::Ink)->SetStyle(FontStyle::Bold);
     Handle<HouseAds> self(this);
-    Button* play = ShellLook::TextButton(tree, view->Owner(), "Play", tall ? Vec2{0.5f, 0} : Vec2{1, 0.5f},
-                                         tall ? Vec2{0, 48} : Vec2{-90, 0}, {150, 62}, ShellLook::Coral);
-    play->onClick.Add([self, slot] {
-        if (self) self->ClickAdvert(slot);
-    });
-    _bannerPlay = play->Owner();
-    _bannerView = view->Owner();
+    HouseAdView::Parts parts =
+        _view->BuildBanner(Tree(), space, _adverts[slot].pack, slot == SlotBannerRight, [self, slot] {
+            if (self) self->ClickAdvert(slot);
+        });
+    _bannerView = parts.root;
+    _bannerPlay = parts.play;
     _bannerViewSlot = slot;
-    if (slot == SlotBanner) _bannerView = space->Parent();  // the strip's own canvas goes with it
 }
 
 void HouseAds::Hide(int type) {
     if (type & (AdBanner | AdBannerBottom | AdBannerRight)) {
         _bannerWanted = AdNone;
         if (GameObject* view = _bannerView.Get()) Tree().Destroy(view);
+        if (GameObject* strip = _bottomStrip.Get()) Tree().Destroy(strip);
         _bannerView.Reset();
         _bannerViewSlot = -1;
     }
 }
 
 void HouseAds::BuildCard(bool rewarded) {
-    SceneTree& tree = Tree();
     const Slot slot = rewarded ? SlotRewarded : SlotInterstitial;
-    const std::string pack = _adverts[slot].pack;
-    // In the running scene, so that leaving it takes the card along.
-    GameObject* canvas = ShellLook::MakeCanvas(tree, rewarded ? "HouseRewarded" : "HouseInterstitial", 80);
-    auto* dim = ShellLook::Stretched(tree, "Dim", canvas)->Owner()->AddComponent<Image>();
-    dim->color = Color{0.08f, 0.05f, 0.03f, 0.82f};  // catches every click outside the card
-    auto* card = ShellLook::Placed(tree, "Card", canvas, Centre, {0, 0}, {980, 640});
-    ShellLook::RoundedImage(card->Owner(), CardColour, 28);
-    auto* tag = ShellLook::Placed(tree, "Tag", card->Owner(), {0, 1}, {130, -40}, {220, 40});
-    ShellLook::Label(tree, tag->Owner(), rewarded ? "Rewarded video" : "Advertisement", 24,
-                     Color::Hex(0xB3A08E));
-    Icon(tree, card->Owner(), pack, Centre, {0, 130}, 220);
-    auto* name = ShellLook::Placed(tree, "Name", card->Owner(), Centre, {0, -50}, {900, 90});
-    ShellLook::Label(tree, name->Owner(), pack, 64, ShellLook::Ink)->SetStyle(FontStyle::Bold);
     Handle<HouseAds> self(this);
-    Button* play =
-        ShellLook::TextButton(tree, card->Owner(), "Play", Centre, {0, -180}, {360, 110}, ShellLook::Coral);
-    play->onClick.Add([self, slot] {
-        if (self) self->ClickAdvert(slot);
-    });
-    _cardPlay = play->Owner();
-    _cardClose.Reset();
-    _cardProgress.Reset();
-    if (rewarded) {
-        auto* track = ShellLook::Placed(tree, "Progress", card->Owner(), {0.5f, 0}, {0, 36}, {800, 22});
-        ShellLook::RoundedImage(track->Owner(), Color::Hex(0xE4D6C6), 11)->raycastTarget = false;
-        auto* fill = ShellLook::Stretched(tree, "Fill", track->Owner());
-        fill->SetAnchors({0, 0}, {0, 1});
-        ShellLook::RoundedImage(fill->Owner(), ShellLook::Teal, 11)->raycastTarget = false;
-        _cardProgress = fill->Owner();
-    } else {
-        auto* close =
-            ShellLook::TextButton(tree, card->Owner(), "X", {1, 1}, {-60, -60}, {80, 80}, ShellLook::Teal);
-        close->onClick.Add([self] {
+    // In the running scene, so that leaving it takes the card along.
+    HouseAdView::Parts parts = _view->BuildCard(
+        Tree(), _adverts[slot].pack, rewarded,
+        [self, slot] {
+            if (self) self->ClickAdvert(slot);
+        },
+        [self] {
             if (self) self->CloseCard(false);
         });
-        _cardClose = close->Owner();
-        close->Owner()->SetActive(false);  // after CloseButtonDelay
-    }
-    _card = canvas;
+    _card = parts.root;
+    _cardPlay = parts.play;
+    _cardClose = parts.close;
+    _cardProgress = parts.progress;
+    if (GameObject* close = _cardClose.Get()) close->SetActive(false);  // after CloseButtonDelay
     _cardOpen = true;
     _cardRewarded = rewarded;
     _cardShownAt = _clock;
@@ -373,7 +317,10 @@ void HouseAds::OpenPack(const std::string& pack) {
     Hide(AdBanner);
     // The gallery opens on this pack; the house card opens it where the player left it.
     if (pack != HouseCard) Prefs::GalleryPackToEnable = pack;
-    CUtils::LoadScene(Tree(), static_cast<int>(Scenes::Home), true);
+    if (_view)
+        _view->OpenGallery(Tree());
+    else
+        Tree().LoadScene(static_cast<int>(Scenes::Home));
 }
 
 std::string HouseAds::Showing() const {

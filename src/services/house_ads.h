@@ -1,18 +1,21 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "platform/result.h"
 #include "services/ad_type.h"
 
 namespace pf {
 
 class BannerCallbacks;
+class HouseAdView;
 class InterstitialCallbacks;
 class RewardedVideoCallbacks;
 class PermissionCallbacks;
@@ -24,12 +27,10 @@ class PermissionCallbacks;
 // 10 s card with a progress bar that grants nothing. Clicking an advert opens its pack in the
 // gallery. Without a catalogue the adverts are a plain "Pieceful" card. Each advert is "loaded"
 // as soon as it is asked for and expires after half an hour unseen.
-class HouseAds : public Component {
+class HouseAds : public Component, public LiveInstance<HouseAds> {
 public:
     enum class LogLevel { None, Debug, Verbose };
     enum class Gender { Other, Female, Male };
-
-    static inline Handle<HouseAds> instance;
 
     static constexpr int BannerHeight = 270;
     static constexpr float CloseButtonDelay = 3;
@@ -70,6 +71,9 @@ public:
     // A banner asked for before its advert is loaded shows once it is.
     bool Show(int type, std::string_view placement = "default");
     void Hide(int type);
+
+    // How adverts are drawn; without a view nothing shows.
+    static void SetView(std::shared_ptr<HouseAdView> view) { _view = std::move(view); }
 
     static double GetPredictedEcpm(int type);
     static void SetPredictedEcpm(double ecpm) { _ecpm = ecpm; }
@@ -149,6 +153,7 @@ private:
     int _bannerWanted = AdNone;
     Handle<GameObject> _bannerView;
     Handle<GameObject> _bannerPlay;
+    Handle<GameObject> _bottomStrip;
     Handle<GameObject> _cardPlay;
     int _bannerViewSlot = -1;
     Handle<GameObject> _card;
@@ -159,6 +164,7 @@ private:
     Handle<GameObject> _cardProgress;
 
     static inline double _ecpm = 0;
+    static inline std::shared_ptr<HouseAdView> _view;
 };
 
 }  // namespace pf

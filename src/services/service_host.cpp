@@ -13,7 +13,7 @@
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
 #include "services/telemetry_controller.h"
-#include "shell/c_utils.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 
@@ -52,7 +52,7 @@ ServiceHost::ServiceHost(Engine& engine, const ServiceSettings& settings) : _eng
     AnalyticsService* analytics = _analytics.get();
     Log* log = &engine.GetLog();
     _frameHook = engine.earlyUpdate.Add([analytics, log] {
-        analytics->SetConsent(CUtils::IsGdprAccepted());
+        analytics->SetConsent(StoredFlags::IsGdprAccepted());
         analytics->Poll(*log);
     });
 }

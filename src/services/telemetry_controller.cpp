@@ -7,12 +7,13 @@
 namespace pf {
 
 void TelemetryController::Awake() {
+    // A later copy (from a scene that also builds the services object) leaves the first in place.
     if (instance && instance.Get() != this) return;
-    instance = this;
+    Claim(this);
 }
 
 void TelemetryController::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    Release(this);
 }
 
 void TelemetryController::Start() {

@@ -2,19 +2,21 @@
 // and the tray.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
+#include "app/game_scenes.h"
 #include "app/script_driver.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/ui/rect_transform.h"
-#include "play/prefs.h"
 #include "services/ads_controller.h"
 #include "services/house_ads.h"
 #include "services/service_host.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
+#include "shell/house_ad_look.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 namespace {
@@ -46,6 +48,7 @@ TEST(AdsScreen, TheHouseBannerSitsInItsSpaceAndCoversNeitherBoardNorTray) {
     Prefs::SetStore(store.get());
     {
         ServiceHost host(engine, {});
+        HouseAds::SetView(std::make_shared<HouseAdLook>());
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR, ServiceHost::AddGameMasterServices);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
@@ -68,6 +71,7 @@ TEST(AdsScreen, TheHouseBannerSitsInItsSpaceAndCoversNeitherBoardNorTray) {
         engine.Step();
         EXPECT_EQ(Find(engine.Tree(), "HouseBanner"), nullptr);
         EXPECT_FALSE(space->ActiveSelf()) << "the empty space is not left on screen";
+        HouseAds::SetView(nullptr);
     }
     Prefs::SetStore(nullptr);
 }

@@ -10,15 +10,16 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
-#include "play/catalogue_source.h"
-#include "play/prefs.h"
 #include "services/ad_pacing.h"
 #include "services/ad_type.h"
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
 #include "services/service_host.h"
-#include "shell/c_utils.h"
-#include "shell/scenes.h"
+#include "shell/house_ad_look.h"
+#include "state/pack_wrapper.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 namespace {
@@ -34,21 +35,18 @@ private:
     int _rewarded;
 };
 
-// Packs in document order; the preference facade reads them through this.
-class TestCatalogue : public CatalogueSource {
-public:
-    explicit TestCatalogue(std::vector<std::string> packs) : _packs(std::move(packs)) {}
-    bool HasPackList() const override { return true; }
-    std::size_t PackCount() const override { return _packs.size(); }
-    const std::string& PackName(std::size_t pack) const override { return _packs[pack]; }
-    int PackOrder(std::size_t pack) const override { return -static_cast<int>(pack); }
-    std::size_t PhotoCount(std::size_t) const override { return 1; }
-    const std::string& PhotoIconName(std::size_t, std::size_t) const override { return _icon; }
-
-private:
-    std::vector<std::string> _packs;
-    std::string _icon = "icon.jpg";
-};
+// A catalogue of packs in document order, ranked in that order.
+PackWrapper Catalogue(const std::vector<std::string>& names) {
+    PackWrapper catalogue;
+    int order = static_cast<int>(names.size());
+    for (const auto& name : names) {
+        Pack pack;
+        pack.Name = name;
+        pack.Order = order--;
+        catalogue.Packs.push_back(pack);
+    }
+    return catalogue;
+}
 
 // A headless engine with the game-master services of adverts, and a log kept line by line.
 class AdsTest : public ::testing::Test {
@@ -57,16 +55,18 @@ protected:
         Prefs::SetStore(store.get());
         AnalyticsSink::Clear();
         AnalyticsSink::Take();
+        HouseAds::SetView(std::make_shared<HouseAdLook>());
         engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {
             (level == LogLevel::Line ? lines : problems).emplace_back(text);
         });
     }
     ~AdsTest() override {
         AdsController::SetPacing(nullptr);
-        Prefs::SetCatalogue(nullptr);
+        Prefs::SetPackList(nullptr);
         Prefs::SetStore(nullptr);
         AdsController::TakeRecord();
         HouseAds::SetPredictedEcpm(0);
+        HouseAds::SetView(nullptr);
     }
 
     void StartServices(const ServiceSettings& settings = {}) {
@@ -110,7 +110,8 @@ TEST_P(Pacing, ComparesWholeSecondsBetweenTheStoredTimeAndNow) {
     log.SetEchoToStderr(false);
     std::vector<std::string> logged;
     log.AddSink([&](LogLevel, std::string_view text) { logged.emplace_back(text); });
-    EXPECT_EQ(CUtils::IsActionAvailableAt("show_ads", GetParam().pause, now, &log), GetParam().available);
+    EXPECT_EQ(StoredFlags::IsActionAvailableAt("show_ads", GetParam().pause, now, &log),
+              GetParam().available);
     ASSERT_EQ(logged.size(), 1u);
     const int delta = 128 * GetParam().storedSteps;
     EXPECT_EQ(logged[0],
@@ -129,16 +130,16 @@ INSTANTIATE_TEST_SUITE_P(Steps, Pacing,
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AdsTest, AnActionNeverStoredIsAvailableWithoutALogLine) {
-    EXPECT_TRUE(CUtils::IsActionAvailableAt("rewarded_video", 100000, 1766534400.0f, &engine.GetLog()));
+    EXPECT_TRUE(StoredFlags::IsActionAvailableAt("rewarded_video", 100000, 1766534400.0f, &engine.GetLog()));
     EXPECT_TRUE(TakeLines().empty());
 }
 
 TEST_F(AdsTest, StoredTimesAreTheCurrentClockRoundedToAFloatIn128SecondSteps) {
-    CUtils::SetActionTime("show_ads");
-    const double stored = CUtils::GetActionTime("show_ads");
+    StoredFlags::SetActionTime("show_ads");
+    const double stored = StoredFlags::GetActionTime("show_ads");
     EXPECT_EQ(std::fmod(stored, 128.0), 0.0);
-    EXPECT_LE(std::abs(stored - static_cast<double>(CUtils::GetCurrentTime())), 128.0);
-    EXPECT_EQ(CUtils::GetActionTime("never"), 0.0);
+    EXPECT_LE(std::abs(stored - static_cast<double>(StoredFlags::GetCurrentTime())), 128.0);
+    EXPECT_EQ(StoredFlags::GetActionTime("never"), 0.0);
 }
 
 // ---- starting the service --------------------------------------------------------------------
@@ -217,15 +218,15 @@ TEST_F(AdsTest, TheFirstInterstitialStoresTheTimeBeforeItShowsAndTheNextWaitsFor
               (std::vector<std::string>{"CanShowInterstitial", "callback onInterstitialClosed",
                                         "callback onInterstitialLoaded"}));
     // Ready again, but within the same 128 s step: delta 0 is short of 60.
-    Prefs::Store().SetFloat("show_ads_time", CUtils::GetCurrentTime());
+    Prefs::Store().SetFloat("show_ads_time", StoredFlags::GetCurrentTime());
     EXPECT_FALSE(AdsController::CanShowInterstitial());
-    Prefs::Store().SetFloat("show_ads_time", CUtils::GetCurrentTime() - 128.0f);
+    Prefs::Store().SetFloat("show_ads_time", StoredFlags::GetCurrentTime() - 128.0f);
     EXPECT_TRUE(AdsController::CanShowInterstitial());
 }
 
 TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
-    TestCatalogue catalogue({"Animals", "Cities", "Flowers"});
-    Prefs::SetCatalogue([&catalogue] { return &catalogue; });
+    const PackWrapper catalogue = Catalogue({"Animals", "Cities", "Flowers"});
+    Prefs::SetPackList([&catalogue] { return &catalogue; });
     Prefs::SetCurrentPackName("Animals");
     engine.Tree().RegisterScene(static_cast<int>(Scenes::Home), "Home", [](SceneTree&) {});
     StartServices();

@@ -16,11 +16,11 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
-#include "play/prefs.h"
 #include "services/frame_report.h"
 #include "services/frame_telemetry.pb.h"
 #include "services/service_host.h"
 #include "services/telemetry_controller.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {

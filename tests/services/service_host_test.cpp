@@ -11,12 +11,12 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
-#include "play/prefs.h"
 #include "services/analytics_helper.h"
 #include "services/analytics_service.h"
 #include "services/analytics_sink.h"
 #include "services/collector_server.h"
 #include "shell/c_utils.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {
