@@ -21,6 +21,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             out.headless = true;
         } else if (arg == "--rotation") {
             out.rotation = true;
+        } else if (arg == "--test-status") {
+            out.testStatus = true;
         } else if (arg == "--frame-report") {
             out.frameReport = true;
         } else if (arg == "--analytics-url" || arg == "--telemetry-url" || arg == "--ads-key" ||

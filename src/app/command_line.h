@@ -18,6 +18,7 @@ struct CommandLine {
     std::string image;   // open this picture directly as a puzzle
     int difficulty = 1;  // with image: the Difficulty value (0 to 4)
     bool rotation = false;
+    bool testStatus = false;  // write test_status.json for tests that play through real input
     bool help = false;
     bool frameReport = false;  // print the frame times kept in the data directory and exit
     ServiceSettings services;
@@ -26,7 +27,7 @@ struct CommandLine {
         "usage: pieceful [--headless] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
         "                [--demo ui|sprite] [--script FILE] [--image PATH [--difficulty N] [--rotation]]\n"
         "                [--analytics-url URL] [--telemetry-url URL] [--ads-key KEY] [--ecpm X]\n"
-        "                [--frame-report]\n"
+        "                [--frame-report] [--test-status]\n"
         "  --headless         no window and no sound device (1/60 s a frame)\n"
         "  --data-dir DIR     keep progress, settings, cache and log in DIR\n"
         "  --screenshot PATH  write a PNG of the first settled frame to PATH and exit\n"
@@ -39,7 +40,9 @@ struct CommandLine {
         "  --telemetry-url URL  upload frame-time reports here (default: keep them in the data directory)\n"
         "  --ads-key KEY        the advertising application key (48 lowercase hexadecimal characters)\n"
         "  --ecpm X             the revenue per thousand impressions the house adverts report\n"
-        "  --frame-report       print the frame times kept in the data directory per scene and exit\n";
+        "  --frame-report       print the frame times kept in the data directory per scene and exit\n"
+        "  --test-status      keep test_status.json in the data directory up to date, for tests\n"
+        "                     that play through real input\n";
 
     // Nothing on success, else what is wrong.
     static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);

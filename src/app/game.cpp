@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "app/script_driver.h"
 #include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
+#include "app/test_status_writer.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
 #include "platform/data_dir.h"
@@ -79,6 +81,12 @@ int RunGame(int argc, char** argv) {
         std::cout << CommandLine::Usage;
         return 0;
     }
+    auto resources = Resources::Locate();
+    if (!resources.ok()) {
+        std::cerr << "pieceful: " << resources.error() << '\n';
+        return 1;
+    }
+    const std::filesystem::path& resourceDir = resources.value();
 
     EngineOptions options;
     options.headless = args.headless;
@@ -118,7 +126,7 @@ int RunGame(int argc, char** argv) {
     ServiceHost outside(engine, args.services);
     HouseAds::SetView(std::make_shared<HouseAdLook>());
     SceneTree& tree = engine.Tree();
-    GameScenes::Register(tree, Resources::DefaultDir().string(), ServiceHost::AddGameMasterServices);
+    GameScenes::Register(tree, resourceDir.string(), ServiceHost::AddGameMasterServices);
 
     if (!args.script.empty()) {
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
@@ -133,10 +141,9 @@ int RunGame(int argc, char** argv) {
         // Until the gallery is there, the game opens straight on a puzzle: a demo photo at 35
         // tiles, or the picture asked for.
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
-        const std::string image =
-            args.image.empty()
-                ? (Resources::DefaultDir() / "catalogue" / "Nature_50" / "ladybird.jpg").string()
-                : args.image;
+        const std::string image = args.image.empty()
+                                      ? (resourceDir / "catalogue" / "Nature_50" / "ladybird.jpg").string()
+                                      : args.image;
         auto difficulty = static_cast<Difficulty>(args.image.empty() ? 1 : args.difficulty);
         if (auto opened = PuzzleLauncher::OpenImage(tree, image, difficulty, args.rotation); !opened.ok()) {
             std::cerr << "pieceful: " << opened.error() << '\n';
@@ -149,6 +156,7 @@ int RunGame(int argc, char** argv) {
     tree.DontDestroyOnLoad(control);
     if (!args.screenshot.empty()) control->AddComponent<ScreenshotAndQuit>(args.screenshot, &status);
     if (args.frames) control->AddComponent<QuitAfterFrames>(*args.frames);
+    if (args.testStatus) control->AddComponent<TestStatusWriter>();
     if (args.headless && !args.frames && args.screenshot.empty())
         engine.GetLog().Line("Running headless until quit; --frames N stops after N frames");
     engine.Run();
