@@ -45,7 +45,7 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--frames" || arg == "--demo" ||
-                   arg == "--script" || arg == "--image" || arg == "--difficulty") {
+                   arg == "--script" || arg == "--image" || arg == "--difficulty" || arg == "--frame-log") {
             const char* v = value();
             if (!v) return arg + " needs a value";
             if (arg == "--data-dir") {
@@ -54,6 +54,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
                 out.screenshot = v;
             } else if (arg == "--script") {
                 out.script = v;
+            } else if (arg == "--frame-log") {
+                out.frameLog = v;
             } else if (arg == "--image") {
                 out.image = v;
             } else if (arg == "--demo") {

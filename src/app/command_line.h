@@ -18,6 +18,7 @@ struct CommandLine {
     std::string image;   // open this picture directly as a puzzle
     int difficulty = 1;  // with image: the Difficulty value (0 to 4)
     bool rotation = false;
+    std::string frameLog;     // one line per frame: its number and milliseconds of work
     bool testStatus = false;  // write test_status.json for tests that play through real input
     bool help = false;
     bool frameReport = false;  // print the frame times kept in the data directory and exit
@@ -27,7 +28,7 @@ struct CommandLine {
         "usage: pieceful [--headless] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
         "                [--demo ui|sprite] [--script FILE] [--image PATH [--difficulty N] [--rotation]]\n"
         "                [--analytics-url URL] [--telemetry-url URL] [--ads-key KEY] [--ecpm X]\n"
-        "                [--frame-report] [--test-status]\n"
+        "                [--frame-report] [--frame-log FILE] [--test-status]\n"
         "  --headless         no window and no sound device (1/60 s a frame)\n"
         "  --data-dir DIR     keep progress, settings, cache and log in DIR\n"
         "  --screenshot PATH  write a PNG of the first settled frame to PATH and exit\n"
@@ -41,6 +42,8 @@ struct CommandLine {
         "  --ads-key KEY        the advertising application key (48 lowercase hexadecimal characters)\n"
         "  --ecpm X             the revenue per thousand impressions the house adverts report\n"
         "  --frame-report       print the frame times kept in the data directory per scene and exit\n"
+        "  --frame-log FILE   write each frame's number, milliseconds of work, whether it was\n"
+        "                     drawn and its blended and opaque areas (in windows) to FILE\n"
         "  --test-status      keep test_status.json in the data directory up to date, for tests\n"
         "                     that play through real input\n";
 

@@ -94,6 +94,7 @@ int RunGame(int argc, char** argv) {
     if (args.headless) options.fixedStep = 1.0f / 60.0f;
     // Nobody looks at a headless frame unless it is a screenshot.
     options.drawHeadless = false;
+    options.frameLog = args.frameLog;
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
     auto root = DataDir::DefaultRoot(args.dataDir);

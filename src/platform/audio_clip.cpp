@@ -104,7 +104,21 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
         return MakeSilent(name);
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromBytes(name, std::move(bytes), log);
+    auto clip = FromBytes(name, std::move(bytes), log);
+    if (!clip->IsSilent()) {
+        std::vector<std::uint8_t>().swap(clip->_bytes);
+        clip->_path = path;
+    }
+    return clip;
+}
+
+const std::vector<std::uint8_t>& AudioClip::Bytes() const {
+    if (!_path.empty()) {
+        std::ifstream in(_path, std::ios::binary);
+        _bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        _path.clear();
+    }
+    return _bytes;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::vector<std::uint8_t> bytes, Log& log) {

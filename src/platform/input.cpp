@@ -24,6 +24,7 @@ void Input::BeginFrame() {
 
     auto queue = std::move(_queue);
     _queue.clear();
+    _eventsThisFrame = !queue.empty();
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const auto& e = queue[i];
         switch (e.kind) {

@@ -45,6 +45,10 @@ public:
     }
 
     void BeginFrame();
+    // Nothing arrived for this frame, nothing waits for the next and no pointer is held.
+    bool Quiet() const {
+        return !_eventsThisFrame && _queue.empty() && !_held && !_pendingUp && _touches.empty();
+    }
 
 private:
     std::vector<InputEvent> _queue;
@@ -59,6 +63,7 @@ private:
     bool _focused = true;
     bool _quit = false;
     bool _resized = false;
+    bool _eventsThisFrame = false;
     int _resizeW = 0, _resizeH = 0;
 };
 

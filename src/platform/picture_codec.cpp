@@ -344,6 +344,7 @@ Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::i
 Result<std::vector<std::uint8_t>> PictureCodec::EncodePng(const Picture& picture) {
     using R = Result<std::vector<std::uint8_t>>;
     if (picture.Empty()) return R::Error("cannot encode an empty picture");
+    if (picture.Channels() != 4) return R::Error("cannot encode an alpha-only picture");
     PngWrite s;
     s.picture = &picture;
     if (!EncodePngInto(s)) return R::Error("cannot encode PNG: " + s.error);
@@ -353,6 +354,7 @@ Result<std::vector<std::uint8_t>> PictureCodec::EncodePng(const Picture& picture
 Result<std::vector<std::uint8_t>> PictureCodec::EncodeJpeg(const Picture& picture, int quality) {
     using R = Result<std::vector<std::uint8_t>>;
     if (picture.Empty()) return R::Error("cannot encode an empty picture");
+    if (picture.Channels() != 4) return R::Error("cannot encode an alpha-only picture");
     if (quality < 1 || quality > 100)
         return R::Error("JPEG quality " + std::to_string(quality) + " is outside 1 to 100");
     JpegWrite s;

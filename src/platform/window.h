@@ -26,8 +26,11 @@ public:
     int PixelWidth() const;
     int PixelHeight() const;
 
-    // Moves every pending SDL event into input, in order.
-    void PollEvents(Input& input);
+    // Moves every pending SDL event into input, in order. True when the window must be drawn
+    // again even if nothing in it changed (uncovered, resized, shown).
+    bool PollEvents(Input& input);
+    // Sleeps until an event is pending or the milliseconds have passed.
+    void WaitForEvent(int milliseconds);
 
 private:
     explicit Window(SDL_Window* window);

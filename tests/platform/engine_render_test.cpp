@@ -156,23 +156,7 @@ TEST_F(EngineRenderTest, WithDrawingOffAScreenshotStillShowsTheLatestFrame) {
 }
 
 // Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (_old)
-            ::setenv(_name, _old->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test::ScopedEnv;
 
 TEST_F(EngineRenderTest, AWindowThatCannotOpenIsReportedAndTheEngineRunsOffscreen) {
     ScopedEnv video("SDL_VIDEODRIVER", "no-such-driver");
