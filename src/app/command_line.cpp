@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/data_dir.h"
+
 namespace pf {
 
 namespace {
@@ -49,6 +51,7 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             const char* v = value();
             if (!v) return arg + " needs a value";
             if (arg == "--data-dir") {
+                if (auto usable = DataDir::CheckGiven(v); !usable) return "--data-dir: " + usable.error();
                 out.dataDir = v;
             } else if (arg == "--screenshot") {
                 out.screenshot = v;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 
 #include "app/command_line.h"
 #include "app/game_scenes.h"
@@ -13,15 +15,19 @@
 #include "app/script_driver.h"
 #include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
+#include "app/store_notice.h"
 #include "app/test_status_writer.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/file_reader.h"
 #include "platform/game_object.h"
+#include "platform/instance_lock.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 #include "play/puzzle_launcher.h"
 #include "services/frame_report.h"
 #include "services/house_ads.h"
@@ -61,11 +67,12 @@ private:
 
 int RunScript(Engine& engine, const std::string& file) {
     if (file == "-") return RunScriptDriver(engine, std::cin, std::cout, std::cerr);
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << "pieceful: cannot read the script " << file << '\n';
+    auto text = FileReader::ReadText(file);
+    if (!text) {
+        std::cerr << "pieceful: cannot read the script: " << text.error() << '\n';
         return 2;
     }
+    std::istringstream in(std::move(text).value());
     return RunScriptDriver(engine, in, std::cout, std::cerr);
 }
 
@@ -98,7 +105,15 @@ int RunGame(int argc, char** argv) {
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
     auto root = DataDir::DefaultRoot(args.dataDir);
+    std::optional<InstanceLock> lock;
     if (root.ok()) {
+        auto taken = InstanceLock::Take(root.value());
+        if (!taken) {
+            std::cerr << "pieceful: " << taken.error() << '\n';
+            if (!args.headless && HasDisplay()) Window::ShowError("Pieceful", "Pieceful is " + taken.error());
+            return 1;
+        }
+        lock.emplace(std::move(taken).value());
         options.dataDir = root.value().string();
     } else {
         std::cerr << "pieceful: no data directory (" << root.error() << "); progress will not be kept\n";
@@ -127,6 +142,9 @@ int RunGame(int argc, char** argv) {
     ServiceHost outside(engine, args.services);
     HouseAds::SetView(std::make_shared<HouseAdLook>());
     SceneTree& tree = engine.Tree();
+    GameObject* notice = tree.CreateObject("StoreNotice");
+    tree.DontDestroyOnLoad(notice);
+    notice->AddComponent<StoreNotice>();
     GameScenes::Register(tree, resourceDir.string(), ServiceHost::AddGameMasterServices);
 
     if (!args.script.empty()) {

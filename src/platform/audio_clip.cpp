@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_reader.h"
 #include "platform/log.h"
 
 namespace pf {
@@ -98,13 +99,12 @@ std::shared_ptr<AudioClip> AudioClip::MakeSilent(std::string name) {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
     std::string name = std::filesystem::path(path).stem().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.Warning("Sound " + path + " not found; it stays silent");
+    auto bytes = FileReader::Read(path);
+    if (!bytes) {
+        log.Warning("Sound " + path + " not found (" + bytes.error() + "); it stays silent");
         return MakeSilent(name);
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto clip = FromBytes(name, std::move(bytes), log);
+    auto clip = FromBytes(name, std::move(bytes).value(), log);
     if (!clip->IsSilent()) {
         std::vector<std::uint8_t>().swap(clip->_bytes);
         clip->_path = path;
@@ -114,8 +114,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
 
 const std::vector<std::uint8_t>& AudioClip::Bytes() const {
     if (!_path.empty()) {
-        std::ifstream in(_path, std::ios::binary);
-        _bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        auto bytes = FileReader::Read(_path);
+        if (bytes) _bytes = std::move(bytes).value();
         _path.clear();
     }
     return _bytes;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -14,6 +15,11 @@ namespace pf {
 namespace {
 
 std::once_flag curlInit;
+
+struct Upload {
+    std::string body;
+    std::string contentType;
+};
 
 std::string SchemeOf(const std::string& url) {
     auto colon = url.find("://");
@@ -24,8 +30,8 @@ std::string SchemeOf(const std::string& url) {
     return scheme;
 }
 
-bool Fetchable(const std::string& scheme) {
-    return scheme == "http" || scheme == "https" || scheme == "file";
+bool Fetchable(const std::string& scheme, HttpOrigin origin) {
+    return scheme == "http" || scheme == "https" || (scheme == "file" && origin == HttpOrigin::Trusted);
 }
 
 // A body can only be sent to a server.
@@ -33,12 +39,45 @@ bool Postable(const std::string& scheme) {
     return scheme == "http" || scheme == "https";
 }
 
-struct Request {
-    std::string url;
-    bool post = false;
-    std::string body;
-    std::string contentType;
-};
+// One curl setting that a rule rests on: a setting curl does not take fails the request.
+template <class T>
+bool Set(CURL* e, CURLoption option, T value, const char* name, std::string& failed) {
+    if (!failed.empty()) return false;
+    CURLcode code = curl_easy_setopt(e, option, value);
+    if (code == CURLE_OK) return true;
+    failed = std::string(name) + ": " + curl_easy_strerror(code);
+    return false;
+}
+
+// The rules of every request, whatever its method: which protocols it and its redirects may
+// use, and the limits on time and size. Empty on success, else the setting that failed.
+std::string SetSafetyOptions(CURL* e, const std::string& url, HttpOrigin origin, const HttpOptions& options) {
+    std::string failed;
+    const std::string scheme = SchemeOf(url);
+    const bool file = scheme == "file";
+    Set(e, CURLOPT_PROTOCOLS_STR, origin == HttpOrigin::Trusted ? "http,https,file" : "http,https",
+        "CURLOPT_PROTOCOLS_STR", failed);
+    // A server must not be able to send us to a local file, nor from https down to http.
+    Set(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https",
+        "CURLOPT_REDIR_PROTOCOLS_STR", failed);
+    Set(e, CURLOPT_FOLLOWLOCATION, file ? 0L : 1L, "CURLOPT_FOLLOWLOCATION", failed);
+    Set(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects), "CURLOPT_MAXREDIRS", failed);
+    Set(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()),
+        "CURLOPT_CONNECTTIMEOUT_MS", failed);
+    Set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()), "CURLOPT_TIMEOUT_MS", failed);
+    Set(e, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond, "CURLOPT_LOW_SPEED_LIMIT", failed);
+    Set(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()), "CURLOPT_LOW_SPEED_TIME",
+        failed);
+    // Refuses at once when the length is announced; the body callback covers the rest.
+    Set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes),
+        "CURLOPT_MAXFILESIZE_LARGE", failed);
+    Set(e, CURLOPT_SSL_VERIFYPEER, 1L, "CURLOPT_SSL_VERIFYPEER", failed);
+    Set(e, CURLOPT_SSL_VERIFYHOST, 2L, "CURLOPT_SSL_VERIFYHOST", failed);
+    if (!options.caFile.empty()) Set(e, CURLOPT_CAINFO, options.caFile.c_str(), "CURLOPT_CAINFO", failed);
+    Set(e, CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL", failed);
+    return failed;
+}
+
 }  // namespace
 
 // Owns the curl multi handle; everything of curl happens on its thread.
@@ -61,10 +100,10 @@ public:
         curl_multi_cleanup(_multi);
     }
 
-    void Add(RequestId id, Request request) {
+    void Add(RequestId id, std::string url, HttpOrigin origin, std::optional<Upload> upload = std::nullopt) {
         {
             std::lock_guard lock(_mutex);
-            _incoming.emplace_back(id, std::move(request));
+            _incoming.push_back({id, std::move(url), origin, std::move(upload)});
         }
         curl_multi_wakeup(_multi);
     }
@@ -83,6 +122,13 @@ public:
     }
 
 private:
+    struct Incoming {
+        RequestId id;
+        std::string url;
+        HttpOrigin origin;
+        std::optional<Upload> upload;  // a POST's body
+    };
+
     struct Transfer {
         RequestId id = 0;
         std::string url;
@@ -107,44 +153,49 @@ private:
         return bytes;
     }
 
-    void Start(RequestId id, Request request) {
+    void Start(const Incoming& request) {
         auto t = std::make_unique<Transfer>();
-        t->id = id;
-        t->url = std::move(request.url);
-        t->method = request.post ? "POST" : "GET";
+        t->id = request.id;
+        t->url = request.url;
+        t->method = request.upload ? "POST" : "GET";
         t->cap = _options.maxBodyBytes;
         CURL* e = curl_easy_init();
-        t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-        if (request.post) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.data());
-            // A redirected upload stays an upload instead of turning into a GET.
-            curl_easy_setopt(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
-            t->headers = curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str());
-            t->headers = curl_slist_append(t->headers, "Expect:");  // no 100-continue round trip
-            curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+        if (!e) {
+            Refuse(request.id, t->method + " " + t->url + " refused: curl cannot start a transfer");
+            return;
         }
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error.data());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        // A server must not be able to send us to a local file.
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(_options.maxRedirects));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_options.connectTimeout.count()));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(_options.totalTimeout.count()));
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, _options.lowSpeedBytesPerSecond);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_options.lowSpeedTime.count()));
-        // Refuses at once when the length is announced; OnBody covers the rest.
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_options.maxBodyBytes));
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Pieceful/" PIECEFUL_VERSION);
-        curl_multi_add_handle(_multi, e);
+        t->easy = e;
+        std::string failed = SetSafetyOptions(e, t->url, request.origin, _options);
+        Set(e, CURLOPT_URL, t->url.c_str(), "CURLOPT_URL", failed);
+        Set(e, CURLOPT_PRIVATE, t.get(), "CURLOPT_PRIVATE", failed);
+        Set(e, CURLOPT_ERRORBUFFER, t->error.data(), "CURLOPT_ERRORBUFFER", failed);
+        Set(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody, "CURLOPT_WRITEFUNCTION", failed);
+        Set(e, CURLOPT_WRITEDATA, t.get(), "CURLOPT_WRITEDATA", failed);
+        Set(e, CURLOPT_ACCEPT_ENCODING, "", "CURLOPT_ACCEPT_ENCODING", failed);
+        Set(e, CURLOPT_USERAGENT, "Pieceful/" PIECEFUL_VERSION, "CURLOPT_USERAGENT", failed);
+        if (const Upload* upload = request.upload ? &*request.upload : nullptr) {
+            Set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload->body.size()),
+                "CURLOPT_POSTFIELDSIZE_LARGE", failed);
+            Set(e, CURLOPT_COPYPOSTFIELDS, upload->body.data(), "CURLOPT_COPYPOSTFIELDS", failed);
+            // A redirected upload stays an upload instead of turning into a GET.
+            Set(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL), "CURLOPT_POSTREDIR", failed);
+            t->headers = curl_slist_append(nullptr, ("Content-Type: " + upload->contentType).c_str());
+            t->headers = curl_slist_append(t->headers, "Expect:");  // no 100-continue round trip
+            Set(e, CURLOPT_HTTPHEADER, t->headers, "CURLOPT_HTTPHEADER", failed);
+        }
+        if (failed.empty() && curl_multi_add_handle(_multi, e) != CURLM_OK) failed = "curl_multi_add_handle";
+        if (!failed.empty()) {
+            curl_easy_cleanup(e);
+            curl_slist_free_all(t->headers);
+            Refuse(request.id, t->method + " " + t->url + " refused: curl did not take " + failed);
+            return;
+        }
         _active.push_back(std::move(t));
+    }
+
+    void Refuse(RequestId id, std::string why) {
+        std::lock_guard lock(_mutex);
+        _done.emplace_back(id, Result<HttpResponse>::Error(std::move(why)));
     }
 
     void Drop(Transfer& t) {
@@ -177,14 +228,14 @@ private:
         bool http = SchemeOf(response.url) != "file";
         // An upload's caller tells a refusal from throttling by the status, so only GET fails here.
         if (http && t.method == "GET" && (status < 200 || status > 299))
-            return R::Error(t.method + " " + t.url + ": HTTP status " + std::to_string(status));
+            return R::Error("GET " + t.url + ": HTTP status " + std::to_string(status));
         response.body = std::move(t.body);
         return R::Ok(std::move(response));
     }
 
     void Run() {
         for (;;) {
-            std::vector<std::pair<RequestId, Request>> incoming;
+            std::vector<Incoming> incoming;
             std::vector<RequestId> cancelled;
             {
                 std::lock_guard lock(_mutex);
@@ -192,7 +243,7 @@ private:
                 incoming.swap(_incoming);
                 cancelled.swap(_cancelled);
             }
-            for (auto& [id, request] : incoming) Start(id, std::move(request));
+            for (const Incoming& request : incoming) Start(request);
             for (RequestId id : cancelled) {
                 auto it = std::find_if(_active.begin(), _active.end(), [id](auto& t) { return t->id == id; });
                 if (it == _active.end()) continue;
@@ -227,7 +278,7 @@ private:
 
     std::mutex _mutex;
     bool _stop = false;
-    std::vector<std::pair<RequestId, Request>> _incoming;
+    std::vector<Incoming> _incoming;
     std::vector<RequestId> _cancelled;
     std::vector<std::pair<RequestId, Result<HttpResponse>>> _done;
 };
@@ -237,15 +288,17 @@ HttpClient::HttpClient(HttpOptions options)
 
 HttpClient::~HttpClient() = default;
 
-HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone) {
+HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpOrigin origin) {
     RequestId id = ++_nextId;
     _callbacks.emplace(id, std::move(onDone));
     std::string scheme = SchemeOf(url);
-    if (!Fetchable(scheme)) {
-        std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
+    if (!Fetchable(scheme, origin)) {
+        std::string why = scheme.empty()     ? "not an address"
+                          : scheme == "file" ? "a file address from outside data"
+                                             : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: " + why));
     } else {
-        _worker->Add(id, Request{url, false, {}, {}});
+        _worker->Add(id, url, origin);
     }
     return id;
 }
@@ -259,24 +312,33 @@ HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
         std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: " + why));
     } else {
-        _worker->Add(id, Request{url, true, std::move(body), contentType});
+        _worker->Add(id, url, HttpOrigin::Outside, Upload{std::move(body), contentType});
     }
     return id;
 }
 
 HttpClient::RequestId HttpClient::GetText(const std::string& url,
-                                          std::function<void(Result<std::string>)> onDone) {
-    return Get(url, [onDone = std::move(onDone)](Result<HttpResponse> r) {
-        onDone(r.ok() ? Result<std::string>::Ok(r.value().Text()) : Result<std::string>::Error(r.error()));
-    });
+                                          std::function<void(Result<std::string>)> onDone,
+                                          HttpOrigin origin) {
+    return Get(
+        url,
+        [onDone = std::move(onDone)](Result<HttpResponse> r) {
+            onDone(r.ok() ? Result<std::string>::Ok(r.value().Text())
+                          : Result<std::string>::Error(r.error()));
+        },
+        origin);
 }
 
 HttpClient::RequestId HttpClient::GetBytes(const std::string& url,
-                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone) {
+                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
+                                           HttpOrigin origin) {
     using Bytes = Result<std::vector<std::uint8_t>>;
-    return Get(url, [onDone = std::move(onDone)](Result<HttpResponse> r) {
-        onDone(r.ok() ? Bytes::Ok(std::move(r).value().body) : Bytes::Error(r.error()));
-    });
+    return Get(
+        url,
+        [onDone = std::move(onDone)](Result<HttpResponse> r) {
+            onDone(r.ok() ? Bytes::Ok(std::move(r).value().body) : Bytes::Error(r.error()));
+        },
+        origin);
 }
 
 bool HttpClient::Cancel(RequestId id) {

@@ -22,6 +22,15 @@ struct HttpOptions {
     int maxRedirects = 5;
     // A larger body is refused while it arrives, whatever the server announced.
     std::size_t maxBodyBytes = 64u * 1024 * 1024;
+    // Certificates to trust instead of the system's (a test server's own); empty: the system's.
+    std::string caFile;
+};
+
+// Where an address comes from decides what it may reach: a document fetched over the network
+// must never make the game read a local file.
+enum class HttpOrigin {
+    Outside,  // from fetched data (catalogue picture addresses): http and https only
+    Trusted,  // from the settings or the built-in defaults: file addresses too
 };
 
 struct HttpResponse {
@@ -34,11 +43,12 @@ struct HttpResponse {
 
 // HTTP GET and POST that never hold up a frame: transfers run on a worker thread and each
 // completion is handed to its callback on the thread that calls Poll (the main thread, once per
-// frame, for the engine's client). Only http, https and file addresses are fetched and only http
-// and https ones posted to; redirects may lead to http and https only. For GET a non-2xx status
-// is a failure that names the status; a POST answered with any status succeeds and the caller
-// reads the status. Callbacks of requests still running when the client is destroyed are never
-// called.
+// frame, for the engine's client). Only http and https addresses are fetched, and file addresses
+// of Trusted origin; only http and https ones are posted to; redirects may lead to http and https
+// only, and from https to https only. Every curl setting that carries one of these rules or a
+// limit is checked: one that does not take refuses the request. For GET a non-2xx status is a
+// failure that names the status; a POST answered with any status succeeds and the caller reads
+// the status. Callbacks of requests still running when the client is destroyed are never called.
 class HttpClient {
 public:
     using RequestId = std::uint64_t;
@@ -49,10 +59,12 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    RequestId Get(const std::string& url, Callback onDone);
-    RequestId GetText(const std::string& url, std::function<void(Result<std::string>)> onDone);
-    RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone);
-    // Sends body with the given Content-Type; the same time and size limits as GET.
+    RequestId Get(const std::string& url, Callback onDone, HttpOrigin origin = HttpOrigin::Outside);
+    RequestId GetText(const std::string& url, std::function<void(Result<std::string>)> onDone,
+                      HttpOrigin origin = HttpOrigin::Outside);
+    RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
+                       HttpOrigin origin = HttpOrigin::Outside);
+    // Sends body with the given Content-Type, under the same rules and limits as GET.
     RequestId Post(const std::string& url, std::string body, const std::string& contentType, Callback onDone);
 
     // The callback will not be called. False when the request already completed or is unknown.

@@ -109,4 +109,8 @@ void Window::WaitForEvent(int milliseconds) {
     SDL_WaitEventTimeout(nullptr, std::max(milliseconds, 0));
 }
 
+bool Window::ShowError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 }  // namespace pf

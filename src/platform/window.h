@@ -32,6 +32,10 @@ public:
     // Sleeps until an event is pending or the milliseconds have passed.
     void WaitForEvent(int milliseconds);
 
+    // A message the player must see before the game can go on (or stop): a small dialog with
+    // an OK button, waiting until it is closed. False when no dialog can be shown.
+    static bool ShowError(const std::string& title, const std::string& message);
+
 private:
     explicit Window(SDL_Window* window);
     void RefreshSizes();

@@ -77,7 +77,8 @@ TEST_P(PieceSnap, APieceLandsWholeCellsAwayAndNeverLeavesTheBoardEntirely) {
 }
 
 TEST_F(DragPiece, AFixedPieceBlinksAtZoomOneAndDoesNotMove) {
-    Piece* piece = OpenWithPiece({28, 29}, true);
+    // The bottom row and one tile above it, at home: two corners on one edge fix it.
+    Piece* piece = OpenWithPiece({28, 29, 30, 31, 32, 33, 34, 21}, true);
     ASSERT_NE(piece, nullptr);
     auto* group = piece->canvasGroup.Get();
     ASSERT_NE(group, nullptr);
@@ -94,7 +95,8 @@ TEST_F(DragPiece, AFixedPieceBlinksAtZoomOneAndDoesNotMove) {
 }
 
 TEST_F(DragPiece, AFixedPieceOnAZoomedBoardPansTheBoard) {
-    Piece* piece = OpenWithPiece({28, 29}, true);
+    // The bottom row and one tile above it, at home: two corners on one edge fix it.
+    Piece* piece = OpenWithPiece({28, 29, 30, 31, 32, 33, 34, 21}, true);
     ASSERT_NE(piece, nullptr);
     Click(FindButton("zoom"));
     Frames(5);
