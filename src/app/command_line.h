@@ -23,13 +23,16 @@ struct CommandLine {
     bool help = false;
     bool frameReport = false;  // print the frame times kept in the data directory and exit
     ServiceSettings services;
+    int width = 1280;  // the window, or the headless frame, in pixels
+    int height = 720;
 
     static constexpr const char* Usage =
-        "usage: pieceful [--headless] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
+        "usage: pieceful [--headless] [--size WxH] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
         "                [--demo ui|sprite] [--script FILE] [--image PATH [--difficulty N] [--rotation]]\n"
         "                [--analytics-url URL] [--telemetry-url URL] [--ads-key KEY] [--ecpm X]\n"
         "                [--frame-report] [--frame-log FILE] [--test-status]\n"
         "  --headless         no window and no sound device (1/60 s a frame)\n"
+        "  --size WxH         window (or headless frame) size in pixels, default 1280x720\n"
         "  --data-dir DIR     keep progress, settings, cache and log in DIR\n"
         "  --screenshot PATH  write a PNG of the first settled frame to PATH and exit\n"
         "  --frames N         run N frames and exit\n"
