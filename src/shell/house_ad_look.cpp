@@ -38,13 +38,32 @@ HouseAdView::Parts HouseAdLook::BuildBanner(SceneTree& tree, GameObject* space, 
     auto* view = ShellLook::Stretched(tree, "HouseBanner", space);
     view->SetSizeDelta({-6, -6});
     ShellLook::RoundedImage(view->Owner(), CardColour, 13)->raycastTarget = false;
-    Icon(tree, view->Owner(), pack, tall ? Vec2{0.5f, 1} : Vec2{0, 0.5f}, tall ? Vec2{0, -72} : Vec2{66, 0},
-         96);
-    auto* name = ShellLook::Placed(tree, "Name", view->Owner(), tall ? Vec2{0.5f, 0.5f} : Vec2{0.45f, 0.5f},
-                                   tall ? Vec2{0, -20} : Vec2{0, 0}, {190, 60});
-    ShellLook::Label(tree, name->Owner(), pack, 28, ShellLook::Ink)->SetStyle(FontStyle::Bold);
-    Button* play = ShellLook::TextButton(tree, view->Owner(), "Play", tall ? Vec2{0.5f, 0} : Vec2{1, 0.5f},
-                                         tall ? Vec2{0, 48} : Vec2{-90, 0}, {150, 62}, ShellLook::Coral);
+    // Parts placed by fractions of the space, which the puzzle screen sizes by the window's shape.
+    const Vec2 size =
+        space->GetComponent<RectTransform>() ? space->GetComponent<RectTransform>()->Size() : Vec2{};
+    const float iconSide = tall ? (size.y > 0 ? size.y * 0.34f : 60) : (size.y > 0 ? size.y * 0.7f : 80);
+    Icon(tree, view->Owner(), pack, Centre, {0, 0}, iconSide);
+    auto* name = ShellLook::Stretched(tree, "Name", view->Owner());
+    ShellLook::Label(tree, name->Owner(), pack, tall ? 24 : 30, ShellLook::Ink)->SetStyle(FontStyle::Bold);
+    Button* play =
+        ShellLook::TextButton(tree, view->Owner(), "Play", Centre, {0, 0}, {0, 0}, ShellLook::Coral);
+    if (Text* label = play->Owner()->GetComponentInChildren<Text>()) label->SetFontSize(tall ? 28 : 34);
+    auto place = [](GameObject* object, Vec2 min, Vec2 max) {
+        auto* rt = object->GetComponent<RectTransform>();
+        rt->SetAnchors(min, max);
+        rt->SetSizeDelta({0, 0});
+        rt->SetAnchoredPosition({0, 0});
+    };
+    auto* iconRt = view->Owner()->FindChild("Icon")->GetComponent<RectTransform>();
+    if (tall) {
+        iconRt->SetAnchors({0.5f, 0.78f}, {0.5f, 0.78f});
+        place(name->Owner(), {0.04f, 0.40f}, {0.96f, 0.60f});
+        place(play->Owner(), {0.14f, 0.07f}, {0.86f, 0.35f});
+    } else {
+        iconRt->SetAnchors({0.1f, 0.5f}, {0.1f, 0.5f});
+        place(name->Owner(), {0.2f, 0.1f}, {0.62f, 0.9f});
+        place(play->Owner(), {0.66f, 0.2f}, {0.96f, 0.8f});
+    }
     play->onClick.Add(std::move(onPlay));
     return Parts{view->Owner(), play->Owner(), nullptr, nullptr};
 }
