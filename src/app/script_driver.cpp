@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "app/driver_gallery.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
 #include "app/driver_puzzle_view.h"
@@ -33,7 +34,8 @@ ScriptDriver::ScriptDriver(Engine& engine)
     : _engine(engine),
       _frames(engine),
       _pointer(_frames),
-      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)) {}
+      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
+      _gallery(std::make_unique<DriverGallery>(_frames, _pointer)) {}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -90,6 +92,7 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
     }
     if (command == "click" && line.ArgCount() == 1 && (line.Arg(0) == "ad" || line.Arg(0) == "ad-close"))
         return ClickAd(line.Arg(0) == "ad-close");
+    if (_gallery->Handles(line)) return _gallery->Execute(line);
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
@@ -97,7 +100,8 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
-        "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log";
+        "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log|gallery|"
+        "dialog";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -132,6 +136,10 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _puzzle->DumpPieces(out);
     } else if (what == "zoom") {
         return _puzzle->DumpZoom(out);
+    } else if (what == "gallery") {
+        return _gallery->DumpGallery(out);
+    } else if (what == "dialog") {
+        return _gallery->DumpDialog(out);
     } else {
         return R::Error("nothing called '" + what + "' to dump; " + Usage);
     }

@@ -14,6 +14,7 @@ namespace pf {
 
 class Engine;
 class DriverLine;
+class DriverGallery;
 class DriverPuzzle;
 
 // Plays a script of player actions and queries against the game's real scenes (see the README's
@@ -48,6 +49,7 @@ private:
     DriverFrames _frames;
     DriverPointer _pointer;
     std::unique_ptr<DriverPuzzle> _puzzle;
+    std::unique_ptr<DriverGallery> _gallery;
     std::size_t _soundsSeen = 0;
     std::int64_t _lastEventId = 0;  // the queue id of the last event dumped
 };

@@ -35,12 +35,14 @@ TEST(FrameReportBinary, PrintsThePercentilesOfTheFramesARunKept) {
     EXPECT_NE(Slurp(dir / "empty.txt").find("no frame times kept"), std::string::npos)
         << Slurp(dir / "empty.txt");
 
+    const std::string photo = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Patterns_20/bokeh_lights.jpg";
     for (int run = 0; run < 2; ++run)
-        ASSERT_EQ(RunGame("--headless " + data + " --frames 90", dir / "run.txt"), 0);
+        ASSERT_EQ(RunGame("--headless " + data + " --frames 90 --image '" + photo + "'", dir / "run.txt"), 0)
+            << Slurp(dir / "run.txt");
     ASSERT_EQ(RunGame(data + " --frame-report", dir / "report.txt"), 0);
     const std::string report = Slurp(dir / "report.txt");
     EXPECT_NE(report.find("frame report: 2 of 2 files"), std::string::npos) << report;
-    // Headless runs step 1/60 s a frame; the game opens on a puzzle.
+    // Headless runs step 1/60 s a frame; --image opens the puzzle screen.
     EXPECT_NE(report.find("scene Main frames "), std::string::npos) << report;
     EXPECT_NE(report.find("p50 16.7 ms p90 16.7 ms p99 16.7 ms max 16.7 ms"), std::string::npos) << report;
     std::filesystem::remove_all(dir);
