@@ -31,6 +31,10 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "play/puzzle_launcher.h"
+#include "services/frame_report.h"
+#include "services/house_ads.h"
+#include "services/service_host.h"
+#include "shell/house_ad_look.h"
 #include "state/difficulty.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
@@ -133,6 +137,12 @@ int RunGame(int argc, char** argv) {
     } else {
         std::cerr << "pieceful: no data directory (" << root.error() << "); progress will not be kept\n";
     }
+    if (args.frameReport) {
+        // Reads files only: no window, no sound, nothing started.
+        if (!root.ok()) return 1;
+        std::cout << FrameReport::Build(DataDir(root.value()));
+        return 0;
+    }
     Engine engine(options);
     if (!engine.OpenError().empty()) {
         if (!HasDisplay())
@@ -148,11 +158,13 @@ int RunGame(int argc, char** argv) {
     engine.GetLog().Line("Pieceful " + Device::Version() + " starting");
 
     GameServices services(engine);
+    ServiceHost outside(engine, args.services);
+    HouseAds::SetView(std::make_shared<HouseAdLook>());
     SceneTree& tree = engine.Tree();
     GameObject* notice = tree.CreateObject("StoreNotice");
     tree.DontDestroyOnLoad(notice);
     notice->AddComponent<StoreNotice>();
-    GameScenes::Register(tree, resourceDir.string());
+    GameScenes::Register(tree, resourceDir.string(), ServiceHost::AddGameMasterServices);
 
     if (!args.script.empty()) {
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));

@@ -83,10 +83,11 @@ void BuildToast(SceneTree& tree, GameObject* root) {
 
 }  // namespace
 
-Template GameScenes::GameMasterTemplate(const std::string& resourceDir) {
-    return [resourceDir](SceneTree& tree, GameObject* parent) -> GameObject* {
+Template GameScenes::GameMasterTemplate(const std::string& resourceDir, ServiceAdder addServices) {
+    return [resourceDir, addServices](SceneTree& tree, GameObject* parent) -> GameObject* {
         GameObject* root = tree.CreateObject("GameMaster", parent);
         root->AddComponent<GameMaster>();  // first: a copy removes itself before the rest wakes
+        if (addServices && !root->IsDestroyed()) addServices(tree, root);
         root->AddComponent<ConfigController>();
         root->AddComponent<DialogController>();
         auto* sound = root->AddComponent<Sound>();
@@ -125,8 +126,8 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
         });
 }
 
-void GameScenes::Register(SceneTree& tree, const std::string& resourceDir) {
-    Template gameMaster = GameMasterTemplate(resourceDir);
+void GameScenes::Register(SceneTree& tree, const std::string& resourceDir, ServiceAdder addServices) {
+    Template gameMaster = GameMasterTemplate(resourceDir, std::move(addServices));
     tree.RegisterScene(static_cast<int>(Scenes::Splash), "Splash",
                        [gameMaster](SceneTree& t) { SplashScene::Build(t, gameMaster); });
     tree.RegisterScene(static_cast<int>(Scenes::Home), "Home",
