@@ -1,12 +1,11 @@
 #include "app/app_gallery_host.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine.h"
+#include "platform/file_reader.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/picture_codec.h"
@@ -47,9 +46,9 @@ Result<void> AppGalleryHost::LoadBuiltInCatalogue() {
 
 Result<void> AppGalleryHost::LoadCatalogue(const std::filesystem::path& document,
                                            const std::string& baseUrl) {
-    std::ifstream in(document);
-    if (!in) return Result<void>::Error("cannot read the catalogue " + document.string());
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    auto text = FileReader::ReadText(document);
+    if (!text) return Result<void>::Error("cannot read the catalogue: " + text.error());
+    nlohmann::json json = nlohmann::json::parse(text.value(), nullptr, false);
     if (!json.is_object() || !json.contains("p") || !json["p"].is_array())
         return Result<void>::Error("the catalogue " + document.string() + " is not a pack list");
     PackWrapper wrapper;
@@ -109,11 +108,8 @@ Task AppGalleryHost::LoadPicture(std::string url, std::string, std::string, Pict
     Engine& engine = _engine;
     Log& log = engine.GetLog();
     if (url.starts_with("file://")) {
-        std::ifstream in(url.substr(7), std::ios::binary);
-        if (in) {
-            std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                            std::istreambuf_iterator<char>());
-            callback(Decode(bytes, log, url));
+        if (auto bytes = FileReader::Read(url.substr(7))) {
+            callback(Decode(bytes.value(), log, url));
             co_return;
         }
     }
