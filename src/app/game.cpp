@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/app_gallery_host.h"
+#include "app/app_home_pictures.h"
 #include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
@@ -59,9 +60,19 @@ public:
         if (auto read = gallery->LoadBuiltInCatalogue(); !read.ok())
             engine.GetLog().Warning("The gallery stays empty: " + read.error());
         GalleryHost::Install(std::move(gallery));
+        HomePictures::Install(std::make_shared<AppHomePictures>());
+        if (engine.Headless()) {
+            // Nobody is there to see a browser: a headless run only says what it would open.
+            Log* log = &engine.GetLog();
+            engine.GetDevice().SetLauncher([log](const std::vector<std::string>& command) {
+                log->Line("Headless: not starting " + command.front() + " for " + command.back());
+                return true;
+            });
+        }
     }
     ~GameServices() {
         _engine.GetPrefStore().Save();
+        HomePictures::Install(nullptr);
         GalleryHost::Install(nullptr);
         BoardEvents::Install(nullptr);
         Prefs::SetStore(nullptr);

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/driver_gallery.h"
+#include "app/driver_home.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
 #include "app/driver_puzzle_view.h"
@@ -17,6 +18,7 @@
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
 #include "services/telemetry_controller.h"
+#include "shell/dialog_controller.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -35,6 +37,8 @@ ScriptDriver::ScriptDriver(Engine& engine)
       _frames(engine),
       _pointer(_frames),
       _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
+      _home(std::make_unique<DriverHome>(_frames, _pointer)),
+
       _gallery(std::make_unique<DriverGallery>(_frames, _pointer)) {}
 
 ScriptDriver::~ScriptDriver() = default;
@@ -92,6 +96,11 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
     }
     if (command == "click" && line.ArgCount() == 1 && (line.Arg(0) == "ad" || line.Arg(0) == "ad-close"))
         return ClickAd(line.Arg(0) == "ad-close");
+    // Both know a close button: the difficulty dialog's is the gallery's, any other the home's.
+    const bool difficultyClose = command == "click" && line.ArgCount() == 1 &&
+                                 line.Arg(0) == "dialog-close" && DialogController::instance &&
+                                 DialogController::instance->IsDialogShowing(DialogType::Difficulty);
+    if (!difficultyClose && _home->Handles(line)) return _home->Execute(line);
     if (_gallery->Handles(line)) return _gallery->Execute(line);
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
@@ -101,7 +110,7 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
         "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log|gallery|"
-        "dialog";
+        "dialog|home|myworks|dialogs|opened";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -140,6 +149,17 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _gallery->DumpGallery(out);
     } else if (what == "dialog") {
         return _gallery->DumpDialog(out);
+    } else if (what == "home" || what == "myworks" || what == "dialogs") {
+        // Before the first frame the screen has not started yet.
+        if (!_frames.AnyFrame()) _frames.Step();
+        if (what == "myworks") return _home->DumpMyWorks(out);
+        if (what == "dialogs") {
+            _home->DumpDialogs(out);
+            return R::Ok();
+        }
+        return _home->DumpHome(out);
+    } else if (what == "opened") {
+        _home->DumpOpened(out);
     } else {
         return R::Error("nothing called '" + what + "' to dump; " + Usage);
     }

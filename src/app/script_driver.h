@@ -13,6 +13,7 @@
 namespace pf {
 
 class Engine;
+class DriverHome;
 class DriverLine;
 class DriverGallery;
 class DriverPuzzle;
@@ -49,6 +50,7 @@ private:
     DriverFrames _frames;
     DriverPointer _pointer;
     std::unique_ptr<DriverPuzzle> _puzzle;
+    std::unique_ptr<DriverHome> _home;
     std::unique_ptr<DriverGallery> _gallery;
     std::size_t _soundsSeen = 0;
     std::int64_t _lastEventId = 0;  // the queue id of the last event dumped
