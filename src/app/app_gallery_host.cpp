@@ -12,17 +12,11 @@
 #include "platform/resources.h"
 #include "platform/texture.h"
 #include "services/analytics_helper.h"
-#include "services/analytics_sink.h"
-#include "state/difficulty_extension.h"
 #include "state/prefs.h"
 
 namespace pf {
 
 namespace {
-
-void Send(std::string name, std::vector<AnalyticsEvent::Parameter> parameters = {}) {
-    AnalyticsSink::Send(AnalyticsEvent{std::move(name), std::move(parameters)});
-}
 
 std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, Log& log, const std::string& url) {
     auto picture = PictureCodec::Decode(bytes);
@@ -134,25 +128,23 @@ Task AppGalleryHost::LoadPicture(std::string url, std::string, std::string, Pict
 }
 
 void AppGalleryHost::PackSelected() {
-    if (AnalyticsHelper::IsFirstRun()) Send("gallery_pack_selected");
+    AnalyticsHelper::PackSelected();
 }
 
 void AppGalleryHost::DifficultyDialogOpen() {
-    if (AnalyticsHelper::IsFirstRun()) Send("difficulty_dialog_open");
+    AnalyticsHelper::DifficultyDialogOpen();
 }
 
 void AppGalleryHost::RotationOn() {
-    Send("rotation_on");
+    AnalyticsHelper::RotationOn();
 }
 
 void AppGalleryHost::LogCategoryGameStarted() {
-    Send("puzzle_started", {{"categoryName", Prefs::CurrentPackName().value_or("")},
-                            {"photoName", Prefs::CurrentPhotoName()},
-                            {"difficulty", DifficultyExtension::GetName(Prefs::CurrentDifficulty())}});
+    AnalyticsHelper::LogCategoryGameStarted();
 }
 
 void AppGalleryHost::DifficultyLevel(std::string_view difficultyName) {
-    if (AnalyticsHelper::IsFirstRun()) Send("game_button_" + std::string(difficultyName));
+    AnalyticsHelper::DifficultyLevel(difficultyName);
 }
 
 }  // namespace pf

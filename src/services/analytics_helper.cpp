@@ -63,7 +63,11 @@ void AnalyticsHelper::DifficultyDialogOpen() {
 }
 
 void AnalyticsHelper::DifficultyLevel(Difficulty level) {
-    SendOnFirstRun("game_button_" + std::string(DifficultyExtension::GetName(level)));
+    DifficultyLevel(DifficultyExtension::GetName(level));
+}
+
+void AnalyticsHelper::DifficultyLevel(std::string_view levelName) {
+    SendOnFirstRun("game_button_" + std::string(levelName));
 }
 
 void AnalyticsHelper::ThreeStars() {

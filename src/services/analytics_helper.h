@@ -35,6 +35,7 @@ public:
     static void DifficultyDialogOpen();
     // First run only: "game_button_" + the difficulty's name.
     static void DifficultyLevel(Difficulty level);
+    static void DifficultyLevel(std::string_view levelName);
     // "three_Stars".
     static void ThreeStars();
     // First run only: "gallery_pack_selected".
