@@ -438,6 +438,10 @@ void Renderer::Present() {
     _impl->hasFrame = false;
 }
 
+bool Renderer::Upload(const Texture& texture) {
+    return _impl->Resolve(texture) != nullptr;
+}
+
 bool Renderer::HasFrame() const {
     return _impl->hasFrame;
 }

@@ -14,6 +14,7 @@ namespace pf {
 class Camera;
 class DrawList;
 class Log;
+class Texture;
 
 // Draws a frame's DrawList with SDL's 2D renderer: into a window (accelerated when possible,
 // software otherwise) or into memory (no display needed). Textures are uploaded on first use
@@ -43,6 +44,9 @@ public:
     // camera (origin bottom-left, y up).
     void Draw(const DrawList& list, const Camera& camera);
     void Present();
+    // Uploads the texture now rather than when it is first drawn, so a screen that opens can
+    // spread its uploads over frames. False when it cannot be uploaded.
+    bool Upload(const Texture& texture);
     // Whether the target still holds the last drawn frame (until it is presented in a window;
     // always, once drawn, offscreen).
     bool HasFrame() const;

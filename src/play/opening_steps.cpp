@@ -1,0 +1,47 @@
+#include "play/opening_steps.h"
+
+#include <limits>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/renderer.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+#include "play/puzzle_opener.h"
+#include "play/tile_dresser.h"
+
+namespace pf {
+
+bool OpeningSteps::Spreads(Engine& engine) {
+    const Renderer* r = engine.GetRenderer();
+    return engine.GetWindow() && r && !r->IsOffscreen();
+}
+
+Task OpeningSteps::Run(Engine& engine, PuzzleOpener& opener, const TileDresser& dresser,
+                       std::function<void()> placeBoard, std::function<void(std::shared_ptr<Sprite>)> opened) {
+    const bool spread = Spreads(engine);
+    std::shared_ptr<Sprite> picture = opener.ShowPicture();
+    if (spread) co_await NextFrame();
+    opener.LoadShapes();
+    if (spread) co_await NextFrame();
+    opener.LayOut(placeBoard);
+    opener.CutTiles(spread ? WindowPageSize : 4096);
+    if (spread) {
+        // Uploaded before anything draws them: the first frame that shows the tiles would
+        // otherwise upload them all.
+        std::vector<std::shared_ptr<Texture>> textures = dresser.Textures();
+        if (picture) textures.push_back(picture->texture);
+        for (const auto& texture : textures) {
+            co_await NextFrame();
+            if (Renderer* r = engine.GetRenderer()) r->Upload(*texture);
+        }
+        co_await NextFrame();
+    }
+    opener.Restore();
+    const int perFrame = spread ? TrayTilesPerFrame : std::numeric_limits<int>::max();
+    while (!opener.AddTrayTiles(perFrame)) co_await NextFrame();
+    opener.Finish();
+    if (opened) opened(picture);
+}
+
+}  // namespace pf
