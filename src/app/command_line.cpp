@@ -28,7 +28,8 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--frames" || arg == "--demo" ||
-                   arg == "--script" || arg == "--image" || arg == "--difficulty" || arg == "--frame-log") {
+                   arg == "--script" || arg == "--image" || arg == "--difficulty" || arg == "--frame-log" ||
+                   arg == "--size") {
             const char* v = value();
             if (!v) return arg + " needs a value";
             if (arg == "--data-dir") {
@@ -46,6 +47,16 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
                 out.demo = v;
                 if (out.demo != "ui" && out.demo != "sprite")
                     return "unknown demo " + out.demo + " (ui or sprite)";
+            } else if (arg == "--size") {
+                const std::string text = v;
+                const auto x = text.find('x');
+                auto w = x == std::string::npos ? std::nullopt
+                                                : WholeNumber(text.substr(0, x).c_str(), 200, 16384);
+                auto h = x == std::string::npos ? std::nullopt
+                                                : WholeNumber(text.substr(x + 1).c_str(), 200, 16384);
+                if (!w || !h) return "--size needs WIDTHxHEIGHT, each 200 to 16384, not " + text;
+                out.width = static_cast<int>(*w);
+                out.height = static_cast<int>(*h);
             } else if (arg == "--frames") {
                 auto n = WholeNumber(v, 0, 100000000);
                 if (!n) return "--frames needs a count, not " + std::string(v);

@@ -19,12 +19,15 @@ struct CommandLine {
     std::string frameLog;     // one line per frame: its number and milliseconds of work
     bool testStatus = false;  // write test_status.json for tests that play through real input
     bool help = false;
+    int width = 1280;  // the window, or the headless frame, in pixels
+    int height = 720;
 
     static constexpr const char* Usage =
-        "usage: pieceful [--headless] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
+        "usage: pieceful [--headless] [--size WxH] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
         "                [--demo ui|sprite] [--script FILE] [--image PATH [--difficulty N] [--rotation]]\n"
         "                [--frame-log FILE] [--test-status]\n"
         "  --headless         no window and no sound device (1/60 s a frame)\n"
+        "  --size WxH         window (or headless frame) size in pixels, default 1280x720\n"
         "  --data-dir DIR     keep progress, settings, cache and log in DIR\n"
         "  --screenshot PATH  write a PNG of the first settled frame to PATH and exit\n"
         "  --frames N         run N frames and exit\n"

@@ -93,6 +93,8 @@ int RunGame(int argc, char** argv) {
 
     EngineOptions options;
     options.headless = args.headless;
+    options.width = args.width;
+    options.height = args.height;
     // Headless runs are for checks and scripts: the same frames every time.
     if (args.headless) options.fixedStep = 1.0f / 60.0f;
     // Nobody looks at a headless frame unless it is a screenshot.

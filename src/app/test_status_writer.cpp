@@ -102,7 +102,7 @@ private:
         for (GameObject* root : _engine.Tree().Roots()) {
             GameObject* view = root->FindDescendant("Game End View");
             if (!view || !view->ActiveInHierarchy()) continue;
-            GameObject* panel = view->FindChild("Panel");
+            GameObject* panel = view->FindDescendant("Panel");  // inside the card's fit holder
             return panel && CanvasGroup::AlphaOf(panel) > 0.99f;
         }
         return false;

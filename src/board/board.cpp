@@ -9,6 +9,7 @@
 
 #include "board/board_controller.h"
 #include "board/board_events.h"
+#include "board/drag_handler.h"
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
@@ -105,19 +106,25 @@ void Board::LoadSetting(int _row, int _col) {
 void Board::LoadSize(Const::IntSize size) {
     RectTransform* root = rootCanvas.Get();
     const float w = root ? root->Size().x : 0;
-    const bool wide = IsWideLayout(w);
-    if (auto* m = menu.Get()) m->SetActive(wide);
-    float a = w - (rightPanel ? rightPanel->Size().x : 0);
-    float b = root ? root->Size().y : 0;
-    if (wide) {
-        a = a - MenuAllowance - 10;
+    float a = 0, b = 0;
+    if (RectTransform* area = fitArea.Get()) {
+        a = area->Size().x;
+        b = area->Size().y;
     } else {
-        b = b - MenuAllowance;
+        const bool wide = IsWideLayout(w);
+        if (auto* m = menu.Get()) m->SetActive(wide);
+        a = w - (rightPanel ? rightPanel->Size().x : 0);
+        b = root ? root->Size().y : 0;
+        if (wide) {
+            a = a - MenuAllowance - 10;
+        } else {
+            b = b - MenuAllowance;
+        }
+        b = b - 10;
     }
     auto* own = RectTransform::Ensure(Owner());
     const Vec2 s{static_cast<float>(size.x), static_cast<float>(size.y)};
     own->SetSize(s);
-    b = b - 10;
     const float scale = s.x / s.y > a / b ? a / s.x : b / s.y;
     Owner()->SetLocalScale({scale, scale, scale});
     if (auto* d = dragRegion.Get()) d->SetLocalScale({scale, scale, scale});
@@ -454,6 +461,12 @@ std::vector<Handle<Tile>> Board::LoadTileList(const std::vector<TileData>& list,
         Tile* tile = object->GetComponent<Tile>();
         const std::shared_ptr<Sprite> mask = index < masks.size() ? masks[index] : nullptr;
         tile->Dress(d.tileIndex, false, mask, picture, tileRects[index]);
+        // Dragged like a tile dropped in this session: through the board drag layer, and back
+        // into the tray when released over it.
+        if (auto* handler = object->GetComponent<DragHandler>(); handler && mono) {
+            handler->scrollRect = mono->scrollRect;
+            handler->dragParent = mono->dragRegion;
+        }
         tile->position = cell;
         const Vec2 p = GetLocalPosition(*tile);
         object->SetLocalPosition({p.x, p.y, 0});

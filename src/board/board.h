@@ -79,6 +79,9 @@ public:
     Handle<GameObject> dragRegion;
     Handle<GameObject> gameEndView;
     Handle<GameObject> menu;
+    // When set, the board is fitted into this rectangle (in the root canvas's units) instead of
+    // beside the menu column and the tray column; the screen's layout owns it then.
+    Handle<RectTransform> fitArea;
 
     // The running puzzle's masks (by tile index) and full picture, for restored tiles; either may
     // be empty.

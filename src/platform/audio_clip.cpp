@@ -5,8 +5,6 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/file_reader.h"
 #include "platform/log.h"
@@ -114,6 +112,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
 
 const std::vector<std::uint8_t>& AudioClip::Bytes() const {
     if (!_path.empty()) {
+        // Read again when first played; a file gone since then leaves the clip silent.
         auto bytes = FileReader::Read(_path);
         if (bytes) _bytes = std::move(bytes).value();
         _path.clear();

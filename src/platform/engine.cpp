@@ -170,6 +170,8 @@ void Engine::Step() {
     _input.BeginFrame();
     if (_http) _http->Poll();
     if (_input.QuitRequested()) _quitRequested = true;
+    // F11 is the desktop's full-screen key in every scene.
+    if (_window && _input.KeyPressed(Key::F11)) _window->SetFullscreen(!_window->IsFullscreen());
     int w = 0, h = 0;
     if (_input.Resized(w, h)) SetScreenSize(w, h);
     if (bool focused = true; _input.FocusChanged(focused)) applicationPause.Invoke(!focused);

@@ -8,6 +8,7 @@ void Input::BeginFrame() {
     _down = false;
     _up = false;
     _back = false;
+    _keys.clear();
     _wheel = {};
     _focusChanged = false;
     _resized = false;
@@ -68,6 +69,9 @@ void Input::BeginFrame() {
                 break;
             case InputEvent::Kind::BackKey:
                 _back = true;
+                break;
+            case InputEvent::Kind::Key:
+                if (e.key != Key::None) _keys.push_back(e.key);
                 break;
             case InputEvent::Kind::Wheel:
                 _wheel += e.position;

@@ -81,6 +81,15 @@ int Window::PixelHeight() const {
     return h;
 }
 
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RefreshSizes();
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void Window::RefreshSizes() {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(_window, &w, &h);

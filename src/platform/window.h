@@ -26,6 +26,10 @@ public:
     int PixelWidth() const;
     int PixelHeight() const;
 
+    // Full screen on the window's display (desktop resolution), or back to the window.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
+
     // Moves every pending SDL event into input, in order. True when the window must be drawn
     // again even if nothing in it changed (uncovered, resized, shown).
     bool PollEvents(Input& input);

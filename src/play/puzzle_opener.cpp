@@ -102,7 +102,7 @@ std::shared_ptr<Sprite> PuzzleOpener::ShowPicture() {
         picture = std::make_shared<Texture>(PlainPicture());
     } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
         picture = std::make_shared<Texture>(
-            TileArt::Fit(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+            TileArt::FitOrLetterbox(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
     }
     _picture = picture;
     std::shared_ptr<Sprite> completeSprite = Sprite::Whole(picture);

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/file_reader.h"
 #include "platform/picture_codec.h"
 #include "platform/resources.h"
 #include "platform/sprite.h"
@@ -48,24 +47,23 @@ Picture HalfSizeWhite(const Picture& alpha) {
 // endian), the rows top first. Read straight into memory, nothing to decompress.
 Result<Picture> ReadAlphaSheet(const std::filesystem::path& path) {
     using R = Result<Picture>;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return R::Error("cannot read " + path.filename().string());
-    Byte header[12] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    auto le32 = [&](int at) {
-        return static_cast<std::uint32_t>(header[at]) | static_cast<std::uint32_t>(header[at + 1]) << 8 |
-               static_cast<std::uint32_t>(header[at + 2]) << 16 |
-               static_cast<std::uint32_t>(header[at + 3]) << 24;
+    constexpr std::uint32_t MaxSide = 16384;
+    auto bytes = FileReader::Read(path, 12 + std::size_t{MaxSide} * MaxSide);
+    if (!bytes) return R::Error(bytes.error());
+    const std::vector<std::uint8_t>& data = bytes.value();
+    auto le32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
+               static_cast<std::uint32_t>(data[at + 2]) << 16 |
+               static_cast<std::uint32_t>(data[at + 3]) << 24;
     };
-    if (in.gcount() != sizeof header || std::memcmp(header, "PFA8", 4) != 0)
+    if (data.size() < 12 || std::memcmp(data.data(), "PFA8", 4) != 0)
         return R::Error(path.filename().string() + " is not an alpha sheet");
     const std::uint32_t w = le32(4), h = le32(8);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384)
+    if (w == 0 || h == 0 || w > MaxSide || h > MaxSide)
         return R::Error(path.filename().string() + " has an impossible size");
     Picture sheet = Picture::Alpha(static_cast<int>(w), static_cast<int>(h));
-    in.read(reinterpret_cast<char*>(sheet.Data()), static_cast<std::streamsize>(sheet.ByteSize()));
-    if (static_cast<std::size_t>(in.gcount()) != sheet.ByteSize())
-        return R::Error(path.filename().string() + " ends early");
+    if (data.size() - 12 < sheet.ByteSize()) return R::Error(path.filename().string() + " ends early");
+    std::memcpy(sheet.Data(), data.data() + 12, sheet.ByteSize());
     return R::Ok(std::move(sheet));
 }
 
@@ -444,6 +442,46 @@ Picture TileArt::Fit(const Picture& picture, int width, int height) {
                     static_cast<float>(r1[x0 * 4 + c]) * (1 - tx) + static_cast<float>(r1[x1 * 4 + c]) * tx;
                 dst[x * 4 + c] = static_cast<Byte>(std::lround(top * (1 - ty) + bottom * ty));
             }
+        }
+    }
+    return out;
+}
+
+float TileArt::CropShare(int pictureWidth, int pictureHeight, int width, int height) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0) return 1;
+    const float a = static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight);
+    const float b = static_cast<float>(width) / static_cast<float>(height);
+    return std::min(a / b, b / a);
+}
+
+Picture TileArt::FitOrLetterbox(const Picture& picture, int width, int height) {
+    if (picture.Empty() || width <= 0 || height <= 0 ||
+        CropShare(picture.Width(), picture.Height(), width, height) >= MinCropShare)
+        return Fit(picture, width, height);
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(picture.Width()),
+                                 static_cast<float>(height) / static_cast<float>(picture.Height()));
+    const int w =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(picture.Width()) * scale)), 1, width);
+    const int h =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(picture.Height()) * scale)), 1, height);
+    const Picture inner = Fit(picture, w, h);
+    // The bands: the picture's average colour, pulled a quarter of the way to a warm grey.
+    double sum[3] = {0, 0, 0};
+    for (int y = 0; y < inner.Height(); ++y)
+        for (int x = 0; x < inner.Width(); ++x)
+            for (int c = 0; c < 3; ++c) sum[c] += inner.Row(y)[x * 4 + c];
+    const double n = static_cast<double>(inner.Width()) * inner.Height();
+    constexpr Byte grey[3] = {120, 112, 104};
+    Byte band[4] = {0, 0, 0, 255};
+    for (int c = 0; c < 3; ++c) band[c] = static_cast<Byte>(std::lround(sum[c] / n * 0.75 + grey[c] * 0.25));
+    Picture out(width, height);
+    const int left = (width - w) / 2, bottom = (height - h) / 2;
+    for (int y = 0; y < height; ++y) {
+        Byte* dst = out.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const int ix = x - left, iy = y - bottom;
+            const Byte* src = (ix >= 0 && ix < w && iy >= 0 && iy < h) ? inner.Row(iy) + ix * 4 : band;
+            for (int c = 0; c < 4; ++c) dst[x * 4 + c] = src[c];
         }
     }
     return out;

@@ -221,5 +221,25 @@ TEST_F(EngineRenderTest, WindowedEnginePollsSdlEvents) {
     EXPECT_TRUE(engine.QuitRequested());
 }
 
+// F11 switches the window to full screen and back, in any scene.
+TEST_F(EngineRenderTest, F11TogglesFullScreen) {
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    Engine engine(OffscreenWindow());
+    if (!engine.GetWindow()) GTEST_SKIP() << "no offscreen video driver: " << engine.OpenError();
+    auto pressF11 = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&e);
+        engine.Step();
+    };
+    EXPECT_FALSE(engine.GetWindow()->IsFullscreen());
+    pressF11();
+    EXPECT_TRUE(engine.GetWindow()->IsFullscreen());
+    pressF11();
+    EXPECT_FALSE(engine.GetWindow()->IsFullscreen());
+}
+
 }  // namespace
 }  // namespace pf
