@@ -61,8 +61,9 @@ void MainController::Start() {
     BaseController::Start();
     AnalyticsHelper::LogSceneLoaded(Scenes::Main);
     _opener = std::make_shared<PuzzleOpener>(*this, refs, scrollRect, _dresser);
-    StartTask(OpeningSteps::Run(GetEngine(), *_opener, _dresser, [this] { PlaceBoard(); },
-                                [this](std::shared_ptr<Sprite> picture) { Opened(std::move(picture)); }));
+    StartTask(OpeningSteps::Run(
+        GetEngine(), *_opener, _dresser, [this] { PlaceBoard(); },
+        [this](std::shared_ptr<Sprite> picture) { Opened(std::move(picture)); }));
     AdsController::ShowBannerRight();
     Timer::Schedule(this, 1.5f, [] { AdsController::ShowInterstitial(); });
 }

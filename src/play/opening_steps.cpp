@@ -1,5 +1,6 @@
 #include "play/opening_steps.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -18,22 +19,28 @@ bool OpeningSteps::Spreads(Engine& engine) {
 }
 
 Task OpeningSteps::Run(Engine& engine, PuzzleOpener& opener, const TileDresser& dresser,
-                       std::function<void()> placeBoard, std::function<void(std::shared_ptr<Sprite>)> opened) {
+                       std::function<void()> placeBoard,
+                       std::function<void(std::shared_ptr<Sprite>)> opened) {
     const bool spread = Spreads(engine);
     std::shared_ptr<Sprite> picture = opener.ShowPicture();
     if (spread) co_await NextFrame();
     opener.LoadShapes();
     if (spread) co_await NextFrame();
     opener.LayOut(placeBoard);
-    opener.CutTiles(spread ? WindowPageSize : 4096);
+    opener.CutTiles(PageSize);
     if (spread) {
         // Uploaded before anything draws them: the first frame that shows the tiles would
         // otherwise upload them all.
         std::vector<std::shared_ptr<Texture>> textures = dresser.Textures();
         if (picture) textures.push_back(picture->texture);
         for (const auto& texture : textures) {
-            co_await NextFrame();
-            if (Renderer* r = engine.GetRenderer()) r->Upload(*texture);
+            const int rows = std::max(1, UploadBytesPerFrame / std::max(1, texture->Width() * 4));
+            bool done = false;
+            while (!done) {
+                co_await NextFrame();
+                Renderer* r = engine.GetRenderer();
+                done = !r || r->Upload(*texture, rows);
+            }
         }
         co_await NextFrame();
     }

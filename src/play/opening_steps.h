@@ -13,11 +13,13 @@ class TileDresser;
 struct Sprite;
 
 // Opens the puzzle screen through the opener's steps. In a window the steps go one or a few a
-// frame, with the new textures uploaded one a frame, so no frame freezes while the screen is
+// frame, with the new textures uploaded a slice of rows a frame, so no frame freezes while the screen is
 // covered; headless (or offscreen) it all runs at once, in the frame it starts.
 class OpeningSteps {
 public:
-    static constexpr int WindowPageSize = 2048;  // smaller pages upload in shorter frames
+    static constexpr int PageSize = 4096;  // the largest atlas page
+    static constexpr int UploadBytesPerFrame =
+        6 << 20;  // what software GL takes in well under a frame's budget
     static constexpr int TrayTilesPerFrame = 40;
 
     // True when the opening would be spread over frames on this engine.

@@ -200,7 +200,8 @@ bool PuzzleOpener::AddTrayTiles(int count) {
     MonoUtils* mono = MonoUtils::instance.Get();
     GameObject* content = mono ? mono->TrayContent() : nullptr;
     if (!content) _trayAdded = _trayOrder.size();
-    for (; count > 0 && _trayAdded < _trayOrder.size(); --count) AddTrayTile(content, _trayOrder[_trayAdded++]);
+    for (; count > 0 && _trayAdded < _trayOrder.size(); --count)
+        AddTrayTile(content, _trayOrder[_trayAdded++]);
     return _trayAdded >= _trayOrder.size();
 }
 

@@ -85,7 +85,8 @@ pf::Image Shadow(const pf::Image& mask) {
         box(tmp, a, false);
     }
     pf::Image out(ow, oh, 1);
-    for (std::size_t i = 0; i < a.size(); ++i) out.pixels[i] = static_cast<std::uint8_t>(std::clamp(a[i], 0, 255));
+    for (std::size_t i = 0; i < a.size(); ++i)
+        out.pixels[i] = static_cast<std::uint8_t>(std::clamp(a[i], 0, 255));
     return out;
 }
 
@@ -96,7 +97,8 @@ pf::Image HalfSize(const pf::Image& sheet) {
         const std::uint8_t* a = sheet.At(0, std::min(2 * y, sheet.height - 1));
         const std::uint8_t* b = sheet.At(0, std::min(2 * y + 1, sheet.height - 1));
         for (int x = 0; x < out.width; ++x)
-            *out.At(x, y) = static_cast<std::uint8_t>((a[x * 2] + a[x * 2 + 1] + b[x * 2] + b[x * 2 + 1] + 2) / 4);
+            *out.At(x, y) =
+                static_cast<std::uint8_t>((a[x * 2] + a[x * 2 + 1] + b[x * 2] + b[x * 2 + 1] + 2) / 4);
     }
     return out;
 }
