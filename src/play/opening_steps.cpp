@@ -31,9 +31,9 @@ Task OpeningSteps::Run(Engine& engine, PuzzleOpener& opener, const TileDresser& 
     if (spread) {
         // Uploaded before anything draws them: the first frame that shows the tiles would
         // otherwise upload them all.
-        std::vector<std::shared_ptr<Texture>> textures = dresser.Textures();
-        if (picture) textures.push_back(picture->texture);
-        for (const auto& texture : textures) {
+        // The finished picture is left to its first showing (preview, end of game): uploaded now
+        // it would sit in the GL driver's memory the whole game.
+        for (const auto& texture : dresser.Textures()) {
             const int rows = std::max(1, UploadBytesPerFrame / std::max(1, texture->Width() * 4));
             bool done = false;
             while (!done) {

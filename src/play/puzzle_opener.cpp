@@ -103,6 +103,9 @@ std::shared_ptr<Sprite> PuzzleOpener::ShowPicture() {
     } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
         picture = std::make_shared<Texture>(
             TileArt::FitOrLetterbox(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+        // The original goes once its fitted copy exists: a replay opens from the copy, which is
+        // already at the board's size.
+        Prefs::CurrentImage.picture = picture;
     }
     _picture = picture;
     std::shared_ptr<Sprite> completeSprite = Sprite::Whole(picture);
