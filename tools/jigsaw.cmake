@@ -9,6 +9,7 @@ set(jigsaw_outputs ${PIECEFUL_RESOURCES}/board_layout.json)
 foreach(n RANGE 4)
   list(APPEND jigsaw_outputs ${PIECEFUL_RESOURCES}/tile_rects_${n}.json
     ${PIECEFUL_RESOURCES}/masks_${n}.png ${PIECEFUL_RESOURCES}/masks_${n}.alpha
+    ${PIECEFUL_RESOURCES}/masks_${n}_shadows.alpha ${PIECEFUL_RESOURCES}/masks_${n}_overlay.alpha
     ${PIECEFUL_RESOURCES}/masks_${n}.json)
 endforeach()
 add_custom_command(OUTPUT ${jigsaw_outputs}

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/camera.h"
@@ -38,6 +39,9 @@ struct GpuTexture {
     int width = 0;
     int height = 0;
     bool opaque = false;  // every pixel's alpha is full: drawn without blending when untinted
+    // An upload spread over calls: the texture version being sent and the rows sent so far.
+    std::uint64_t partVersion = 0;
+    int partRows = 0;
 };
 
 // Rows converted and uploaded at a time, so no copy of a whole large texture is made.
@@ -124,21 +128,34 @@ struct Renderer::Impl {
     }
 
     SDL_Texture* Resolve(const Texture& texture) {
+        bool done = false;
+        SDL_Texture* t = Upload(texture, std::numeric_limits<int>::max(), done);
+        return done ? t : nullptr;
+    }
+
+    // Sends up to rowBudget more rows of the texture; done once all of its current version is on
+    // the renderer (until then a draw would upload it whole).
+    SDL_Texture* Upload(const Texture& texture, int rowBudget, bool& done) {
+        done = false;
         auto* gpu = static_cast<GpuTexture*>(texture.GpuHandle());
         bool mine = gpu && gpu->coreId == core->id;
-        if (mine && texture.GpuVersion() == texture.Version()) return gpu->texture;
+        if (mine && texture.GpuVersion() == texture.Version()) {
+            done = true;
+            return gpu->texture;
+        }
         const Picture& pixels = texture.Pixels();
         if (pixels.Empty()) {
             // Released after upload: keep showing what was uploaded.
-            if (mine) return gpu->texture;
+            if (mine) {
+                done = true;
+                return gpu->texture;
+            }
             UploadFailed(texture, "its pixels were released before it was drawn");
             return nullptr;
         }
         int w = pixels.Width(), h = pixels.Height();
-        SDL_Texture* sdlTexture = mine && gpu->width == w && gpu->height == h ? gpu->texture : nullptr;
-        bool fresh = sdlTexture == nullptr;
-        if (fresh) {
-            sdlTexture =
+        if (!mine || gpu->width != w || gpu->height != h) {
+            SDL_Texture* sdlTexture =
                 SDL_CreateTexture(core->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
             if (!sdlTexture) {
                 UploadFailed(texture, SDL_GetError());
@@ -146,15 +163,23 @@ struct Renderer::Impl {
             }
             SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
+            gpu = new GpuTexture{sdlTexture, core->id, w, h, true, texture.Version(), 0};
+            // Version 0 is never a texture's: it stays unsent until the last row is.
+            const_cast<Texture&>(texture).SetGpuHandle(gpu, 0, Releaser());
+        } else if (gpu->partVersion != texture.Version()) {
+            gpu->partVersion = texture.Version();
+            gpu->partRows = 0;
+            gpu->opaque = true;
         }
         // ARGB8888 is what both the software and the OpenGL renderer draw from without converting;
         // the conversion goes a strip of rows at a time.
         const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
         const int stripRows = static_cast<int>(std::max<std::size_t>(1, UploadStripBytes / rowBytes));
+        const int end =
+            static_cast<int>(std::min<long long>(h, static_cast<long long>(gpu->partRows) + rowBudget));
         convertBuffer.resize(static_cast<std::size_t>(std::min(h, stripRows)) * rowBytes);
-        bool opaque = true;
-        for (int y = 0; y < h; y += stripRows) {
-            const int rows = std::min(stripRows, h - y);
+        for (int y = gpu->partRows; y < end; y += stripRows) {
+            const int rows = std::min(stripRows, end - y);
             if (pixels.Channels() == 1) {
                 // An alpha-only picture draws as white with its alpha.
                 for (int row = 0; row < rows; ++row) {
@@ -169,22 +194,20 @@ struct Renderer::Impl {
                 SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, pixels.Row(y), pixels.Stride(),
                                   SDL_PIXELFORMAT_ARGB8888, convertBuffer.data(), static_cast<int>(rowBytes));
             }
-            if (opaque) opaque = AllOpaque(convertBuffer.data(), static_cast<std::size_t>(rows) * w);
+            if (gpu->opaque)
+                gpu->opaque = AllOpaque(convertBuffer.data(), static_cast<std::size_t>(rows) * w);
             SDL_Rect strip{0, y, w, rows};
-            SDL_UpdateTexture(sdlTexture, &strip, convertBuffer.data(), static_cast<int>(rowBytes));
+            SDL_UpdateTexture(gpu->texture, &strip, convertBuffer.data(), static_cast<int>(rowBytes));
         }
+        gpu->partRows = end;
+        if (end < h) return gpu->texture;
         ++stats.uploads;
         // The upload cache is the renderer's own state on the texture, not its pixels.
         auto& writable = const_cast<Texture&>(texture);
-        if (fresh) {
-            writable.SetGpuHandle(new GpuTexture{sdlTexture, core->id, w, h, opaque}, texture.Version(),
-                                  Releaser());
-        } else {
-            gpu->opaque = opaque;
-            writable.SetGpuHandle(gpu, texture.Version(), Releaser());
-        }
+        writable.SetGpuHandle(gpu, texture.Version(), Releaser());
         if (texture.ReleaseAfterUpload()) writable.ReleasePixels();
-        return sdlTexture;
+        done = true;
+        return gpu->texture;
     }
 
     // Blending only where it can change a pixel: not for a full-alpha colour, nor for a fully
@@ -436,6 +459,12 @@ void Renderer::Present() {
     if (!_impl->window) return;  // offscreen: the frame stays readable
     SDL_RenderPresent(_impl->core->renderer);
     _impl->hasFrame = false;
+}
+
+bool Renderer::Upload(const Texture& texture, int maxRows) {
+    bool done = false;
+    _impl->Upload(texture, std::max(1, maxRows), done);
+    return done;
 }
 
 bool Renderer::HasFrame() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace pf {
 class Camera;
 class DrawList;
 class Log;
+class Texture;
 
 // Draws a frame's DrawList with SDL's 2D renderer: into a window (accelerated when possible,
 // software otherwise) or into memory (no display needed). Textures are uploaded on first use
@@ -43,6 +45,9 @@ public:
     // camera (origin bottom-left, y up).
     void Draw(const DrawList& list, const Camera& camera);
     void Present();
+    // Uploads up to maxRows more rows of the texture now rather than all when it is first drawn,
+    // so a screen that opens can spread its uploads over frames. True once it is all uploaded.
+    bool Upload(const Texture& texture, int maxRows = std::numeric_limits<int>::max());
     // Whether the target still holds the last drawn frame (until it is presented in a window;
     // always, once drawn, offscreen).
     bool HasFrame() const;

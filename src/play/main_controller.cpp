@@ -10,10 +10,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "play/game_view_scaler.h"
+#include "play/opening_steps.h"
 #include "play/puzzle_opener.h"
 #include "services/ads_controller.h"
 #include "services/analytics_helper.h"
 #include "shell/c_utils.h"
+#include "shell/screen_fader.h"
 #include "shell/sound.h"
 #include "shell/timer.h"
 #include "state/const.h"
@@ -42,29 +44,46 @@ void MainController::Awake() {
     Claim(this);
     isGameComplete = false;
     enableEdgeTile = false;
+    // An opening spread over frames stays under the scene fader until the puzzle is whole.
+    if (auto* fader = ScreenFader::instance.Get(); fader && OpeningSteps::Spreads(GetEngine())) {
+        fader->HoldCover();
+        _holdingCover = true;
+    }
 }
 
 void MainController::OnDestroy() {
+    if (auto* fader = ScreenFader::instance.Get(); fader && _holdingCover) fader->ReleaseCover();
+    _holdingCover = false;
     Release(this);
 }
 
 void MainController::Start() {
     BaseController::Start();
     AnalyticsHelper::LogSceneLoaded(Scenes::Main);
-    PuzzleOpener opener(*this, refs, scrollRect, _dresser);
-    completeSprite = opener.Open([this] { PlaceBoard(); });
+    _opener = std::make_shared<PuzzleOpener>(*this, refs, scrollRect, _dresser);
+    StartTask(OpeningSteps::Run(
+        GetEngine(), *_opener, _dresser, [this] { PlaceBoard(); },
+        [this](std::shared_ptr<Sprite> picture) { Opened(std::move(picture)); }));
+    AdsController::ShowBannerRight();
+    Timer::Schedule(this, 1.5f, [] { AdsController::ShowInterstitial(); });
+}
+
+void MainController::Opened(std::shared_ptr<Sprite> picture) {
+    completeSprite = std::move(picture);
+    _opened = true;
     if (RectTransform* root = RootRect()) {
         _canvasWidth = root->Size().x;
         _canvasHeight = root->Size().y;
     }
     StartTask(UpdateGameTime());
-    AdsController::ShowBannerRight();
-    Timer::Schedule(this, 1.5f, [] { AdsController::ShowInterstitial(); });
+    if (auto* fader = ScreenFader::instance.Get(); fader && _holdingCover) fader->ReleaseCover();
+    _holdingCover = false;
 }
 
 // ---- every frame ----
 
 void MainController::LateUpdate() {
+    if (!_opened) return;
     if (GameObject* banner = refs.banner.Get();
         banner && banner->ActiveSelf() != AdsController::IsBannerShown())
         banner->SetActive(AdsController::IsBannerShown());

@@ -15,6 +15,7 @@
 
 namespace pf {
 
+class PuzzleOpener;
 class RectTransform;
 class ScrollRect;
 struct Sprite;
@@ -64,7 +65,12 @@ private:
     void PlaceBoard();
     RectTransform* RootRect() const;
 
+    void Opened(std::shared_ptr<Sprite> picture);
+
     TileDresser _dresser;
+    std::shared_ptr<PuzzleOpener> _opener;  // while the puzzle opens
+    bool _opened = false;
+    bool _holdingCover = false;
     EndOfGame _endOfGame;
     float _canvasWidth = 0;
     float _canvasHeight = 0;

@@ -82,7 +82,17 @@ bool PuzzleOpener::PrepareMasks(int difficultyIndex) {
 }
 
 std::shared_ptr<Sprite> PuzzleOpener::Open(const std::function<void()>& placeBoard) {
-    const Difficulty d = Prefs::CurrentDifficulty();
+    std::shared_ptr<Sprite> completeSprite = ShowPicture();
+    LoadShapes();
+    LayOut(placeBoard);
+    CutTiles(4096);
+    Restore();
+    AddTrayTiles(static_cast<int>(_trayOrder.size()));
+    Finish();
+    return completeSprite;
+}
+
+std::shared_ptr<Sprite> PuzzleOpener::ShowPicture() {
     Log& log = _host.GetEngine().GetLog();
 
     // The picture, laid out at the board's size whatever size it came in.
@@ -93,14 +103,24 @@ std::shared_ptr<Sprite> PuzzleOpener::Open(const std::function<void()>& placeBoa
     } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
         picture = std::make_shared<Texture>(
             TileArt::FitOrLetterbox(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+        // The original goes once its fitted copy exists: a replay opens from the copy, which is
+        // already at the board's size.
+        Prefs::CurrentImage.picture = picture;
     }
+    _picture = picture;
     std::shared_ptr<Sprite> completeSprite = Sprite::Whole(picture);
     if (auto* p = _refs.largePreview.Get()) p->SetSprite(completeSprite);
     if (auto* e = _refs.endGameView.Get()) e->SetSprite(completeSprite);
     if (auto* e = _refs.endPanelPicture.Get())
         if (auto* image = e->GetComponent<Image>()) image->SetSprite(completeSprite);
+    return completeSprite;
+}
 
+void PuzzleOpener::LoadShapes() {
+    const Difficulty d = Prefs::CurrentDifficulty();
+    Log& log = _host.GetEngine().GetLog();
     const int i = DifficultyExtension::GetDifficultyIndex(d);
+    _difficultyIndex = i;
     std::vector<std::shared_ptr<Sprite>>& masks = _dresser.masks;
     std::vector<Rect>& tileRects = _dresser.tileRects;
     masks.clear();
@@ -121,26 +141,35 @@ std::shared_ptr<Sprite> PuzzleOpener::Open(const std::function<void()>& placeBoa
         tileRects = CellRects(grid->row, grid->col);
     }
     if (masks.size() != tileRects.size()) masks.clear();
-    const int n = static_cast<int>(tileRects.size());
+}
 
+void PuzzleOpener::LayOut(const std::function<void()>& placeBoard) {
+    const auto grid = DifficultyExtension::GetGrid(Prefs::CurrentDifficulty());
     Board* board = _refs.board.Get();
     if (grid && board) board->LoadSetting(grid->row, grid->col);
     if (board) {
-        board->tileRects = tileRects;
-        board->masks = masks;
+        board->tileRects = _dresser.tileRects;
+        board->masks = _dresser.masks;
         board->picture = nullptr;  // restored tiles get their cut pictures below
         placeBoard();
         board->LoadSize(Const::ImageSize);
     }
     if (auto* zoom = _refs.zoomManager.Get()) zoom->UpdateContentSize();
+}
 
-    int pageSize = 4096;
+void PuzzleOpener::CutTiles(int pageSize) {
     if (Renderer* r = _host.GetEngine().GetRenderer(); r && r->MaxTextureSize() > 0)
         pageSize = std::min(pageSize, r->MaxTextureSize());
-    const DiffMask* shapes =
-        masks.empty() ? nullptr : &GameData::instance->allMask[static_cast<std::size_t>(i)];
-    _dresser.Cut(picture->Pixels(), pageSize, shapes);
+    const DiffMask* shapes = _dresser.masks.empty()
+                                 ? nullptr
+                                 : &GameData::instance->allMask[static_cast<std::size_t>(_difficultyIndex)];
+    _dresser.Cut(_picture->Pixels(), pageSize, shapes);
+}
 
+void PuzzleOpener::Restore() {
+    Log& log = _host.GetEngine().GetLog();
+    Board* board = _refs.board.Get();
+    const int n = static_cast<int>(_dresser.tileRects.size());
     bool restored = false;
     const std::string status = Prefs::GetCurrentStatus();
     if (status == Const::STATUS_INPROGRESS && board) {
@@ -164,16 +193,25 @@ std::shared_ptr<Sprite> PuzzleOpener::Open(const std::function<void()>& placeBoa
     std::vector<int> order(static_cast<std::size_t>(n));
     for (int t = 0; t < n; ++t) order[static_cast<std::size_t>(t)] = t;
     PluginExtension::Shuffle(order, _host.GetEngine().NewRandom());
+    _trayOrder.clear();
+    for (int t : order)
+        if (!placed[static_cast<std::size_t>(t)]) _trayOrder.push_back(t);
+    _trayAdded = 0;
+}
 
+bool PuzzleOpener::AddTrayTiles(int count) {
     MonoUtils* mono = MonoUtils::instance.Get();
     GameObject* content = mono ? mono->TrayContent() : nullptr;
-    if (content)
-        for (int t : order)
-            if (!placed[static_cast<std::size_t>(t)]) AddTrayTile(content, t);
+    if (!content) _trayAdded = _trayOrder.size();
+    for (; count > 0 && _trayAdded < _trayOrder.size(); --count)
+        AddTrayTile(content, _trayOrder[_trayAdded++]);
+    return _trayAdded >= _trayOrder.size();
+}
 
+void PuzzleOpener::Finish() {
     AddEmptyTile();
-    if (mono) Show(mono->emptyTile, false);
-    return completeSprite;
+    if (MonoUtils* mono = MonoUtils::instance.Get()) Show(mono->emptyTile, false);
+    _picture = nullptr;
 }
 
 Tile* PuzzleOpener::AddTrayTile(GameObject* content, int index) {

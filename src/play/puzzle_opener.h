@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/handle.h"
 #include "play/main_scene_refs.h"
@@ -12,6 +14,7 @@ namespace pf {
 class Component;
 class GameObject;
 class ScrollRect;
+class Texture;
 class Tile;
 class TileDresser;
 struct Sprite;
@@ -28,6 +31,18 @@ public:
     // picture's sprite.
     std::shared_ptr<Sprite> Open(const std::function<void()>& placeBoard);
 
+    // Open's steps in their order, for an opening spread over frames (see OpeningSteps).
+    std::shared_ptr<Sprite> ShowPicture();
+    void LoadShapes();
+    void LayOut(const std::function<void()>& placeBoard);
+    void CutTiles(int pageSize);
+    // The stored progress onto the board, and the tray's order for the rest.
+    void Restore();
+    // Up to count more tiles into the tray; true once all are there.
+    bool AddTrayTiles(int count);
+    // The placeholder at the tray's end: from here on the puzzle counts as open.
+    void Finish();
+
 private:
     static constexpr std::array<float, 5> _tileScaleInScrollViewList{0.24f, 0.33f, 0.45f, 0.65f, 0.13f};
     static constexpr std::array<float, 5> _shadowOffsets{12, 9, 6, 4, 18};
@@ -41,6 +56,10 @@ private:
     const MainSceneRefs& _refs;
     Handle<ScrollRect> _tray;
     TileDresser& _dresser;
+    std::shared_ptr<Texture> _picture;  // the picture at the board's size, while opening
+    int _difficultyIndex = 0;
+    std::vector<int> _trayOrder;
+    std::size_t _trayAdded = 0;
 };
 
 }  // namespace pf

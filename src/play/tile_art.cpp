@@ -83,6 +83,39 @@ Result<Picture> ReadPngSheet(const std::filesystem::path& path) {
     return R::Ok(std::move(sheet));
 }
 
+// A raw alpha sheet named by the document's key, beside the document.
+Result<Picture> ReadNamedSheet(const Resources& resources, const nlohmann::json& doc, const char* key) {
+    if (!doc.contains(key) || !doc[key].is_string()) return Result<Picture>::Error("no sheet");
+    const std::string name = doc[key].get<std::string>();
+    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return Result<Picture>::Error(name + " lies outside the resources");
+    return ReadAlphaSheet(resources.Dir() / name);
+}
+
+// The shadows the jigsaw tool made, one per mask, from their sheet; none when any is missing or
+// out of place (they are then made from the masks).
+std::vector<std::shared_ptr<Sprite>> ReadShadows(const Resources& resources, const nlohmann::json& doc,
+                                                 std::size_t count) {
+    std::vector<std::shared_ptr<Sprite>> out;
+    if (!doc.contains("shadows") || !doc["shadows"].is_array() || doc["shadows"].size() != count) return out;
+    auto read = ReadNamedSheet(resources, doc, "shadowSheet");
+    if (!read) return out;
+    auto sheet = std::make_shared<Texture>(std::move(read).value());
+    sheet->SetReleaseAfterUpload(true);  // drawn only
+    const float sw = static_cast<float>(sheet->Width()), sh = static_cast<float>(sheet->Height());
+    for (const auto& m : doc["shadows"]) {
+        if (!m.is_object() || !m.contains("x") || !m.contains("y") || !m.contains("width") ||
+            !m.contains("height") || !m["x"].is_number() || !m["y"].is_number() || !m["width"].is_number() ||
+            !m["height"].is_number())
+            return {};
+        const float x = m["x"].get<float>(), y = m["y"].get<float>();
+        const float w = m["width"].get<float>(), h = m["height"].get<float>();
+        if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sw || y + h > sh) return {};
+        out.push_back(Sprite::Create(sheet, {x, sh - y - h, w, h}));
+    }
+    return out;
+}
+
 // A page about square that holds every rectangle (shelves waste a little), no wider than the
 // renderer allows: a full 4096-wide page for a few big tiles would be mostly empty memory.
 int FittedPageSize(const std::vector<Rect>& rects, int maxSize) {
@@ -141,21 +174,30 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
         set.maskes.push_back(Sprite::Create(texture, {x, static_cast<float>(sheetHeight) - y - h, w, h}));
     }
 
-    // What the screen draws of the shapes (outline, flash) comes from a half-size sheet; the
-    // full one stays in memory for cutting only and never goes to the renderer.
-    auto overlay = std::make_shared<Texture>(HalfSizeWhite(texture->Pixels()));
+    // What the screen draws of the shapes (outline, flash) comes from a half-size sheet, and
+    // every tile has a soft shadow: both made by the jigsaw tool, computed here only when the
+    // resources lack them.
+    std::shared_ptr<Texture> overlay;
+    if (auto half = ReadNamedSheet(resources, doc, "overlay");
+        half && half.value().Width() == std::max(1, sheetWidth / 2) &&
+        half.value().Height() == std::max(1, sheetHeight / 2))
+        overlay = std::make_shared<Texture>(std::move(half).value());
+    else
+        overlay = std::make_shared<Texture>(HalfSizeWhite(texture->Pixels()));
     overlay->SetReleaseAfterUpload(true);  // drawn only; never read back
     for (const auto& mask : set.maskes) {
         const Rect r = mask->rect;
         set.overlays.push_back(
             Sprite::Create(overlay, {r.x * 0.5f, r.y * 0.5f, r.width * 0.5f, r.height * 0.5f}));
     }
-
-    TextureAtlas shadows(4096, 2);
-    for (const auto& mask : set.maskes) shadows.Add(Shadow(*mask));
-    shadows.Pack();
-    for (const auto& page : shadows.Pages()) page->SetReleaseAfterUpload(true);
-    for (int i = 0; i < shadows.Count(); ++i) set.shadows.push_back(shadows.GetSprite(i));
+    set.shadows = ReadShadows(resources, doc, set.maskes.size());
+    if (set.shadows.empty()) {
+        TextureAtlas shadows(4096, 2);
+        for (const auto& mask : set.maskes) shadows.Add(Shadow(*mask));
+        shadows.Pack();
+        for (const auto& page : shadows.Pages()) page->SetReleaseAfterUpload(true);
+        for (int i = 0; i < shadows.Count(); ++i) set.shadows.push_back(shadows.GetSprite(i));
+    }
     return R::Ok(std::move(set));
 }
 

@@ -1,5 +1,6 @@
 #include "play/tile_dresser.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/board.h"
@@ -47,6 +48,19 @@ void TileDresser::Cut(const Picture& picture, int pageSize, const DiffMask* shap
         _shadowSprites = shapes->shadows;
         _overlaySprites = shapes->overlays;
     }
+}
+
+std::vector<std::shared_ptr<Texture>> TileDresser::Textures() const {
+    std::vector<std::shared_ptr<Texture>> out;
+    auto add = [&out](const std::shared_ptr<Texture>& t) {
+        if (t && std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+    };
+    if (_tileAtlas)
+        for (const auto& page : _tileAtlas->Pages()) add(page);
+    for (const auto* list : {&_shadowSprites, &_overlaySprites})
+        for (const auto& sprite : *list)
+            if (sprite) add(sprite->texture);
+    return out;
 }
 
 void TileDresser::Dress(SceneTree& tree, Tile& tile) const {

@@ -9,6 +9,7 @@ namespace pf {
 
 class Picture;
 class SceneTree;
+class Texture;
 class TextureAtlas;
 class Tile;
 struct DiffMask;
@@ -27,6 +28,8 @@ public:
     // come from shapes when the tiles have masks.
     void Cut(const Picture& picture, int pageSize, const DiffMask* shapes);
     void Dress(SceneTree& tree, Tile& tile) const;
+    // Every texture the dressed tiles draw from (tile pages, shadows, drawn shapes), once each.
+    std::vector<std::shared_ptr<Texture>> Textures() const;
 
 private:
     std::shared_ptr<TextureAtlas> _tileAtlas;

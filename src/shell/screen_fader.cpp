@@ -51,7 +51,18 @@ void ScreenFader::GotoScene(int index) {
 }
 
 void ScreenFader::OnSceneLoaded(int) {
-    if (anim && anim->IsInState(OutState)) FadeIn();
+    if (!anim || !anim->IsInState(OutState)) return;
+    if (_holds > 0)
+        _fadeInWaiting = true;
+    else
+        FadeIn();
+}
+
+void ScreenFader::ReleaseCover() {
+    if (_holds > 0) --_holds;
+    if (_holds > 0 || !_fadeInWaiting) return;
+    _fadeInWaiting = false;
+    FadeIn();
 }
 
 void ScreenFader::AddFadeStates(Animator& animator, std::function<void(float)> setAlpha) {

@@ -29,6 +29,10 @@ public:
     void FadeOut(std::function<void()> onComplete);
     void FadeIn(std::function<void()> onComplete = nullptr);
     void GotoScene(int index);
+    // A scene that opens over several frames keeps the screen covered until it lets go: the
+    // fade-in of its load waits for the last ReleaseCover.
+    void HoldCover() { ++_holds; }
+    void ReleaseCover();
 
     // The fade states with their look: the cover's alpha is given 0..1.
     static void AddFadeStates(Animator& animator, std::function<void(float alpha)> setAlpha);
@@ -41,6 +45,8 @@ protected:
 private:
     void OnSceneLoaded(int index);
     Event<int>::Id _sceneLoadedId = 0;
+    int _holds = 0;
+    bool _fadeInWaiting = false;
 };
 
 }  // namespace pf

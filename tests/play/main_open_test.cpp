@@ -241,3 +241,40 @@ TEST_F(MainOpen, ASecondOpeningOfTheSameDifficultyStillCutsTheShapes) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+// A photo of another size is fitted to the board once: the original is let go, and opening again
+// (as the replay button does) starts from the fitted copy with every tile in the tray.
+TEST_F(MainOpen, APhotoOfAnotherSizeIsKeptOnlyAsItsFittedCopy) {
+    Picture small(1000, 720);
+    for (int y = 0; y < small.Height(); ++y)
+        for (int x = 0; x < small.Width(); ++x) {
+            std::uint8_t* px = small.Row(y) + x * 4;
+            px[0] = static_cast<std::uint8_t>(x);
+            px[1] = static_cast<std::uint8_t>(y);
+            px[2] = 90;
+            px[3] = 255;
+        }
+    picture = std::make_shared<Texture>(std::move(small));
+    std::weak_ptr<Texture> original = picture;
+    Open(Difficulty::Puzzle12);
+    ASSERT_NE(Prefs::CurrentImage.picture, nullptr);
+    EXPECT_EQ(Prefs::CurrentImage.picture->Width(), Const::ImageSize.x);
+    EXPECT_EQ(Prefs::CurrentImage.picture->Height(), Const::ImageSize.y);
+    picture.reset();
+    EXPECT_TRUE(original.expired()) << "nothing keeps the photo as it came";
+
+    const std::shared_ptr<Texture> fitted = Prefs::CurrentImage.picture;
+    engine.Seed(7);
+    engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Main));
+    Frames(3);
+    EXPECT_EQ(Prefs::CurrentImage.picture, fitted) << "no second fitting";
+    std::vector<int> tray = TrayOrder();
+    std::sort(tray.begin(), tray.end());
+    EXPECT_EQ(tray, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
+}  // namespace
+}  // namespace pf

@@ -194,3 +194,58 @@ TEST(TileArtCut, AnAlphaOnlyMaskCutsAsItsRgbaTwin) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+// The alpha of a sprite's pixel (x, y from its top-left), whether its texture is alpha alone or RGBA.
+int AlphaAt(const Sprite& s, int x, int y) {
+    const Picture& p = s.texture->Pixels();
+    const int top = p.Height() - static_cast<int>(s.rect.y) - static_cast<int>(s.rect.height);
+    const int ch = p.Channels();
+    return p.Row(top + y)[(static_cast<int>(s.rect.x) + x) * ch + ch - 1];
+}
+
+// The jigsaw tool makes the shadows and the half-size drawn shapes at build time; without its
+// sheets they are made from the masks at load, and the two must look the same.
+TEST(TileArtMasks, TheToolsShadowsAndDrawnShapesMatchTheOnesMadeAtLoad) {
+    namespace fs = std::filesystem;
+    const fs::path from = Resources().Dir();
+    const fs::path dir = fs::temp_directory_path() / ("pf_shadows_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const char* name : {"masks_2.json", "masks_2.png", "masks_2.alpha"})
+        fs::copy_file(from / name, dir / name, fs::copy_options::overwrite_existing);
+    auto made = TileArt::LoadMasks(Resources(dir), 2);
+    fs::remove_all(dir);
+    auto built = TileArt::LoadMasks(Resources(), 2);
+    ASSERT_TRUE(made.ok()) << made.error();
+    ASSERT_TRUE(built.ok()) << built.error();
+    ASSERT_EQ(built.value().shadows.size(), 140u);
+    ASSERT_EQ(made.value().shadows.size(), 140u);
+    EXPECT_EQ(built.value().shadows[0]->texture->Pixels().Channels(), 1) << "the tool's sheet is alpha alone";
+    EXPECT_NE(built.value().shadows[0]->texture, made.value().shadows[0]->texture);
+    struct Pair {
+        const char* what;
+        const std::vector<std::shared_ptr<Sprite>>& a;
+        const std::vector<std::shared_ptr<Sprite>>& b;
+    };
+    for (const Pair& p : {Pair{"shadow", built.value().shadows, made.value().shadows},
+                          Pair{"overlay", built.value().overlays, made.value().overlays}})
+        for (std::size_t i : {0u, 15u, 77u, 139u}) {
+            const Sprite& a = *p.a[i];
+            const Sprite& b = *p.b[i];
+            ASSERT_EQ(a.rect.width, b.rect.width) << p.what << " " << i;
+            ASSERT_EQ(a.rect.height, b.rect.height) << p.what << " " << i;
+            int differing = 0, shown = 0;
+            for (int y = 0; y < static_cast<int>(a.rect.height); ++y)
+                for (int x = 0; x < static_cast<int>(a.rect.width); ++x) {
+                    differing += AlphaAt(a, x, y) != AlphaAt(b, x, y);
+                    shown += AlphaAt(a, x, y) > 0;
+                }
+            EXPECT_EQ(differing, 0) << p.what << " " << i;
+            EXPECT_GT(shown, 0) << p.what << " " << i;
+        }
+}
+
+}  // namespace
+}  // namespace pf

@@ -114,6 +114,26 @@ TEST_F(SceneChangeTest, TheFaderCoversBeforeTheLoadAndUncoversAfterIt) {
     EXPECT_TRUE(fader->anim->IsInState(ScreenFader::InState));
 }
 
+// A scene that opens over several frames holds the cover: the fade-in waits for its release.
+TEST_F(SceneChangeTest, AHeldCoverStaysUntilTheNewSceneLetsGo) {
+    tree.LoadSceneNow(0);
+    ScreenFader* fader = MakeFader();
+    Frames(1);
+    CUtils::LoadScene(tree, 1, true);
+    Seconds(0.3f);
+    fader->HoldCover();  // as the new scene's controller does before its load is announced
+    Seconds(0.2f);
+    ASSERT_EQ(tree.ActiveScene(), 1);
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(cover, 1) << "still covered while the scene opens";
+    EXPECT_TRUE(blocker->Enabled());
+    fader->ReleaseCover();
+    Seconds(ScreenFader::Duration + 0.05f);
+    EXPECT_FLOAT_EQ(cover, 0);
+    EXPECT_FALSE(blocker->Enabled());
+    EXPECT_TRUE(fader->anim->IsInState(ScreenFader::InState));
+}
+
 TEST_F(SceneChangeTest, WithoutTheFaderTheSceneIsReplacedAtTheEndOfTheFrame) {
     tree.LoadSceneNow(0);
     MakeFader();
