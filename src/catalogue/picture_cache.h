@@ -1,0 +1,85 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+#include "platform/task.h"
+
+namespace pf {
+
+class DataDir;
+class Engine;
+class HttpClient;
+class Log;
+class Texture;
+struct Sprite;
+
+// Pictures by address, kept in a file cache in the data directory under folder/fileName (a
+// pack's name and a picture's file name). The tasks are started by the caller's component
+// (StartTask) and stop with it; a cached picture is delivered before StartTask returns.
+//
+// The cache is a small value: copies share the engine's HTTP client, data directory and log,
+// and a running task keeps its own copy, so it outlives whoever made it.
+class PictureCache {
+public:
+    using Callback = std::function<void(std::shared_ptr<Texture>)>;
+
+    // First pause after a failed request, the factor it grows by, and its cap.
+    static constexpr float FirstRetryPause = 0.3f;
+    static constexpr float RetryPauseGrowth = 2.0f;
+    static constexpr float MaxRetryPause = 5.0f;
+    // Longest name of a cache folder or file.
+    static constexpr std::size_t MaxNameLength = 255;
+    // A bigger download is refused while it arrives.
+    static constexpr std::size_t MaxPictureBytes = 32u * 1024 * 1024;
+
+    explicit PictureCache(Engine& engine);
+    // dataDir may be null: nothing is cached, every picture comes from the network.
+    PictureCache(HttpClient& http, DataDir* dataDir, Log& log);
+
+    // Delivers the picture once: from the cache when cached and not forceUpdate, else from the
+    // network, repeating a failed request after a growing pause until it succeeds. A download
+    // that does not decode is delivered as null. A cache file that cannot be written is logged
+    // and the picture is still delivered.
+    Task LoadPicture(std::string url, std::string folder, std::string fileName, Callback callback,
+                     bool forceUpdate = false, bool cached = true) const;
+    // Ends once the picture is in the cache (at once when it already is).
+    Task LoadPictureToLocal(std::string url, std::string folder, std::string fileName) const;
+
+    // The cache file of folder/fileName; an error for names that are not plain (a separator,
+    // "..", empty, absolute, NUL, longer than MaxNameLength) or without a data directory.
+    Result<std::filesystem::path> GetLocalPath(std::string_view folder, std::string_view fileName) const;
+    // Reads and decodes a cached file at once. True, with the callback called, when it decoded;
+    // a file that exists but does not decode is logged and deleted, so it is fetched again.
+    bool LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath) const;
+    // Whether the cache holds folder/fileName (a file exists; it is not decoded).
+    bool IsCached(std::string_view folder, std::string_view fileName) const;
+
+    // A displayable image of the whole picture (or of the rectangle from (0, 0) of the given
+    // size), pivot at its centre, 100 pixels to a scene unit; null for no picture.
+    static std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> picture);
+    static std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> picture, int width, int height);
+
+    // The names the cache accepts as a folder or file name.
+    static bool IsPlainName(std::string_view name);
+    // The pause before attempt number `attempt` (2 for the first repeat).
+    static float RetryPause(int attempt);
+
+private:
+    Result<void> Store(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
+    std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, std::string_view what) const;
+
+    HttpClient* _http;
+    DataDir* _dataDir;
+    Log* _log;
+};
+
+}  // namespace pf
