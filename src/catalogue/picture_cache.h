@@ -73,10 +73,12 @@ public:
     // The pause before attempt number `attempt` (2 for the first repeat).
     static float RetryPause(int attempt);
 
-private:
+    // Writes a cache file whole (temporary file, then rename).
     Result<void> Store(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
-    std::shared_ptr<Texture> Decode(std::span<const std::uint8_t> bytes, std::string_view what) const;
+    // Null, with a warning, for bytes that do not decode within the picture limits.
+    std::shared_ptr<Texture> DecodeForCache(std::span<const std::uint8_t> bytes, std::string_view what) const;
 
+private:
     HttpClient* _http;
     DataDir* _dataDir;
     Log* _log;

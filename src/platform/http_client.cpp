@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/network.h"
+
 namespace pf {
 
 namespace {
@@ -50,10 +52,10 @@ public:
         curl_multi_cleanup(_multi);
     }
 
-    void Add(RequestId id, std::string url) {
+    void Add(RequestId id, std::string url, HttpRequestOptions request) {
         {
             std::lock_guard lock(_mutex);
-            _incoming.emplace_back(id, std::move(url));
+            _incoming.push_back({id, std::move(url), request});
         }
         curl_multi_wakeup(_multi);
     }
@@ -79,8 +81,37 @@ private:
         std::vector<std::uint8_t> body;
         std::size_t cap = 0;
         bool overCap = false;
+        bool anyStatus = false;
+        std::unordered_map<std::string, std::string> headers;
         std::array<char, CURL_ERROR_SIZE> error{};
     };
+    struct Incoming {
+        RequestId id;
+        std::string url;
+        HttpRequestOptions request;
+    };
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        std::string line(data, bytes);
+        // Each answer of a redirect chain starts with its status line: keep the last one's fields.
+        if (line.rfind("HTTP/", 0) == 0) {
+            t->headers.clear();
+            return bytes;
+        }
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) return bytes;
+        std::string name = line.substr(0, colon);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        std::string value = line.substr(colon + 1);
+        const auto first = value.find_first_not_of(" \t");
+        const auto last = value.find_last_not_of(" \t\r\n");
+        value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+        t->headers[name] = value;
+        return bytes;
+    }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -94,11 +125,13 @@ private:
         return bytes;
     }
 
-    void Start(RequestId id, std::string url) {
+    void Start(Incoming in) {
         auto t = std::make_unique<Transfer>();
-        t->id = id;
-        t->url = std::move(url);
-        t->cap = _options.maxBodyBytes;
+        t->id = in.id;
+        t->url = std::move(in.url);
+        t->cap = in.request.maxBodyBytes ? std::min(in.request.maxBodyBytes, _options.maxBodyBytes)
+                                         : _options.maxBodyBytes;
+        t->anyStatus = in.request.anyStatus;
         CURL* e = curl_easy_init();
         t->easy = e;
         curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
@@ -106,6 +139,8 @@ private:
         curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error.data());
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::OnHeader);
+        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
         // A server must not be able to send us to a local file.
@@ -117,7 +152,7 @@ private:
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, _options.lowSpeedBytesPerSecond);
         curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_options.lowSpeedTime.count()));
         // Refuses at once when the length is announced; OnBody covers the rest.
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_options.maxBodyBytes));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Pieceful/" PIECEFUL_VERSION);
         curl_multi_add_handle(_multi, e);
@@ -150,15 +185,16 @@ private:
         response.status = static_cast<int>(status);
         response.url = effective ? effective : t.url;
         bool http = SchemeOf(response.url) != "file";
-        if (http && (status < 200 || status > 299))
+        if (http && !t.anyStatus && (status < 200 || status > 299))
             return R::Error("GET " + t.url + ": HTTP status " + std::to_string(status));
         response.body = std::move(t.body);
+        response.headers = std::move(t.headers);
         return R::Ok(std::move(response));
     }
 
     void Run() {
         for (;;) {
-            std::vector<std::pair<RequestId, std::string>> incoming;
+            std::vector<Incoming> incoming;
             std::vector<RequestId> cancelled;
             {
                 std::lock_guard lock(_mutex);
@@ -166,7 +202,7 @@ private:
                 incoming.swap(_incoming);
                 cancelled.swap(_cancelled);
             }
-            for (auto& [id, url] : incoming) Start(id, std::move(url));
+            for (auto& in : incoming) Start(std::move(in));
             for (RequestId id : cancelled) {
                 auto it = std::find_if(_active.begin(), _active.end(), [id](auto& t) { return t->id == id; });
                 if (it == _active.end()) continue;
@@ -201,7 +237,7 @@ private:
 
     std::mutex _mutex;
     bool _stop = false;
-    std::vector<std::pair<RequestId, std::string>> _incoming;
+    std::vector<Incoming> _incoming;
     std::vector<RequestId> _cancelled;
     std::vector<std::pair<RequestId, Result<HttpResponse>>> _done;
 };
@@ -211,32 +247,52 @@ HttpClient::HttpClient(HttpOptions options)
 
 HttpClient::~HttpClient() = default;
 
-HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone) {
+HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpRequestOptions request) {
     RequestId id = ++_nextId;
     _callbacks.emplace(id, std::move(onDone));
     std::string scheme = SchemeOf(url);
     if (!Fetchable(scheme)) {
         std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: " + why));
+    } else if (_forcedNetwork == false && scheme != "file") {
+        _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " failed: the network is off"));
     } else {
-        _worker->Add(id, url);
+        _worker->Add(id, url, request);
     }
     return id;
 }
 
 HttpClient::RequestId HttpClient::GetText(const std::string& url,
-                                          std::function<void(Result<std::string>)> onDone) {
-    return Get(url, [onDone = std::move(onDone)](Result<HttpResponse> r) {
-        onDone(r.ok() ? Result<std::string>::Ok(r.value().Text()) : Result<std::string>::Error(r.error()));
-    });
+                                          std::function<void(Result<std::string>)> onDone,
+                                          HttpRequestOptions request) {
+    return Get(
+        url,
+        [onDone = std::move(onDone)](Result<HttpResponse> r) {
+            onDone(r.ok() ? Result<std::string>::Ok(r.value().Text())
+                          : Result<std::string>::Error(r.error()));
+        },
+        request);
 }
 
 HttpClient::RequestId HttpClient::GetBytes(const std::string& url,
-                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone) {
+                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
+                                           HttpRequestOptions request) {
     using Bytes = Result<std::vector<std::uint8_t>>;
-    return Get(url, [onDone = std::move(onDone)](Result<HttpResponse> r) {
-        onDone(r.ok() ? Bytes::Ok(std::move(r).value().body) : Bytes::Error(r.error()));
-    });
+    return Get(
+        url,
+        [onDone = std::move(onDone)](Result<HttpResponse> r) {
+            onDone(r.ok() ? Bytes::Ok(std::move(r).value().body) : Bytes::Error(r.error()));
+        },
+        request);
+}
+
+bool HttpClient::NetworkReachable() const {
+    return _forcedNetwork ? *_forcedNetwork : Network::IsReachable();
+}
+
+bool HttpClient::NeedsNetwork(const std::string& url) {
+    const std::string scheme = SchemeOf(url);
+    return scheme == "http" || scheme == "https";
 }
 
 bool HttpClient::Cancel(RequestId id) {
