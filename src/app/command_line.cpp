@@ -1,58 +1,99 @@
 #include "app/command_line.h"
 
-#include <cstdlib>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+#include "platform/device.h"
 
 namespace pf {
 
 namespace {
-std::optional<long> WholeNumber(const char* text, long min, long max) {
-    char* end = nullptr;
-    long n = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || n < min || n > max) return std::nullopt;
-    return n;
+
+std::string OptionName(const char* key) {
+    std::string name = std::string("--") + key;
+    std::replace(name.begin(), name.end(), '_', '-');
+    return name;
 }
+
+void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
+    app.description("Pieceful, a jigsaw picture-puzzle game.");
+    app.set_version_flag("--version", "pieceful " + Device::Version(), "print the version and exit");
+    app.add_flag("--headless", out.headless, "no window and no sound device (1/60 s a frame)");
+    app.add_option("--data-dir", out.dataDir, "keep progress, settings, cache and log in DIR")
+        ->type_name("DIR")
+        ->default_str("$XDG_DATA_HOME/pieceful or ~/.local/share/pieceful");
+    app.add_option("--screenshot", out.screenshot, "write a PNG of the first settled frame to PATH and exit")
+        ->type_name("PATH");
+    app.add_option("--frames", out.frames, "run N frames and exit")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100000000));
+    app.add_option("--demo", out.demo, "show a demo screen: ui (every widget) or sprite")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"ui", "sprite"}));
+    app.add_option("--script", out.script, "play the script in FILE (- for standard input); see the README")
+        ->type_name("FILE");
+    app.add_option("--image", out.image, "open PATH as a puzzle instead of starting at the splash")
+        ->type_name("PATH");
+    app.add_option("--difficulty", out.difficulty, "with --image: 0 to 4 = 12, 35, 70, 140 or 280 tiles")
+        ->type_name("N")
+        ->check(CLI::Range(0, 4))
+        ->capture_default_str();
+    app.add_flag("--rotation", out.rotation, "with --image: rotation mode");
+    app.add_option("--settings", out.settingsFile, "read the settings from FILE")
+        ->type_name("FILE")
+        ->default_str(Settings::DefaultFile().string());
+    for (const Settings::Entry& e : Settings::Entries()) {
+        const std::string key = e.key;
+        auto* option = app.add_option_function<std::string>(
+            OptionName(e.key), [&out, key](const std::string& v) { out.settings[key] = v; }, e.meaning);
+        option->type_name(key.find("url") != std::string::npos || key == "catalogue_server" ? "URL" : "TEXT");
+        // The advertising key is never shown, not even its default.
+        const std::string& value = defaults.*e.field;
+        option->default_str(e.secret ? "(built in)" : value.empty() ? "(none)" : value);
+        option->check([key](const std::string& v) { return Settings::Check(key, v).value_or(""); });
+    }
+}
+
 }  // namespace
 
-std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine& out) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--headless") {
-            out.headless = true;
-        } else if (arg == "--rotation") {
-            out.rotation = true;
-        } else if (arg == "--help" || arg == "-h") {
-            out.help = true;
-        } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--frames" || arg == "--demo" ||
-                   arg == "--script" || arg == "--image" || arg == "--difficulty") {
-            const char* v = value();
-            if (!v) return arg + " needs a value";
-            if (arg == "--data-dir") {
-                out.dataDir = v;
-            } else if (arg == "--screenshot") {
-                out.screenshot = v;
-            } else if (arg == "--script") {
-                out.script = v;
-            } else if (arg == "--image") {
-                out.image = v;
-            } else if (arg == "--demo") {
-                out.demo = v;
-                if (out.demo != "ui" && out.demo != "sprite")
-                    return "unknown demo " + out.demo + " (ui or sprite)";
-            } else if (arg == "--frames") {
-                auto n = WholeNumber(v, 0, 100000000);
-                if (!n) return "--frames needs a count, not " + std::string(v);
-                out.frames = static_cast<int>(*n);
-            } else {
-                auto n = WholeNumber(v, 0, 4);
-                if (!n) return "--difficulty needs 0 to 4, not " + std::string(v);
-                out.difficulty = static_cast<int>(*n);
-            }
-        } else {
-            return "unknown option " + arg;
-        }
+std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine& out,
+                                              const Settings& defaults) {
+    CLI::App app("", "pieceful");
+    Declare(app, out, defaults);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out.help = true;
+    } catch (const CLI::CallForVersion&) {
+        out.version = true;
+    } catch (const CLI::ParseError& e) {
+        return std::string(e.what());
     }
     return std::nullopt;
+}
+
+Result<CommandLine::Resolved> CommandLine::ResolveSettings(const Settings& defaults) const {
+    using R = Result<Resolved>;
+    Resolved out{defaults, {}};
+    const bool given = !settingsFile.empty();
+    const std::filesystem::path file = given ? std::filesystem::path(settingsFile) : Settings::DefaultFile();
+    if (!file.empty()) {
+        auto read = out.settings.ReadFile(file, given);
+        if (!read.ok()) return R::Error(read.error());
+        out.warnings = std::move(read).value();
+    }
+    for (const auto& [key, value] : settings)
+        if (auto set = out.settings.Set(key, value); !set.ok())
+            return R::Error(OptionName(key.c_str()) + ": " + set.error());
+    return R::Ok(std::move(out));
+}
+
+std::string CommandLine::Help(const Settings& defaults) {
+    CommandLine ignored;
+    CLI::App app("", "pieceful");
+    Declare(app, ignored, defaults);
+    return app.help();
 }
 
 }  // namespace pf

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/settings.h"
 
 namespace pf {
 
-// What the game was asked to do on its command line.
+// What the game was asked to do on its command line. Every option is declared in one place
+// (command_line.cpp), which --help prints with its default.
 struct CommandLine {
     bool headless = false;
     std::string dataDir;
@@ -17,21 +22,24 @@ struct CommandLine {
     int difficulty = 1;  // with image: the Difficulty value (0 to 4)
     bool rotation = false;
     bool help = false;
+    bool version = false;
+    std::string settingsFile;  // empty: the default settings file, if there is one
+    // Settings given as options, by settings key.
+    std::map<std::string, std::string> settings;
 
-    static constexpr const char* Usage =
-        "usage: pieceful [--headless] [--data-dir DIR] [--screenshot PATH] [--frames N]\n"
-        "                [--demo ui|sprite] [--script FILE] [--image PATH [--difficulty N] [--rotation]]\n"
-        "  --headless         no window and no sound device (1/60 s a frame)\n"
-        "  --data-dir DIR     keep progress, settings, cache and log in DIR\n"
-        "  --screenshot PATH  write a PNG of the first settled frame to PATH and exit\n"
-        "  --frames N         run N frames and exit\n"
-        "  --demo NAME        show a demo screen: ui (every widget) or sprite\n"
-        "  --script FILE      play the script in FILE (- for standard input); see the README\n"
-        "  --image PATH       open PATH as a puzzle; --difficulty 0-4 (12 to 280 tiles, default 1 = 35),\n"
-        "                     --rotation for rotation mode\n";
+    // Nothing on success, else what is wrong. defaults only fill in the help text.
+    static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out,
+                                            const Settings& defaults = Settings());
+    // Every option with what it means and its default.
+    static std::string Help(const Settings& defaults);
 
-    // Nothing on success, else what is wrong.
-    static std::optional<std::string> Parse(int argc, char** argv, CommandLine& out);
+    struct Resolved {
+        Settings settings;
+        std::vector<std::string> warnings;
+    };
+    // The defaults, overridden by the settings file (the one given, else the default one if it
+    // exists), overridden by the settings given as options.
+    Result<Resolved> ResolveSettings(const Settings& defaults) const;
 };
 
 }  // namespace pf

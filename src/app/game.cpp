@@ -67,14 +67,27 @@ int RunScript(Engine& engine, const std::string& file) {
 
 int RunGame(int argc, char** argv) {
     CommandLine args;
-    if (auto problem = CommandLine::Parse(argc, argv, args)) {
-        std::cerr << "pieceful: " << *problem << '\n' << CommandLine::Usage;
+    const Settings defaults = Settings::Defaults(Resources::DefaultDir());
+    if (auto problem = CommandLine::Parse(argc, argv, args, defaults)) {
+        std::cerr << "pieceful: " << *problem << "\nRun with --help for more information.\n";
         return 2;
     }
     if (args.help) {
-        std::cout << CommandLine::Usage;
+        std::cout << CommandLine::Help(defaults);
         return 0;
     }
+    if (args.version) {
+        std::cout << "pieceful " << Device::Version() << '\n';
+        return 0;
+    }
+    auto resolved = args.ResolveSettings(defaults);
+    if (!resolved.ok()) {
+        std::cerr << "pieceful: " << resolved.error() << '\n';
+        return 2;
+    }
+    for (const std::string& warning : resolved.value().warnings)
+        std::cerr << "pieceful: warning: " << warning << '\n';
+    [[maybe_unused]] const Settings& settings = resolved.value().settings;
 
     EngineOptions options;
     options.headless = args.headless;
