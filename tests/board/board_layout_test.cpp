@@ -25,7 +25,11 @@ TEST_P(HomeCell, CountsRowsFromTheBottomAndIndicesFromTheTopLeft) {
 INSTANTIATE_TEST_SUITE_P(Grids, HomeCell,
                          ::testing::Values(HomeCase{5, 7, 0, {0, 4}}, HomeCase{5, 7, 34, {6, 0}},
                                            HomeCase{5, 7, 7, {0, 3}}, HomeCase{3, 4, 11, {3, 0}},
-                                           HomeCase{14, 20, 279, {19, 0}}, HomeCase{14, 20, 20, {0, 12}}));
+                                           HomeCase{14, 20, 279, {19, 0}}, HomeCase{14, 20, 20, {0, 12}}),
+                         [](const auto& c) {
+                             return "Grid" + std::to_string(c.param.row) + "x" + std::to_string(c.param.col) +
+                                    "Tile" + std::to_string(c.param.index);
+                         });
 
 TEST(BoardLayout, TileSizeIsTheDesignHeightOverTheRows) {
     BoardScene scene(14, 20);

@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Grids, Border,
                                            BorderCase{5, 7, 3, true, {-10, -10}, {10, 0}},   // top middle
                                            BorderCase{5, 7, 13, true, {-10, -10}, {0, 10}},  // right middle
                                            BorderCase{3, 4, 5, false, {}, {}},               // inner
-                                           BorderCase{10, 14, 15, false, {}, {}}));
+                                           BorderCase{10, 14, 15, false, {}, {}}),
+                         [](const auto& c) {
+                             return "Grid" + std::to_string(c.param.row) + "x" + std::to_string(c.param.col) +
+                                    "Tile" + std::to_string(c.param.index);
+                         });
 
 TEST(TileTest, QuarterTurnsCountModuloFour) {
     BoardScene scene(3, 4);

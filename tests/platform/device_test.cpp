@@ -67,6 +67,7 @@ TEST_F(DeviceTest, WithoutADataDirectoryTheIdentifierLastsTheRun) {
 }
 
 struct UrlCase {
+    const char* name;
     const char* url;
     bool openable;
 };
@@ -94,13 +95,19 @@ TEST_P(DeviceUrls, OnlyWebAndMailAddressesReachTheHandler) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, DeviceUrls,
-    ::testing::Values(
-        UrlCase{"https://example.com/privacy", true}, UrlCase{"http://example.com/a?b=1&c=$(id);x", true},
-        UrlCase{"HTTPS://example.com", true}, UrlCase{"mailto:support@example.com?subject=Hi there", true},
-        UrlCase{"file:///etc/passwd", false}, UrlCase{"javascript:alert(1)", false},
-        UrlCase{"ftp://example.com", false}, UrlCase{"--help", false}, UrlCase{"-https://x", false},
-        UrlCase{"https:", false}, UrlCase{"https://", false}, UrlCase{"mailto:", false}, UrlCase{"", false},
-        UrlCase{"https://example.com/\nsecond line", false}, UrlCase{"example.com", false}));
+    ::testing::Values(UrlCase{"Https", "https://example.com/privacy", true},
+                      UrlCase{"HttpWithShellCharacters", "http://example.com/a?b=1&c=$(id);x", true},
+                      UrlCase{"UpperCaseScheme", "HTTPS://example.com", true},
+                      UrlCase{"Mailto", "mailto:support@example.com?subject=Hi there", true},
+                      UrlCase{"File", "file:///etc/passwd", false},
+                      UrlCase{"Javascript", "javascript:alert(1)", false},
+                      UrlCase{"Ftp", "ftp://example.com", false}, UrlCase{"AnOption", "--help", false},
+                      UrlCase{"DashBeforeScheme", "-https://x", false},
+                      UrlCase{"SchemeOnly", "https:", false}, UrlCase{"NoHost", "https://", false},
+                      UrlCase{"EmptyMailto", "mailto:", false}, UrlCase{"Empty", "", false},
+                      UrlCase{"NewLine", "https://example.com/\nsecond line", false},
+                      UrlCase{"NoScheme", "example.com", false}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(DeviceTest, HandlerThatCannotStartIsReported) {
     Device device(nullptr, _log, [](const std::vector<std::string>&) { return false; });
@@ -114,6 +121,7 @@ TEST(DeviceSpawn, StartsProgramsFromThePathWithoutAShell) {
 }
 
 struct ClockCase {
+    const char* name;
     const char* zone;
     std::time_t utc;
     long offset;  // seconds east of UTC at that moment
@@ -141,13 +149,15 @@ TEST_P(DeviceClock, IsTheLocalWallClock) {
     EXPECT_EQ(Device::LocalClockSeconds(c.utc), static_cast<double>(c.utc + c.offset));
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, DeviceClock,
-                         ::testing::Values(ClockCase{"UTC0", 1719792000, 0},
-                                           ClockCase{"EST5", 1719792000, -5 * 3600},
-                                           ClockCase{"<+0530>-5:30", 1719792000, 5 * 3600 + 1800},
-                                           // Central Europe: summer time in July, not in January.
-                                           ClockCase{"CET-1CEST,M3.5.0,M10.5.0/3", 1719792000, 7200},
-                                           ClockCase{"CET-1CEST,M3.5.0,M10.5.0/3", 1704067200, 3600}));
+INSTANTIATE_TEST_SUITE_P(
+    Zones, DeviceClock,
+    ::testing::Values(ClockCase{"Utc", "UTC0", 1719792000, 0},
+                      ClockCase{"Est", "EST5", 1719792000, -5 * 3600},
+                      ClockCase{"India", "<+0530>-5:30", 1719792000, 5 * 3600 + 1800},
+                      // Central Europe: summer time in July, not in January.
+                      ClockCase{"CentralEuropeSummer", "CET-1CEST,M3.5.0,M10.5.0/3", 1719792000, 7200},
+                      ClockCase{"CentralEuropeWinter", "CET-1CEST,M3.5.0,M10.5.0/3", 1704067200, 3600}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace pf

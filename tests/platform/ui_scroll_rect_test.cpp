@@ -80,7 +80,11 @@ TEST_P(ScrollNormalized, MapsBetweenNormalisedAndContentPosition) {
 // Hidden length 700; 1 = top (content's top at the view's top).
 INSTANTIATE_TEST_SUITE_P(Positions, ScrollNormalized,
                          ::testing::Values(NormCase{1, 0}, NormCase{0, 700}, NormCase{0.5f, 350},
-                                           NormCase{0.25f, 525}));
+                                           NormCase{0.25f, 525}),
+                         [](const auto& c) {
+                             return "At" + std::to_string(static_cast<int>(c.param.normalized * 100)) +
+                                    "Percent";
+                         });
 
 TEST_F(ScrollRectTest, StartsAtTheTopAndReportsEveryChange) {
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 1, 1e-4f);

@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Totals, PuzzleCompleted,
                                            CompletedCase{10, "puzzle_completed_10"},
                                            CompletedCase{50, "puzzle_completed_50"},
                                            CompletedCase{100, "puzzle_completed_100"},
-                                           CompletedCase{101, nullptr}));
+                                           CompletedCase{101, nullptr}),
+                         [](const auto& c) { return "Total" + std::to_string(c.param.total); });
 
 struct RunCase {
     int openCount;
@@ -119,7 +120,10 @@ TEST_P(FirstRunEvents, GoOutOnlyWhileTheGameWasOpenedAtMostOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Launches, FirstRunEvents,
                          ::testing::Values(RunCase{0, true}, RunCase{1, true}, RunCase{2, false},
-                                           RunCase{30, false}));
+                                           RunCase{30, false}),
+                         [](const auto& c) {
+                             return "Opened" + std::to_string(c.param.openCount) + "Times";
+                         });
 
 TEST_F(AnalyticsTest, TheBoardsReportsReachTheHelperWithItsConditions) {
     ShellBoardEvents board;
