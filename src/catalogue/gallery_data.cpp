@@ -89,33 +89,34 @@ Task GalleryData::DownloadCatalogue(std::string url) {
         const HttpResponse& response = answer->response.value();
         const std::string documentUrl = response.url.empty() ? url : response.url;
         auto read = CatalogueReader::Read(response.Text(), documentUrl);
-        std::vector<Pack> packs;
+        PackWrapper document;
         if (!read.ok()) {
             log.Line(read.error());
         } else {
             for (const std::string& warning : read.value().warnings) log.Warning(warning);
             std::vector<std::string> warnings;
-            packs = CatalogueReader::Prepare(std::move(read.value().document), warnings);
+            document.BaseUrl = read.value().document.BaseUrl;
+            document.Packs = CatalogueReader::Prepare(std::move(read.value().document), warnings);
             for (const std::string& warning : warnings) log.Warning(warning);
         }
-        if (packs.empty()) {
+        if (document.Packs.empty()) {
             log.Warning("Json content is empty or incorrect format");
             co_return;
         }
-        Accept(std::move(packs), documentUrl);
+        Accept(std::move(document), documentUrl);
         co_return;
     }
 }
 
-void GalleryData::Accept(std::vector<Pack> packs, std::string url) {
-    _packList = std::move(packs);
+void GalleryData::Accept(PackWrapper document, std::string url) {
+    _document = std::move(document);
     _loadedFrom = std::move(url);
 }
 
 Task GalleryData::LoadIconsToLocal() {
-    if (!_packList) co_return;
+    if (!_document) co_return;
     std::vector<const Photo*> photos;
-    for (const Pack& pack : *_packList)
+    for (const Pack& pack : _document->Packs)
         for (const Photo& photo : pack.Photos) photos.push_back(&photo);
     std::stable_sort(photos.begin(), photos.end(),
                      [](const Photo* a, const Photo* b) { return a->PhotoFullName() < b->PhotoFullName(); });

@@ -10,6 +10,7 @@
 #include "platform/handle.h"
 #include "platform/task.h"
 #include "state/pack.h"
+#include "state/pack_wrapper.h"
 
 namespace pf {
 
@@ -32,8 +33,10 @@ public:
 
     // The packs in document order, each with its photos sorted for the grid; null until a
     // document with at least one pack has been read.
-    const std::vector<Pack>* PackList() const { return _packList ? &*_packList : nullptr; }
-    bool IsLoaded() const { return _packList && !_packList->empty(); }
+    const std::vector<Pack>* PackList() const { return _document ? &_document->Packs : nullptr; }
+    bool IsLoaded() const { return _document && !_document->Packs.empty(); }
+    // The whole document as read (base address and packs); null until loaded.
+    const PackWrapper* Document() const { return _document ? &*_document : nullptr; }
     // Number of the current download attempt, from 1.
     int TryCount() const { return _tryCount; }
     // The address the document was read from (empty before).
@@ -54,9 +57,9 @@ protected:
 private:
     Task WaitForAddress();
     Task DownloadCatalogue(std::string url);
-    void Accept(std::vector<Pack> packs, std::string url);
+    void Accept(PackWrapper document, std::string url);
 
-    std::optional<std::vector<Pack>> _packList;
+    std::optional<PackWrapper> _document;
     std::optional<PictureCache> _pictures;
     std::string _loadedFrom;
     int _tryCount = 1;
