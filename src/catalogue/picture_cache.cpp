@@ -203,6 +203,25 @@ Result<void> PictureCache::Store(const std::filesystem::path& path,
     return _dataDir->WriteBytes(relative.generic_string(), bytes);
 }
 
+std::vector<PictureCache::CachedFile> PictureCache::List() const {
+    std::vector<CachedFile> files;
+    if (!_dataDir) return files;
+    std::error_code ec;
+    const std::filesystem::path root = _dataDir->Root() / CacheFolder;
+    for (const auto& folder : std::filesystem::directory_iterator(root, ec)) {
+        if (!folder.is_directory(ec)) continue;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path(), ec)) {
+            const std::string name = file.path().filename().string();
+            if (!file.is_regular_file(ec) || name.front() == '.') continue;
+            files.push_back({folder.path().filename().string(), name, file.file_size(ec)});
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const CachedFile& a, const CachedFile& b) {
+        return a.folder != b.folder ? a.folder < b.folder : a.fileName < b.fileName;
+    });
+    return files;
+}
+
 std::shared_ptr<Sprite> PictureCache::CreateSprite(std::shared_ptr<Texture> picture) {
     if (!picture) return nullptr;
     return Sprite::Whole(std::move(picture));

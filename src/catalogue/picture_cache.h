@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/result.h"
 #include "platform/task.h"
@@ -55,13 +56,23 @@ public:
     Task LoadPictureToLocal(std::string url, std::string folder, std::string fileName) const;
 
     // The cache file of folder/fileName; an error for names that are not plain (a separator,
-    // "..", empty, absolute, NUL, longer than MaxNameLength) or without a data directory.
+    // "..", a leading dot, empty, absolute, a control character, longer than MaxNameLength) or
+    // without a data directory.
     Result<std::filesystem::path> GetLocalPath(std::string_view folder, std::string_view fileName) const;
     // Reads and decodes a cached file at once. True, with the callback called, when it decoded;
     // a file that exists but does not decode is logged and deleted, so it is fetched again.
     bool LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath) const;
     // Whether the cache holds folder/fileName (a file exists; it is not decoded).
     bool IsCached(std::string_view folder, std::string_view fileName) const;
+
+    struct CachedFile {
+        std::string folder;
+        std::string fileName;
+        std::uintmax_t bytes = 0;
+    };
+    // Every file of the cache (temporary files of unfinished writes aside), sorted by folder
+    // and file name.
+    std::vector<CachedFile> List() const;
 
     // A displayable image of the whole picture (or of the rectangle from (0, 0) of the given
     // size), pivot at its centre, 100 pixels to a scene unit; null for no picture.

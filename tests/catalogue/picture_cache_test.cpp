@@ -226,17 +226,16 @@ TEST_P(PictureCacheNames, OnlyPlainNamesReachTheCache) {
     EXPECT_EQ(PictureCache::IsPlainName(GetParam().value), GetParam().plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PictureCacheNames,
-                         ::testing::Values(NameCase{"Plain", "c1s.jpg", true},
-                                           NameCase{"Spaces", "Blue Sky", true}, NameCase{"Empty", "", false},
-                                           NameCase{"Dot", ".", false}, NameCase{"DotDot", "..", false},
-                                           NameCase{"Slash", "a/b", false},
-                                           NameCase{"Absolute", "/etc", false},
-                                           NameCase{"Backslash", "a\\b", false},
-                                           NameCase{"Nul", std::string("a\0b", 3), false},
-                                           NameCase{"TooLong", std::string(256, 'a'), false},
-                                           NameCase{"Longest", std::string(255, 'a'), true}),
-                         [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureCacheNames,
+    ::testing::Values(NameCase{"Plain", "c1s.jpg", true}, NameCase{"Spaces", "Blue Sky", true},
+                      NameCase{"Empty", "", false}, NameCase{"Dot", ".", false},
+                      NameCase{"DotDot", "..", false}, NameCase{"LeadingDot", ".c1s.jpg.tmp-1-0", false},
+                      NameCase{"Slash", "a/b", false}, NameCase{"Absolute", "/etc", false},
+                      NameCase{"Backslash", "a\\b", false}, NameCase{"Nul", std::string("a\0b", 3), false},
+                      NameCase{"TooLong", std::string(256, 'a'), false},
+                      NameCase{"Longest", std::string(255, 'a'), true}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PictureCacheSprites, NoPictureGivesNoImageAndAPictureItsCentredImage) {
     EXPECT_EQ(PictureCache::CreateSprite(nullptr), nullptr);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+#include "platform/result.h"
+
+namespace pf {
+
+class DriverFrames;
+class DriverLine;
+
+// The script driver's start-up commands: `start` (a launch as a player makes it, until Home is
+// shown), `net on|off`, and the dumps of the scene, the catalogue, the remote configuration,
+// the toasts and the picture cache.
+class DriverStartup {
+public:
+    static constexpr float StartLimitSeconds = 30;
+
+    explicit DriverStartup(DriverFrames& frames);
+
+    bool Handles(const std::string& command) const { return command == "start" || command == "net"; }
+    Result<void> Execute(const DriverLine& line);
+    bool Dumps(const std::string& what) const;
+    Result<void> Dump(const std::string& what, std::ostream& out);
+
+private:
+    Result<void> Start();
+    void DumpScene(std::ostream& out) const;
+    void DumpCatalogue(std::ostream& out) const;
+    void DumpRemote(std::ostream& out) const;
+    void DumpToasts(std::ostream& out);
+    void DumpCache(std::ostream& out) const;
+
+    DriverFrames& _frames;
+    std::size_t _toastsSeen = 0;
+    std::string _lastProblem;
+};
+
+}  // namespace pf
