@@ -137,7 +137,8 @@ Task PictureCache::LoadPictureToLocal(std::string url, std::string folder, std::
 }
 
 bool PictureCache::IsPlainName(std::string_view name) {
-    if (name.empty() || name.size() > MaxNameLength || name == "." ||
+    // A leading dot is refused too: the cache's temporary files start with one.
+    if (name.empty() || name.size() > MaxNameLength || name.front() == '.' ||
         name.find("..") != std::string_view::npos)
         return false;
     return std::none_of(name.begin(), name.end(),
