@@ -164,14 +164,22 @@ bool PictureCache::IsCached(std::string_view folder, std::string_view fileName) 
 }
 
 bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath) const {
-    std::error_code ec;
-    if (!std::filesystem::exists(localPath, ec)) return false;
-    std::ifstream in(localPath, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    // One open and one read of the known size: a hit is on the frame's clock.
+    std::ifstream in(localPath, std::ios::binary | std::ios::ate);
+    if (!in) {
+        std::error_code ec;
+        if (std::filesystem::exists(localPath, ec))
+            _log->Error("Cannot read the cached picture " + localPath.string());
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
         _log->Error("Cannot read the cached picture " + localPath.string());
         return false;
     }
+    std::error_code ec;
     auto picture = PictureCodec::Decode(bytes);
     if (!picture.ok()) {
         // A half-written or damaged file: drop it so the picture is downloaded again.
