@@ -38,7 +38,7 @@ public:
     const std::string& PuzzleImagesUrl() const { return _puzzleImagesUrl; }
     int InterstitialDelay() const { return _interstitialDelay; }
     int RewardedDelay() const { return _rewardedDelay; }
-    // The service behind it (made when the controller wakes).
+    // The service behind it (made when the controller starts).
     RemoteConfigService* Service() { return _service.get(); }
 
     void InitializeConfigDefaultValues();
