@@ -32,9 +32,15 @@ bool RunScript(const std::string& script) {
     // An empty settings file: the built-in defaults, whatever the machine's own settings say.
     std::string settings = (dir / "settings.toml").string();
     std::ofstream(settings) << "";
-    std::vector<char*> argv{b.data(),        const_cast<char*>("--headless"), const_cast<char*>("--data-dir"),
-                            d.data(),        const_cast<char*>("--settings"), settings.data(),
-                            const_cast<char*>("--script"), s.data(), nullptr};
+    std::vector<char*> argv{b.data(),
+                            const_cast<char*>("--headless"),
+                            const_cast<char*>("--data-dir"),
+                            d.data(),
+                            const_cast<char*>("--settings"),
+                            settings.data(),
+                            const_cast<char*>("--script"),
+                            s.data(),
+                            nullptr};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
@@ -52,7 +58,10 @@ void BM_ProcessOpenAndCloseOnly(benchmark::State& state) {
     for (auto _ : state)
         if (!RunScript("quit\n")) state.SkipWithError("the game did not run");
 }
-BENCHMARK(BM_ProcessOpenAndCloseOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProcessOpenAndCloseOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_ColdStartToHome(benchmark::State& state) {
     for (auto _ : state)

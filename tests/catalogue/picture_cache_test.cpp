@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -212,6 +216,35 @@ TEST_F(PictureCacheTest, ACachedPictureNeedsNoRequestToBeLocal) {
     }(*cache, server.Url("/Cats_7/c1s.jpg"), done));
     EXPECT_TRUE(done);
     EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 0);
+}
+
+TEST_F(PictureCacheTest, ARunKilledDuringACacheWriteLeavesNoPartialHit) {
+    const fs::path file = CacheFile("Cats", "big.jpg");
+    fs::create_directories(file.parent_path());
+    constexpr std::size_t Size = 128u * 1024 * 1024;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<std::uint8_t> bytes(Size, 0xAB);
+        (void)cache->Store(file, bytes);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    // Kill it as soon as its write is under way (the temporary file has appeared).
+    bool writing = false;
+    for (int i = 0; i < 20000 && !writing; ++i) {
+        for (const std::string& name : FilesIn(file.parent_path())) writing = writing || name.front() == '.';
+        if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(writing) << "the write was not seen under way";
+    // Either the write was cut (no hit) or it had finished whole just before: never a part.
+    if (cache->IsCached("Cats", "big.jpg")) {
+        EXPECT_EQ(fs::file_size(file), Size);
+    } else {
+        EXPECT_TRUE(cache->List().empty());
+    }
 }
 
 struct NameCase {
