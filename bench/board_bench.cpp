@@ -14,7 +14,7 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/ui/rect_transform.h"
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {

@@ -21,9 +21,13 @@
 #include "app/driver_frames.h"
 #include "app/driver_pointer.h"
 #include "app/driver_puzzle_view.h"
+#include "app/game_scenes.h"
 #include "app/script_driver.h"
+#include "app/shell_board_events.h"
 #include "board/board.h"
+#include "board/board_events.h"
 #include "board/grid_tile.h"
+#include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
 #include "platform/engine.h"
@@ -32,10 +36,9 @@
 #include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "platform/texture.h"
-#include "play/difficulty_extension.h"
-#include "play/prefs.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
+#include "state/difficulty_extension.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 extern char** environ;
 
@@ -102,11 +105,15 @@ struct Game {
 
     Game() {
         Prefs::SetStore(store.get());
+        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         GameScenes::Register(engine.Tree(), ResourceDir);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
     }
-    ~Game() { Prefs::SetStore(nullptr); }
+    ~Game() {
+        BoardEvents::Install(nullptr);
+        Prefs::SetStore(nullptr);
+    }
     std::string lastError;
     bool Script(const std::string& text) {
         std::istringstream in(text);
@@ -118,7 +125,7 @@ struct Game {
     bool Opened() const {
         DriverPuzzleView view(const_cast<Engine&>(engine));
         GameObject* content = view.TrayContent();
-        return view.GetBoard() && content && content->FindChild("Empty Tile");
+        return view.GetBoard() && content && content->FindChild(MonoUtils::EmptyTileName);
     }
 };
 

@@ -24,13 +24,15 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/const.h"
-#include "play/difficulty.h"
 #include "play/main_controller.h"
-#include "play/prefs.h"
+#include "play/puzzle_launcher.h"
 #include "shell/c_utils.h"
-#include "shell/scenes.h"
+#include "state/const.h"
+#include "state/difficulty.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 
@@ -93,9 +95,9 @@ Result<void> DriverPuzzle::Execute(const DriverLine& line) {
         if (!tile) return R::Error(tile.error());
         Vec2 target;
         if (c == "drop") {
-            auto x = line.Int(1, 0, Board::col - 1);
+            auto x = line.Int(1, 0, Board::Col() - 1);
             if (!x) return R::Error("X: " + x.error());
-            auto y = line.Int(2, 0, Board::row - 1);
+            auto y = line.Int(2, 0, Board::Row() - 1);
             if (!y) return R::Error("Y: " + y.error());
             target = *_view.CellCentre(static_cast<int>(x.value()), static_cast<int>(y.value()));
         } else {
@@ -158,31 +160,21 @@ Result<void> DriverPuzzle::OpenImage(const DriverLine& line) {
     if (!difficulty) return R::Error("DIFFICULTY: " + difficulty.error());
     if (line.ArgCount() == 3 && line.Arg(2) != "rotation")
         return R::Error("the third word may only be 'rotation', not '" + line.Arg(2) + "'");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return R::Error("cannot read " + path + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return R::Error("cannot read " + path);
-    auto picture = PictureCodec::Decode(bytes);
-    if (!picture) return R::Error(path + " is not a picture the game can open: " + picture.error());
+    auto picture = PuzzleLauncher::ReadImage(path);
+    if (!picture) return R::Error(picture.error());
     SceneTree& tree = _frames.GetEngine().Tree();
     const int main = static_cast<int>(Scenes::Main);
     if (!tree.HasScene(main)) return R::Error("this build has no puzzle scene");
     if (auto ok = WaitSettled(); !ok) return ok;
 
-    // What the gallery and the difficulty dialog store before the start button loads the puzzle.
-    Prefs::SetCurrentPackName("Local");
-    Prefs::SetCurrentPhotoName(std::filesystem::path(path).filename().string());
-    Prefs::SetCurrentDifficulty(static_cast<Difficulty>(difficulty.value()));
-    Prefs::SetIsRotationEnabled(line.ArgCount() == 3);
-    Prefs::CurrentImage = {true, std::make_shared<Texture>(std::move(picture).value())};
-
     Handle<Board> previous = Board::instance;
-    CUtils::LoadScene(tree, main, true);
+    PuzzleLauncher::Start(tree, path, std::move(picture).value(), static_cast<Difficulty>(difficulty.value()),
+                          line.ArgCount() == 3);
     auto started = [&] {
         if (tree.ActiveScene() != main || previous || !_view.GetBoard() || _view.FaderCovering())
             return false;
         GameObject* content = _view.TrayContent();
-        return content && content->FindChild("Empty Tile") && _view.Settled();
+        return content && content->FindChild(MonoUtils::EmptyTileName) && _view.Settled();
     };
     if (!_frames.StepUntil(started, 15))
         return R::Error("the puzzle screen did not finish opening within 15 s");
@@ -380,7 +372,7 @@ Result<void> DriverPuzzle::DragPiece(Tile& tile, Vec2 cells) {
     if (!at) return R::Error(TileName(tile) + " is covered or out of view");
     _pointer.Press(*at);
     _pressFrame = _frames.Count();
-    const Vec2 delta = _view.BoardStepToScreen(cells * Board::tileSize);
+    const Vec2 delta = _view.BoardStepToScreen(cells * Board::TileSize());
     _pointer.MoveTo(*at + delta, StepsFor(delta.Length(), MoveSpeed));
     const long long held = _frames.Count() - _pressFrame;
     _pointer.Hold(std::max(2, MinHoldFrames - static_cast<int>(held)));
@@ -402,7 +394,8 @@ Result<void> DriverPuzzle::Click(const std::string& name) {
     if (auto ok = _view.RequirePuzzle(); !ok) return ok;
     MainController* controller = MainController::instance.Get();
     if (!controller) return R::Error("no puzzle is open (use open-image first)");
-    Button* button = controller->FindButton(name);
+    GameObject* named = ScriptName::Find(_frames.GetEngine().Tree(), name);
+    Button* button = named ? named->GetComponent<Button>() : nullptr;
     // A faded-out or slid-away panel keeps its buttons active, but a player cannot see them.
     auto onScreen = [&] {
         auto* rt = button->Owner()->GetComponent<RectTransform>();

@@ -44,7 +44,7 @@ std::vector<Tile*> DriverPuzzleView::AllTiles() const {
 }
 
 int DriverPuzzleView::TileCount() const {
-    return Board::row * Board::col;
+    return Board::Row() * Board::Col();
 }
 
 Result<Tile*> DriverPuzzleView::FindTile(int index) const {
@@ -143,8 +143,8 @@ Vec2 DriverPuzzleView::BoardStepToScreen(Vec2 boardStep) const {
 
 std::optional<Vec2> DriverPuzzleView::CellCentre(int x, int y) const {
     Board* board = GetBoard();
-    if (!board || x < 0 || y < 0 || x >= Board::col || y >= Board::row) return std::nullopt;
-    const auto k = static_cast<std::size_t>((Board::row - 1 - y) * Board::col + x);
+    if (!board || x < 0 || y < 0 || x >= Board::Col() || y >= Board::Row()) return std::nullopt;
+    const auto k = static_cast<std::size_t>((Board::Row() - 1 - y) * Board::Col() + x);
     if (k >= board->tileRects.size()) return std::nullopt;
     return board->tileRects[k].Center();
 }
@@ -176,7 +176,7 @@ std::optional<Vec2> DriverPuzzleView::PressPoint(const Tile& tile) const {
 }
 
 bool DriverPuzzleView::Settled() const {
-    if (Tile::isMoving || Piece::isMoving) return false;
+    if (Tile::IsMoving() || Piece::IsMoving()) return false;
     const Tweens& tweens = _engine.GetTweens();
     for (Tile* t : AllTiles()) {
         if (t->IsRotating() || tweens.IsTweening(t->Owner())) return false;

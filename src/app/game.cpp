@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
 #include "app/screenshot_and_quit.h"
 #include "app/script_driver.h"
+#include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
@@ -18,12 +20,10 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
-#include "play/difficulty.h"
-#include "play/prefs.h"
 #include "play/puzzle_launcher.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
-#include "shell/shell_board_events.h"
+#include "state/difficulty.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
-#include "play/prefs.h"
 #include "services/analytics_sink.h"
+#include "state/prefs.h"
 
 namespace pf {
 

@@ -11,20 +11,26 @@
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
+#include "board/tray_filter.h"
 #include "board/zoom_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/resources.h"
 #include "platform/ui/rect_transform.h"
-#include "play/prefs.h"
-#include "shell/c_utils.h"
-#include "shell/timer.h"
+#include "state/prefs.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 
 namespace {
 
 constexpr Vec2 kDirections[4] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};  // left, right, up, down
+
+// Lets the zoom-out finish before the end of the game; lost with the board.
+Task CompleteAfterZoom(Handle<Board> board) {
+    co_await WaitForSeconds(0.3f);
+    if (auto* b = board.Get()) b->DoGameComplete();
+}
 
 void Play(BoardEvents::Sound sound) {
     if (auto* e = BoardEvents::Get()) e->PlaySound(sound, 0.1f);
@@ -37,12 +43,19 @@ bool Contains(const std::vector<T*>& list, const T* item) {
 
 }  // namespace
 
+GameState& GameState::Current() {
+    if (Board* b = Board::instance.Get()) return b->gameState;
+    static GameState blank;
+    blank = GameState{};
+    return blank;
+}
+
 void Board::Awake() {
-    instance = this;
+    Claim(this);
 }
 
 void Board::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    Release(this);
 }
 
 BoardController* Board::Controller() const {
@@ -91,14 +104,14 @@ void Board::LoadSetting(int _row, int _col) {
 void Board::LoadSize(Const::IntSize size) {
     RectTransform* root = rootCanvas.Get();
     const float w = root ? root->Size().x : 0;
-    const bool wide = w >= 1050;
+    const bool wide = IsWideLayout(w);
     if (auto* m = menu.Get()) m->SetActive(wide);
     float a = w - (rightPanel ? rightPanel->Size().x : 0);
     float b = root ? root->Size().y : 0;
     if (wide) {
-        a = a - 90 - 10;
+        a = a - MenuAllowance - 10;
     } else {
-        b = b - 90;
+        b = b - MenuAllowance;
     }
     auto* own = RectTransform::Ensure(Owner());
     const Vec2 s{static_cast<float>(size.x), static_cast<float>(size.y)};
@@ -160,12 +173,7 @@ void Board::CheckEdgeOnlyTray() {
     if (!controller || !controller->EnableEdgeTile()) return;
     auto* mono = MonoUtils::instance.Get();
     GameObject* content = mono ? mono->TrayContent() : nullptr;
-    if (content) {
-        for (GameObject* child : content->Children()) {
-            if (!child->ActiveSelf() || child->Name() == "Empty Tile") continue;
-            if (auto* t = child->GetComponent<Tile>(); t && t->IsEdgeTile()) return;
-        }
-    }
+    if (content && TrayFilter::AnyEdgeTileShown(*content)) return;
     controller->ToggleEdgeTile();
 }
 
@@ -354,10 +362,7 @@ Task Board::CheckGameComplete() {
     ZoomManager* zoom = zoomManager ? zoomManager.Get() : ZoomManager::instance.Get();
     if (zoom && zoom->zoom != 1) {
         zoom->ZoomOut();
-        Handle<Board> self(this);
-        Timer::Schedule(this, 0.3f, [self] {
-            if (auto* b = self.Get()) b->DoGameComplete();
-        });
+        StartTask(CompleteAfterZoom(Handle<Board>(this)));
     } else {
         DoGameComplete();
     }
@@ -368,7 +373,7 @@ void Board::DoGameComplete() {
     Prefs::SetCurrentStatus(Const::STATUS_COMPLETE);
     if (auto* c = Controller()) c->OnComplete();
     Prefs::SetTotalCompletedPuzzles(Prefs::TotalCompletedPuzzles() + 1);
-    CUtils::SetIsGameRateDeclined(false);
+    StoredFlags::SetIsGameRateDeclined(false);
     if (auto* e = BoardEvents::Get()) {
         e->LogPuzzleCompleted();
         e->LogTimeSpentForPuzzle();

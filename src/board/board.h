@@ -3,16 +3,18 @@
 #include <memory>
 #include <vector>
 
+#include "board/game_state.h"
 #include "board/level_data.h"
 #include "board/piece_data.h"
 #include "board/tile_data.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "platform/rect.h"
 #include "platform/task.h"
 #include "platform/vec2.h"
 #include "platform/vec3.h"
-#include "play/const.h"
+#include "state/const.h"
 
 namespace pf {
 
@@ -30,12 +32,36 @@ class Log;
 // The puzzle board: grid geometry, snapping, joining into pieces, completion and the saved
 // progress of the running puzzle. Board-local positions are in picture pixels from the
 // picture's bottom-left corner.
-class Board : public Component {
+class Board : public Component, public LiveInstance<Board> {
 public:
-    static inline Handle<Board> instance;
-    static inline int row = 0;
-    static inline int col = 0;
-    static inline float tileSize = 0;
+    // The running puzzle's grid and cell step, held by its board; the static readers see the
+    // running board's (zero without one).
+    int row = 0;
+    int col = 0;
+    float tileSize = 0;
+    static int Row() {
+        const Board* b = instance.Get();
+        return b ? b->row : 0;
+    }
+    static int Col() {
+        const Board* b = instance.Get();
+        return b ? b->col : 0;
+    }
+    static float TileSize() {
+        const Board* b = instance.Get();
+        return b ? b->tileSize : 0;
+    }
+
+    // The look of the puzzle's difficulty, and whether a tile or a piece of it is on the move.
+    GameState gameState;
+    bool tileMoving = false;
+    bool pieceMoving = false;
+
+    // From this canvas width on, the puzzle screen shows its left menu and the board's fit leaves
+    // MenuAllowance + 10 beside it; below, the fit leaves MenuAllowance under the board.
+    static constexpr float WideLayoutWidth = 1050;
+    static constexpr float MenuAllowance = 90;
+    static bool IsWideLayout(float canvasWidth) { return canvasWidth >= WideLayoutWidth; }
 
     std::vector<Rect> tileRects;
     float worldWidth = 0;

@@ -2,16 +2,22 @@
 
 #include <memory>
 
-#include "shell/sound.h"
-
 namespace pf {
 
 // What the board sends outward: sound effects and analytics. The shell's sound player and the
 // analytics helper implement it; tests record the calls. Without one installed nothing is sent.
 class BoardEvents {
 public:
-    // The sound player's own list of effects.
-    using Sound = ::pf::Sound::Others;
+    // The board's effects, in the order of the sound player's effect clips.
+    enum class Sound {
+        PieceConnect = 0,
+        PieceConnect2 = 1,
+        PieceConnect3 = 2,
+        PieceOut = 3,
+        PieceIn = 4,
+        PieceConnectLast = 5,
+        PieceConnectPreLast = 6,
+    };
 
     virtual ~BoardEvents() = default;
 

@@ -15,14 +15,18 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/main_controller.h"
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 namespace pf {
 
 namespace {
 
 constexpr float SlideTime = 0.12f;
+
+Handle<GameObject> TrayPlaceholder() {
+    MonoUtils* mono = MonoUtils::instance.Get();
+    return mono ? mono->emptyTile : Handle<GameObject>();
+}
 
 void Play(BoardEvents::Sound sound) {
     if (auto* e = BoardEvents::Get()) e->PlaySound(sound, 0.1f);
@@ -51,7 +55,7 @@ void DragHandler::Awake() {
 void DragHandler::Start() {
     _tile = Owner()->GetComponent<Tile>();
     _events = EventSystem::Current(Tree());
-    _emptyTile = MainController::emptyTile;
+    _emptyTile = TrayPlaceholder();
     TakeTrayArea();
 }
 
@@ -60,7 +64,7 @@ void DragHandler::TakeTrayArea() {
 }
 
 GameObject* DragHandler::Placeholder() {
-    if (!_emptyTile) _emptyTile = MainController::emptyTile;
+    if (!_emptyTile) _emptyTile = TrayPlaceholder();
     return _emptyTile.Get();
 }
 
@@ -107,7 +111,7 @@ void DragHandler::Update() {
     if (_isHolding) _timer += engine.GetTime().DeltaTime();
 
     const bool selected = IsSelected();
-    if (input.GetPointerDown() && selected && !Piece::isMoving && !Tile::isMoving) {
+    if (input.GetPointerDown() && selected && !Piece::IsMoving() && !Tile::IsMoving()) {
         if (Piece* piece = tile->piece.Get()) {
             piece->OnBeginDrag();
             _canDrag = true;
@@ -199,7 +203,7 @@ void DragHandler::BackInCell() {
     GameObject* layer = mono && mono->tileRegion ? mono->tileRegion.Get() : board->Owner();
     if (Owner()->Parent() != layer) Owner()->SetParent(layer, true);
     SetScale(Owner(), 1);
-    tile->UpdateShadow(GameState::shadowOffsetInBoard);
+    tile->UpdateShadow(GameState::Current().shadowOffsetInBoard);
     const Vec2 p = board->GetLocalPosition(*tile);
     Owner()->SetLocalPosition({p.x, p.y, Owner()->LocalPosition().z});
 }
@@ -207,7 +211,7 @@ void DragHandler::BackInCell() {
 void DragHandler::SlideToPlaceholder() {
     GameObject* placeholder = Placeholder();
     if (!placeholder) return;
-    Tile::isMoving = true;
+    Tile::SetMoving(true);
     Handle<DragHandler> self(this);
     GetEngine()
         .GetTweens()
@@ -228,7 +232,7 @@ void DragHandler::OnMoveTileToEmptyComplete() {
         placeholder->SetAsLastSibling();
         placeholder->SetActive(false);
     }
-    Tile::isMoving = false;
+    Tile::SetMoving(false);
     _liftedFromTray = false;
     Board* board = Board::instance.Get();
     const bool wasOnBoard = board && tile && board->IsOnBoard(tile);
@@ -251,8 +255,8 @@ void DragHandler::FollowPointer() {
     if (IsInsideTray()) {
         GameObject* layer = mono ? mono->scrollDragRegion.Get() : nullptr;
         if (layer && Owner()->Parent() != layer) Owner()->SetParent(layer, true);
-        SetScale(Owner(), GameState::tileScaleInScrollView);
-        tile->UpdateShadow(GameState::shadowOffset);
+        SetScale(Owner(), GameState::Current().tileScaleInScrollView);
+        tile->UpdateShadow(GameState::Current().shadowOffset);
         GameObject* content = TrayContent();
         if (!placeholder || !content) return;
         if (!placeholder->ActiveSelf()) placeholder->SetActive(true);
@@ -274,7 +278,7 @@ void DragHandler::FollowPointer() {
         if (layer && Owner()->Parent() != layer) Owner()->SetParent(layer, true);
         ZoomManager* zoom = ZoomManager::instance.Get();
         SetScale(Owner(), zoom ? zoom->zoom : 1.0f);
-        tile->UpdateShadow(GameState::shadowOffsetInBoard);
+        tile->UpdateShadow(GameState::Current().shadowOffsetInBoard);
         if (placeholder && placeholder->ActiveSelf()) {
             placeholder->SetAsLastSibling();
             placeholder->SetActive(false);

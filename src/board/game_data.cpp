@@ -10,12 +10,12 @@ void GameData::Awake() {
         Tree().DestroyImmediate(Owner());
         return;
     }
-    instance = this;
+    Claim(this);
     Tree().DontDestroyOnLoad(Owner());
 }
 
 void GameData::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    Release(this);
 }
 
 }  // namespace pf

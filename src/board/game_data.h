@@ -5,15 +5,14 @@
 #include "board/diff_mask.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 
 namespace pf {
 
 // Holder of the mask sets that outlives scene changes; the first one created survives, any
 // later copy destroys itself at once.
-class GameData : public Component {
+class GameData : public Component, public LiveInstance<GameData> {
 public:
-    static inline Handle<GameData> instance;
-
     std::vector<DiffMask> allMask;  // by difficulty index
 
 protected:

@@ -2,11 +2,14 @@
 
 namespace pf {
 
-// The per-difficulty look of the running puzzle, published by the puzzle controller.
+// The per-difficulty look of a puzzle, held by its board and published by the puzzle controller.
 struct GameState {
-    static inline float tileScaleInScrollView = 1;  // tile scale in the tray
-    static inline float shadowOffset = 0;           // shadow displacement in the tray
-    static inline float shadowOffsetInBoard = 0;    // shadow displacement on the board
+    float tileScaleInScrollView = 1;  // tile scale in the tray
+    float shadowOffset = 0;           // shadow displacement in the tray
+    float shadowOffsetInBoard = 0;    // shadow displacement on the board
+
+    // The running board's; without a board, a blank look that forgets what is written to it.
+    static GameState& Current();
 };
 
 }  // namespace pf

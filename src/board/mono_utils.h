@@ -2,6 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "platform/scene_tree.h"
 
 namespace pf {
@@ -10,10 +11,8 @@ class GameObject;
 class ScrollRect;
 
 // The puzzle screen's scene references used by the board: templates, layers and the tray.
-class MonoUtils : public Component {
+class MonoUtils : public Component, public LiveInstance<MonoUtils> {
 public:
-    static inline Handle<MonoUtils> instance;
-
     Template tile;                        // every tile is built from it (Tile::Build when left empty)
     Template piece;                       // every piece is built from it (Piece::Build when left empty)
     Handle<GameObject> tileRegion;        // parent of tiles and pieces on the board
@@ -21,6 +20,10 @@ public:
     Handle<GameObject> dragRegion;        // a tile's parent while dragged over the board
     Handle<GameObject> scrollDragRegion;  // a tile's parent while dragged over the tray
     Handle<ScrollRect> scrollRect;        // the tray
+    Handle<GameObject> emptyTile;         // the tray's placeholder, while one is shown
+
+    // The placeholder's object name, which scripts and tests look for.
+    static constexpr const char* EmptyTileName = "Empty Tile";
 
     // The tray's content (the tray tiles and the placeholder), none without a tray.
     GameObject* TrayContent() const;
@@ -29,10 +32,8 @@ public:
     GameObject* NewPiece(GameObject* parent);
 
 protected:
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance.Get() == this) instance.Reset();
-    }
+    void Awake() override { Claim(this); }
+    void OnDestroy() override { Release(this); }
     bool WantsUpdate() const override { return false; }
 };
 

@@ -14,6 +14,14 @@
 
 namespace pf {
 
+bool Piece::IsMoving() {
+    const Board* b = Board::instance.Get();
+    return b && b->pieceMoving;
+}
+void Piece::SetMoving(bool moving) {
+    if (Board* b = Board::instance.Get()) b->pieceMoving = moving;
+}
+
 GameObject* Piece::Build(SceneTree& tree, GameObject* parent) {
     GameObject* root = tree.CreateObject("Piece", parent);
     root->AddComponent<Piece>();
@@ -42,7 +50,7 @@ void Piece::CheckFixed() {
 }
 
 bool Piece::IsFixed() const {
-    const int row = Board::row, col = Board::col;
+    const int row = Board::Row(), col = Board::Col();
     const std::array<Vec2, 4> corners{Vec2{0, 0}, Vec2{static_cast<float>(col - 1), 0},
                                       Vec2{0, static_cast<float>(row - 1)},
                                       Vec2{static_cast<float>(col - 1), static_cast<float>(row - 1)}};
@@ -179,23 +187,23 @@ void Piece::OnEndDrag() {
         return;
     }
     const Tile* first = tiles.empty() ? nullptr : tiles.front().Get();
-    const float step = Board::tileSize;
+    const float step = Board::TileSize();
     if (!first || step <= 0) return;
     // Whole cells between the first member's cell and the band its centre lies in now.
     const Vec3 p = first->Owner()->LocalPosition() + Owner()->LocalPosition();
     moveDelta = Vec2{std::floor(p.x / step), std::floor(p.y / step)} - first->position;
     float left = 0, right = 0, up = 0, down = 0;
     GetBorder(left, right, up, down);
-    moveDelta.x = std::clamp(moveDelta.x, -right, static_cast<float>(Board::col - 1) - left);
-    moveDelta.y = std::clamp(moveDelta.y, -up, static_cast<float>(Board::row - 1) - down);
-    isMoving = true;
+    moveDelta.x = std::clamp(moveDelta.x, -right, static_cast<float>(Board::Col() - 1) - left);
+    moveDelta.y = std::clamp(moveDelta.y, -up, static_cast<float>(Board::Row() - 1) - down);
+    SetMoving(true);
     Handle<Piece> self(this);
     const Vec3 target = lastLocalPosition + Vec3{moveDelta.x * step, moveDelta.y * step, 0};
     GetEngine().GetTweens().MoveLocal(Owner(), target, 0.12f).SetEase(Ease::OutSine).OnComplete([self] {
         if (auto* piece = self.Get())
             piece->OnPieceRepositionComplete();
         else
-            isMoving = false;
+            SetMoving(false);
     });
 }
 
@@ -207,7 +215,7 @@ void Piece::OnPieceRepositionComplete() {
     // The join may merge this piece into a larger one and destroy it: copy the members first.
     const std::vector<Handle<Tile>> members = tiles;
     if (auto* board = Board::instance.Get()) board->OnTilesRepositionComplete(members);
-    isMoving = false;
+    SetMoving(false);
 }
 
 }  // namespace pf

@@ -28,8 +28,9 @@ public:
     Vec3 dragDelta;
     Vec3 lastLocalPosition;
 
-    // True while any piece's snap animation runs.
-    static inline bool isMoving = false;
+    // True while any piece's snap animation runs (on the running board).
+    static bool IsMoving();
+    static void SetMoving(bool moving);
 
     // The piece template: an empty element carrying the piece.
     static GameObject* Build(SceneTree& tree, GameObject* parent);

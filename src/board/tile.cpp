@@ -13,6 +13,14 @@
 
 namespace pf {
 
+bool Tile::IsMoving() {
+    const Board* b = Board::instance.Get();
+    return b && b->tileMoving;
+}
+void Tile::SetMoving(bool moving) {
+    if (Board* b = Board::instance.Get()) b->tileMoving = moving;
+}
+
 GameObject* Tile::Build(SceneTree& tree, GameObject* parent) {
     GameObject* root = RectTransform::Create(tree, "Tile", parent)->Owner();
     auto* tile = root->AddComponent<Tile>();
@@ -42,14 +50,14 @@ void Tile::Dress(int index, bool inTray, const std::shared_ptr<Sprite>& maskSpri
     tileIndex = index;
     GetFinalPosition();
     UpdateBorder();
-    const float scale = inTray ? GameState::tileScaleInScrollView : 1.0f;
+    const float scale = inTray ? GameState::Current().tileScaleInScrollView : 1.0f;
     Owner()->SetLocalScale({scale, scale, scale});
     const Vec2 maskSize = maskSprite ? maskSprite->rect.Size() : pictureRect.Size();
     if (auto* s = shadowTr.Get()) {
         if (auto* img = s->GetComponent<Image>()) img->SetSprite(maskSprite);
         if (auto* rt = s->GetComponent<RectTransform>()) rt->SetSizeDelta(maskSize);
     }
-    UpdateShadow(inTray ? GameState::shadowOffset : GameState::shadowOffsetInBoard);
+    UpdateShadow(inTray ? GameState::Current().shadowOffset : GameState::Current().shadowOffsetInBoard);
     if (auto* rt = RectTransform::Ensure(Owner())) rt->SetSizeDelta(maskSize);
     if (GameObject* image = Owner()->FindChild("Image")) {
         if (auto* rt = image->GetComponent<RectTransform>()) rt->SetSizeDelta(maskSize);
@@ -66,13 +74,13 @@ void Tile::Dress(int index, bool inTray, const std::shared_ptr<Sprite>& maskSpri
 }
 
 void Tile::GetFinalPosition() {
-    finalPosition = {static_cast<float>(tileIndex % Board::col),
-                     static_cast<float>((Board::row - 1) - tileIndex / Board::col)};
+    finalPosition = {static_cast<float>(tileIndex % Board::Col()),
+                     static_cast<float>((Board::Row() - 1) - tileIndex / Board::Col())};
 }
 
 bool Tile::IsEdgeTile() const {
-    return finalPosition.x == 0 || finalPosition.x == static_cast<float>(Board::col - 1) ||
-           finalPosition.y == 0 || finalPosition.y == static_cast<float>(Board::row - 1);
+    return finalPosition.x == 0 || finalPosition.x == static_cast<float>(Board::Col() - 1) ||
+           finalPosition.y == 0 || finalPosition.y == static_cast<float>(Board::Row() - 1);
 }
 
 void Tile::UpdateShadow(float offset) {
@@ -88,7 +96,7 @@ void Tile::UpdateShadow(float offset) {
 
 void Tile::UpdateBorder() {
     const float x = finalPosition.x, y = finalPosition.y;
-    const float lastX = static_cast<float>(Board::col - 1), lastY = static_cast<float>(Board::row - 1);
+    const float lastX = static_cast<float>(Board::Col() - 1), lastY = static_cast<float>(Board::Row() - 1);
     if (!(x == 0 || x == lastX || y == 0 || y == lastY)) return;
     // Flush on the picture's outer edge, 10 past the tile inwards so neighbouring frames overlap.
     _borderOffsetMin = {x == 0 ? 0.0f : -10.0f, y == 0 ? 0.0f : -10.0f};
@@ -130,11 +138,11 @@ void Tile::OnDestroy() {
 }
 
 void Tile::MoveTo(Vec3 localTarget) {
-    isMoving = true;
+    SetMoving(true);
     Handle<Tile> self(this);
     GetEngine().GetTweens().MoveLocal(Owner(), localTarget, 0.12f).SetEase(Ease::OutSine).OnComplete([self] {
         if (auto* t = self.Get()) t->OnRepositionComplete();
-        isMoving = false;
+        SetMoving(false);
     });
 }
 

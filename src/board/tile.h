@@ -31,8 +31,9 @@ public:
     Handle<GameObject> border;    // frame on the picture's outer ring
     Vec3 shadowOffset;            // shadow − tile in world space, fixed at the first join
 
-    // Raised by any tile's move and lowered when one ends.
-    static inline bool isMoving = false;
+    // Raised by any tile's move and lowered when one ends (on the running board).
+    static bool IsMoving();
+    static void SetMoving(bool moving);
 
     // The tile template: tile, "Image" (soft mask) with "Picture", "Mask", "Shadow", "Border".
     static GameObject* Build(SceneTree& tree, GameObject* parent);

@@ -23,11 +23,11 @@ float ClampLowFirst(float value, float low, float high) {
 }  // namespace
 
 void ZoomManager::Awake() {
-    instance = this;
+    Claim(this);
 }
 
 void ZoomManager::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    Release(this);
 }
 
 void ZoomManager::Start() {

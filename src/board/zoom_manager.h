@@ -5,6 +5,7 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 
 namespace pf {
 
@@ -15,10 +16,8 @@ struct Sprite;
 
 // The board's zoom factor, 1 … 2: button steps and pinch, applied to the zoom targets, which are
 // kept covering the board's unzoomed frame after every frame.
-class ZoomManager : public Component {
+class ZoomManager : public Component, public LiveInstance<ZoomManager> {
 public:
-    static inline Handle<ZoomManager> instance;
-
     float zoom = 1;
     float lastZoom = 1;
     bool zoomIn = true;

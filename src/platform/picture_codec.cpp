@@ -1,9 +1,12 @@
 #include "platform/picture_codec.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 // jpeglib.h needs size_t and FILE declared first.
@@ -304,6 +307,15 @@ PictureCodec::Format PictureCodec::Detect(std::span<const std::uint8_t> bytes) {
     if (bytes.size() >= sizeof png && std::memcmp(bytes.data(), png, sizeof png) == 0) return Format::Png;
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return Format::Jpeg;
     return Format::Unknown;
+}
+
+Result<Picture> PictureCodec::DecodeFile(const std::filesystem::path& path, std::int64_t maxPixels) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return Result<Picture>::Error(std::string(ReadError) + path.string() + ": " + std::strerror(errno));
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return Result<Picture>::Error(std::string(ReadError) + path.string());
+    return Decode(bytes, maxPixels);
 }
 
 Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {

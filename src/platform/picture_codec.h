@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/picture.h"
@@ -23,6 +25,13 @@ public:
 
     static Result<Picture> Decode(std::span<const std::uint8_t> bytes,
                                   std::int64_t maxPixels = DefaultMaxPixels);
+
+    // A picture file read and decoded. A file that cannot be read fails with ReadError, the
+    // path and the reason; one that does not decode with the codec's message alone.
+    static constexpr std::string_view ReadError = "cannot read ";
+    static Result<Picture> DecodeFile(const std::filesystem::path& path,
+                                      std::int64_t maxPixels = DefaultMaxPixels);
+    static bool IsReadError(const std::string& error) { return error.starts_with(ReadError); }
 
     static Result<std::vector<std::uint8_t>> EncodePng(const Picture& picture);
     // Alpha is dropped; quality 1 to 100.

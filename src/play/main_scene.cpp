@@ -1,7 +1,5 @@
 #include "play/main_scene.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +29,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
@@ -43,38 +42,17 @@
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
 #include "shell/tutorial_controller.h"
+#include "shell/ui_art.h"
 
 namespace pf {
 
 namespace {
 
-constexpr float MenuWidth = 100;   // the left menu; the board's fit leaves 90 + 10 for it
-constexpr float PanelWidth = 220;  // the right panel: the tray above the banner space
+constexpr float MenuWidth = Board::MenuAllowance + 10;  // the left menu, as the board's fit leaves it
+constexpr float PanelWidth = 220;                       // the right panel: the tray above the banner space
 constexpr float BannerHeight = 270;
 constexpr float IconSize = 88;
 constexpr Color PanelColor = Color::Hex(0xFFF6E9);
-
-// The built-in UI art; a missing picture is logged once per scene and drawn as a flat shape.
-class UiArt {
-public:
-    explicit UiArt(Log& log) : _log(log), _dir(Resources::DefaultDir() / "ui") {}
-
-    std::shared_ptr<Sprite> Get(const std::string& name) {
-        std::ifstream file(_dir / (name + ".png"), std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
-        auto picture = PictureCodec::Decode(bytes);
-        if (!picture) {
-            _log.Warning("UI picture " + name + " unavailable: " + picture.error());
-            return nullptr;
-        }
-        return Sprite::Whole(std::make_shared<Texture>(std::move(picture).value()));
-    }
-
-private:
-    Log& _log;
-    std::filesystem::path _dir;
-};
 
 Image* AddImage(GameObject* object, const std::shared_ptr<Sprite>& sprite, Color color = Color::White()) {
     auto* image = object->AddComponent<Image>();
@@ -154,51 +132,23 @@ GameObject* Marker(SceneTree& tree, const std::string& name, GameObject* parent,
     return ShellLook::Placed(tree, name, parent, anchor, offset, {0, 0})->Owner();
 }
 
-}  // namespace
-
-GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
-    GameObject* root = Tile::Build(tree, parent);
-    Tile* tile = root->GetComponent<Tile>();
-    root->AddComponent<DragHandler>();
-    // The picture is hit by its shape only.
-    if (GameObject* picture =
-            root->FindChild("Image") ? root->FindChild("Image")->FindChild("Picture") : nullptr) {
-        if (auto* plain = picture->GetComponent<Image>()) tree.DestroyImmediate(plain);
-        picture->AddComponent<TileImage>();
-    }
-    if (GameObject* shadow = tile->shadowTr.Get())
-        if (auto* image = shadow->GetComponent<Image>()) image->color = Color{0.10f, 0.06f, 0.03f, 0.55f};
-    if (GameObject* mask = tile->mask.Get())
-        if (auto* image = mask->GetComponent<Image>()) image->color = Color{1, 0.98f, 0.9f, 0};
-    // The jigsaw outline: the shape itself, dark and a little larger, just behind the picture.
-    auto* outline = RectTransform::Create(tree, "Outline", root);
-    auto* outlineImage = outline->Owner()->AddComponent<Image>();
-    outlineImage->color = Color{0.16f, 0.10f, 0.06f, 0.55f};
-    outlineImage->raycastTarget = false;
-    outline->Owner()->SetSiblingIndex(tile->shadowTr ? tile->shadowTr->SiblingIndex() + 1 : 0);
-    return root;
-}
-
-void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
-    Engine& engine = tree.GetEngine();
-    UiArt art(engine.GetLog());
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
-    if (!GameData::instance) tree.CreateObject("GameData")->AddComponent<GameData>();
-
-    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
-    if (auto* c = canvas->GetComponent<Canvas>()) c->UpdateScaling();
-    auto* background = ShellLook::Stretched(tree, "Background", canvas)->Owner()->AddComponent<Image>();
-    background->color = Color::Hex(0xF3E6D6);
-    background->raycastTarget = false;
-
-    // Presses on the empty board area pan a zoomed board.
-    auto* pan = ShellLook::Stretched(tree, "Pan Surface", canvas)->Owner();
-    AddImage(pan, nullptr, Color::Clear());
-    auto* panHandler = pan->AddComponent<DragBoardHandler>();
-
-    // ---- the board ----
+// The board in its area: the frame, the zoomed content with the shadow and tile layers, the
+// finished picture and the large preview.
+struct BoardParts {
+    RectTransform* area;
+    RectTransform* rect;
+    Board* board;
+    RectTransform* content;
+    GameObject* tileArea;
+    GameObject* shadowLayer;
+    GameObject* tileLayer;
+    Image* endGameView;
+    Image* largePreview;
+    Button* previewButton;
+};
+BoardParts BuildBoard(SceneTree& tree, GameObject* canvas) {
     auto* boardArea = ShellLook::Stretched(tree, "Game Panel", canvas);
-    const float designHeight = Board::DesignHeight(Resources(), engine.GetLog());
+    const float designHeight = Board::DesignHeight(Resources(), tree.GetEngine().GetLog());
     auto* boardRect = ShellLook::Placed(tree, "Board", boardArea->Owner(), {0.5f, 0.5f}, {0, 0},
                                         {static_cast<float>(Const::ImageSize.x), designHeight});
     GameObject* boardObject = boardRect->Owner();
@@ -239,7 +189,20 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     previewButton->transition = Selectable::Transition::None;
     previewObject->SetActive(false);
 
-    // ---- the left menu ----
+    return {boardArea,   boardRect, board,       content,      tileArea->Owner(),
+            shadowLayer, tileLayer, endGameView, largePreview, previewButton};
+}
+
+// The left menu: zoom, preview, edge filter, menu and exit.
+struct LeftMenuParts {
+    RectTransform* menu;
+    Button* zoomButton;
+    TwoLookButton preview;
+    TwoLookButton edge;
+    Button* menuButton;
+    Button* exitButton;
+};
+LeftMenuParts BuildLeftMenu(SceneTree& tree, GameObject* canvas, UiArt& art) {
     auto* leftMenu = RectTransform::Create(tree, "Left Menu", canvas);
     leftMenu->SetAnchors({0, 0}, {0, 1});
     leftMenu->SetPivot({0, 0.5f});
@@ -256,7 +219,16 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* exitButton = exitRect->Owner()->AddComponent<Button>();
     exitButton->targetGraphic = exitImage;
 
-    // ---- the right panel: the tray above the banner space ----
+    return {leftMenu, zoomButton, preview, edge, menuButton, exitButton};
+}
+
+// The right panel: the tray above the banner space.
+struct RightPanelParts {
+    RectTransform* panel;
+    ScrollRect* tray;
+    RectTransform* banner;
+};
+RightPanelParts BuildRightPanel(SceneTree& tree, GameObject* canvas) {
     auto* rightPanel = RectTransform::Create(tree, "Right Panel", canvas);
     rightPanel->SetAnchors({1, 0}, {1, 1});
     rightPanel->SetPivot({1, 0.5f});
@@ -302,11 +274,23 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ShellLook::RoundedImage(bannerInner->Owner(), Color::Hex(0xF7EEE3), 13)->raycastTarget = false;
     SmallLabel(tree, banner->Owner(), "Advertisement", 22, Color::Hex(0xB3A08E));
 
-    // ---- drag layers: above the panels, so a dragged tile is never hidden ----
-    GameObject* scrollDragRegion = tree.CreateObject("Tray Drag Layer", canvas);
-    GameObject* dragRegion = tree.CreateObject("Board Drag Layer", canvas);
+    return {rightPanel, tray, banner};
+}
 
-    // ---- completion ----
+// The completion: the dimmed board, the end-of-game panel and the completion effect that moves
+// the controls away.
+struct CompletionParts {
+    GameObject* completeView;
+    GameObject* overlay;
+    GameObject* endView;
+    RectTransform* thumb;
+    Button* nextButton;
+    Button* homeButton;
+    Button* nextPuzzleButton;
+    OnCompletedGame* completed;
+};
+CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject* leftMenu,
+                                GameObject* rightPanel, Board* board) {
     auto* completeView = ShellLook::Stretched(tree, "Complete View", canvas)->Owner();
     auto* overlay = ShellLook::Stretched(tree, "Board Overlay", completeView)->Owner();
     AddImage(overlay, nullptr, Color{0.12f, 0.08f, 0.05f, 0.35f});
@@ -348,8 +332,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     GameObject* centerBoard = Marker(tree, "Board Centre", effectObject, {0.5f, 0.5f}, {0, 0});
     auto* completed = effectObject->AddComponent<OnCompletedGame>();
     completed->effect = ribbon->Owner();
-    completed->buttons = leftMenu->Owner();
-    completed->rightPanel = rightPanel->Owner();
+    completed->buttons = leftMenu;
+    completed->rightPanel = rightPanel;
     completed->nextButton = nextPuzzleButton->Owner();
     completed->moveOut = moveOut;
     completed->moveOutPanel = moveOutPanel;
@@ -357,6 +341,87 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     completed->centerBoard = centerBoard;
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
+
+    return {completeView, overlay, endView, thumb, nextButton, homeButton, nextPuzzleButton, completed};
+}
+
+}  // namespace
+
+GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
+    GameObject* root = Tile::Build(tree, parent);
+    Tile* tile = root->GetComponent<Tile>();
+    root->AddComponent<DragHandler>();
+    // The picture is hit by its shape only.
+    if (GameObject* picture =
+            root->FindChild("Image") ? root->FindChild("Image")->FindChild("Picture") : nullptr) {
+        if (auto* plain = picture->GetComponent<Image>()) tree.DestroyImmediate(plain);
+        picture->AddComponent<TileImage>();
+    }
+    if (GameObject* shadow = tile->shadowTr.Get())
+        if (auto* image = shadow->GetComponent<Image>()) image->color = Color{0.10f, 0.06f, 0.03f, 0.55f};
+    if (GameObject* mask = tile->mask.Get())
+        if (auto* image = mask->GetComponent<Image>()) image->color = Color{1, 0.98f, 0.9f, 0};
+    // The jigsaw outline: the shape itself, dark and a little larger, just behind the picture.
+    auto* outline = RectTransform::Create(tree, "Outline", root);
+    auto* outlineImage = outline->Owner()->AddComponent<Image>();
+    outlineImage->color = Color{0.16f, 0.10f, 0.06f, 0.55f};
+    outlineImage->raycastTarget = false;
+    outline->Owner()->SetSiblingIndex(tile->shadowTr ? tile->shadowTr->SiblingIndex() + 1 : 0);
+    return root;
+}
+
+void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
+    Engine& engine = tree.GetEngine();
+    UiArt art(engine.GetLog());
+    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    if (!GameData::instance) tree.CreateObject("GameData")->AddComponent<GameData>();
+
+    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
+    if (auto* c = canvas->GetComponent<Canvas>()) c->UpdateScaling();
+    auto* background = ShellLook::Stretched(tree, "Background", canvas)->Owner()->AddComponent<Image>();
+    background->color = Color::Hex(0xF3E6D6);
+    background->raycastTarget = false;
+
+    // Presses on the empty board area pan a zoomed board.
+    auto* pan = ShellLook::Stretched(tree, "Pan Surface", canvas)->Owner();
+    AddImage(pan, nullptr, Color::Clear());
+    auto* panHandler = pan->AddComponent<DragBoardHandler>();
+
+    BoardParts b = BuildBoard(tree, canvas);
+    auto* boardArea = b.area;
+    auto* boardRect = b.rect;
+    Board* board = b.board;
+    auto* content = b.content;
+    Image* endGameView = b.endGameView;
+    Image* largePreview = b.largePreview;
+    Button* previewButton = b.previewButton;
+
+    LeftMenuParts left = BuildLeftMenu(tree, canvas, art);
+    auto* leftMenu = left.menu;
+    Button* zoomButton = left.zoomButton;
+    TwoLookButton preview = left.preview;
+    TwoLookButton edge = left.edge;
+    Button* menuButton = left.menuButton;
+    Button* exitButton = left.exitButton;
+
+    RightPanelParts right = BuildRightPanel(tree, canvas);
+    auto* rightPanel = right.panel;
+    ScrollRect* tray = right.tray;
+    auto* banner = right.banner;
+
+    // ---- drag layers: above the panels, so a dragged tile is never hidden ----
+    GameObject* scrollDragRegion = tree.CreateObject("Tray Drag Layer", canvas);
+    GameObject* dragRegion = tree.CreateObject("Board Drag Layer", canvas);
+
+    CompletionParts done = BuildCompletion(tree, canvas, leftMenu->Owner(), rightPanel->Owner(), board);
+    GameObject* completeView = done.completeView;
+    GameObject* overlay = done.overlay;
+    GameObject* endView = done.endView;
+    auto* thumb = done.thumb;
+    Button* nextButton = done.nextButton;
+    Button* homeButton = done.homeButton;
+    Button* nextPuzzleButton = done.nextPuzzleButton;
+    OnCompletedGame* completed = done.completed;
 
     NextPuzzlePanelParts next = BuildNextPuzzlePanel(tree, canvas);
 
@@ -373,8 +438,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
         object->GetComponent<Piece>()->canvasGroup = object->AddComponent<CanvasGroup>();
         return object;
     };
-    mono->tileRegion = tileLayer;
-    mono->shadowRegion = shadowLayer;
+    mono->tileRegion = b.tileLayer;
+    mono->shadowRegion = b.shadowLayer;
     mono->dragRegion = dragRegion;
     mono->scrollDragRegion = scrollDragRegion;
     mono->scrollRect = tray;
@@ -404,32 +469,29 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();
     controller->gameMasterTemplate = gameMaster;
     controller->scrollRect = tray;
-    controller->_board = board;
-    controller->_zoomManager = zoom;
-    controller->_largePreview = largePreview;
-    controller->_gameEndView = endView;
-    controller->_boardOverlay = overlay;
-    controller->_edgeButton = edge.normal;
-    controller->_edgeButtonActive = edge.active;
-    controller->_previewButton = preview.normal;
-    controller->_previewButtonActive = preview.active;
-    controller->_endGameView = endGameView;
-    controller->_tileRegion = tileArea->Owner();
-    controller->_endPanelPicture = thumb->Owner();
-    controller->_banner = banner->Owner();
+    controller->refs.board = board;
+    controller->refs.zoomManager = zoom;
+    controller->refs.largePreview = largePreview;
+    controller->refs.gameEndView = endView;
+    controller->refs.boardOverlay = overlay;
+    controller->refs.edgeButton = edge.normal;
+    controller->refs.edgeButtonActive = edge.active;
+    controller->refs.previewButton = preview.normal;
+    controller->refs.previewButtonActive = preview.active;
+    controller->refs.endGameView = endGameView;
+    controller->refs.tileRegion = b.tileArea;
+    controller->refs.endPanelPicture = thumb->Owner();
+    controller->refs.banner = banner->Owner();
     board->mainController = static_cast<Component*>(controller);
-    if (settings.theme.manager && settings.theme.manager->scrollRect &&
-        settings.theme.manager->scrollRect->content)
-        controller->_themeStrip = settings.theme.manager->scrollRect->content->Owner();
 
     Handle<MainController> h(controller);
-    controller->RegisterButton("zoom", zoomButton);
-    controller->RegisterButton("preview", preview.button);
-    controller->RegisterButton("edge", edge.button);
-    controller->RegisterButton("menu", menuButton);
-    controller->RegisterButton("exit", exitButton);
-    controller->RegisterButton("theme", settings.themeButton);
-    controller->RegisterButton("tutorial-close", tutorial.closeButton);
+    ScriptName::Attach(zoomButton, "zoom");
+    ScriptName::Attach(preview.button, "preview");
+    ScriptName::Attach(edge.button, "edge");
+    ScriptName::Attach(menuButton, "menu");
+    ScriptName::Attach(exitButton, "exit");
+    ScriptName::Attach(settings.themeButton, "theme");
+    ScriptName::Attach(tutorial.closeButton, "tutorial-close");
     OnClick(preview.button, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(previewButton, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(edge.button, h, [](MainController& c) { c.ToggleEdgeTile(); });

@@ -8,8 +8,8 @@
 #include "platform/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "play/const.h"
 #include "services/ads_controller.h"
+#include "state/const.h"
 
 namespace pf {
 

@@ -1,46 +1,50 @@
 #include "play/puzzle_launcher.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <vector>
 
 #include "platform/engine.h"
 #include "platform/picture_codec.h"
 #include "platform/scene_tree.h"
 #include "platform/texture.h"
-#include "play/prefs.h"
 #include "shell/c_utils.h"
-#include "shell/scenes.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf {
 
-Result<void> PuzzleLauncher::OpenImage(SceneTree& tree, const std::string& picturePath, Difficulty difficulty,
-                                       bool rotation) {
-    using R = Result<void>;
-    Log& log = tree.GetEngine().GetLog();
-    std::ifstream file(picturePath, std::ios::binary);
-    if (!file) {
-        log.Error("Cannot open the picture " + picturePath);
-        return R::Error("cannot read " + picturePath);
-    }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto picture = PictureCodec::Decode(bytes);
-    if (!picture) {
-        log.Error("The picture " + picturePath + " does not decode: " + picture.error());
-        return R::Error(picturePath + " is not a picture the game can open: " + picture.error());
-    }
-    const int main = static_cast<int>(Scenes::Main);
-    if (!tree.HasScene(main)) return R::Error("this build has no puzzle scene");
+Result<Picture> PuzzleLauncher::ReadImage(const std::string& picturePath) {
+    auto picture = PictureCodec::DecodeFile(picturePath);
+    if (picture || PictureCodec::IsReadError(picture.error())) return picture;
+    return Result<Picture>::Error(picturePath + " is not a picture the game can open: " + picture.error());
+}
 
+void PuzzleLauncher::Start(SceneTree& tree, const std::string& picturePath, Picture picture,
+                           Difficulty difficulty, bool rotation) {
     Prefs::SetCurrentPackName(LocalPack);
     Prefs::SetCurrentPhotoName(std::filesystem::path(picturePath).filename().string());
     Prefs::SetCurrentDifficulty(difficulty);
     Prefs::SetIsRotationEnabled(rotation);
     Prefs::DestroyCurrentImage(Prefs::CurrentImage);
-    Prefs::CurrentImage = {true, std::make_shared<Texture>(std::move(picture).value())};
-    CUtils::LoadScene(tree, main, true);
+    Prefs::CurrentImage = {true, std::make_shared<Texture>(std::move(picture))};
+    CUtils::LoadScene(tree, static_cast<int>(Scenes::Main), true);
+}
+
+Result<void> PuzzleLauncher::OpenImage(SceneTree& tree, const std::string& picturePath, Difficulty difficulty,
+                                       bool rotation) {
+    using R = Result<void>;
+    Log& log = tree.GetEngine().GetLog();
+    auto picture = PictureCodec::DecodeFile(picturePath);
+    if (!picture) {
+        if (PictureCodec::IsReadError(picture.error())) {
+            log.Error("Cannot open the picture " + picturePath);
+            return R::Error("cannot read " + picturePath);
+        }
+        log.Error("The picture " + picturePath + " does not decode: " + picture.error());
+        return R::Error(picturePath + " is not a picture the game can open: " + picture.error());
+    }
+    if (!tree.HasScene(static_cast<int>(Scenes::Main))) return R::Error("this build has no puzzle scene");
+    Start(tree, picturePath, std::move(picture).value(), difficulty, rotation);
     return R::Ok();
 }
 

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "platform/picture.h"
 #include "platform/result.h"
-#include "play/difficulty.h"
+#include "state/difficulty.h"
 
 namespace pf {
 
@@ -19,6 +20,13 @@ public:
 
     static Result<void> OpenImage(SceneTree& tree, const std::string& picturePath, Difficulty difficulty,
                                   bool rotation);
+
+    // The two steps of OpenImage, for callers that wait in between (the script driver): the picture
+    // read and decoded, then the selection stored, the previous picture released and the scene
+    // loaded with the fader.
+    static Result<Picture> ReadImage(const std::string& picturePath);
+    static void Start(SceneTree& tree, const std::string& picturePath, Picture picture, Difficulty difficulty,
+                      bool rotation);
 };
 
 }  // namespace pf

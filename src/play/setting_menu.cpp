@@ -10,9 +10,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "shell/c_utils.h"
-#include "shell/scenes.h"
 #include "shell/shell_look.h"
 #include "shell/sound.h"
+#include "state/scenes.h"
 
 namespace pf {
 

@@ -72,10 +72,9 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     const std::string sheetName = doc["sheet"].get<std::string>();
     if (sheetName.find('/') != std::string::npos || sheetName.find("..") != std::string::npos)
         return R::Error(name + " names a sheet outside the resources: " + sheetName);
-    std::ifstream file(resources.Dir() / sheetName, std::ios::binary);
-    if (!file) return R::Error("cannot read the mask sheet " + sheetName);
-    std::vector<Byte> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto decoded = PictureCodec::Decode(bytes, 64LL * 1024 * 1024);
+    auto decoded = PictureCodec::DecodeFile(resources.Dir() / sheetName, 64LL * 1024 * 1024);
+    if (!decoded && PictureCodec::IsReadError(decoded.error()))
+        return R::Error("cannot read the mask sheet " + sheetName);
     if (!decoded) return R::Error("the mask sheet " + sheetName + " does not decode: " + decoded.error());
 
     // Grey value is the shape's alpha; the mask itself is white so a tint colours it.

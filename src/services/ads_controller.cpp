@@ -10,11 +10,11 @@ namespace pf {
 void AdsController::Awake() {
     // A later copy (from a scene that also builds the services object) leaves the first in place.
     if (instance && instance.Get() != this) return;
-    instance = this;
+    Claim(this);
 }
 
 void AdsController::OnDestroy() {
-    if (instance.Get() == this) instance.Reset();
+    Release(this);
 }
 
 void AdsController::ShowBannerRight() {

@@ -4,17 +4,16 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 
 namespace pf {
 
 // The game's advertising calls. The advertising SDK is not connected yet: every call is only
 // recorded and written to the log, so the puzzle screen's banner and interstitial requests can
 // be watched; no advert is ever shown. Lives on the once-per-run services object.
-class AdsController : public Component {
+class AdsController : public Component, public LiveInstance<AdsController> {
 public:
     enum class Call { ShowBannerRight, HideBanner, ShowInterstitial };
-
-    static inline Handle<AdsController> instance;
 
     static void ShowBannerRight();
     static void HideBanner();

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "play/difficulty_extension.h"
-#include "play/prefs.h"
 #include "services/analytics_sink.h"
+#include "state/difficulty_extension.h"
+#include "state/prefs.h"
 
 namespace pf {
 

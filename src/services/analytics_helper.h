@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/scenes.h"
+#include "state/scenes.h"
 
 namespace pf {
 

@@ -2,10 +2,10 @@
 
 #include "platform/engine.h"
 #include "platform/pref_store.h"
-#include "play/preference_extensions.h"
-#include "play/prefs.h"
 #include "shell/game_master.h"
 #include "shell/music.h"
+#include "state/preference_extensions.h"
+#include "state/prefs.h"
 
 namespace pf {
 

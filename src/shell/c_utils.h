@@ -1,34 +1,16 @@
 #pragma once
 
-#include <string_view>
+#include "state/stored_flags.h"
 
 namespace pf {
 
 class SceneTree;
 class ScrollRect;
 
-// The game's static helpers. The stored flags, the clock and the action times are defined with
-// the preference facade (play/c_utils.cpp); scene changes and scroll views with the shell.
-class CUtils {
+// The game's static helpers: the stored flags and the clock (from the state), scene changes and
+// scroll views.
+class CUtils : public StoredFlags {
 public:
-    // Stored flags, read with default false.
-    static bool IsGdprAccepted();
-    static void SetGdprAccepted();
-    static bool IsTutorialClosed();
-    static void CloseTutorial();
-    static bool IsGameRated();
-    static void SetIsGameRated(bool rated);
-    static bool IsGameRateDeclined();
-    static void SetIsGameRateDeclined(bool declined);
-
-    // Seconds from 1970-01-01 00:00:00 to now on the local wall clock (not UTC), and in days.
-    static float GetCurrentTime();
-    static float GetCurrentTimeInDays();
-
-    // The clock reading at which an action last happened, under the action name + "_time".
-    static void SetActionTime(std::string_view action);
-    static double GetActionTime(std::string_view action);
-
     // With the fader: fade out, load, fade in. Without: load at the end of this frame.
     static void LoadScene(SceneTree& tree, int index, bool useScreenFader);
     static void ReloadScene(SceneTree& tree, bool useScreenFader);

@@ -4,7 +4,7 @@ namespace pf {
 
 const GameConfig& ConfigController::Config() {
     static const GameConfig defaults;
-    if (auto* c = _instance.Get()) return c->_config;
+    if (auto* c = instance.Get()) return c->_config;
     return defaults;
 }
 

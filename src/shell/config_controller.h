@@ -2,12 +2,13 @@
 
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "shell/game_config.h"
 
 namespace pf {
 
 // Holds the build's GameConfig, set in the scene, for the rest of the game to read.
-class ConfigController : public Component {
+class ConfigController : public Component, public LiveInstance<ConfigController> {
 public:
     GameConfig _config;
 
@@ -15,11 +16,8 @@ public:
     static const GameConfig& Config();
 
 protected:
-    void Awake() override { _instance = this; }
+    void Awake() override { Claim(this); }
     bool WantsUpdate() const override { return false; }
-
-private:
-    static inline Handle<ConfigController> _instance;
 };
 
 }  // namespace pf

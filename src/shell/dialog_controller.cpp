@@ -10,7 +10,7 @@
 namespace pf {
 
 void DialogController::Awake() {
-    instance = this;
+    Claim(this);
     Handle<DialogController> self(this);
     _sceneLoadedId = Tree().sceneLoaded.Add([self](int index) {
         if (self) self->OnSceneLoaded(index);

@@ -7,6 +7,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "shell/dialog_show.h"
 #include "shell/dialog_type.h"
 
@@ -18,10 +19,8 @@ class SceneTree;
 // Decides which dialog is in front and keeps the stack of open ones, so that closing a dialog
 // brings back the one it replaced. Lives on an object that survives scene loads; dialogs of an
 // unloaded scene read as none through their handles.
-class DialogController : public Component {
+class DialogController : public Component, public LiveInstance<DialogController> {
 public:
-    static inline Handle<DialogController> instance;
-
     Handle<Dialog> current;
     std::vector<Handle<Dialog>> baseDialogs;
     Event<> onDialogsOpened;              // on every show

@@ -7,7 +7,7 @@ namespace pf {
 
 void GameMaster::Awake() {
     if (!instance) {
-        instance = this;
+        Claim(this);
         Tree().DontDestroyOnLoad(Owner());
     } else if (instance.Get() == this) {
         Tree().DontDestroyOnLoad(Owner());

@@ -1,8 +1,8 @@
 #include "shell/music.h"
 
 #include "platform/engine.h"
-#include "play/preference_extensions.h"
-#include "play/prefs.h"
+#include "state/preference_extensions.h"
+#include "state/prefs.h"
 
 namespace pf {
 
@@ -14,7 +14,7 @@ constexpr float StepTime = 0.1f;
 }  // namespace
 
 void Music::Awake() {
-    instance = this;
+    Claim(this);
     if (!audioSource) audioSource = &GetEngine().GetAudio();
     selectMusicIndex = GetEngine().NewRandom().Range(0, 2);
 }

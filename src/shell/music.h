@@ -7,6 +7,7 @@
 #include "platform/audio_clip.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "platform/task.h"
 #include "shell/music_type.h"
 
@@ -14,9 +15,8 @@ namespace pf {
 
 // Background music on the looping channel. A change lowers the old track in steps and starts
 // the new one from its beginning at a quiet 0.1.
-class Music : public Component {
+class Music : public Component, public LiveInstance<Music> {
 public:
-    static inline Handle<Music> instance;
     static constexpr float ChangeInterval = 90;  // seconds of game time between home-track changes
 
     Audio* audioSource = nullptr;                              // the engine's channels when not set

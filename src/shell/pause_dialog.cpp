@@ -2,8 +2,8 @@
 
 #include "shell/c_utils.h"
 #include "shell/music.h"
-#include "shell/scenes.h"
 #include "shell/sound.h"
+#include "state/scenes.h"
 
 namespace pf {
 

@@ -13,7 +13,7 @@ constexpr float FadeAnimationTime = 0.3f;
 }  // namespace
 
 void ScreenFader::Awake() {
-    instance = this;
+    Claim(this);
     if (!anim) anim = Owner()->GetComponent<Animator>();
     Handle<ScreenFader> self(this);
     _sceneLoadedId = Tree().sceneLoaded.Add([self](int index) {

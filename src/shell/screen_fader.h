@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 
 namespace pf {
 
@@ -14,9 +15,8 @@ class GameObject;
 // Covers the screen around a scene change. Lives on an object that survives scene loads, since
 // its fade-in runs in the new scene. While it covers the screen its blocking image is enabled
 // and swallows every press.
-class ScreenFader : public Component {
+class ScreenFader : public Component, public LiveInstance<ScreenFader> {
 public:
-    static inline Handle<ScreenFader> instance;
     static constexpr float Duration = 0.37f;
     // The animator's resting state while the screen is fully covered.
     static constexpr const char* OutState = "ScreenFader_Out";

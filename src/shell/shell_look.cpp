@@ -38,6 +38,12 @@ RectTransform* ShellLook::Placed(SceneTree& tree, const std::string& name, GameO
     return rt;
 }
 
+void ShellLook::Background(SceneTree& tree, GameObject* canvas, Color color) {
+    auto* image = Stretched(tree, "Background", canvas)->Owner()->AddComponent<Image>();
+    image->color = color;
+    image->raycastTarget = false;
+}
+
 Image* ShellLook::RoundedImage(GameObject* object, Color color, float radius) {
     auto* image = object->AddComponent<Image>();
     int side = static_cast<int>(radius * 2 + 4);

@@ -34,6 +34,8 @@ public:
     // An element of a size, anchored at a point of its parent (0..1) with an offset.
     static RectTransform* Placed(SceneTree& tree, const std::string& name, GameObject* parent, Vec2 anchor,
                                  Vec2 offset, Vec2 size);
+    // A full-screen colour behind everything else on the canvas; it takes no clicks.
+    static void Background(SceneTree& tree, GameObject* canvas, Color color);
     static Image* RoundedImage(GameObject* object, Color color, float radius);
     static Text* Label(SceneTree& tree, GameObject* parent, const std::string& text, int fontSize,
                        Color color, TextAnchor alignment = TextAnchor::MiddleCenter);

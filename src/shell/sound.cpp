@@ -1,8 +1,8 @@
 #include "shell/sound.h"
 
 #include "platform/engine.h"
-#include "play/preference_extensions.h"
-#include "play/prefs.h"
+#include "state/preference_extensions.h"
+#include "state/prefs.h"
 
 namespace pf {
 
@@ -17,7 +17,7 @@ const std::shared_ptr<const AudioClip>* Entry(const std::vector<std::shared_ptr<
 }  // namespace
 
 void Sound::Awake() {
-    instance = this;
+    Claim(this);
     if (!audioSource) audioSource = &GetEngine().GetAudio();
 }
 

@@ -3,29 +3,21 @@
 #include <memory>
 #include <vector>
 
+#include "board/board_events.h"
 #include "platform/audio.h"
 #include "platform/audio_clip.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 
 namespace pf {
 
 // Sound effects, all one-shots on the effect channel. The "sound_enabled" switch mutes the
 // channel rather than skipping sounds, so switching it back on is heard at the next sound.
-class Sound : public Component {
+class Sound : public Component, public LiveInstance<Sound> {
 public:
     enum class Button { Default = 0, Back = 1 };
-    enum class Others {
-        PieceConnect = 0,
-        PieceConnect2 = 1,
-        PieceConnect3 = 2,
-        PieceOut = 3,
-        PieceIn = 4,
-        PieceConnectLast = 5,
-        PieceConnectPreLast = 6,
-    };
-
-    static inline Handle<Sound> instance;
+    using Others = BoardEvents::Sound;  // the board's effects
 
     Audio* audioSource = nullptr;                               // the engine's channels when not set
     std::vector<std::shared_ptr<const AudioClip>> buttonClips;  // by Button

@@ -7,8 +7,9 @@
 #include "platform/pref_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 namespace pf {
 
@@ -35,8 +36,10 @@ void ThemeManager::Start() {
     int index = StoredThemeIndex();
     RectTransform* content = scrollRect ? scrollRect->content.Get() : nullptr;
     if (content && themeButtonTemplate) {
-        for (const Theme& theme : themes) {
+        for (std::size_t i = 0; i < themes.size(); ++i) {
+            const Theme& theme = themes[i];
             GameObject* button = Tree().Instantiate(themeButtonTemplate, content->Owner());
+            button->AddComponent<ScriptName>("theme-" + std::to_string(i));  // what a script clicks
             button->SetLocalScale({1, 1, 1});
             button->SetLocalPosition({0, 0, 0});
             if (auto* image = button->GetComponent<Image>()) image->color = theme.color;

@@ -13,7 +13,7 @@ constexpr float TextHeightPadding = 28;
 }  // namespace
 
 void Toast::Awake() {
-    instance = this;
+    Claim(this);
     if (!anim) anim = Owner()->GetComponent<Animator>();
 }
 

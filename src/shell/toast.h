@@ -7,6 +7,7 @@
 #include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -14,7 +15,7 @@ namespace pf {
 
 // Short messages at the bottom of the screen, one at a time. A message that had to wait more
 // than 2 seconds for its turn is dropped: it would describe something long gone.
-class Toast : public Component {
+class Toast : public Component, public LiveInstance<Toast> {
 public:
     struct AToast {
         std::string msg;
@@ -22,7 +23,6 @@ public:
         float requestTime = 0;
     };
 
-    static inline Handle<Toast> instance;
     static constexpr float MaxWait = 2;
     static constexpr float HideTime = 0.75f;
 

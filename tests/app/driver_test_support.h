@@ -7,7 +7,7 @@
 #include "app/script_driver.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 namespace pf::test {
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/game_scenes.h"
 #include "app/script_driver.h"
+#include "app/shell_board_events.h"
+#include "board/board_events.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
-#include "play/prefs.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf::test {
 
@@ -40,11 +42,15 @@ public:
         std::shared_ptr<PrefStore> sharedStore = std::shared_ptr<PrefStore>(PrefStore::InMemory()))
         : engine(Options()), store(std::move(sharedStore)) {
         Prefs::SetStore(this->store.get());
+        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         GameScenes::Register(engine.Tree(), ResourceDir);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
     }
-    ~PuzzleSession() { Prefs::SetStore(nullptr); }
+    ~PuzzleSession() {
+        BoardEvents::Install(nullptr);
+        Prefs::SetStore(nullptr);
+    }
 
     static EngineOptions Options() { return EngineOptions::HeadlessFixedStep(); }
 

@@ -16,7 +16,7 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/ui/rect_transform.h"
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 namespace pf::test {
 
@@ -82,11 +82,6 @@ struct BoardScene {
         Prefs::SetCurrentPhotoName("c1s.jpg");
         Prefs::SetCurrentDifficulty(Difficulty::Puzzle12);
         BoardEvents::Install(events);
-        GameState::tileScaleInScrollView = 0.5f;
-        GameState::shadowOffset = 12;
-        GameState::shadowOffsetInBoard = 6;
-        Tile::isMoving = false;
-        Piece::isMoving = false;
 
         SceneTree& tree = engine.Tree();
         root = tree.CreateObject("Screen");
@@ -94,6 +89,7 @@ struct BoardScene {
         boardRect->SetPivot({0, 0});
         boardRect->SetSize({2000, kDesignHeight});
         board = boardRect->Owner()->AddComponent<Board>();
+        board->gameState = {0.5f, 12, 6};  // tray scale, tray and board shadow offsets
         auto* tiles = RectTransform::Create(tree, "Tiles", boardRect->Owner());
         tiles->SetPivot({0, 0});
         tiles->SetAnchors({0, 0}, {0, 0});
@@ -130,8 +126,8 @@ struct BoardScene {
     }
 
     static Vec2 Home(int index) {
-        return {static_cast<float>(index % Board::col),
-                static_cast<float>((Board::row - 1) - index / Board::col)};
+        return {static_cast<float>(index % Board::Col()),
+                static_cast<float>((Board::Row() - 1) - index / Board::Col())};
     }
 
     // A tile lying at rest in a cell (as a restore puts it), without a join test.

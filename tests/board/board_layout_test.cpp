@@ -33,9 +33,9 @@ INSTANTIATE_TEST_SUITE_P(Grids, HomeCell,
 
 TEST(BoardLayout, TileSizeIsTheDesignHeightOverTheRows) {
     BoardScene scene(14, 20);
-    EXPECT_FLOAT_EQ(Board::tileSize, BoardScene::kDesignHeight / 14);
+    EXPECT_FLOAT_EQ(Board::TileSize(), BoardScene::kDesignHeight / 14);
     scene.board->LoadSetting(3, 4);
-    EXPECT_FLOAT_EQ(Board::tileSize, 480);
+    EXPECT_FLOAT_EQ(Board::TileSize(), 480);
 }
 
 TEST(BoardLayout, EdgeTilesOfA3x4GridAreAllButTheTwoMiddleOnes) {
@@ -52,11 +52,11 @@ TEST(BoardLayout, HomeTileSitsOnItsRectCentreWhateverTheCellStep) {
     scene.board->tileRects[5] = Rect{480, 470, 560, 530};
     Tile* t = scene.Place(5, BoardScene::Home(5));
     for (float step : {480.0f, 100.0f, 13.5f}) {
-        Board::tileSize = step;
+        scene.board->tileSize = step;
         EXPECT_EQ(scene.board->GetLocalPosition(*t), (Vec2{760, 735})) << step;
     }
     t->position = t->finalPosition + Vec2{-1, 2};
-    Board::tileSize = 100;
+    scene.board->tileSize = 100;
     EXPECT_EQ(scene.board->GetLocalPosition(*t), (Vec2{660, 935}));
 }
 

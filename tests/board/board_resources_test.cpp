@@ -3,7 +3,7 @@
 #include "board/grid_tile.h"
 #include "board_fixture.h"
 #include "platform/resources.h"
-#include "play/difficulty_extension.h"
+#include "state/difficulty_extension.h"
 
 namespace pf {
 namespace {
@@ -25,7 +25,7 @@ TEST(BoardResources, EveryDifficultyHasOneRectanglePerTileThatSnapsHome) {
         const float height = Board::DesignHeight(resources, scene.engine.GetLog());
         scene.board->Owner()->GetComponent<RectTransform>()->SetSize({2000, height});
         scene.board->LoadSetting(grid.row, grid.col);
-        EXPECT_FLOAT_EQ(Board::tileSize, height / static_cast<float>(grid.row));
+        EXPECT_FLOAT_EQ(Board::TileSize(), height / static_cast<float>(grid.row));
         scene.board->tileRects = rects->tileRects;
         Tile* t = scene.TrayTile(0);
         t->Owner()->SetParent(scene.tileLayer, true);

@@ -2,8 +2,8 @@
 
 #include "board/level_data.h"
 #include "platform/ui/canvas_group.h"
-#include "play/const.h"
 #include "play/main_screen_fixture.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {
@@ -28,8 +28,8 @@ protected:
     }
     // One cell step of the tile layer in screen pixels at the current zoom.
     Vec2 CellStep(Vec2 cells) {
-        const Vec3 v =
-            Mono()->tileRegion->TransformVector({cells.x * Board::tileSize, cells.y * Board::tileSize, 0});
+        const Vec3 v = Mono()->tileRegion->TransformVector(
+            {cells.x * Board::TileSize(), cells.y * Board::TileSize(), 0});
         return v.xy() * engine.MainCamera().Scale();
     }
     void Drag(Tile* member, Vec2 cells) {
@@ -61,13 +61,13 @@ TEST_P(PieceSnap, APieceLandsWholeCellsAwayAndNeverLeavesTheBoardEntirely) {
     ASSERT_NE(piece, nullptr);
     const Vec3 start = piece->Owner()->LocalPosition();
     Drag(piece->tiles[1].Get(), GetParam().cells);
-    ASSERT_FALSE(Piece::isMoving);
+    ASSERT_FALSE(Piece::IsMoving());
     const Vec2 first = GetParam().firstCell;
     EXPECT_EQ(piece->tiles[0]->position, first);
     EXPECT_EQ(piece->tiles[1]->position, (first + Vec2{1, 0}));
     EXPECT_EQ(piece->tiles[2]->position, (first + Vec2{2, 0}));
     const Vec2 moved = first - Vec2{2, 2};
-    const Vec3 expected = start + Vec3{moved.x * Board::tileSize, moved.y * Board::tileSize, 0};
+    const Vec3 expected = start + Vec3{moved.x * Board::TileSize(), moved.y * Board::TileSize(), 0};
     EXPECT_NEAR(piece->Owner()->LocalPosition().x, expected.x, 1e-3);
     EXPECT_NEAR(piece->Owner()->LocalPosition().y, expected.y, 1e-3);
     // Every snap ends in a join test and a save, even one that lands where it started.
@@ -96,7 +96,7 @@ TEST_F(DragPiece, AFixedPieceBlinksAtZoomOneAndDoesNotMove) {
 TEST_F(DragPiece, AFixedPieceOnAZoomedBoardPansTheBoard) {
     Piece* piece = OpenWithPiece({28, 29}, true);
     ASSERT_NE(piece, nullptr);
-    Click(Controller()->FindButton("zoom"));
+    Click(FindButton("zoom"));
     Frames(5);
     ASSERT_NE(Zoom()->zoom, 1.0f);
     GameObject* content = Zoom()->transforms[0].Get();

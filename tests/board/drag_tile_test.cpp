@@ -77,12 +77,12 @@ TEST_F(DragTile, ATileDroppedOverTheTraySlidesIntoThePlaceholderAndTheBoardForge
     const int slot = Placeholder()->SiblingIndex();
     EXPECT_EQ(slot, below->Owner()->SiblingIndex() - 1)
         << "the placeholder stands above the tile below the pointer";
-    EXPECT_EQ(tile->Owner()->LocalScale().x, GameState::tileScaleInScrollView);
+    EXPECT_EQ(tile->Owner()->LocalScale().x, GameState::Current().tileScaleInScrollView);
     Up();
     Frames(3);
-    EXPECT_TRUE(Tile::isMoving) << "sliding";
+    EXPECT_TRUE(Tile::IsMoving()) << "sliding";
     Frames(10);
-    EXPECT_FALSE(Tile::isMoving);
+    EXPECT_FALSE(Tile::IsMoving());
     EXPECT_EQ(tile->Owner()->Parent(), TrayContent());
     EXPECT_EQ(tile->Owner()->SiblingIndex(), slot);
     EXPECT_FALSE(Placeholder()->ActiveSelf());
@@ -96,7 +96,7 @@ TEST_F(DragTile, ATileDroppedOverTheTraySlidesIntoThePlaceholderAndTheBoardForge
 
 TEST_F(DragTile, ADraggedTileTakesTheTrayOrTheZoomedBoardScaleAndShadow) {
     Open(Difficulty::Puzzle70);
-    Click(Controller()->FindButton("zoom"));
+    Click(FindButton("zoom"));
     Frames(5);
     ASSERT_FLOAT_EQ(Zoom()->zoom, 1.5f);
     Tile* tile = MiddleTrayTile();
@@ -130,7 +130,7 @@ TEST_F(DragTile, APressWhileATileIsStillMovingIsIgnored) {
     MoveTo(Pointer() + Vec2{-40, 0}, 4);
     MoveTo(CellScreen(2, 2), 6);
     Up();  // the snap runs 0.12 s
-    ASSERT_TRUE(Tile::isMoving);
+    ASSERT_TRUE(Tile::IsMoving());
     Tile* second = MiddleTrayTile();
     Down(Screen(second->Owner()));
     auto* handler = second->Owner()->GetComponent<DragHandler>();

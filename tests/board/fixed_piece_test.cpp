@@ -18,7 +18,7 @@ struct FixedCase {
 class FixedTest : public ::testing::TestWithParam<FixedCase> {};
 
 int IndexAt(Vec2 cell) {
-    return static_cast<int>(cell.x) + (Board::row - 1 - static_cast<int>(cell.y)) * Board::col;
+    return static_cast<int>(cell.x) + (Board::Row() - 1 - static_cast<int>(cell.y)) * Board::Col();
 }
 
 TEST_P(FixedTest, CornersInTheirHomeCellsAnchorThePiece) {

@@ -2,7 +2,7 @@
 
 #include "board_fixture.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/const.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {

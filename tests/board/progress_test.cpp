@@ -2,8 +2,8 @@
 
 #include "board/level_data.h"
 #include "board_fixture.h"
-#include "play/const.h"
 #include "shell/c_utils.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {
@@ -91,7 +91,7 @@ TEST(SavedProgress, OverhangingPieceRestoresWithNegativeCellsUpright) {
     // Placed one cell left of its home: its rectangle's centre shifted by one cell step.
     const Rect r = restored.board->tileRects[7];
     EXPECT_EQ(q->tiles[0]->Owner()->Position().xy(),
-              (restored.tileLayer->TransformPoint({r.Center().x - Board::tileSize, r.Center().y, 0}).xy()));
+              (restored.tileLayer->TransformPoint({r.Center().x - Board::TileSize(), r.Center().y, 0}).xy()));
     ASSERT_EQ(restored.board->boardTiles.size(), 4u);
     Tile* back = restored.board->boardTiles[3].Get();
     EXPECT_EQ(back->tileIndex, 20);

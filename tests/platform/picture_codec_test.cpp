@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,35 @@ TEST(PictureCodec, JpegQualityChangesTheSize) {
     auto high = PictureCodec::EncodeJpeg(original, 98);
     ASSERT_TRUE(low.ok() && high.ok());
     EXPECT_LT(low.value().size() * 2, high.value().size());
+}
+
+TEST(PictureCodec, DecodeFileTellsAnUnreadableFileFromOneThatIsNoPicture) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pf_decode_file_test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const Bytes& bytes) {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return dir / name;
+    };
+    const auto good = write("good.png", Png());
+    const auto junk = write("junk.png", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+
+    Result<Picture> decoded = PictureCodec::DecodeFile(good);
+    ASSERT_TRUE(decoded) << decoded.error();
+    EXPECT_EQ(decoded.value().Width(), 64);
+
+    Result<Picture> notPicture = PictureCodec::DecodeFile(junk);
+    ASSERT_FALSE(notPicture);
+    EXPECT_FALSE(PictureCodec::IsReadError(notPicture.error())) << notPicture.error();
+
+    Result<Picture> missing = PictureCodec::DecodeFile(dir / "missing.png");
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(PictureCodec::IsReadError(missing.error())) << missing.error();
+    EXPECT_NE(missing.error().find("missing.png"), std::string::npos) << missing.error();
+
+    // The pixel limit is the caller's, as for bytes in memory.
+    EXPECT_FALSE(PictureCodec::DecodeFile(good, 100));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PictureCodec, EncodeRefusesEmptyPicturesAndBadQuality) {

@@ -4,8 +4,8 @@
 
 #include "board/level_data.h"
 #include "platform/ui/image.h"
-#include "play/const.h"
 #include "play/main_screen_fixture.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {
@@ -44,14 +44,14 @@ protected:
 TEST_F(MainControls, TheEdgeFilterShowsOnlyBorderTilesAndThenAllAgainInTheirOrder) {
     Open(Difficulty::Puzzle35);
     const std::vector<int> order = TrayOrder();
-    Click(Controller()->FindButton("edge"));
+    Click(FindButton("edge"));
     ASSERT_TRUE(Controller()->enableEdgeTile);
     for (Tile* t : TrayTiles())
         EXPECT_EQ(t->Owner()->ActiveSelf(), t->IsEdgeTile()) << "tile " << t->tileIndex;
     EXPECT_FALSE(Placeholder()->ActiveSelf());
     EXPECT_TRUE(Named("Edge Button")->FindChild("Active")->ActiveSelf());
     EXPECT_FALSE(Named("Edge Button")->FindChild("Normal")->ActiveSelf());
-    Click(Controller()->FindButton("edge"));
+    Click(FindButton("edge"));
     EXPECT_FALSE(Controller()->enableEdgeTile);
     for (Tile* t : TrayTiles()) EXPECT_TRUE(t->Owner()->ActiveSelf());
     EXPECT_EQ(TrayOrder(), order);
@@ -63,11 +63,11 @@ TEST_F(MainControls, ThePreviewShowsTheWholePictureAndItsButtonLightsUp) {
     GameObject* preview = Named("Large Preview");
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->ActiveSelf());
-    Click(Controller()->FindButton("preview"));
+    Click(FindButton("preview"));
     EXPECT_TRUE(preview->ActiveSelf());
     EXPECT_EQ(preview->GetComponent<Image>()->GetSprite(), Controller()->completeSprite);
     EXPECT_TRUE(Named("Preview Button")->FindChild("Active")->ActiveSelf());
-    Click(Controller()->FindButton("preview"));
+    Click(FindButton("preview"));
     EXPECT_FALSE(preview->ActiveSelf());
     EXPECT_TRUE(Named("Preview Button")->FindChild("Normal")->ActiveSelf());
 }
@@ -89,8 +89,8 @@ TEST_F(MainControls, TheLastTileCompletesThePuzzleAndTheEndOfGameRuns) {
 
     // After the end, the preview and the edge filter do nothing, not even a sound.
     const int clicks = CountEffect("button_default");
-    Click(Controller()->FindButton("preview"));
-    Click(Controller()->FindButton("edge"));
+    Click(FindButton("preview"));
+    Click(FindButton("edge"));
     EXPECT_FALSE(Named("Large Preview")->ActiveSelf());
     EXPECT_FALSE(Controller()->enableEdgeTile);
     EXPECT_EQ(CountEffect("button_default"), clicks);
@@ -101,7 +101,7 @@ TEST_F(MainControls, TheLastTileCompletesThePuzzleAndTheEndOfGameRuns) {
 
 TEST_F(MainControls, CompletingWhileZoomedZoomsOutFirst) {
     OpenOneTileLeft();
-    Click(Controller()->FindButton("zoom"));
+    Click(FindButton("zoom"));
     Frames(5);
     ASSERT_FLOAT_EQ(Zoom()->zoom, 1.5f);
     DropLastTile();

@@ -12,10 +12,10 @@
 #include "board/level_data.h"
 #include "platform/picture_codec.h"
 #include "platform/resources.h"
-#include "play/const.h"
 #include "play/main_screen_fixture.h"
 #include "play/puzzle_launcher.h"
 #include "services/ads_controller.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {
@@ -53,11 +53,11 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, MainOpenTable,
 TEST_P(MainOpenTable, OpeningLaysOutTheGridTheTrayAndThePlaceholderOfTheDifficulty) {
     const Table& t = GetParam();
     Open(t.difficulty);
-    EXPECT_EQ(Board::row, t.row);
-    EXPECT_EQ(Board::col, t.col);
-    EXPECT_FLOAT_EQ(GameState::tileScaleInScrollView, t.trayScale);
-    EXPECT_FLOAT_EQ(GameState::shadowOffset, t.trayShadow);
-    EXPECT_FLOAT_EQ(GameState::shadowOffsetInBoard, t.boardShadow);
+    EXPECT_EQ(Board::Row(), t.row);
+    EXPECT_EQ(Board::Col(), t.col);
+    EXPECT_FLOAT_EQ(GameState::Current().tileScaleInScrollView, t.trayScale);
+    EXPECT_FLOAT_EQ(GameState::Current().shadowOffset, t.trayShadow);
+    EXPECT_FLOAT_EQ(GameState::Current().shadowOffsetInBoard, t.boardShadow);
     auto resource = Resources().LoadText("tile_rects_" + std::to_string(t.index));
     ASSERT_TRUE(resource.ok());
     EXPECT_EQ(GetBoard()->tileRects, GridTile::FromJson(resource.value())->tileRects);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_scenes.h"
+#include "app/shell_board_events.h"
 #include "board/board.h"
 #include "board/board_events.h"
 #include "board/drag_handler.h"
@@ -22,13 +24,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/difficulty_extension.h"
 #include "play/main_controller.h"
-#include "play/prefs.h"
 #include "shell/c_utils.h"
-#include "shell/game_scenes.h"
-#include "shell/scenes.h"
+#include "state/difficulty_extension.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
 
 namespace pf::test {
 
@@ -37,9 +39,7 @@ class MainScreen {
 public:
     MainScreen() {
         Prefs::SetStore(store.get());
-        BoardEvents::Install(nullptr);
-        Tile::isMoving = false;
-        Piece::isMoving = false;
+        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         CUtils::CloseTutorial();  // the hint overlay would cover the board
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR);
     }
@@ -119,9 +119,17 @@ public:
     Vec2 Screen(Vec3 world) { return engine.MainCamera().WorldToScreen(world); }
     Board* GetBoard() const { return Board::instance.Get(); }
     MainController* Controller() const { return MainController::instance.Get(); }
+    // A button a script may click, by its script name.
+    Button* FindButton(std::string_view name) {
+        GameObject* named = ScriptName::Find(engine.Tree(), name);
+        return named ? named->GetComponent<Button>() : nullptr;
+    }
     MonoUtils* Mono() const { return MonoUtils::instance.Get(); }
     GameObject* TrayContent() const { return Mono()->TrayContent(); }
-    GameObject* Placeholder() const { return MainController::emptyTile.Get(); }
+    GameObject* Placeholder() const {
+        MonoUtils* mono = MonoUtils::instance.Get();
+        return mono ? mono->emptyTile.Get() : nullptr;
+    }
     ZoomManager* Zoom() const { return ZoomManager::instance.Get(); }
 
     std::vector<Tile*> TrayTiles() const {
@@ -153,7 +161,7 @@ public:
     }
     // The board-local centre of cell (x, y) in screen pixels, at the board's current zoom.
     Vec2 CellScreen(int x, int y) {
-        const auto k = static_cast<std::size_t>((Board::row - 1 - y) * Board::col + x);
+        const auto k = static_cast<std::size_t>((Board::Row() - 1 - y) * Board::Col() + x);
         const Vec2 c = GetBoard()->tileRects[k].Center();
         return Screen(Mono()->tileRegion->TransformPoint({c.x, c.y, 0}));
     }

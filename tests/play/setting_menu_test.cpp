@@ -8,10 +8,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
-#include "play/prefs.h"
 #include "play/setting_menu.h"
 #include "shell/shell_look.h"
 #include "shell/shell_test_support.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {

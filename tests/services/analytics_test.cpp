@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_board_events.h"
 #include "platform/pref_store.h"
-#include "play/prefs.h"
 #include "services/analytics_helper.h"
 #include "services/analytics_sink.h"
-#include "shell/shell_board_events.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/input_event.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
-#include "play/prefs.h"
 #include "shell/base_controller.h"
 #include "shell_test_support.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {

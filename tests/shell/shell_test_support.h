@@ -13,12 +13,12 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "play/preference_extensions.h"
-#include "play/prefs.h"
 #include "shell/dialog.h"
 #include "shell/dialog_animation_event.h"
 #include "shell/dialog_controller.h"
 #include "shell/sound.h"
+#include "state/preference_extensions.h"
+#include "state/prefs.h"
 
 namespace pf::test {
 

@@ -8,13 +8,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/prefs.h"
 #include "services/analytics_sink.h"
 #include "shell/c_utils.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
 #include "shell_test_support.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {

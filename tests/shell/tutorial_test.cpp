@@ -4,9 +4,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "play/prefs.h"
 #include "shell/tutorial_controller.h"
 #include "shell_test_support.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {

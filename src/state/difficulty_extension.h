@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "play/difficulty.h"
+#include "state/difficulty.h"
 
 namespace pf {
 

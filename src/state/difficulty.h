@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "play/enum_extensions.h"
+#include "state/enum_extensions.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "shell/home_controller.h"
+#include "home/home_controller.h"
 
 #include "shell/music.h"
 

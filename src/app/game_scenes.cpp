@@ -1,5 +1,7 @@
-#include "shell/game_scenes.h"
+#include "app/game_scenes.h"
 
+#include "home/home_scene.h"
+#include "home/splash_scene.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
@@ -14,20 +16,19 @@
 #include "shell/c_utils.h"
 #include "shell/config_controller.h"
 #include "shell/dialog_controller.h"
+#include "shell/dialog_layer.h"
 #include "shell/dialog_overlay.h"
 #include "shell/game_master.h"
-#include "shell/home_controller.h"
 #include "shell/music.h"
 #include "shell/ok_dialog.h"
 #include "shell/pause_dialog.h"
 #include "shell/quit_game_dialog.h"
-#include "shell/scenes.h"
 #include "shell/screen_fader.h"
 #include "shell/shell_look.h"
 #include "shell/sound.h"
-#include "shell/splash_controller.h"
 #include "shell/toast.h"
 #include "shell/yes_no_dialog.h"
+#include "state/scenes.h"
 
 namespace pf {
 
@@ -77,51 +78,6 @@ void BuildToast(SceneTree& tree, GameObject* root) {
     toast->message = text;
 }
 
-template <class D>
-D* AddMessageDialog(SceneTree& tree, GameObject* layer, const std::string& name, DialogType type,
-                    const std::string& title, const std::string& message) {
-    auto frame = ShellLook::MakeDialogFrame(tree, layer, name, {900, 520});
-    auto* dialog = frame.object->AddComponent<D>();
-    dialog->dialogType = type;
-    dialog->background = frame.panel;
-    dialog->title = ShellLook::DialogTitle(tree, frame.panel, title)->Owner();
-    dialog->message = ShellLook::DialogMessage(tree, frame.panel, message)->Owner();
-    return dialog;
-}
-
-void AddOkDialog(SceneTree& tree, GameObject* layer) {
-    auto* ok = AddMessageDialog<OkDialog>(tree, layer, "OkDialog", DialogType::Ok, "", "");
-    Handle<OkDialog> h(ok);
-    ShellLook::TextButton(tree, ok->background.Get(), "OK", {0.5f, 0}, {0, 90}, {300, 110}, ShellLook::Teal)
-        ->onClick.Add([h] {
-            if (h) h->OnOkClick();
-        });
-}
-
-template <class D>
-D* AddYesNoDialog(SceneTree& tree, GameObject* layer, const std::string& name, DialogType type,
-                  const std::string& title, const std::string& message, const std::string& yes,
-                  const std::string& no) {
-    auto* dialog = AddMessageDialog<D>(tree, layer, name, type, title, message);
-    Handle<D> h(dialog);
-    GameObject* panel = dialog->background.Get();
-    ShellLook::TextButton(tree, panel, yes, {0.5f, 0}, {-170, 90}, {300, 110}, ShellLook::Coral)
-        ->onClick.Add([h] {
-            if (h) h->OnYesClick();
-        });
-    ShellLook::TextButton(tree, panel, no, {0.5f, 0}, {170, 90}, {300, 110}, ShellLook::Teal)
-        ->onClick.Add([h] {
-            if (h) h->OnNoClick();
-        });
-    return dialog;
-}
-
-void AddBackground(SceneTree& tree, GameObject* canvas, Color color) {
-    auto* image = ShellLook::Stretched(tree, "Background", canvas)->Owner()->AddComponent<Image>();
-    image->color = color;
-    image->raycastTarget = false;
-}
-
 }  // namespace
 
 Template GameScenes::GameMasterTemplate(const std::string& resourceDir) {
@@ -145,57 +101,13 @@ Template GameScenes::GameMasterTemplate(const std::string& resourceDir) {
     };
 }
 
-GameObject* GameScenes::BuildDialogLayer(SceneTree& tree) {
-    GameObject* layer = ShellLook::MakeCanvas(tree, "DialogCanvas", 50);
-    auto* overlay = ShellLook::Stretched(tree, "Overlay", layer)->Owner();
-    auto* dim = overlay->AddComponent<Image>();
-    dim->color = ShellLook::Dim;
-    dim->SetEnabled(false);
-    overlay->AddComponent<DialogOverlay>();
-    AddOkDialog(tree, layer);
-    return layer;
-}
-
-void GameScenes::BuildSplash(SceneTree& tree, const Template& gameMaster) {
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
-    auto* controller = tree.CreateObject("SplashController")->AddComponent<SplashController>();
-    controller->gameMasterTemplate = gameMaster;
-    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
-    AddBackground(tree, canvas, ShellLook::Coral);
-    auto* title = ShellLook::Placed(tree, "Title", canvas, Centre, {0, 40}, {1200, 200});
-    ShellLook::Label(tree, title->Owner(), "Pieceful", 140, ShellLook::Cream)->SetStyle(FontStyle::Bold);
-}
-
-void GameScenes::BuildHome(SceneTree& tree, const Template& gameMaster) {
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
-    auto* controller = tree.CreateObject("HomeController")->AddComponent<HomeController>();
-    controller->gameMasterTemplate = gameMaster;
-    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
-    AddBackground(tree, canvas, ShellLook::Cream);
-    auto* title = ShellLook::Placed(tree, "Title", canvas, {0.5f, 1}, {0, -160}, {1200, 160});
-    ShellLook::Label(tree, title->Owner(), "Pieceful", 110, ShellLook::Ink)->SetStyle(FontStyle::Bold);
-    // Stands in for the gallery until it arrives.
-    SceneTree* t = &tree;
-    ShellLook::TextButton(tree, canvas, "Play", Centre, {0, 0}, {420, 140}, ShellLook::Coral)
-        ->onClick.Add([t] { CUtils::LoadScene(*t, static_cast<int>(Scenes::Main), true); });
-    auto* quit =
-        ShellLook::TextButton(tree, canvas, "Quit", {1, 1}, {-170, -90}, {260, 100}, ShellLook::Teal);
-    auto* open = quit->Owner()->AddComponent<ButtonOpenDialog>();
-    open->dialogType = DialogType::YesNo;
-
-    GameObject* layer = BuildDialogLayer(tree);
-    // Home's yes/no dialog is the quit question.
-    AddYesNoDialog<QuitGameDialog>(tree, layer, "QuitGameDialog", DialogType::YesNo, "Quit",
-                                   "Do you want to quit the game?", "Quit", "Stay");
-}
-
 void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     MainScene::Build(tree, gameMaster);
     // The pause dialog stays for the back key.
-    GameObject* layer = BuildDialogLayer(tree);
-    AddYesNoDialog<YesNoDialog>(tree, layer, "YesNoDialog", DialogType::YesNo, "", "", "Yes", "No");
-    auto* dialog = AddYesNoDialog<PauseDialog>(tree, layer, "PauseDialog", DialogType::Pause, "Paused", "",
-                                               "Menu", "Continue");
+    GameObject* layer = DialogLayer::Build(tree);
+    DialogLayer::AddYesNo<YesNoDialog>(tree, layer, "YesNoDialog", DialogType::YesNo, "", "", "Yes", "No");
+    auto* dialog = DialogLayer::AddYesNo<PauseDialog>(tree, layer, "PauseDialog", DialogType::Pause, "Paused",
+                                                      "", "Menu", "Continue");
     GameObject* panel = dialog->background.Get();
     Toggle* music = ShellLook::Switch(tree, panel, "Music", Centre, {0, 50});
     Toggle* sound = ShellLook::Switch(tree, panel, "Sound", Centre, {0, -40});
@@ -211,9 +123,9 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
 void GameScenes::Register(SceneTree& tree, const std::string& resourceDir) {
     Template gameMaster = GameMasterTemplate(resourceDir);
     tree.RegisterScene(static_cast<int>(Scenes::Splash), "Splash",
-                       [gameMaster](SceneTree& t) { BuildSplash(t, gameMaster); });
+                       [gameMaster](SceneTree& t) { SplashScene::Build(t, gameMaster); });
     tree.RegisterScene(static_cast<int>(Scenes::Home), "Home",
-                       [gameMaster](SceneTree& t) { BuildHome(t, gameMaster); });
+                       [gameMaster](SceneTree& t) { HomeScene::Build(t, gameMaster); });
     tree.RegisterScene(static_cast<int>(Scenes::Main), "Main",
                        [gameMaster](SceneTree& t) { BuildMain(t, gameMaster); });
 }

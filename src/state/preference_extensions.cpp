@@ -1,7 +1,7 @@
-#include "play/preference_extensions.h"
+#include "state/preference_extensions.h"
 
 #include "platform/pref_store.h"
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 namespace pf {
 

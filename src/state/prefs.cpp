@@ -1,20 +1,19 @@
-#include "play/prefs.h"
+#include "state/prefs.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "platform/pref_store.h"
 #include "platform/texture.h"  // IWYU pragma: keep (the slot's picture)
-#include "play/catalogue_source.h"
-#include "play/const.h"
-#include "play/enum_extensions.h"
-#include "play/preference_extensions.h"
+#include "state/const.h"
+#include "state/enum_extensions.h"
+#include "state/pack_wrapper.h"
+#include "state/preference_extensions.h"
 
 namespace pf {
 
 namespace {
 PrefStore* gStore = nullptr;
-std::function<const CatalogueSource*()> gCatalogue;
+std::function<const PackWrapper*()> gPackList;
 
 PrefStore& Fallback() {
     static std::unique_ptr<PrefStore> memory = PrefStore::InMemory();
@@ -31,21 +30,20 @@ void Prefs::SetStore(PrefStore* store) {
 PrefStore& Prefs::Store() {
     return gStore ? *gStore : Fallback();
 }
-void Prefs::SetCatalogue(std::function<const CatalogueSource*()> source) {
-    gCatalogue = std::move(source);
+void Prefs::SetPackList(std::function<const PackWrapper*()> packList) {
+    gPackList = std::move(packList);
 }
 
-const CatalogueSource* Prefs::Catalogue() {
-    const CatalogueSource* c = gCatalogue ? gCatalogue() : nullptr;
-    return c && c->HasPackList() ? c : nullptr;
+const PackWrapper* Prefs::PackList() {
+    return gPackList ? gPackList() : nullptr;
 }
 
 std::optional<std::string> Prefs::CurrentPackName() {
     if (Store().HasKey("current_category")) return Store().GetString("current_category");
     // Missing: the first pack in document order (not the display order).
-    const CatalogueSource* c = Catalogue();
-    if (!c || c->PackCount() == 0) return std::nullopt;
-    return c->PackName(0);
+    const PackWrapper* list = PackList();
+    if (!list || list->Packs.empty()) return std::nullopt;
+    return list->Packs.front().Name;
 }
 void Prefs::SetCurrentPackName(std::string_view name) {
     Store().SetString("current_category", name);
@@ -134,34 +132,31 @@ bool Prefs::IsPhotoCompletedOnAnyDifficulty(std::string_view photoFullName) {
 }
 
 bool Prefs::AnyPacks() {
-    const CatalogueSource* c = Catalogue();
-    return c && c->PackCount() > 0;
+    const PackWrapper* list = PackList();
+    return list && !list->Packs.empty();
 }
 
-std::vector<std::size_t> Prefs::GetPacks() {
-    std::vector<std::size_t> order;
-    const CatalogueSource* c = Catalogue();
-    if (!c) return order;
-    order.resize(c->PackCount());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [c](std::size_t a, std::size_t b) { return c->PackOrder(a) > c->PackOrder(b); });
-    return order;
+std::vector<const Pack*> Prefs::GetPacks() {
+    std::vector<const Pack*> packs;
+    const PackWrapper* list = PackList();
+    if (!list) return packs;
+    for (const Pack& pack : list->Packs) packs.push_back(&pack);
+    std::stable_sort(packs.begin(), packs.end(),
+                     [](const Pack* a, const Pack* b) { return a->Order > b->Order; });
+    return packs;
 }
 
-std::optional<Prefs::PhotoRef> Prefs::GetCurrentPhoto() {
-    const CatalogueSource* c = Catalogue();
-    if (!c) return std::nullopt;
+const Photo* Prefs::GetCurrentPhoto() {
     auto packName = CurrentPackName();
-    if (!packName) return std::nullopt;
+    if (!packName) return nullptr;
     const std::string photoName = CurrentPhotoName();
-    for (std::size_t p : GetPacks()) {
-        if (c->PackName(p) != *packName) continue;
-        for (std::size_t i = 0; i < c->PhotoCount(p); ++i)
-            if (c->PhotoIconName(p, i) == photoName) return PhotoRef{p, i};
-        return std::nullopt;  // only the first pack of that name is searched
+    for (const Pack* pack : GetPacks()) {
+        if (pack->Name != *packName) continue;
+        for (const Photo& photo : pack->Photos)
+            if (photo.IconName == photoName) return &photo;
+        return nullptr;  // only the first pack of that name is searched
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 void Prefs::DestroyCurrentImage(PictureSlot& slot) {

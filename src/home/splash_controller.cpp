@@ -1,7 +1,7 @@
-#include "shell/splash_controller.h"
+#include "home/splash_controller.h"
 
 #include "shell/c_utils.h"
-#include "shell/scenes.h"
+#include "state/scenes.h"
 
 namespace pf {
 

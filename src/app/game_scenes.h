@@ -16,10 +16,6 @@ public:
     static Template GameMasterTemplate(const std::string& resourceDir);
 
 private:
-    // The dialog canvas with its dimming overlay and the ok dialog.
-    static GameObject* BuildDialogLayer(SceneTree& tree);
-    static void BuildSplash(SceneTree& tree, const Template& gameMaster);
-    static void BuildHome(SceneTree& tree, const Template& gameMaster);
     static void BuildMain(SceneTree& tree, const Template& gameMaster);
 };
 

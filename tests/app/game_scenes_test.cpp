@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "app/game_scenes.h"
+#include "app/shell_board_events.h"
 #include "platform/ui/button.h"
+#include "platform/ui/script_name.h"
 #include "play/main_controller.h"
 #include "shell/c_utils.h"
 #include "shell/dialog_controller.h"
 #include "shell/game_master.h"
-#include "shell/game_scenes.h"
 #include "shell/pause_dialog.h"
-#include "shell/scenes.h"
 #include "shell/screen_fader.h"
-#include "shell/shell_board_events.h"
-#include "shell_test_support.h"
+#include "shell/shell_test_support.h"
+#include "state/scenes.h"
 
 namespace pf {
 namespace {
@@ -20,14 +21,16 @@ constexpr Vec2 ScreenCentre{640, 360};
 class GameScenesTest : public ::testing::Test, protected test::ShellFixture {
 protected:
     GameScenesTest() {
+        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         GameScenes::Register(tree, PIECEFUL_RESOURCE_DIR);
         tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
     }
+    ~GameScenesTest() override { BoardEvents::Install(nullptr); }
     int Scene() const { return tree.ActiveScene(); }
     // Where a button of the puzzle screen shows on the screen.
     Vec2 ScreenPointOf(std::string_view button) {
-        auto* controller = MainController::instance.Get();
-        Button* b = controller ? controller->FindButton(button) : nullptr;
+        GameObject* named = ScriptName::Find(tree, button);
+        Button* b = named ? named->GetComponent<Button>() : nullptr;
         if (!b) {
             ADD_FAILURE() << "no button " << button;
             return {};

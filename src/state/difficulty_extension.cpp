@@ -1,4 +1,4 @@
-#include "play/difficulty_extension.h"
+#include "state/difficulty_extension.h"
 
 namespace pf {
 

@@ -1,11 +1,11 @@
-#include "shell/c_utils.h"
+#include "state/stored_flags.h"
 
 #include <ctime>
 #include <string>
 
 #include "platform/pref_store.h"
-#include "play/preference_extensions.h"
-#include "play/prefs.h"
+#include "state/preference_extensions.h"
+#include "state/prefs.h"
 
 namespace pf {
 
@@ -15,32 +15,32 @@ std::string ActionKey(std::string_view action) {
 }
 }  // namespace
 
-bool CUtils::IsGdprAccepted() {
+bool StoredFlags::IsGdprAccepted() {
     return PreferenceExtensions::GetBool("gdpr_accepted", false);
 }
-void CUtils::SetGdprAccepted() {
+void StoredFlags::SetGdprAccepted() {
     PreferenceExtensions::SetBool("gdpr_accepted", true);
 }
-bool CUtils::IsTutorialClosed() {
+bool StoredFlags::IsTutorialClosed() {
     return PreferenceExtensions::GetBool("tutorial_closed", false);
 }
-void CUtils::CloseTutorial() {
+void StoredFlags::CloseTutorial() {
     PreferenceExtensions::SetBool("tutorial_closed", true);
 }
-bool CUtils::IsGameRated() {
+bool StoredFlags::IsGameRated() {
     return PreferenceExtensions::GetBool("rate_game", false);
 }
-void CUtils::SetIsGameRated(bool rated) {
+void StoredFlags::SetIsGameRated(bool rated) {
     PreferenceExtensions::SetBool("rate_game", rated);
 }
-bool CUtils::IsGameRateDeclined() {
+bool StoredFlags::IsGameRateDeclined() {
     return PreferenceExtensions::GetBool("rate_game_declined", false);
 }
-void CUtils::SetIsGameRateDeclined(bool declined) {
+void StoredFlags::SetIsGameRateDeclined(bool declined) {
     PreferenceExtensions::SetBool("rate_game_declined", declined);
 }
 
-float CUtils::GetCurrentTime() {
+float StoredFlags::GetCurrentTime() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -48,15 +48,15 @@ float CUtils::GetCurrentTime() {
     return static_cast<float>(static_cast<double>(now) + static_cast<double>(local.tm_gmtoff));
 }
 
-float CUtils::GetCurrentTimeInDays() {
+float StoredFlags::GetCurrentTimeInDays() {
     return GetCurrentTime() / 86400.0f;
 }
 
-void CUtils::SetActionTime(std::string_view action) {
+void StoredFlags::SetActionTime(std::string_view action) {
     Prefs::Store().SetFloat(ActionKey(action), GetCurrentTime());
 }
 
-double CUtils::GetActionTime(std::string_view action) {
+double StoredFlags::GetActionTime(std::string_view action) {
     return static_cast<double>(Prefs::Store().GetFloat(ActionKey(action), 0));
 }
 

@@ -5,13 +5,13 @@
 
 #include "platform/pref_store.h"
 #include "platform/texture.h"
-#include "play/catalogue_source.h"
-#include "play/const.h"
-#include "play/difficulty_extension.h"
-#include "play/enum_extensions.h"
-#include "play/preference_extensions.h"
-#include "play/prefs.h"
-#include "shell/c_utils.h"
+#include "state/const.h"
+#include "state/difficulty_extension.h"
+#include "state/enum_extensions.h"
+#include "state/pack_wrapper.h"
+#include "state/preference_extensions.h"
+#include "state/prefs.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 namespace {
@@ -22,26 +22,37 @@ protected:
     void SetUp() override { Prefs::SetStore(store.get()); }
     void TearDown() override {
         Prefs::SetStore(nullptr);
-        Prefs::SetCatalogue(nullptr);
+        Prefs::SetPackList(nullptr);
     }
 };
 
-struct FakeCatalogue : CatalogueSource {
-    struct Pack {
-        std::string name;
-        int order;
-        std::vector<std::string> photos;
-    };
-    std::vector<Pack> packs;
-    bool HasPackList() const override { return true; }
-    std::size_t PackCount() const override { return packs.size(); }
-    const std::string& PackName(std::size_t p) const override { return packs[p].name; }
-    int PackOrder(std::size_t p) const override { return packs[p].order; }
-    std::size_t PhotoCount(std::size_t p) const override { return packs[p].photos.size(); }
-    const std::string& PhotoIconName(std::size_t p, std::size_t i) const override {
-        return packs[p].photos[i];
-    }
+struct PackRow {
+    std::string name;
+    int order;
+    std::vector<std::string> photos;
 };
+
+PackWrapper MakePacks(const std::vector<PackRow>& rows) {
+    PackWrapper list;
+    for (const PackRow& row : rows) {
+        Pack pack;
+        pack.Name = row.name;
+        pack.Order = row.order;
+        for (const std::string& icon : row.photos) {
+            Photo photo;
+            photo.IconName = icon;
+            pack.Photos.push_back(photo);
+        }
+        list.Packs.push_back(pack);
+    }
+    return list;
+}
+
+std::vector<std::string> Names(const std::vector<const Pack*>& packs) {
+    std::vector<std::string> names;
+    for (const Pack* pack : packs) names.push_back(pack->Name);
+    return names;
+}
 
 TEST_F(PrefsTest, AnUnplayedPuzzleReadsItsDefaults) {
     EXPECT_EQ(Prefs::GetStatus("Cats_c1s.jpg", Difficulty::Puzzle70), Const::STATUS_NOTSTARTED);
@@ -54,11 +65,11 @@ TEST_F(PrefsTest, AnUnplayedPuzzleReadsItsDefaults) {
     EXPECT_EQ(Prefs::ApplicationOpenCount(), 0);
     EXPECT_EQ(Prefs::TotalCompletedPuzzles(), 0);
     EXPECT_FALSE(Prefs::IsRotationEnabled());
-    EXPECT_FALSE(CUtils::IsGdprAccepted());
-    EXPECT_FALSE(CUtils::IsTutorialClosed());
-    EXPECT_FALSE(CUtils::IsGameRated());
-    EXPECT_FALSE(CUtils::IsGameRateDeclined());
-    EXPECT_EQ(CUtils::GetActionTime("show_ads"), 0.0);
+    EXPECT_FALSE(StoredFlags::IsGdprAccepted());
+    EXPECT_FALSE(StoredFlags::IsTutorialClosed());
+    EXPECT_FALSE(StoredFlags::IsGameRated());
+    EXPECT_FALSE(StoredFlags::IsGameRateDeclined());
+    EXPECT_EQ(StoredFlags::GetActionTime("show_ads"), 0.0);
 }
 
 TEST_F(PrefsTest, PerPuzzleValuesLiveUnderThePuzzleKeyAndItsPrefixes) {
@@ -114,13 +125,13 @@ TEST_F(PrefsTest, StoredBooleansAreTrueOnlyForOne) {
 }
 
 TEST_F(PrefsTest, FlagsWriteOne) {
-    CUtils::SetGdprAccepted();
-    CUtils::CloseTutorial();
-    CUtils::SetIsGameRated(true);
+    StoredFlags::SetGdprAccepted();
+    StoredFlags::CloseTutorial();
+    StoredFlags::SetIsGameRated(true);
     EXPECT_EQ(store->GetInt("gdpr_accepted"), 1);
     EXPECT_EQ(store->GetInt("tutorial_closed"), 1);
     EXPECT_EQ(store->GetInt("rate_game"), 1);
-    CUtils::SetIsGameRateDeclined(false);
+    StoredFlags::SetIsGameRateDeclined(false);
     EXPECT_EQ(store->GetInt("rate_game_declined", 9), 0);
 }
 
@@ -136,42 +147,48 @@ TEST_F(PrefsTest, CompletedOnAnyDifficultyFindsTheLastOne) {
 TEST_F(PrefsTest, PacksSortByDescendingRankKeepingDocumentOrderOfTies) {
     EXPECT_TRUE(Prefs::GetPacks().empty());
     EXPECT_FALSE(Prefs::AnyPacks());
-    FakeCatalogue catalogue;
-    Prefs::SetCatalogue([&] { return &catalogue; });
+    const PackWrapper* loaded = nullptr;
+    Prefs::SetPackList([&] { return loaded; });
     EXPECT_FALSE(Prefs::AnyPacks());
-    catalogue.packs = {{"B", 1, {"b1"}}, {"A", 5, {"a1", "a2"}}, {"C", 1, {}}, {"D", 5, {}}};
+    const PackWrapper empty;
+    loaded = &empty;
+    EXPECT_FALSE(Prefs::AnyPacks());
+    const PackWrapper list =
+        MakePacks({{"B", 1, {"b1"}}, {"A", 5, {"a1", "a2"}}, {"C", 1, {}}, {"D", 5, {}}});
+    loaded = &list;
     EXPECT_TRUE(Prefs::AnyPacks());
-    EXPECT_EQ(Prefs::GetPacks(), (std::vector<std::size_t>{1, 3, 0, 2}));  // A D B C
+    EXPECT_EQ(Names(Prefs::GetPacks()), (std::vector<std::string>{"A", "D", "B", "C"}));
+    EXPECT_EQ(Prefs::GetPacks().front(), &list.Packs[1]);  // the records themselves, not copies
     // No stored pack: the first pack of the document, not of the display order.
     EXPECT_EQ(Prefs::CurrentPackName(), "B");
     EXPECT_EQ(Prefs::CurrentFullPhotoName(), "B_");
 }
 
 TEST_F(PrefsTest, CurrentPhotoIsLookedUpExactly) {
-    FakeCatalogue catalogue;
-    catalogue.packs = {{"Cats", 1, {"c1.jpg", "c2.jpg"}}, {"Dogs", 3, {"d1.jpg"}}, {"Cats", 0, {"c3.jpg"}}};
-    Prefs::SetCatalogue([&] { return &catalogue; });
+    const PackWrapper list =
+        MakePacks({{"Cats", 1, {"c1.jpg", "c2.jpg"}}, {"Dogs", 3, {"d1.jpg"}}, {"Cats", 0, {"c3.jpg"}}});
+    Prefs::SetPackList([&] { return &list; });
     struct Case {
         const char* pack;
         const char* photo;
-        std::optional<Prefs::PhotoRef> found;
+        const Photo* found;
     };
     for (auto c :
-         {Case{"Cats", "c2.jpg", Prefs::PhotoRef{0, 1}}, Case{"Dogs", "d1.jpg", Prefs::PhotoRef{1, 0}},
-          Case{"Cats", "c3.jpg", std::nullopt},  // only the first pack of the name is searched
-          Case{"cats", "c1.jpg", std::nullopt}, Case{"Cats", "C1.jpg", std::nullopt},
-          Case{"Birds", "c1.jpg", std::nullopt}}) {
+         {Case{"Cats", "c2.jpg", &list.Packs[0].Photos[1]}, Case{"Dogs", "d1.jpg", &list.Packs[1].Photos[0]},
+          Case{"Cats", "c3.jpg", nullptr},  // only the first pack of the name is searched
+          Case{"cats", "c1.jpg", nullptr}, Case{"Cats", "C1.jpg", nullptr},
+          Case{"Birds", "c1.jpg", nullptr}}) {
         Prefs::SetCurrentPackName(c.pack);
         Prefs::SetCurrentPhotoName(c.photo);
         EXPECT_EQ(Prefs::GetCurrentPhoto(), c.found) << c.pack << "/" << c.photo;
     }
-    Prefs::SetCatalogue(nullptr);
-    EXPECT_FALSE(Prefs::GetCurrentPhoto());
+    Prefs::SetPackList(nullptr);
+    EXPECT_EQ(Prefs::GetCurrentPhoto(), nullptr);
 }
 
 TEST_F(PrefsTest, ActionTimeIsAFloatOfLocalSeconds) {
-    CUtils::SetActionTime("show_ads");
-    const double stored = CUtils::GetActionTime("show_ads");
+    StoredFlags::SetActionTime("show_ads");
+    const double stored = StoredFlags::GetActionTime("show_ads");
     EXPECT_TRUE(store->HasKey("show_ads_time"));
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -180,7 +197,7 @@ TEST_F(PrefsTest, ActionTimeIsAFloatOfLocalSeconds) {
     // A 32-bit float of present-day seconds has a step of 128 s.
     EXPECT_NEAR(stored, expected, 128);
     EXPECT_EQ(stored, static_cast<double>(static_cast<float>(stored)));
-    EXPECT_NEAR(CUtils::GetCurrentTimeInDays(), expected / 86400, 0.01);
+    EXPECT_NEAR(StoredFlags::GetCurrentTimeInDays(), expected / 86400, 0.01);
 }
 
 TEST_F(PrefsTest, DestroyingAnOwnedSlotReleasesItsPicture) {

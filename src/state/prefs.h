@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "play/difficulty.h"
+#include "state/difficulty.h"
 
 namespace pf {
 
 class PrefStore;
 class Texture;
-class CatalogueSource;
+class Pack;
+class PackWrapper;
+class Photo;
 
 // The game's stored state, reached by name: the current selection, per-puzzle status, progress
 // and play time, counters, and the in-memory slots that carry pictures between scenes.
@@ -26,18 +28,12 @@ public:
         bool owned = false;
         std::shared_ptr<Texture> picture;
     };
-    // A photo of the catalogue, by position: pack index and photo index in document order.
-    struct PhotoRef {
-        std::size_t pack = 0;
-        std::size_t photo = 0;
-        bool operator==(const PhotoRef&) const = default;
-    };
-
     // The store behind every key; the application owns it. Without one, a store in memory.
     static void SetStore(PrefStore* store);
     static PrefStore& Store();
-    // How to reach the loaded catalogue (none while there is no catalogue holder).
-    static void SetCatalogue(std::function<const CatalogueSource*()> source);
+    // How to reach the loaded pack list; the catalogue holder registers it. The function returns
+    // none while no list is loaded.
+    static void SetPackList(std::function<const PackWrapper*()> packList);
 
     // Current selection.
     static std::optional<std::string> CurrentPackName();  // none while no catalogue is loaded
@@ -75,9 +71,10 @@ public:
 
     // Catalogue.
     static bool AnyPacks();
-    // Pack indices by descending rank, equal ranks in document order.
-    static std::vector<std::size_t> GetPacks();
-    static std::optional<PhotoRef> GetCurrentPhoto();
+    // The packs by descending Order, equal ranks in document order.
+    static std::vector<const Pack*> GetPacks();
+    // The photo named by the stored current pack and photo, or none.
+    static const Photo* GetCurrentPhoto();
 
     // In-memory slots.
     static PictureSlot CurrentImage;
@@ -87,7 +84,7 @@ public:
     static void DestroyCurrentImage(PictureSlot& slot);
 
 private:
-    static const CatalogueSource* Catalogue();
+    static const PackWrapper* PackList();
 };
 
 }  // namespace pf

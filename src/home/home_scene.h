@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/scene_tree.h"
+
+namespace pf {
+
+// The Home screen: the title, the way into the puzzle, and the quit question.
+class HomeScene {
+public:
+    static void Build(SceneTree& tree, const Template& gameMaster);
+};
+
+}  // namespace pf

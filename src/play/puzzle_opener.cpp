@@ -1,0 +1,206 @@
+#include "play/puzzle_opener.h"
+
+#include <algorithm>
+
+#include "board/board.h"
+#include "board/diff_mask.h"
+#include "board/drag_handler.h"
+#include "board/game_data.h"
+#include "board/game_state.h"
+#include "board/grid_tile.h"
+#include "board/level_data.h"
+#include "board/mono_utils.h"
+#include "board/tile.h"
+#include "board/zoom_manager.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/renderer.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "play/plugin_extension.h"
+#include "play/tile_art.h"
+#include "play/tile_dresser.h"
+#include "state/const.h"
+#include "state/difficulty_extension.h"
+#include "state/prefs.h"
+
+namespace pf {
+
+namespace {
+
+void Show(const Handle<GameObject>& object, bool on) {
+    if (auto* o = object.Get()) o->SetActive(on);
+}
+
+// Plain cells over the picture, for a puzzle whose built-in rectangles cannot be read.
+std::vector<Rect> CellRects(int row, int col) {
+    std::vector<Rect> rects;
+    const float w = static_cast<float>(Const::ImageSize.x) / static_cast<float>(col);
+    const float h = static_cast<float>(Const::ImageSize.y) / static_cast<float>(row);
+    for (int i = 0; i < row * col; ++i)
+        rects.emplace_back(static_cast<float>(i % col) * w, static_cast<float>((row - 1) - i / col) * h, w,
+                           h);
+    return rects;
+}
+
+// A soft neutral picture for a puzzle opened without one, so the screen still plays.
+Picture PlainPicture() {
+    Picture p(Const::ImageSize.x, Const::ImageSize.y);
+    for (int y = 0; y < p.Height(); ++y) {
+        std::uint8_t* row = p.Row(y);
+        const auto shade = static_cast<std::uint8_t>(200 - y * 60 / p.Height());
+        for (int x = 0; x < p.Width(); ++x) {
+            row[x * 4 + 0] = shade;
+            row[x * 4 + 1] = static_cast<std::uint8_t>(shade - 20 + x * 40 / p.Width());
+            row[x * 4 + 2] = 210;
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+bool PuzzleOpener::PrepareMasks(int difficultyIndex) {
+    GameData* data = GameData::instance.Get();
+    if (!data) return false;
+    if (data->allMask.size() < 5) data->allMask.resize(5);
+    DiffMask& entry = data->allMask[static_cast<std::size_t>(difficultyIndex)];
+    if (!entry.maskes.empty()) return true;
+    auto loaded = TileArt::LoadMasks(Resources(), difficultyIndex);
+    if (!loaded) {
+        _host.GetEngine().GetLog().Warning("Tile masks " + std::to_string(difficultyIndex) +
+                                           " unavailable (" + loaded.error() + "); tiles stay square");
+        return false;
+    }
+    entry = std::move(loaded).value();
+    return true;
+}
+
+std::shared_ptr<Sprite> PuzzleOpener::Open(const std::function<void()>& placeBoard) {
+    const Difficulty d = Prefs::CurrentDifficulty();
+    Log& log = _host.GetEngine().GetLog();
+
+    // The picture, laid out at the board's size whatever size it came in.
+    std::shared_ptr<Texture> picture = Prefs::CurrentImage.picture;
+    if (!picture || picture->Pixels().Empty()) {
+        log.Warning("The puzzle screen opened without a picture; a plain one stands in");
+        picture = std::make_shared<Texture>(PlainPicture());
+    } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
+        picture = std::make_shared<Texture>(
+            TileArt::Fit(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+    }
+    std::shared_ptr<Sprite> completeSprite = Sprite::Whole(picture);
+    if (auto* p = _refs.largePreview.Get()) p->SetSprite(completeSprite);
+    if (auto* e = _refs.endGameView.Get()) e->SetSprite(completeSprite);
+    if (auto* e = _refs.endPanelPicture.Get())
+        if (auto* image = e->GetComponent<Image>()) image->SetSprite(completeSprite);
+
+    const int i = DifficultyExtension::GetDifficultyIndex(d);
+    std::vector<std::shared_ptr<Sprite>>& masks = _dresser.masks;
+    std::vector<Rect>& tileRects = _dresser.tileRects;
+    masks.clear();
+    if (PrepareMasks(i)) masks = GameData::instance->allMask[static_cast<std::size_t>(i)].maskes;
+    GameState::Current().tileScaleInScrollView = _tileScaleInScrollViewList[static_cast<std::size_t>(i)];
+    GameState::Current().shadowOffset = _shadowOffsets[static_cast<std::size_t>(i)];
+    GameState::Current().shadowOffsetInBoard = _shadowOffsetsInBoard[static_cast<std::size_t>(i)];
+
+    const auto grid = DifficultyExtension::GetGrid(d);
+    tileRects.clear();
+    if (auto text = Resources().LoadText("tile_rects_" + std::to_string(i)); text) {
+        if (auto doc = GridTile::FromJson(text.value(), &log)) tileRects = doc->tileRects;
+    } else {
+        log.Error("Tile rectangles " + std::to_string(i) + " missing: " + text.error());
+    }
+    if (grid && tileRects.size() != static_cast<std::size_t>(grid->row * grid->col)) {
+        log.Warning("Tile rectangles " + std::to_string(i) + " do not fit the grid; plain cells stand in");
+        tileRects = CellRects(grid->row, grid->col);
+    }
+    if (masks.size() != tileRects.size()) masks.clear();
+    const int n = static_cast<int>(tileRects.size());
+
+    Board* board = _refs.board.Get();
+    if (grid && board) board->LoadSetting(grid->row, grid->col);
+    if (board) {
+        board->tileRects = tileRects;
+        board->masks = masks;
+        board->picture = nullptr;  // restored tiles get their cut pictures below
+        placeBoard();
+        board->LoadSize(Const::ImageSize);
+    }
+    if (auto* zoom = _refs.zoomManager.Get()) zoom->UpdateContentSize();
+
+    int pageSize = 4096;
+    if (Renderer* r = _host.GetEngine().GetRenderer(); r && r->MaxTextureSize() > 0)
+        pageSize = std::min(pageSize, r->MaxTextureSize());
+    const DiffMask* shapes =
+        masks.empty() ? nullptr : &GameData::instance->allMask[static_cast<std::size_t>(i)];
+    _dresser.Cut(picture->Pixels(), pageSize, shapes);
+
+    bool restored = false;
+    const std::string status = Prefs::GetCurrentStatus();
+    if (status == Const::STATUS_INPROGRESS && board) {
+        if (auto data = LevelData::FromJson(Prefs::GetCurrentProgress(), &log)) {
+            for (auto& h : board->LoadPieces(data->pieces))
+                if (Tile* t = h.Get()) _dresser.Dress(_host.Tree(), *t);
+            for (auto& h : board->LoadTiles(data->tiles))
+                if (Tile* t = h.Get()) _dresser.Dress(_host.Tree(), *t);
+            restored = true;
+        }
+    } else if (status == Const::STATUS_COMPLETE) {
+        Prefs::SetGameTime(0);
+    }
+
+    std::vector<bool> placed(static_cast<std::size_t>(n), false);
+    if (restored)
+        for (auto& h : board->boardTiles)
+            if (Tile* t = h.Get(); t && t->tileIndex >= 0 && t->tileIndex < n)
+                placed[static_cast<std::size_t>(t->tileIndex)] = true;
+
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int t = 0; t < n; ++t) order[static_cast<std::size_t>(t)] = t;
+    PluginExtension::Shuffle(order, _host.GetEngine().NewRandom());
+
+    MonoUtils* mono = MonoUtils::instance.Get();
+    GameObject* content = mono ? mono->TrayContent() : nullptr;
+    if (content)
+        for (int t : order)
+            if (!placed[static_cast<std::size_t>(t)]) AddTrayTile(content, t);
+
+    AddEmptyTile();
+    if (mono) Show(mono->emptyTile, false);
+    return completeSprite;
+}
+
+Tile* PuzzleOpener::AddTrayTile(GameObject* content, int index) {
+    MonoUtils* mono = MonoUtils::instance.Get();
+    GameObject* object = mono->NewTile(content);
+    Tile* tile = object->GetComponent<Tile>();
+    const auto k = static_cast<std::size_t>(index);
+    tile->Dress(index, true, k < _dresser.masks.size() ? _dresser.masks[k] : nullptr, nullptr,
+                _dresser.tileRects[k]);
+    _dresser.Dress(_host.Tree(), *tile);
+    if (auto* handler = object->GetComponent<DragHandler>()) {
+        handler->scrollRect = _tray;
+        handler->dragParent = mono->dragRegion;
+    }
+    if (Prefs::IsRotationEnabled()) tile->RotateRandom();
+    return tile;
+}
+
+void PuzzleOpener::AddEmptyTile() {
+    MonoUtils* mono = MonoUtils::instance.Get();
+    GameObject* content = mono ? mono->TrayContent() : nullptr;
+    auto* rt = RectTransform::Create(_host.Tree(), MonoUtils::EmptyTileName, content);
+    GameObject* object = rt->Owner();
+    if (mono) mono->emptyTile = object;
+    object->SetLocalScale({1, 1, 1});
+    object->SetLocalPosition({0, 0, 0});
+    rt->SetSizeDelta({TileDresser::TraySlot, TileDresser::TraySlot});
+}
+
+}  // namespace pf

@@ -1,0 +1,118 @@
+#include "play/tile_dresser.h"
+
+#include <cmath>
+
+#include "board/board.h"
+#include "board/diff_mask.h"
+#include "board/tile.h"
+#include "board/tile_image.h"
+#include "platform/game_object.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+#include "platform/texture_atlas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "play/tile_art.h"
+#include "state/const.h"
+
+namespace pf {
+
+namespace {
+
+constexpr float BorderBand = 7;       // width of the frame on the picture's outer edge
+constexpr float OutlineWidth = 2.5f;  // how far the dark outline shows around a tile
+
+// The cell's own rectangle in the picture: edges at whole pixels, as the tile shapes are cut.
+Rect CellOf(Vec2 cell) {
+    const float w = static_cast<float>(Const::ImageSize.x), h = static_cast<float>(Const::ImageSize.y);
+    const float cols = static_cast<float>(Board::Col()), rows = static_cast<float>(Board::Row());
+    const float x0 = std::round(cell.x * w / cols), x1 = std::round((cell.x + 1) * w / cols);
+    const float y0 = std::round(cell.y * h / rows), y1 = std::round((cell.y + 1) * h / rows);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void TileDresser::Cut(const Picture& picture, int pageSize, const DiffMask* shapes) {
+    TileArt::Tiles cut = TileArt::CutAll(picture, tileRects, masks, pageSize);
+    _tileAtlas = cut.atlas;
+    _tileSprites = std::move(cut.sprites);
+    // Presses read the shapes, so the tile pictures are only drawn: once uploaded, their memory
+    // copy goes.
+    if (!masks.empty())
+        for (const auto& page : _tileAtlas->Pages()) page->SetReleaseAfterUpload(true);
+    _shadowSprites.clear();
+    _overlaySprites.clear();
+    if (!masks.empty() && shapes) {
+        _shadowSprites = shapes->shadows;
+        _overlaySprites = shapes->overlays;
+    }
+}
+
+void TileDresser::Dress(SceneTree& tree, Tile& tile) const {
+    const auto k = static_cast<std::size_t>(tile.tileIndex);
+    GameObject* object = tile.Owner();
+    const Vec2 shape = tileRects[k].Size();
+    if (GameObject* image = object->FindChild("Image"))
+        if (GameObject* pic = image->FindChild("Picture")) {
+            if (auto* img = pic->GetComponent<Image>(); img && k < _tileSprites.size())
+                img->SetSprite(_tileSprites[k]);
+            if (auto* hit = pic->GetComponent<TileImage>(); hit && k < masks.size()) hit->shape = masks[k];
+            if (auto* rt = pic->GetComponent<RectTransform>()) rt->SetSizeDelta(shape);
+        }
+    const std::shared_ptr<Sprite> overlay = k < _overlaySprites.size() ? _overlaySprites[k] : nullptr;
+    if (GameObject* highlight = tile.mask.Get(); highlight && overlay)
+        if (auto* img = highlight->GetComponent<Image>()) img->SetSprite(overlay);
+    if (GameObject* outline = object->FindChild("Outline")) {
+        if (auto* img = outline->GetComponent<Image>())
+            img->SetSprite(overlay ? overlay : (k < masks.size() ? masks[k] : nullptr));
+        if (auto* rt = outline->GetComponent<RectTransform>())
+            rt->SetSizeDelta(shape + Vec2{OutlineWidth, OutlineWidth} * 2.0f);
+        outline->SetActive(k < masks.size());
+    }
+    if (GameObject* shadow = tile.shadowTr.Get(); shadow && k < _shadowSprites.size()) {
+        if (auto* img = shadow->GetComponent<Image>()) img->SetSprite(_shadowSprites[k]);
+        if (auto* rt = shadow->GetComponent<RectTransform>())
+            rt->SetSizeDelta(shape + Vec2{2.0f * TileArt::ShadowBlur, 2.0f * TileArt::ShadowBlur});
+    }
+    // The tile keeps a tray-slot rectangle (the list lays tiles out by it); its frame stops being
+    // stretched over that rectangle and keeps the shape's own size.
+    if (GameObject* border = tile.border.Get())
+        if (auto* rt = border->GetComponent<RectTransform>()) {
+            // Framed around the tile's cell (its body without the tabs), so a band ends where the
+            // tile's edge does, give or take the overlap with the neighbour's band.
+            const Vec2 min = tile.BorderOffsetMin(), max = tile.BorderOffsetMax();
+            const Rect cell = CellOf(tile.finalPosition);
+            rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            rt->SetPivot({0.5f, 0.5f});
+            rt->SetSizeDelta(cell.Size() + (max - min));
+            rt->SetAnchoredPosition(cell.Center() - tileRects[k].Center() + (min + max) * 0.5f);
+            // A light band along each side that lies on the picture's outer edge.
+            const Vec2 home = tile.finalPosition;
+            const bool outer[4] = {home.x == 0, home.x == static_cast<float>(Board::Col() - 1),
+                                   home.y == static_cast<float>(Board::Row() - 1), home.y == 0};
+            const char* names[4] = {"Left", "Right", "Top", "Bottom"};
+            for (int side = 0; side < 4; ++side) {
+                GameObject* bar = border->FindChild(names[side]);
+                if (!bar && !outer[side]) continue;
+                if (!bar) {
+                    bar = RectTransform::Create(tree, names[side], border)->Owner();
+                    auto* image = bar->AddComponent<Image>();
+                    image->color = Color{1, 0.97f, 0.9f, 0.85f};
+                    image->raycastTarget = false;
+                }
+                auto* barRect = bar->GetComponent<RectTransform>();
+                bar->SetActive(outer[side]);
+                const bool vertical = side < 2;
+                const float at = (side == 0 || side == 3) ? 0.0f : 1.0f;
+                barRect->SetAnchors(vertical ? Vec2{at, 0} : Vec2{0, at},
+                                    vertical ? Vec2{at, 1} : Vec2{1, at});
+                barRect->SetPivot(vertical ? Vec2{at, 0.5f} : Vec2{0.5f, at});
+                barRect->SetSizeDelta(vertical ? Vec2{BorderBand, 0} : Vec2{0, BorderBand});
+                barRect->SetAnchoredPosition({0, 0});
+            }
+        }
+    if (auto* rt = object->GetComponent<RectTransform>()) rt->SetSizeDelta({TraySlot, TraySlot});
+}
+
+}  // namespace pf
