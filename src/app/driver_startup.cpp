@@ -5,15 +5,21 @@
 
 #include "app/driver_frames.h"
 #include "app/driver_line.h"
+#include "app/driver_pointer.h"
+#include "app/driver_puzzle_view.h"
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/gallery_data.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/script_name.h"
 #include "services/remote_config_controller.h"
-#include "shell/scenes.h"
 #include "shell/screen_fader.h"
 #include "shell/toast.h"
+#include "state/scenes.h"
 
 namespace pf {
 
@@ -35,10 +41,19 @@ const char* SceneName(int index) {
 
 }  // namespace
 
-DriverStartup::DriverStartup(DriverFrames& frames) : _frames(frames) {}
+DriverStartup::DriverStartup(DriverFrames& frames, DriverPointer& pointer)
+    : _frames(frames), _pointer(pointer) {}
+
+bool DriverStartup::Handles(const DriverLine& line) const {
+    const std::string& c = line.Command();
+    if (c == "click")
+        return line.ArgCount() == 1 && (line.Arg(0) == "consent-accept" || line.Arg(0) == "consent-privacy");
+    return c == "start" || c == "net";
+}
 
 Result<void> DriverStartup::Execute(const DriverLine& line) {
     using R = Result<void>;
+    if (line.Command() == "click") return ClickConsent(line.Arg(0));
     if (line.Command() == "start") {
         if (auto ok = line.ExpectArgs(0, 0, "start"); !ok) return ok;
         return Start();
@@ -73,6 +88,29 @@ Result<void> DriverStartup::Start() {
     return Result<void>::Error("Home was not shown after " + DriverLine::Number(StartLimitSeconds) +
                                " s of game time (scene " + SceneName(tree.ActiveScene()) +
                                "); last problem: " + (_lastProblem.empty() ? "none logged" : _lastProblem));
+}
+
+Result<void> DriverStartup::ClickConsent(const std::string& name) {
+    using R = Result<void>;
+    Engine& engine = _frames.GetEngine();
+    const DriverPuzzleView view(engine);
+    // A panel that is still fading in counts once the cover is gone.
+    _frames.StepUntil([&] { return !view.FaderCovering(); }, 3);
+    GameObject* named = ScriptName::Find(engine.Tree(), name);
+    Button* button = named ? named->GetComponent<Button>() : nullptr;
+    const bool shown = button && button->IsActiveAndEnabled() &&
+                       CanvasGroup::AlphaOf(button->Owner()) > 0.01f &&
+                       CanvasGroup::BlocksRaycastsAt(button->Owner());
+    if (!shown) {
+        if (name == "consent-accept") return R::Ok();
+        return R::Error("the consent panel is not shown (no '" + name + "' button)");
+    }
+    auto at = view.UncoveredPoint(*button->Owner());
+    if (!at) return R::Error("the button '" + name + "' is covered by something else");
+    _pointer.Click(*at, DriverFrames::FramesFor(0.1f));
+    _frames.Steps(2);
+    _frames.StepUntil([&] { return engine.GetTweens().RunningCount() == 0 && !view.FaderCovering(); }, 3);
+    return R::Ok();
 }
 
 bool DriverStartup::Dumps(const std::string& what) const {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/game_scenes.h"
@@ -14,6 +16,7 @@
 #include "app/sprite_demo.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
+#include "catalogue/gallery_data.h"
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -41,11 +44,17 @@ class GameServices {
 public:
     explicit GameServices(Engine& engine) : _engine(engine) {
         Prefs::SetStore(&engine.GetPrefStore());
+        // The catalogue holder hands its packs to the preference facade.
+        Prefs::SetPackList([]() -> const PackWrapper* {
+            const GalleryData* holder = GalleryData::instance.Get();
+            return holder ? holder->Document() : nullptr;
+        });
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
     }
     ~GameServices() {
         _engine.GetPrefStore().Save();
         BoardEvents::Install(nullptr);
+        Prefs::SetPackList(nullptr);
         Prefs::SetStore(nullptr);
     }
 
@@ -87,7 +96,7 @@ int RunGame(int argc, char** argv) {
     }
     for (const std::string& warning : resolved.value().warnings)
         std::cerr << "pieceful: warning: " << warning << '\n';
-    [[maybe_unused]] const Settings& settings = resolved.value().settings;
+    const Settings& settings = resolved.value().settings;
 
     EngineOptions options;
     options.headless = args.headless;
@@ -117,32 +126,36 @@ int RunGame(int argc, char** argv) {
     engine.GetLog().SetEchoToStderr(args.script.empty());
     engine.GetLog().Line("Pieceful " + Device::Version() + " starting");
 
+    if (args.headless) {
+        // Nobody is there to see a browser: a headless run only says what it would open.
+        Log* log = &engine.GetLog();
+        engine.GetDevice().SetLauncher([log](const std::vector<std::string>& command) {
+            log->Line("Headless: not starting " + command.front() + " for " + command.back());
+            return true;
+        });
+    }
+
     GameServices services(engine);
     SceneTree& tree = engine.Tree();
-    GameScenes::Register(tree, Resources::DefaultDir().string());
+    GameScenes::Register(tree, Resources::DefaultDir().string(), settings);
 
-    if (!args.script.empty()) {
-        tree.LoadSceneNow(static_cast<int>(Scenes::Home));
-        return RunScript(engine, args.script);
-    }
+    // A script starts with no scene: its first lines decide (`start`, `open-image`).
+    if (!args.script.empty()) return RunScript(engine, args.script);
 
     if (args.demo == "ui") {
         BuildUiDemoScene(tree);
     } else if (args.demo == "sprite") {
         BuildSpriteDemoScene(tree);
-    } else {
-        // Until the gallery is there, the game opens straight on a puzzle: a demo photo at 35
-        // tiles, or the picture asked for.
-        tree.LoadSceneNow(static_cast<int>(Scenes::Home));
-        const std::string image =
-            args.image.empty()
-                ? (Resources::DefaultDir() / "catalogue" / "Nature_50" / "ladybird.jpg").string()
-                : args.image;
-        auto difficulty = static_cast<Difficulty>(args.image.empty() ? 1 : args.difficulty);
-        if (auto opened = PuzzleLauncher::OpenImage(tree, image, difficulty, args.rotation); !opened.ok()) {
+    } else if (!args.image.empty()) {
+        // A player's own picture opens directly; no catalogue is needed for it.
+        auto difficulty = static_cast<Difficulty>(args.difficulty);
+        if (auto opened = PuzzleLauncher::OpenImage(tree, args.image, difficulty, args.rotation);
+            !opened.ok()) {
             std::cerr << "pieceful: " << opened.error() << '\n';
             return 1;
         }
+    } else {
+        tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
     }
 
     int status = 0;

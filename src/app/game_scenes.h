@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/settings.h"
 #include "platform/scene_tree.h"
 
 namespace pf {
@@ -10,10 +11,14 @@ namespace pf {
 // resourceDir holds sounds/*.wav and music/*.wav; missing files play as silence.
 class GameScenes {
 public:
+    // With the settings of the run (the built-in ones when none are given).
     static void Register(SceneTree& tree, const std::string& resourceDir);
-    // The once-per-run object: GameMaster, config, dialog controller, sound, music, the fader
-    // and the toast. The start-up services join it later.
-    static Template GameMasterTemplate(const std::string& resourceDir);
+    static void Register(SceneTree& tree, const std::string& resourceDir, const Settings& settings);
+    // The once-per-run object: GameMaster, config, dialog controller, sound, music, the fader,
+    // the toast and the outside services (remote configuration, adverts); beside it, the
+    // catalogue holder.
+    static Template GameMasterTemplate(const std::string& resourceDir, const Settings& settings);
+    static Template CatalogueHolderTemplate();
 
 private:
     static void BuildMain(SceneTree& tree, const Template& gameMaster);

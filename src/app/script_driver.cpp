@@ -7,6 +7,7 @@
 
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
+#include "app/driver_startup.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
@@ -28,7 +29,8 @@ ScriptDriver::ScriptDriver(Engine& engine)
     : _engine(engine),
       _frames(engine),
       _pointer(_frames),
-      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)) {}
+      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
+      _startup(std::make_unique<DriverStartup>(_frames, _pointer)) {}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -82,13 +84,16 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
         quitRequested = true;
         return R::Ok();
     }
+    if (_startup->Handles(line)) return _startup->Execute(line);
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
 
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
-    constexpr const char* Usage = "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|log";
+    constexpr const char* Usage =
+        "dump progress|status|pref "
+        "KEY|tray|board|pieces|zoom|sounds|events|log|scene|catalogue|remote|toasts|cache";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -96,6 +101,7 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return DumpPref(line.Arg(1), out);
     }
     if (auto ok = line.ExpectArgs(1, 1, Usage); !ok) return ok;
+    if (_startup->Dumps(what)) return _startup->Dump(what, out);
     if (what == "progress") {
         out << "progress " << Prefs::GetCurrentProgress() << '\n';
     } else if (what == "status") {

@@ -14,6 +14,7 @@ namespace pf {
 class Engine;
 class DriverLine;
 class DriverPuzzle;
+class DriverStartup;
 
 // Plays a script of player actions and queries against the game's real scenes (see the README's
 // "Script driver"). Lines run in order as they arrive; answers go to `out` one per line, flushed
@@ -44,6 +45,7 @@ private:
     DriverFrames _frames;
     DriverPointer _pointer;
     std::unique_ptr<DriverPuzzle> _puzzle;
+    std::unique_ptr<DriverStartup> _startup;
     std::size_t _soundsSeen = 0;
     std::size_t _eventsSeen = 0;
 };

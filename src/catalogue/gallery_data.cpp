@@ -9,6 +9,7 @@
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/scene_tree.h"
+#include "services/remote_config_controller.h"
 #include "shell/toast.h"
 
 namespace pf {
@@ -18,7 +19,7 @@ void GalleryData::Awake() {
         Tree().DestroyImmediate(Owner());
         return;
     }
-    instance = this;
+    Claim(this);
     Tree().DontDestroyOnLoad(Owner());
     _pictures.emplace(GetEngine());
 }
@@ -27,11 +28,18 @@ void GalleryData::Start() {
     StartTask(WaitForAddress());
 }
 
-void GalleryData::OnDestroy() {}
+void GalleryData::OnDestroy() {
+    Release(this);
+}
 
 Task GalleryData::WaitForAddress() {
+    auto known = [this]() -> std::optional<std::string> {
+        if (catalogueAddress) return catalogueAddress();
+        if (!RemoteConfigController::IsInitialized()) return std::nullopt;
+        return RemoteConfigController::Instance->PuzzleImagesUrl();
+    };
     std::optional<std::string> address;
-    while (!(address = catalogueAddress ? catalogueAddress() : std::nullopt)) co_await NextFrame();
+    while (!(address = known())) co_await NextFrame();
     if (address->empty()) co_return;  // no catalogue this run
     co_await DownloadCatalogue(*address);
 }

@@ -8,6 +8,7 @@
 #include "catalogue/picture_cache.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/live_instance.h"
 #include "platform/task.h"
 #include "state/pack.h"
 #include "state/pack_wrapper.h"
@@ -17,16 +18,14 @@ namespace pf {
 // The catalogue holder: one per run, made by the scene base of the first scene and kept across
 // scene loads (a later copy removes itself). Once the catalogue's address is known it downloads
 // the document, retrying every 0.3 s, and keeps the packs for the rest of the run.
-class GalleryData : public Component {
+class GalleryData : public Component, public LiveInstance<GalleryData> {
 public:
-    static inline Handle<GalleryData> instance;
-
     static constexpr float RetryPause = 0.3f;
     static constexpr float ToastSeconds = 2.0f;
     static constexpr const char* NoInternetMessage = "No internet connection";
 
     // Where the catalogue is, once known: none while the remote configuration is not ready, then
-    // its address (empty: no catalogue this run). Installed by whoever builds the holder.
+    // its address (empty: no catalogue this run). Left empty, it is the remote configuration's.
     std::function<std::optional<std::string>()> catalogueAddress;
     // Shows a short message (the toast); may be left empty.
     std::function<void(const std::string& text, float seconds)> showMessage;

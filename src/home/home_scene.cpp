@@ -1,5 +1,6 @@
 #include "home/home_scene.h"
 
+#include "home/consent_panel.h"
 #include "home/home_controller.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
@@ -10,6 +11,8 @@
 #include "shell/dialog_layer.h"
 #include "shell/quit_game_dialog.h"
 #include "shell/shell_look.h"
+#include "state/pack.h"
+#include "state/prefs.h"
 #include "state/scenes.h"
 
 namespace pf {
@@ -31,10 +34,20 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* open = quit->Owner()->AddComponent<ButtonOpenDialog>();
     open->dialogType = DialogType::YesNo;
 
+    // Until the gallery arrives: the catalogue's packs, as the pack strip will order them.
+    float y = -360;
+    for (const Pack* pack : Prefs::GetPacks()) {
+        auto* row = ShellLook::Placed(tree, "Pack " + pack->Name, canvas, {0, 1}, {330, y}, {500, 60});
+        ShellLook::Label(tree, row->Owner(), pack->Name + " (" + std::to_string(pack->Photos.size()) + ")",
+                         40, ShellLook::Ink, TextAnchor::MiddleLeft);
+        y -= 70;
+    }
+
     GameObject* layer = DialogLayer::Build(tree);
     // Home's yes/no dialog is the quit question.
     DialogLayer::AddYesNo<QuitGameDialog>(tree, layer, "QuitGameDialog", DialogType::YesNo, "Quit",
                                           "Do you want to quit the game?", "Quit", "Stay");
+    ConsentPanel::Build(tree);
 }
 
 }  // namespace pf

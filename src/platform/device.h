@@ -2,9 +2,9 @@
 
 #include <ctime>
 #include <functional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pf {

@@ -66,4 +66,8 @@ void AnalyticsHelper::FirstTileHold() {
     if (IsFirstRun()) Send("tile_dragged");
 }
 
+void AnalyticsHelper::GDPRAccepted() {
+    if (IsFirstRun()) Send("gdpr_accepted");
+}
+
 }  // namespace pf

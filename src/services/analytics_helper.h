@@ -25,6 +25,8 @@ public:
     static void FirstTileHold();
 
     static bool IsFirstRun();
+    // The player accepted the consent panel (first run only).
+    static void GDPRAccepted();
 };
 
 }  // namespace pf

@@ -4,12 +4,16 @@
 
 namespace pf {
 
-// Build-time settings of the game; only the package identifier is read (by the store link).
+// Settings of the game for the screens to read: the package identifier (the store link) and the
+// addresses of the run's settings.
 struct GameConfig {
     int adPeriod = 0;
     int rewardedVideoPeriod = 0;
     std::string androidPackageID = "com.pieceful.jigsaw";
     std::string iosAppID;
+    std::string privacyPolicyUrl;
+    std::string supportEmail;
+    std::string storePageUrl;
 };
 
 }  // namespace pf

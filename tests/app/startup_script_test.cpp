@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 const std::string ResourceDir = PIECEFUL_RESOURCE_DIR;
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
@@ -40,13 +40,14 @@ protected:
         std::ifstream in(p);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    Run Play(const std::string& script, const std::string& options = "") {
+    Outcome Play(const std::string& script, const std::string& options = "") {
         std::ofstream(dir / "script.txt") << script;
-        const std::string command = "'" + std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful' --headless --data-dir '" +
-                                    (dir / "data").string() + "' --settings '" + (dir / "settings.toml").string() +
-                                    "' " + options + " --script '" + (dir / "script.txt").string() + "' > '" +
+        const std::string command = "'" + std::string(PIECEFUL_TEST_BIN_DIR) +
+                                    "/pieceful' --headless --data-dir '" + (dir / "data").string() +
+                                    "' --settings '" + (dir / "settings.toml").string() + "' " + options +
+                                    " --script '" + (dir / "script.txt").string() + "' > '" +
                                     (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
-        Run r;
+        Outcome r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         r.out = Slurp(dir / "out");
@@ -60,18 +61,21 @@ protected:
             if (line.rfind(prefix, 0) == 0) lines.push_back(line);
         return lines;
     }
-    static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+    static bool Has(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
 
     fs::path dir;
 };
 
 TEST_F(StartupScript, StartReachesHomeWithTheBundledCatalogue) {
-    Run r = Play("dump scene\nstart\ndump scene\ndump remote\ndump catalogue\nquit\n");
+    Outcome r = Play("dump scene\nstart\ndump scene\ndump remote\ndump catalogue\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Lines(r.out, "scene "), (std::vector<std::string>{"scene (none)", "scene Home"}));
     const auto remote = Lines(r.out, "remote ");
     ASSERT_EQ(remote.size(), 1u);
-    EXPECT_TRUE(Has(remote[0], "remote initialized 1 url file://" + ResourceDir + "/catalogue/puzzle/icons/v4?day="))
+    EXPECT_TRUE(
+        Has(remote[0], "remote initialized 1 url file://" + ResourceDir + "/catalogue/puzzle/icons/v4?day="))
         << remote[0];
     EXPECT_TRUE(Has(remote[0], " interstitial 60 rewarded 60")) << remote[0];
     const auto packs = Lines(r.out, "pack ");
@@ -84,8 +88,8 @@ TEST_F(StartupScript, StartReachesHomeWithTheBundledCatalogue) {
 
 TEST_F(StartupScript, TheSameFolderServedOverHttpWorksUnchanged) {
     LocalWebServer server(ResourceDir + "/catalogue");
-    Run r = Play("net on\nstart\ndump catalogue\nwait 5\ndump cache\nquit\n",
-                 "--catalogue-url " + server.Url("/puzzle/icons/v4"));
+    Outcome r = Play("net on\nstart\ndump catalogue\nwait 5\ndump cache\nquit\n",
+                     "--catalogue-url " + server.Url("/puzzle/icons/v4"));
     ASSERT_EQ(r.status, 0) << r.err;
     const auto photos = Lines(r.out, "photo ");
     ASSERT_FALSE(photos.empty()) << r.out;
@@ -95,23 +99,23 @@ TEST_F(StartupScript, TheSameFolderServedOverHttpWorksUnchanged) {
 }
 
 TEST_F(StartupScript, FirstLaunchCountsOnceAndSendsTheFirstRunEventsLaterLaunchesDoNot) {
-    Run first = Play("start\ndump pref application_open_count\ndump events\nquit\n");
+    Outcome first = Play("start\ndump pref application_open_count\ndump events\nquit\n");
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_TRUE(Has(first.out, "pref application_open_count 1\n")) << first.out;
     EXPECT_TRUE(Has(first.out, "event on_scene_loaded_Splash")) << first.out;
-    Run second = Play("start\ndump pref application_open_count\ndump events\nquit\n");
+    Outcome second = Play("start\ndump pref application_open_count\ndump events\nquit\n");
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_TRUE(Has(second.out, "pref application_open_count 2\n")) << second.out;
     EXPECT_FALSE(Has(second.out, "event on_scene_loaded_Splash")) << second.out;
 }
 
 TEST_F(StartupScript, TheConsentPanelIsShownUntilAcceptedAndNeverAgain) {
-    Run first = Play("start\nclick consent-accept\ndump pref gdpr_accepted\ndump events\nquit\n");
+    Outcome first = Play("start\nclick consent-accept\ndump pref gdpr_accepted\ndump events\nquit\n");
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_TRUE(Has(first.out, "pref gdpr_accepted 1\n")) << first.out;
     EXPECT_TRUE(Has(first.out, "event gdpr_accepted")) << first.out;
     // The privacy link is only there while the panel is shown.
-    Run second = Play("start\nclick consent-accept\nclick consent-privacy\n");
+    Outcome second = Play("start\nclick consent-accept\nclick consent-privacy\n");
     EXPECT_EQ(second.status, 2) << second.out;
     EXPECT_TRUE(Has(second.err, "error 3:")) << second.err;
     EXPECT_FALSE(Has(second.out, "event gdpr_accepted"));
@@ -119,7 +123,7 @@ TEST_F(StartupScript, TheConsentPanelIsShownUntilAcceptedAndNeverAgain) {
 
 TEST_F(StartupScript, WithTheNetworkOffAWebCatalogueNeverArrivesAndStartNamesTheProblem) {
     LocalWebServer server(ResourceDir + "/catalogue");
-    Run r = Play("net off\nstart\n", "--catalogue-url " + server.Url("/puzzle/icons/v4"));
+    Outcome r = Play("net off\nstart\n", "--catalogue-url " + server.Url("/puzzle/icons/v4"));
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(Has(r.err, "error 2: Home was not shown")) << r.err;
     EXPECT_TRUE(Has(r.err, "Can't get json content from server")) << r.err;
@@ -127,14 +131,15 @@ TEST_F(StartupScript, WithTheNetworkOffAWebCatalogueNeverArrivesAndStartNamesThe
 }
 
 TEST_F(StartupScript, ALocalCatalogueStartsWithTheNetworkOff) {
-    Run r = Play("net off\nstart\ndump scene\ndump toasts\nquit\n");
+    Outcome r = Play("net off\nstart\ndump scene\ndump toasts\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "scene Home\n"));
     EXPECT_FALSE(Has(r.out, "toast No internet connection")) << "nothing on the disk needs the network";
 }
 
 TEST_F(StartupScript, AnImageStillOpensDirectlyWithoutTheCatalogue) {
-    Run r = Play("open-image " + ResourceDir + "/catalogue/Patterns_20/bokeh_lights.jpg 0\ndump scene\nquit\n");
+    Outcome r =
+        Play("open-image " + ResourceDir + "/catalogue/Patterns_20/bokeh_lights.jpg 0\ndump scene\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "scene Main\n")) << r.out;
 }

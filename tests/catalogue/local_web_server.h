@@ -41,6 +41,11 @@ public:
         if (!folder.empty()) _server.set_mount_point("/", folder);
         _server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Answer(req, res); });
         _server.set_keep_alive_max_count(1);
+        // Static files are served before any handler sees them; the logger sees every answer.
+        _server.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+            std::lock_guard lock(_mutex);
+            ++_served[req.path];
+        });
         if (port) {
             _server.bind_to_port("127.0.0.1", port);
             _port = port;
@@ -65,7 +70,7 @@ public:
     int Requests(const std::string& path) {
         std::lock_guard lock(_mutex);
         auto it = _routes.find(path);
-        return it == _routes.end() ? _unknown[path] : it->second.requests;
+        return it == _routes.end() ? _served[path] : it->second.requests;
     }
     // Every path asked for, in order.
     std::vector<std::string> Asked() {
@@ -113,6 +118,7 @@ private:
     std::mutex _mutex;
     std::map<std::string, Route> _routes;
     std::map<std::string, int> _unknown;
+    std::map<std::string, int> _served;
     std::vector<std::string> _asked;
     std::atomic<bool> _stopping{false};
     int _port = 0;
