@@ -7,7 +7,6 @@
 #include "app/driver_line.h"
 #include "app/driver_pointer.h"
 #include "app/driver_puzzle_view.h"
-#include "catalogue/catalogue_reader.h"
 #include "catalogue/gallery_data.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -19,6 +18,8 @@
 #include "services/remote_config_controller.h"
 #include "shell/screen_fader.h"
 #include "shell/toast.h"
+#include "state/pack.h"
+#include "state/prefs.h"
 #include "state/scenes.h"
 
 namespace pf {
@@ -141,7 +142,7 @@ void DriverStartup::DumpCatalogue(std::ostream& out) const {
         out << "catalogue (not loaded)\n";
         return;
     }
-    for (const Pack* pack : CatalogueReader::SortedByOrder(*holder->PackList())) {
+    for (const Pack* pack : Prefs::GetPacks()) {
         out << "pack " << pack->Name << " order " << pack->Order << " photos " << pack->Photos.size() << '\n';
         for (const Photo& p : pack->Photos)
             out << "photo " << p.PhotoFullName() << " icon " << p.IconUrl << " image " << p.ImageUrl
