@@ -80,8 +80,11 @@ Result<void> DriverStartup::Start() {
         return !fader || !fader->blockingImage || !fader->blockingImage->Enabled();
     };
     while (!homeShown() && engine.GetTime().GameTime() < limit && !_frames.Stopped()) {
-        // Answers from outside arrive in real time; a flat-out headless run gives them some.
-        if (engine.GetHttp().Pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Answers from outside arrive in real time; a flat-out headless run gives them some while
+        // the chain waits for them (once the catalogue is in, the rest is the fade's game time).
+        const GalleryData* holder = GalleryData::instance.Get();
+        if (engine.GetHttp().Pending() > 0 && !(holder && holder->IsLoaded()))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         _frames.Step();
     }
     engine.GetLog().RemoveSink(sink);

@@ -97,6 +97,7 @@ TEST_F(StartupChain, AWebRemoteConfigurationWaitsForTheNetworkAndItsCatalogueAdd
     RunUntil([] { return false; }, 2.5f);
     EXPECT_FALSE(RemoteConfigController::IsInitialized());
     EXPECT_EQ(config.Requests("/config"), 0);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"No internet connection"}) << "the splash tells once";
     engine.GetHttp().ForceNetwork(true);
     RunUntil([&] { return Scene() == static_cast<int>(Scenes::Home); }, 10);
     ASSERT_EQ(Scene(), static_cast<int>(Scenes::Home));
