@@ -3,6 +3,10 @@ function(pieceful_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast)
   if(PIECEFUL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 reports std::string concatenation at -O3 as overlapping memcpy (its bug 105651).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
 endfunction()
 
