@@ -42,7 +42,7 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
     app.add_flag("--rotation", out.rotation, "with --image: rotation mode");
     app.add_option("--settings", out.settingsFile, "read the settings from FILE")
         ->type_name("FILE")
-        ->default_str(Settings::DefaultFile().string());
+        ->default_str("$XDG_CONFIG_HOME/pieceful/settings.toml or ~/.config/pieceful/settings.toml");
     for (const Settings::Entry& e : Settings::Entries()) {
         const std::string key = e.key;
         auto* option = app.add_option_function<std::string>(
