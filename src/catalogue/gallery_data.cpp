@@ -33,13 +33,14 @@ void GalleryData::OnDestroy() {
 }
 
 Task GalleryData::WaitForAddress() {
-    auto known = [this]() -> std::optional<std::string> {
-        if (catalogueAddress) return catalogueAddress();
-        if (!RemoteConfigController::IsInitialized()) return std::nullopt;
-        return RemoteConfigController::Instance->PuzzleImagesUrl();
-    };
     std::optional<std::string> address;
-    while (!(address = known())) co_await NextFrame();
+    if (catalogueAddress) {
+        while (!(address = catalogueAddress())) co_await NextFrame();
+    } else {
+        co_await RemoteConfigController::WaitForInitialization(nullptr);
+        const RemoteConfigController* remote = RemoteConfigController::Instance.Get();
+        address = remote ? remote->PuzzleImagesUrl() : std::string();
+    }
     if (address->empty()) co_return;  // no catalogue this run
     co_await DownloadCatalogue(*address);
 }
