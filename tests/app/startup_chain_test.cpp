@@ -11,6 +11,7 @@
 #include "app/shell_board_events.h"
 #include "catalogue/gallery_data.h"
 #include "catalogue/local_web_server.h"
+#include "catalogue/outside_time.h"
 #include "platform/device.h"
 #include "platform/http_client.h"
 #include "platform/ui/button.h"
@@ -48,13 +49,10 @@ protected:
         GameScenes::Register(tree, ResourceDir, settings);
         tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
     }
-    // Steps with a little real time for the answers from outside, until done or the limit.
+    // Steps until done or the limit of game time, which stands still while answers are awaited.
     template <class F>
     void RunUntil(F done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
+        test::StepUntil(engine, done, seconds);
     }
     int Scene() const { return tree.ActiveScene(); }
     std::vector<std::string> Toasts() const {

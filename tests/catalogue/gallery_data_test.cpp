@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "local_web_server.h"
+#include "outside_time.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
@@ -52,10 +53,7 @@ protected:
     }
     template <class F>
     void RunUntil(F done, float seconds = 10) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
-            engine->Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
+        test::StepUntil(*engine, done, seconds);
     }
     // Steps until done() or a limit of real time (for servers that take their time).
     template <class F>

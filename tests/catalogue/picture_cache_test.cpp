@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "local_web_server.h"
+#include "outside_time.h"
 #include "platform/component.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
@@ -55,24 +56,7 @@ protected:
     // Steps until done() or the limit of game seconds.
     template <class F>
     void RunUntil(F done, float seconds = 10) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i) {
-            engine->Step();
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    // Like RunUntil, but game time stands still while a request is out: only the pauses count.
-    template <class F>
-    void RunPausesUntil(F done, float seconds) {
-        int frames = 0;
-        while (frames < static_cast<int>(seconds * 60) && !done()) {
-            if (engine->GetHttp().Pending() > 0) {
-                engine->GetHttp().Poll();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            engine->Step();
-            ++frames;
-        }
+        test::StepUntil(*engine, done, seconds);
     }
     fs::path CacheFile(const std::string& folder, const std::string& file) const {
         return cache->GetLocalPath(folder, file).value();
@@ -170,7 +154,7 @@ TEST_F(PictureCacheTest, FailedRequestsAreRepeatedWithAGrowingPauseUntilOneSucce
     host->StartTask(
         cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
     // Pauses of 0.3, 0.6 and 1.2 s: the fourth request is not sent before 2.1 s of game time.
-    RunPausesUntil([&] { return server.Requests("/Cats_7/c1s.jpg") >= 4; }, 1.9f);
+    RunUntil([&] { return server.Requests("/Cats_7/c1s.jpg") >= 4; }, 1.9f);
     EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 3);
     EXPECT_FALSE(got);
     RunUntil([&] { return got != nullptr; });
