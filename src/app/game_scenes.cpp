@@ -99,6 +99,7 @@ Template GameScenes::GameMasterTemplate(const std::string& resourceDir, const Se
         config->_config.privacyPolicyUrl = settings.privacyPolicyUrl;
         config->_config.supportEmail = settings.supportEmail;
         config->_config.storePageUrl = settings.storePageUrl;
+        config->_config.adsAppKey = settings.adsAppKey;
         auto* remote = root->AddComponent<RemoteConfigController>();
         remote->remoteConfigUrl = settings.remoteConfigUrl;
         remote->catalogueUrl = settings.CatalogueDocumentUrl();

@@ -14,6 +14,7 @@ struct GameConfig {
     std::string privacyPolicyUrl;
     std::string supportEmail;
     std::string storePageUrl;
+    std::string adsAppKey;  // for the advertising SDK only; never logged
 };
 
 }  // namespace pf
