@@ -1,5 +1,6 @@
-// Puzzle-screen timings at 280 tiles: opening next to a decode-and-copy baseline, one frame of
-// play with a piece dragged, and a whole `solve` through the driver as a separate process.
+// Puzzle-screen timings: opening 280 tiles next to a decode-and-copy baseline, one frame of play
+// with a piece dragged at 12, 70 and 280 tiles, and a whole `solve` through the driver as a
+// separate process at 35 and 280 tiles.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -36,6 +37,7 @@
 #include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "platform/texture.h"
+#include "play/tile_art.h"
 #include "state/difficulty_extension.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
@@ -129,8 +131,37 @@ struct Game {
     }
 };
 
-// The whole start sequence: decode, layout, tiles cut and masked into the tray, ready to draw.
+// The whole start sequence as a process's first opening pays it: decode, masks read, layout,
+// tiles cut and masked into the tray, ready to draw. A fresh game per iteration (made outside
+// the timing), so nothing is cached from the one before.
 void BM_OpenPuzzle280(benchmark::State& state) {
+    const auto bytes = ReadFile(Photo);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>();
+        Prefs::SetCurrentPackName("Local");
+        Prefs::SetCurrentPhotoName("bokeh_lights.jpg");
+        Prefs::SetCurrentDifficulty(Difficulty::Puzzle280);
+        state.ResumeTiming();
+        auto picture = PictureCodec::Decode(bytes);
+        Prefs::CurrentImage = {true, std::make_shared<Texture>(std::move(picture).value())};
+        game->engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Main));
+        int frames = 0;
+        while (!game->Opened() && frames++ < 10) game->engine.Step();
+        if (!game->Opened()) {
+            state.SkipWithError("the puzzle screen did not open");
+            return;
+        }
+        state.PauseTiming();
+        game.reset();
+        Prefs::CurrentImage = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenPuzzle280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Opening again in the same process: the masks of the difficulty are kept from the first time.
+void BM_ReopenPuzzle280(benchmark::State& state) {
     const auto bytes = ReadFile(Photo);
     Game game;
     SceneTree& tree = game.engine.Tree();
@@ -153,13 +184,40 @@ void BM_OpenPuzzle280(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_OpenPuzzle280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReopenPuzzle280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One frame while a two-tile piece follows the pointer across the board.
-void BM_PlayFrameDraggingPiece280(benchmark::State& state) {
+// VmHWM of a running process, in kB (0 once it is gone).
+long PeakResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmHWM:" && status >> value) return value;
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+struct Size {
+    int tiles;
+    int difficulty;
+    int rows;
+};
+constexpr Size Sizes[] = {{12, 0, 3}, {35, 1, 5}, {70, 2, 7}, {140, 3, 10}, {280, 4, 14}};
+const Size* SizeOf(int tiles) {
+    for (const Size& s : Sizes)
+        if (s.tiles == tiles) return &s;
+    return nullptr;
+}
+
+// One frame while a two-tile piece follows the pointer across the board; the scene's size
+// should not show in it.
+void BM_PlayFrameDraggingPiece(benchmark::State& state) {
+    const Size* size = SizeOf(static_cast<int>(state.range(0)));
     Game game;
-    if (!game.Script("seed 3\nopen-image " + Photo +
-                     " 4\nclick tutorial-close\ndrop 0 0 13\ndrop 1 1 13\n")) {
+    const std::string top = std::to_string(size->rows - 1);
+    if (!game.Script("seed 3\nopen-image " + Photo + " " + std::to_string(size->difficulty) +
+                     "\nclick tutorial-close\ndrop 0 0 " + top + "\ndrop 1 1 " + top + "\n")) {
         state.SkipWithError(("could not open the puzzle and join two tiles: " + game.lastError).c_str());
         return;
     }
@@ -185,23 +243,31 @@ void BM_PlayFrameDraggingPiece280(benchmark::State& state) {
     // The game keeps "a piece is moving" process-wide; let the snap end before the next run.
     frames.StepUntil([&] { return view.Settled(); }, 5);
 }
-BENCHMARK(BM_PlayFrameDraggingPiece280)
+BENCHMARK(BM_PlayFrameDraggingPiece)
+    ->ArgName("tiles")
+    ->Arg(12)
+    ->Arg(70)
+    ->Arg(280)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// `solve` of a 280-tile puzzle by the game binary, with the child's peak resident memory.
-void BM_SolveProcess280(benchmark::State& state) {
+// `solve` of a whole puzzle by the game binary as its own process: the child's CPU per tile and
+// its peak resident memory.
+void BM_SolveProcess(benchmark::State& state) {
+    const Size* size = SizeOf(static_cast<int>(state.range(0)));
     const auto bin = std::filesystem::path(ResourceDir).parent_path() / "bin" / "pieceful";
     const auto dir =
         std::filesystem::temp_directory_path() / ("pieceful_solve_" + std::to_string(::getpid()));
     long peakKb = 0;
+    double cpuSeconds = 0;
+    int runs = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         const auto script = dir / "solve.txt";
-        std::ofstream(script) << "seed 5\nopen-image " << Photo
-                              << " 4\nclick tutorial-close\nsolve\ndump status\nquit\n";
+        std::ofstream(script) << "seed 5\nopen-image " << Photo << " " << size->difficulty
+                              << "\nclick tutorial-close\nsolve\ndump status\nquit\n";
         std::string b = bin.string(), d = dir.string(), s = script.string(), out = (dir / "out.txt").string();
         std::vector<char*> argv{b.data(), const_cast<char*>("--headless"), const_cast<char*>("--data-dir"),
                                 d.data(), const_cast<char*>("--script"),   s.data(),
@@ -217,9 +283,15 @@ void BM_SolveProcess280(benchmark::State& state) {
             state.SkipWithError("cannot start the game binary");
             break;
         }
+        // The child's own peak, read while it runs: its rusage would report the benchmark's
+        // peak instead, which a spawned process inherits through exec.
         int status = 0;
         rusage usage{};
-        wait4(pid, &status, 0, &usage);
+        long childPeakKb = 0;
+        while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+            childPeakKb = std::max(childPeakKb, PeakResidentKb(pid));
+            ::usleep(5000);
+        }
         std::ifstream answers(out);
         std::string text((std::istreambuf_iterator<char>(answers)), std::istreambuf_iterator<char>());
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
@@ -227,16 +299,44 @@ void BM_SolveProcess280(benchmark::State& state) {
             state.SkipWithError("the solve script failed");
             break;
         }
-        peakKb = std::max(peakKb, usage.ru_maxrss);
+        peakKb = std::max(peakKb, childPeakKb);
+        auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        cpuSeconds += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        ++runs;
     }
     state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+    if (runs > 0) state.counters["cpu_ms_per_tile"] = 1000.0 * cpuSeconds / runs / size->tiles;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SolveProcess280)
+BENCHMARK(BM_SolveProcess)
+    ->ArgName("tiles")
+    ->Arg(35)
+    ->Arg(280)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+
+// The masks of 280 tiles from the resources, as every first opening of a process reads them.
+void BM_LoadMasks280(benchmark::State& state) {
+    Resources resources(ResourceDir);
+    const int index = DifficultyExtension::GetDifficultyIndex(Difficulty::Puzzle280);
+    for (auto _ : state) {
+        auto masks = TileArt::LoadMasks(resources, index);
+        if (!masks) {
+            state.SkipWithError(masks.error().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(masks.value().maskes.data());
+    }
+}
+BENCHMARK(BM_LoadMasks280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace pf

@@ -8,7 +8,8 @@ pieceful_target(pf_jigsaw_gen)
 set(jigsaw_outputs ${PIECEFUL_RESOURCES}/board_layout.json)
 foreach(n RANGE 4)
   list(APPEND jigsaw_outputs ${PIECEFUL_RESOURCES}/tile_rects_${n}.json
-    ${PIECEFUL_RESOURCES}/masks_${n}.png ${PIECEFUL_RESOURCES}/masks_${n}.json)
+    ${PIECEFUL_RESOURCES}/masks_${n}.png ${PIECEFUL_RESOURCES}/masks_${n}.alpha
+    ${PIECEFUL_RESOURCES}/masks_${n}.json)
 endforeach()
 add_custom_command(OUTPUT ${jigsaw_outputs}
   COMMAND pf_jigsaw_gen ${PIECEFUL_RESOURCES}

@@ -3,12 +3,24 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/data_dir.h"
 #include "platform/device.h"
 
 namespace pf {
 
 namespace {
+
+std::optional<long> WholeNumber(const std::string& text, long min, long max) {
+    char* end = nullptr;
+    const long n = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || n < min || n > max) return std::nullopt;
+    return n;
+}
 
 std::string OptionName(const char* key) {
     std::string name = std::string("--") + key;
@@ -20,9 +32,25 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
     app.description("Pieceful, a jigsaw picture-puzzle game.");
     app.set_version_flag("--version", "pieceful " + Device::Version(), "print the version and exit");
     app.add_flag("--headless", out.headless, "no window and no sound device (1/60 s a frame)");
+    app.add_option("--size", "window (or headless frame) size in pixels, each 200 to 16384")
+        ->type_name("WxH")
+        ->default_str("1280x720")
+        ->each([&out](const std::string& text) {
+            const auto x = text.find('x');
+            auto w = x == std::string::npos ? std::nullopt : WholeNumber(text.substr(0, x), 200, 16384);
+            auto h = x == std::string::npos ? std::nullopt : WholeNumber(text.substr(x + 1), 200, 16384);
+            if (!w || !h)
+                throw CLI::ValidationError("--size needs WIDTHxHEIGHT, each 200 to 16384, not " + text);
+            out.width = static_cast<int>(*w);
+            out.height = static_cast<int>(*h);
+        });
     app.add_option("--data-dir", out.dataDir, "keep progress, settings, cache and log in DIR")
         ->type_name("DIR")
-        ->default_str("$XDG_DATA_HOME/pieceful or ~/.local/share/pieceful");
+        ->default_str("$XDG_DATA_HOME/pieceful or ~/.local/share/pieceful")
+        ->check([](const std::string& dir) {
+            auto usable = DataDir::CheckGiven(dir);
+            return usable ? std::string() : usable.error();
+        });
     app.add_option("--screenshot", out.screenshot, "write a PNG of the first settled frame to PATH and exit")
         ->type_name("PATH");
     app.add_option("--frames", out.frames, "run N frames and exit")
@@ -40,6 +68,13 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
         ->check(CLI::Range(0, 4))
         ->capture_default_str();
     app.add_flag("--rotation", out.rotation, "with --image: rotation mode");
+    app.add_option("--frame-log", out.frameLog,
+                   "write each frame's number, milliseconds of work, whether it was drawn and its blended "
+                   "and opaque areas (in windows) to FILE")
+        ->type_name("FILE");
+    app.add_flag(
+        "--test-status", out.testStatus,
+        "keep test_status.json in the data directory up to date, for tests that play through real input");
     app.add_option("--settings", out.settingsFile, "read the settings from FILE")
         ->type_name("FILE")
         ->default_str("$XDG_CONFIG_HOME/pieceful/settings.toml or ~/.config/pieceful/settings.toml");
@@ -61,8 +96,18 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
                                               const Settings& defaults) {
     CLI::App app("", "pieceful");
     Declare(app, out, defaults);
+    // A size may begin with a minus sign, which would read as an option: it is joined to its name.
+    std::vector<std::string> words(argv, argv + argc);
+    for (std::size_t i = 1; i + 1 < words.size(); ++i) {
+        if (words[i] != "--size") continue;
+        if (words[i + 1].empty()) return "--size needs WIDTHxHEIGHT, each 200 to 16384, not an empty text";
+        words[i] += "=" + words[i + 1];
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+    std::vector<char*> joined;
+    for (std::string& w : words) joined.push_back(w.data());
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(joined.size()), joined.data());
     } catch (const CLI::CallForHelp&) {
         out.help = true;
     } catch (const CLI::CallForVersion&) {

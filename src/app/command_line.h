@@ -21,7 +21,11 @@ struct CommandLine {
     std::string image;   // open this picture directly as a puzzle
     int difficulty = 1;  // with image: the Difficulty value (0 to 4)
     bool rotation = false;
+    std::string frameLog;     // one line per frame: its number and milliseconds of work
+    bool testStatus = false;  // write test_status.json for tests that play through real input
     bool help = false;
+    int width = 1280;  // the window, or the headless frame, in pixels
+    int height = 720;
     bool version = false;
     std::string settingsFile;  // empty: the default settings file, if there is one
     // Settings given as options, by settings key.

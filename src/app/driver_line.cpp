@@ -6,19 +6,77 @@
 namespace pf {
 
 namespace {
+
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t';
 }
+
+// A control character could cut a path short (NUL) or reach a stored key unseen.
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != '\t') || u == 0x7f;
+}
+
+std::string Hex(char c) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    const auto u = static_cast<unsigned char>(c);
+    return std::string("0x") + Digits[u >> 4] + Digits[u & 15];
+}
+
 }  // namespace
 
 DriverLine::DriverLine(int number, std::string_view text) : _number(number) {
+    // Files written on Windows end their lines in CR LF.
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (IsControl(text[k])) {
+            _error = "the line holds the control character " + Hex(text[k]) + " at column " +
+                     std::to_string(k + 1);
+            return;
+        }
+    }
     std::size_t i = 0;
     while (i < text.size() && IsBlank(text[i])) ++i;
     if (i == text.size() || text[i] == '#') return;
     while (i < text.size()) {
-        std::size_t start = i;
-        while (i < text.size() && !IsBlank(text[i])) ++i;
-        _words.emplace_back(text.substr(start, i - start));
+        std::string word;
+        if (text[i] == '"') {
+            // "a b" is one word; \" and \\ stand for a quote and a backslash.
+            const std::size_t open = i++;
+            bool closed = false;
+            while (i < text.size()) {
+                char c = text[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < text.size() && (text[i] == '"' || text[i] == '\\')) c = text[i++];
+                word += c;
+            }
+            if (!closed) {
+                _error = "the quote at column " + std::to_string(open + 1) + " is never closed";
+                _words.clear();
+                return;
+            }
+            if (i < text.size() && !IsBlank(text[i])) {
+                _error = "a closing quote must end the word (column " + std::to_string(i) + ")";
+                _words.clear();
+                return;
+            }
+        } else {
+            const std::size_t start = i;
+            while (i < text.size() && !IsBlank(text[i])) {
+                if (text[i] == '"') {
+                    _error =
+                        "a quote inside a word (column " + std::to_string(i + 1) + "); quote the whole word";
+                    _words.clear();
+                    return;
+                }
+                ++i;
+            }
+            word = std::string(text.substr(start, i - start));
+        }
+        _words.push_back(std::move(word));
         while (i < text.size() && IsBlank(text[i])) ++i;
         if (_words.size() == 1) {
             std::string_view rest = text.substr(i);
@@ -26,6 +84,8 @@ DriverLine::DriverLine(int number, std::string_view text) : _number(number) {
             _rest = std::string(rest);
         }
     }
+    // One quoted word after the command is the rest itself, without its quotes.
+    if (_words.size() == 2) _rest = _words[1];
 }
 
 Result<void> DriverLine::ExpectArgs(int min, int max, std::string_view usage) const {

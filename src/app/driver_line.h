@@ -10,20 +10,25 @@
 namespace pf {
 
 // One line of a driver script, split into words, with the number readers the commands share.
-// The readers refuse what a careless script would get wrong silently: trailing junk ("3x"),
-// values out of range, NaN and infinity.
+// A word in double quotes may hold blanks ("my shots/a b.png"; \" and \\ inside stand for a
+// quote and a backslash). A line holding a control character (NUL, ESC, ...) or an unclosed
+// quote is refused as a whole. The readers refuse what a careless script would get wrong
+// silently: trailing junk ("3x"), values out of range, NaN and infinity.
 class DriverLine {
 public:
     DriverLine(int number, std::string_view text);
 
     int Number() const { return _number; }
+    // Why the line cannot be read; empty when it can.
+    const std::string& Error() const { return _error; }
     // Blank lines and comments carry no command.
     bool IsEmpty() const { return _words.empty(); }
     const std::string& Command() const { return _words.front(); }
     // Words after the command.
     int ArgCount() const { return static_cast<int>(_words.size()) - 1; }
     const std::string& Arg(int index) const { return _words[static_cast<std::size_t>(index) + 1]; }
-    // The text after the command word with its surrounding blanks trimmed (a path may hold spaces).
+    // The text after the command word with its surrounding blanks trimmed (a path may hold
+    // spaces); a single quoted word, without its quotes.
     const std::string& Rest() const { return _rest; }
 
     // Ok when the line has between min and max arguments.
@@ -39,6 +44,7 @@ private:
     int _number;
     std::vector<std::string> _words;
     std::string _rest;
+    std::string _error;
 };
 
 }  // namespace pf

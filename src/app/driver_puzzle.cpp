@@ -17,6 +17,7 @@
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
+#include "board/zoom_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/picture_codec.h"
@@ -215,23 +216,26 @@ Result<void> DriverPuzzle::ReleaseWith(Result<void> error) {
 Result<void> DriverPuzzle::ScrollTray(float dy) {
     // Press the shown tray tile nearest the middle of the view, so the whole move stays a scroll.
     const Rect view = _view.TrayView();
-    const float middle = view.y + view.height * 0.5f;
+    const bool strip = _view.TrayIsStrip();
+    const Vec3 centre{view.x + view.width * 0.5f, view.y + view.height * 0.5f, 0};
+    const float middle = _view.TrayAlong(centre);
     Tile* best = nullptr;
     std::optional<Vec2> at;
     for (Tile* t : _view.TrayTiles(false)) {
         if (!_view.InTrayView(*t)) continue;
         auto p = _view.PressPoint(*t);
         if (!p) continue;
-        if (!best ||
-            std::fabs(t->Owner()->Position().y - middle) < std::fabs(best->Owner()->Position().y - middle)) {
+        if (!best || std::fabs(_view.TrayAlong(t->Owner()->Position()) - middle) <
+                         std::fabs(_view.TrayAlong(best->Owner()->Position()) - middle)) {
             best = t;
             at = p;
         }
     }
     if (!best) return R::Error("no tray tile in view to press");
     _pointer.Press(*at);
-    // Straight up or down: the first movement decides between scrolling and lifting.
-    _pointer.MoveBy({0, dy}, StepsFor(std::fabs(dy), ScrollSpeed));
+    // Straight along the tray (up or down a column, right or left along a strip): the first
+    // movement decides between scrolling and lifting.
+    _pointer.MoveBy(strip ? Vec2{dy, 0} : Vec2{0, dy}, StepsFor(std::fabs(dy), ScrollSpeed));
     _pointer.Hold(ScrollRestFrames);
     _pointer.Release();
     if (!_frames.StepUntil([this] { return _view.TrayAtRest(); }, SettleLimit))
@@ -245,7 +249,7 @@ Result<void> DriverPuzzle::ScrollIntoView(const Tile& tile) {
         const Rect view = _view.TrayView();
         const Vec2 middle = _view.ToScreen({view.x + view.width * 0.5f, view.y + view.height * 0.5f, 0});
         const Vec2 here = _view.ToScreen(tile.Owner()->Position());
-        if (auto ok = ScrollTray(middle.y - here.y); !ok) return ok;
+        if (auto ok = ScrollTray(_view.TrayIsStrip() ? middle.x - here.x : middle.y - here.y); !ok) return ok;
     }
     if (_view.InTrayView(tile)) return R::Ok();
     return R::Error("cannot scroll " + TileName(tile) + " into view in the tray");
@@ -263,8 +267,9 @@ Result<Vec3> DriverPuzzle::Grab(Tile& tile) {
     _pointer.Press(*at);
     _pressFrame = _frames.Count();
     if (inTray) {
-        // Sideways, towards the board: a tray tile only comes out on a mainly horizontal move.
-        _pointer.MoveBy({-LiftDistance, 0}, 4);
+        // Across the tray, towards the board: a tray tile only comes out on a move across its
+        // scrolling (sideways from a column, upwards from a strip).
+        _pointer.MoveBy(_view.TrayIsStrip() ? Vec2{0, LiftDistance} : Vec2{-LiftDistance, 0}, 4);
         if (_view.InTray(tile)) {
             _pointer.Release();
             return Result<Vec3>::Error(TileName(tile) + " did not lift out of the tray");
@@ -283,7 +288,28 @@ Result<void> DriverPuzzle::MoveAndRelease(Vec3 worldTarget, Vec3 grabOffset) {
     return WaitSettled();
 }
 
+bool DriverPuzzle::InBoardFrame(Vec3 world) const {
+    const Board* board = _view.GetBoard();
+    if (!board) return false;
+    const Vec3 c = board->bottomLeftCorner;
+    return world.x >= c.x && world.x <= c.x + board->worldWidth && world.y >= c.y &&
+           world.y <= c.y + board->worldHeight;
+}
+
+Result<void> DriverPuzzle::ZoomOutUnlessInView(const Tile& tile, const std::vector<Vec2>& boardPoints) {
+    ZoomManager* zoom = ZoomManager::instance.Get();
+    for (int click = 0; zoom && zoom->zoom != 1 && click < 4; ++click) {
+        bool inView =
+            _view.InTray(tile) || (InBoardFrame(tile.Owner()->Position()) && _view.PressPoint(tile));
+        for (Vec2 p : boardPoints) inView = inView && InBoardFrame(_view.BoardToWorld(p));
+        if (inView) return R::Ok();
+        if (auto ok = Click("zoom"); !ok) return ok;
+    }
+    return R::Ok();
+}
+
 Result<void> DriverPuzzle::Drop(Tile& tile, Vec2 boardTarget) {
+    if (auto ok = ZoomOutUnlessInView(tile, {boardTarget}); !ok) return ok;
     auto offset = Grab(tile);
     if (!offset) return R::Error(offset.error());
     return MoveAndRelease(_view.BoardToWorld(boardTarget), offset.value());
@@ -293,17 +319,25 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
     const Tile* self = &tile;
     // Where the tile must hang for the placeholder to stand at the slot: between the shown tray
     // tiles slot − 1 and slot, as they lie now.
+    const bool strip = _view.TrayIsStrip();
+    // Positions along the tray (TrayAlong: larger comes first), and the view's ends in it.
+    auto viewEnds = [&](float& first, float& last) {
+        const Rect view = _view.TrayView();
+        first = strip ? -view.x : view.y + view.height;
+        last = strip ? -(view.x + view.width) : view.y;
+    };
     auto slotY = [&]() -> Result<float> {
         std::vector<float> ys;
         for (Tile* t : _view.TrayTiles(false))
-            if (t != self) ys.push_back(t->Owner()->Position().y);
+            if (t != self) ys.push_back(_view.TrayAlong(t->Owner()->Position()));
         const int count = static_cast<int>(ys.size());
         if (slot > count)
             return Result<float>::Error("slot " + std::to_string(slot) + " is past the end of the tray (" +
                                         std::to_string(count) + " shown tiles)");
-        const Rect view = _view.TrayView();
-        if (count == 0) return Result<float>::Ok(view.y + view.height * 0.5f);
-        const float step = count > 1 ? std::fabs(ys[0] - ys[1]) : view.height * 0.25f;
+        float first = 0, last = 0;
+        viewEnds(first, last);
+        if (count == 0) return Result<float>::Ok((first + last) * 0.5f);
+        const float step = count > 1 ? std::fabs(ys[0] - ys[1]) : (first - last) * 0.25f;
         if (slot == 0) return Result<float>::Ok(ys[0] + step * 0.5f);
         if (slot == count) return Result<float>::Ok(ys[static_cast<std::size_t>(count - 1)] - step * 0.5f);
         const float above = ys[static_cast<std::size_t>(slot - 1)],
@@ -314,26 +348,33 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
         return Result<float>::Ok((above + below) * 0.5f);
     };
     auto inView = [&](float y) {
+        float first = 0, last = 0;
+        viewEnds(first, last);
+        const float margin = (first - last) * 0.1f;
+        return y > last + margin && y < first - margin;
+    };
+    // A point of the view's middle line at a position along the tray.
+    auto pointAt = [&](float along) -> Vec3 {
         const Rect view = _view.TrayView();
-        const float margin = view.height * 0.1f;
-        return y > view.y + margin && y < view.y + view.height - margin;
+        return strip ? Vec3{-along, view.y + view.height * 0.5f, 0}
+                     : Vec3{view.x + view.width * 0.5f, along, 0};
     };
     // Bring the slot into view first: a dragged tile cannot scroll the tray.
     for (int attempt = 0; attempt < 6; ++attempt) {
         auto y = slotY();
         if (!y) return R::Error(y.error());
         if (inView(y.value())) break;
-        const Rect view = _view.TrayView();
-        const float middle = _view.ToScreen({0, view.y + view.height * 0.5f, 0}).y;
-        if (auto ok = ScrollTray(middle - _view.ToScreen({0, y.value(), 0}).y); !ok) return ok;
+        float first = 0, last = 0;
+        viewEnds(first, last);
+        const Vec2 middle = _view.ToScreen(pointAt((first + last) * 0.5f));
+        const Vec2 there = _view.ToScreen(pointAt(y.value()));
+        if (auto ok = ScrollTray(strip ? middle.x - there.x : middle.y - there.y); !ok) return ok;
     }
     if (auto y = slotY(); !y || !inView(y.value()))
         return R::Error("cannot scroll slot " + std::to_string(slot) + " of the tray into view");
 
     auto offset = Grab(tile);
     if (!offset) return R::Error(offset.error());
-    const Rect view = _view.TrayView();
-    const float x = view.x + view.width * 0.5f;
     // The placeholder moves under the tile and the tiles below it shift, so aim again until the
     // aim holds still.
     float aimed = NAN;
@@ -342,11 +383,12 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
         if (!y) return ReleaseWith(R::Error(y.error()));
         if (y.value() == aimed) break;
         aimed = y.value();
-        const Vec2 to = _view.ToScreen({x - offset.value().x, aimed - offset.value().y, 0});
+        const Vec3 p = pointAt(aimed);
+        const Vec2 to = _view.ToScreen({p.x - offset.value().x, p.y - offset.value().y, 0});
         _pointer.MoveTo(to, StepsFor(Vec2::Distance(_pointer.Position(), to), MoveSpeed));
         _pointer.Hold(3);
     }
-    if (auto ok = MoveAndRelease({x, aimed, 0}, offset.value()); !ok) return ok;
+    if (auto ok = MoveAndRelease(pointAt(aimed), offset.value()); !ok) return ok;
     std::vector<Tile*> shown = _view.TrayTiles(false);
     auto it = std::find(shown.begin(), shown.end(), self);
     if (it == shown.end()) return R::Error(TileName(tile) + " did not go back into the tray");
@@ -358,6 +400,7 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
 }
 
 Result<void> DriverPuzzle::Tap(Tile& tile) {
+    if (auto ok = ZoomOutUnlessInView(tile, {}); !ok) return ok;
     if (_view.InTray(tile))
         if (auto ok = ScrollIntoView(tile); !ok) return ok;
     auto at = _view.PressPoint(tile);
@@ -368,6 +411,8 @@ Result<void> DriverPuzzle::Tap(Tile& tile) {
 }
 
 Result<void> DriverPuzzle::DragPiece(Tile& tile, Vec2 cells) {
+    const Vec2 here = _view.GetBoard()->GetLocalPosition(tile);
+    if (auto ok = ZoomOutUnlessInView(tile, {here + cells * Board::TileSize()}); !ok) return ok;
     auto at = _view.PressPoint(tile);
     if (!at) return R::Error(TileName(tile) + " is covered or out of view");
     _pointer.Press(*at);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/driver_puzzle_view.h"
 #include "platform/result.h"
@@ -49,6 +50,10 @@ private:
     // Presses the tile and, in the tray, lifts it out sideways; gives tile − pointer in world
     // units at the press. The pointer stays down.
     Result<Vec3> Grab(Tile& tile);
+    // A zoomed board shows only part of itself: when the tile or the board points a move needs
+    // lie outside the board's frame, zoom out with the zoom button first, as a player would.
+    Result<void> ZoomOutUnlessInView(const Tile& tile, const std::vector<Vec2>& boardPoints);
+    bool InBoardFrame(Vec3 world) const;
     // Moves the grabbed tile's centre to the world point, holds long enough not to count as a
     // tap, releases and waits until everything has settled.
     Result<void> MoveAndRelease(Vec3 worldTarget, Vec3 grabOffset);

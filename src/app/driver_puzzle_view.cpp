@@ -91,10 +91,25 @@ bool DriverPuzzleView::InTrayView(const Tile& tile) const {
     const Rect view = TrayView();
     const Vec3 p = tile.Owner()->Position();
     float half = 0;
+    if (TrayIsStrip()) {
+        if (auto* rt = tile.Owner()->GetComponent<RectTransform>()) half = rt->WorldSize().x * 0.25f;
+        half = std::min(half, view.width * 0.25f);
+        return p.y >= view.y && p.y <= view.y + view.height && p.x >= view.x + half &&
+               p.x <= view.x + view.width - half;
+    }
     if (auto* rt = tile.Owner()->GetComponent<RectTransform>()) half = rt->WorldSize().y * 0.25f;
     half = std::min(half, view.height * 0.25f);
     return p.x >= view.x && p.x <= view.x + view.width && p.y >= view.y + half &&
            p.y <= view.y + view.height - half;
+}
+
+bool DriverPuzzleView::TrayIsStrip() const {
+    const ScrollRect* tray = Tray();
+    return tray && tray->horizontal && !tray->vertical;
+}
+
+float DriverPuzzleView::TrayAlong(Vec3 world) const {
+    return TrayIsStrip() ? -world.x : world.y;
 }
 
 bool DriverPuzzleView::TrayAtRest() const {

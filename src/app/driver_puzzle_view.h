@@ -40,6 +40,12 @@ public:
     Rect TrayView() const;
     // The tile's centre lies in the tray's visible area, with room for half of it.
     bool InTrayView(const Tile& tile) const;
+    // The tray is a strip along the bottom (a portrait window): it scrolls sideways and its
+    // order runs from left to right.
+    bool TrayIsStrip() const;
+    // Where a world point lies along the tray: its height in a column, minus its x in a strip,
+    // so that a larger value always comes earlier in the tray.
+    float TrayAlong(Vec3 world) const;
     // The tray's content is at rest (no drag, no inertia, no spring back).
     bool TrayAtRest() const;
 

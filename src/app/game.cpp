@@ -1,9 +1,12 @@
 #include "app/game.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,15 +17,20 @@
 #include "app/script_driver.h"
 #include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
+#include "app/store_notice.h"
+#include "app/test_status_writer.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
 #include "catalogue/gallery_data.h"
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/file_reader.h"
 #include "platform/game_object.h"
+#include "platform/instance_lock.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 #include "play/puzzle_launcher.h"
 #include "state/difficulty.h"
 #include "state/prefs.h"
@@ -64,11 +72,12 @@ private:
 
 int RunScript(Engine& engine, const std::string& file) {
     if (file == "-") return RunScriptDriver(engine, std::cin, std::cout, std::cerr);
-    std::ifstream in(file);
-    if (!in) {
-        std::cerr << "pieceful: cannot read the script " << file << '\n';
+    auto text = FileReader::ReadText(file);
+    if (!text) {
+        std::cerr << "pieceful: cannot read the script: " << text.error() << '\n';
         return 2;
     }
+    std::istringstream in(std::move(text).value());
     return RunScriptDriver(engine, in, std::cout, std::cerr);
 }
 
@@ -76,7 +85,10 @@ int RunScript(Engine& engine, const std::string& file) {
 
 int RunGame(int argc, char** argv) {
     CommandLine args;
-    const Settings defaults = Settings::Defaults(Resources::DefaultDir());
+    auto resources = Resources::Locate();
+    // The defaults name the bundled documents; --help shows them even without resources.
+    const std::filesystem::path resourceDir = resources.ok() ? resources.value() : Resources::DefaultDir();
+    const Settings defaults = Settings::Defaults(resourceDir);
     if (auto problem = CommandLine::Parse(argc, argv, args, defaults)) {
         std::cerr << "pieceful: " << *problem << "\nRun with --help for more information.\n";
         return 2;
@@ -89,6 +101,10 @@ int RunGame(int argc, char** argv) {
         std::cout << "pieceful " << Device::Version() << '\n';
         return 0;
     }
+    if (!resources.ok()) {
+        std::cerr << "pieceful: " << resources.error() << '\n';
+        return 1;
+    }
     auto resolved = args.ResolveSettings(defaults);
     if (!resolved.ok()) {
         std::cerr << "pieceful: " << resolved.error() << '\n';
@@ -100,14 +116,25 @@ int RunGame(int argc, char** argv) {
 
     EngineOptions options;
     options.headless = args.headless;
+    options.width = args.width;
+    options.height = args.height;
     // Headless runs are for checks and scripts: the same frames every time.
     if (args.headless) options.fixedStep = 1.0f / 60.0f;
     // Nobody looks at a headless frame unless it is a screenshot.
     options.drawHeadless = false;
+    options.frameLog = args.frameLog;
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
     auto root = DataDir::DefaultRoot(args.dataDir);
+    std::optional<InstanceLock> lock;
     if (root.ok()) {
+        auto taken = InstanceLock::Take(root.value());
+        if (!taken) {
+            std::cerr << "pieceful: " << taken.error() << '\n';
+            if (!args.headless && HasDisplay()) Window::ShowError("Pieceful", "Pieceful is " + taken.error());
+            return 1;
+        }
+        lock.emplace(std::move(taken).value());
         options.dataDir = root.value().string();
     } else {
         std::cerr << "pieceful: no data directory (" << root.error() << "); progress will not be kept\n";
@@ -137,7 +164,10 @@ int RunGame(int argc, char** argv) {
 
     GameServices services(engine);
     SceneTree& tree = engine.Tree();
-    GameScenes::Register(tree, Resources::DefaultDir().string(), settings);
+    GameObject* notice = tree.CreateObject("StoreNotice");
+    tree.DontDestroyOnLoad(notice);
+    notice->AddComponent<StoreNotice>();
+    GameScenes::Register(tree, resourceDir.string(), settings);
 
     // A script starts with no scene: its first lines decide (`start`, `open-image`).
     if (!args.script.empty()) return RunScript(engine, args.script);
@@ -148,6 +178,7 @@ int RunGame(int argc, char** argv) {
         BuildSpriteDemoScene(tree);
     } else if (!args.image.empty()) {
         // A player's own picture opens directly; no catalogue is needed for it.
+        tree.LoadSceneNow(static_cast<int>(Scenes::Home));
         auto difficulty = static_cast<Difficulty>(args.difficulty);
         if (auto opened = PuzzleLauncher::OpenImage(tree, args.image, difficulty, args.rotation);
             !opened.ok()) {
@@ -163,6 +194,7 @@ int RunGame(int argc, char** argv) {
     tree.DontDestroyOnLoad(control);
     if (!args.screenshot.empty()) control->AddComponent<ScreenshotAndQuit>(args.screenshot, &status);
     if (args.frames) control->AddComponent<QuitAfterFrames>(*args.frames);
+    if (args.testStatus) control->AddComponent<TestStatusWriter>();
     if (args.headless && !args.frames && args.screenshot.empty())
         engine.GetLog().Line("Running headless until quit; --frames N stops after N frames");
     engine.Run();

@@ -40,9 +40,10 @@ int ScriptDriver::Run(std::istream& script, std::ostream& out, std::ostream& err
     while (std::getline(script, text)) {
         ++number;
         DriverLine line(number, text);
-        if (line.IsEmpty()) continue;
         bool quit = false;
-        Result<void> done = Execute(line, out, quit);
+        Result<void> done = line.Error().empty() ? Result<void>::Ok() : Result<void>::Error(line.Error());
+        if (done && line.IsEmpty()) continue;
+        if (done) done = Execute(line, out, quit);
         out.flush();
         if (!done) {
             err << "error " << number << ": " << OneLine(done.error()) << std::endl;

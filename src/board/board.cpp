@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "board/board_controller.h"
 #include "board/board_events.h"
+#include "board/drag_handler.h"
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
@@ -104,19 +106,25 @@ void Board::LoadSetting(int _row, int _col) {
 void Board::LoadSize(Const::IntSize size) {
     RectTransform* root = rootCanvas.Get();
     const float w = root ? root->Size().x : 0;
-    const bool wide = IsWideLayout(w);
-    if (auto* m = menu.Get()) m->SetActive(wide);
-    float a = w - (rightPanel ? rightPanel->Size().x : 0);
-    float b = root ? root->Size().y : 0;
-    if (wide) {
-        a = a - MenuAllowance - 10;
+    float a = 0, b = 0;
+    if (RectTransform* area = fitArea.Get()) {
+        a = area->Size().x;
+        b = area->Size().y;
     } else {
-        b = b - MenuAllowance;
+        const bool wide = IsWideLayout(w);
+        if (auto* m = menu.Get()) m->SetActive(wide);
+        a = w - (rightPanel ? rightPanel->Size().x : 0);
+        b = root ? root->Size().y : 0;
+        if (wide) {
+            a = a - MenuAllowance - 10;
+        } else {
+            b = b - MenuAllowance;
+        }
+        b = b - 10;
     }
     auto* own = RectTransform::Ensure(Owner());
     const Vec2 s{static_cast<float>(size.x), static_cast<float>(size.y)};
     own->SetSize(s);
-    b = b - 10;
     const float scale = s.x / s.y > a / b ? a / s.x : b / s.y;
     Owner()->SetLocalScale({scale, scale, scale});
     if (auto* d = dragRegion.Get()) d->SetLocalScale({scale, scale, scale});
@@ -380,17 +388,33 @@ void Board::DoGameComplete() {
     }
 }
 
+bool Board::InsideGrid(Vec2 cell) const {
+    return cell.x >= 0 && cell.y >= 0 && cell.x <= static_cast<float>(col - 1) &&
+           cell.y <= static_cast<float>(row - 1);
+}
+
 std::vector<Handle<Tile>> Board::LoadTiles(const std::vector<TileData>& list) {
+    return LoadTileList(list, false);
+}
+
+std::vector<Handle<Tile>> Board::LoadTileList(const std::vector<TileData>& list, bool pieceMembers) {
     std::vector<Handle<Tile>> created;
     const int total = std::min(row * col, static_cast<int>(tileRects.size()));
     std::vector<bool> taken(static_cast<std::size_t>(std::max(total, 0)), false);
+    // Cells are whole numbers within a few grid sizes of the board, so a pair of them is a key.
+    std::set<std::pair<int, int>> occupied;
+    auto cellKey = [](Vec2 c) { return std::pair{static_cast<int>(c.x), static_cast<int>(c.y)}; };
     for (auto& h : boardTiles)
-        if (auto* t = h.Get(); t && t->tileIndex >= 0 && t->tileIndex < total)
-            taken[static_cast<std::size_t>(t->tileIndex)] = true;
+        if (auto* t = h.Get()) {
+            if (t->tileIndex >= 0 && t->tileIndex < total)
+                taken[static_cast<std::size_t>(t->tileIndex)] = true;
+            occupied.insert(cellKey(t->position));
+        }
 
     auto& log = GetEngine().GetLog();
     auto* mono = MonoUtils::instance.Get();
     GameObject* layer = TileLayer();
+    const std::string tileWord = pieceMembers ? "piece tile " : "tile ";
     created.reserve(list.size());
     for (const TileData& d : list) {
         if (d.tileIndex < 0 || d.tileIndex >= total) {
@@ -404,17 +428,45 @@ std::vector<Handle<Tile>> Board::LoadTiles(const std::vector<TileData>& list) {
                         " twice; the later one is skipped");
             continue;
         }
-        taken[index] = true;
         Vec2 cell{d.positionX, d.positionY};
+        if (!std::isfinite(cell.x) || !std::isfinite(cell.y)) {
+            log.Warning("Saved progress puts " + tileWord + std::to_string(d.tileIndex) +
+                        " at no finite cell; it goes back to the tray");
+            continue;
+        }
         if (cell.x != std::round(cell.x) || cell.y != std::round(cell.y)) {
             log.Warning("Saved progress puts tile " + std::to_string(d.tileIndex) +
                         " between cells; rounded");
             cell = {std::round(cell.x), std::round(cell.y)};
         }
+        // A loose tile always lies on a cell; a piece member may hang over the edge by less than
+        // the board's own size.
+        const Vec2 span{static_cast<float>(col - 1), static_cast<float>(row - 1)};
+        const bool placeable = pieceMembers ? cell.x >= -span.x && cell.y >= -span.y &&
+                                                  cell.x <= 2 * span.x && cell.y <= 2 * span.y
+                                            : InsideGrid(cell);
+        if (!placeable) {
+            log.Warning("Saved progress puts " + tileWord + std::to_string(d.tileIndex) + " off the " +
+                        std::to_string(row) + " x " + std::to_string(col) +
+                        " grid; it goes back to the tray");
+            continue;
+        }
+        if (!occupied.insert(cellKey(cell)).second) {
+            log.Warning("Saved progress puts tile " + std::to_string(d.tileIndex) +
+                        " on a cell already taken; it goes back to the tray");
+            continue;
+        }
+        taken[index] = true;
         GameObject* object = mono ? mono->NewTile(layer) : Tree().Instantiate(&Tile::Build, layer);
         Tile* tile = object->GetComponent<Tile>();
         const std::shared_ptr<Sprite> mask = index < masks.size() ? masks[index] : nullptr;
         tile->Dress(d.tileIndex, false, mask, picture, tileRects[index]);
+        // Dragged like a tile dropped in this session: through the board drag layer, and back
+        // into the tray when released over it.
+        if (auto* handler = object->GetComponent<DragHandler>(); handler && mono) {
+            handler->scrollRect = mono->scrollRect;
+            handler->dragParent = mono->dragRegion;
+        }
         tile->position = cell;
         const Vec2 p = GetLocalPosition(*tile);
         object->SetLocalPosition({p.x, p.y, 0});
@@ -428,10 +480,19 @@ std::vector<Handle<Tile>> Board::LoadPieces(const std::vector<PieceData>& list) 
     std::vector<Handle<Tile>> all;
     auto* mono = MonoUtils::instance.Get();
     GameObject* layer = TileLayer();
+    auto& log = GetEngine().GetLog();
     for (const PieceData& d : list) {
-        std::vector<Handle<Tile>> tiles = LoadTiles(d.tiles);
+        // A dragged piece may overhang the board but never leave it.
+        const bool onBoard = std::any_of(d.tiles.begin(), d.tiles.end(), [this](const TileData& t) {
+            return InsideGrid({std::round(t.positionX), std::round(t.positionY)});
+        });
+        if (!onBoard) {
+            log.Warning("Saved progress holds a piece wholly off the board; its tiles go back to the tray");
+            continue;
+        }
+        std::vector<Handle<Tile>> tiles = LoadTileList(d.tiles, true);
         if (tiles.empty()) {
-            GetEngine().GetLog().Warning("Saved progress holds a piece without usable tiles; skipped");
+            log.Warning("Saved progress holds a piece without usable tiles; skipped");
             continue;
         }
         GameObject* object = mono ? mono->NewPiece(layer) : Tree().Instantiate(&Piece::Build, layer);
@@ -440,7 +501,9 @@ std::vector<Handle<Tile>> Board::LoadPieces(const std::vector<PieceData>& list) 
         Piece* piece = object->GetComponent<Piece>();
         piece->AddTiles(tiles);
         piece->ReOrderSiblingIndex();
-        piece->isFixed = d.isFixed;
+        piece->isFixed = piece->IsFixed();
+        if (d.isFixed && !piece->isFixed)
+            log.Warning("Saved progress marks a piece fixed that does not hold the corners; it can move");
         pieces.emplace_back(piece);
         all.insert(all.end(), tiles.begin(), tiles.end());
     }

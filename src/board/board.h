@@ -79,6 +79,9 @@ public:
     Handle<GameObject> dragRegion;
     Handle<GameObject> gameEndView;
     Handle<GameObject> menu;
+    // When set, the board is fitted into this rectangle (in the root canvas's units) instead of
+    // beside the menu column and the tray column; the screen's layout owns it then.
+    Handle<RectTransform> fitArea;
 
     // The running puzzle's masks (by tile index) and full picture, for restored tiles; either may
     // be empty.
@@ -110,9 +113,11 @@ public:
     LevelData GetLevelData() const;
     int GetNumDone() const;
     void DoGameComplete();
-    // Rebuild the board from a stored document. Entries naming an index outside the grid or one
-    // already on the board are skipped with a warning, so a tile index is never created twice; a
-    // piece left without tiles is not created.
+    // Rebuild the board from a stored document. What could not have been saved is skipped with a
+    // warning and its tiles stay for the tray: an index outside the grid or already on the board,
+    // a loose tile off the grid's cells, a second tile on a taken cell, a piece wholly off the
+    // board. Piece members may overhang the edge as a dragged piece may. Whether a piece is
+    // fixed is worked out from its cells, never read from the document.
     std::vector<Handle<Tile>> LoadPieces(const std::vector<PieceData>& list);
     std::vector<Handle<Tile>> LoadTiles(const std::vector<TileData>& list);
 
@@ -129,6 +134,8 @@ private:
     BoardController* Controller() const;
     GameObject* TileLayer() const;
     void CheckEdgeOnlyTray();
+    std::vector<Handle<Tile>> LoadTileList(const std::vector<TileData>& list, bool pieceMembers);
+    bool InsideGrid(Vec2 cell) const;
 
     std::string _saveBuffer;
 };

@@ -22,7 +22,9 @@ public:
     void OnEndDrag() {}
 
     bool HandlesDrag() const override { return true; }
-    void OnBeginDrag(PointerEventData& data) override { BeginAt(data.worldPosition); }
+    // From the press, not from where the drag threshold was crossed: the board point under the
+    // pointer stays under it for the whole pan.
+    void OnBeginDrag(PointerEventData& data) override { BeginAt(data.pressWorldPosition); }
     void OnDrag(PointerEventData& data) override { DragTo(data.worldPosition); }
     void OnEndDrag(PointerEventData&) override {}
 

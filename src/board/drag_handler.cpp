@@ -6,6 +6,7 @@
 #include "board/board.h"
 #include "board/board_events.h"
 #include "board/game_state.h"
+#include "board/held_look.h"
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
@@ -79,6 +80,20 @@ bool DragHandler::IsInsideTray() const {
     return _screenRect.Contains({p.x, p.y});
 }
 
+bool DragHandler::TrayScrollsSideways() const {
+    const ScrollRect* s = scrollRect.Get();
+    return s && s->horizontal && !s->vertical;
+}
+
+void DragHandler::SetTrayScrolling(bool on) {
+    ScrollRect* s = scrollRect.Get();
+    if (!s) return;
+    if (_horizontalTray)
+        s->horizontal = on;
+    else
+        s->vertical = on;
+}
+
 bool DragHandler::HandlesDrag() const {
     GameObject* content = TrayContent();
     return !content || Owner()->Parent() != content;
@@ -125,6 +140,7 @@ void DragHandler::Update() {
             _dragDelta = Owner()->Position() - PointerWorld();
             // Taken again at each press, so a resized window still finds the tray.
             TakeTrayArea();
+            _horizontalTray = TrayScrollsSideways();
             StartTask(Holding());
         }
     }
@@ -141,9 +157,10 @@ void DragHandler::Update() {
             } else if (PointerScreen() != _lastPosition.xy()) {
                 FollowPointer();
             }
-        } else if (!_isPointerOverTile) {
-            _isHolding = false;
         }
+        // A pointer that left the tile does not end the hold: a fast hand is off the tile in the
+        // first frame of its move, and the hold task reads the gesture from the movement since
+        // the press wherever the pointer is now.
     }
 }
 
@@ -155,7 +172,8 @@ void DragHandler::Release() {
         return;
     }
     const float held = _timer;
-    if (auto* s = scrollRect.Get()) s->vertical = true;
+    HeldLook::Set(*tile, false);
+    SetTrayScrolling(true);
     _canDrag = false;
     _timer = 0;
 
@@ -260,8 +278,9 @@ void DragHandler::FollowPointer() {
         GameObject* content = TrayContent();
         if (!placeholder || !content) return;
         if (!placeholder->ActiveSelf()) placeholder->SetActive(true);
-        // Where the tile would land: above the first shown tile lying lower than it.
-        const float y = Owner()->LocalPosition().y;
+        // Where the tile would land: before the first shown tile lying further along the tray
+        // (lower in a column, more to the right in a strip).
+        const Vec3 mine = Owner()->LocalPosition();
         int index = 0;
         for (GameObject* child : content->Children()) {
             if (child == placeholder) continue;
@@ -269,7 +288,8 @@ void DragHandler::FollowPointer() {
                 ++index;
                 continue;
             }
-            if (child->LocalPosition().y < y) break;
+            const Vec3 c = child->LocalPosition();
+            if (_horizontalTray ? c.x > mine.x : c.y < mine.y) break;
             ++index;
         }
         placeholder->SetSiblingIndex(index);
@@ -295,9 +315,12 @@ Task DragHandler::Holding() {
     }
     if (!_isHolding) co_return;
     if (IsInsideTray()) {
+        // The angle between the movement and the tray's scroll direction (up, or right for a
+        // strip): along it the tray scrolls, across it the tile comes out.
         const Vec2 move = PointerScreen() - _startMousePos.xy();
         const float length = move.Length();
-        const float angle = length > 0 ? std::acos(std::clamp(move.y / length, -1.0f, 1.0f)) * 180.0f /
+        const float along = _horizontalTray ? move.x : move.y;
+        const float angle = length > 0 ? std::acos(std::clamp(along / length, -1.0f, 1.0f)) * 180.0f /
                                              std::numbers::pi_v<float>
                                        : 0.0f;
         if (angle <= 20 || angle >= 160) {
@@ -306,7 +329,7 @@ Task DragHandler::Holding() {
         }
         _canDrag = true;
         _liftedFromTray = true;
-        if (auto* s = scrollRect.Get()) s->vertical = false;
+        SetTrayScrolling(false);
         _siblingIndex = Owner()->SiblingIndex();
         MonoUtils* mono = MonoUtils::instance.Get();
         if (mono && mono->scrollDragRegion) Owner()->SetParent(mono->scrollDragRegion.Get(), true);
@@ -315,10 +338,12 @@ Task DragHandler::Holding() {
             placeholder->SetSiblingIndex(_siblingIndex);
         }
         Play(BoardEvents::Sound::PieceOut);
+        if (Tile* tile = _tile.Get()) HeldLook::Set(*tile, true);
         co_return;
     }
     _canDrag = true;
     _liftedFromTray = false;
+    if (Tile* tile = _tile.Get()) HeldLook::Set(*tile, true);
 }
 
 }  // namespace pf

@@ -76,6 +76,11 @@ private:
     Vec3 _lastPosition;
     Vec3 _dragDelta;
     bool _liftedFromTray = false;  // this drag took the tile out of the tray
+    // The tray scrolls sideways (a bottom strip): taken at the press, since a lift switches the
+    // tray's scrolling off.
+    bool _horizontalTray = false;
+    bool TrayScrollsSideways() const;
+    void SetTrayScrolling(bool on);
 };
 
 }  // namespace pf

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +40,9 @@ void AppendTiles(std::string& out, const std::vector<TileData>& tiles) {
 std::optional<float> ReadNumber(const nlohmann::json& j) {
     if (!j.is_number()) return std::nullopt;
     double v = j.get<double>();
-    if (!std::isfinite(v)) return std::nullopt;
+    // 1e39 is a finite double but no float: it would become infinity.
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
     return static_cast<float>(v);
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/board.h"
 #include "board/drag_board_handler.h"
+#include "board/held_look.h"
 #include "board/tile.h"
 #include "board/zoom_manager.h"
 #include "platform/engine.h"
@@ -165,6 +166,8 @@ void Piece::OnBeginDrag() {
     dragDelta = Owner()->Position() - PointerWorld();
     lastLocalPosition = Owner()->LocalPosition();
     Owner()->SetAsLastSibling();  // above everything on the tile layer while dragged
+    for (auto& h : tiles)
+        if (Tile* t = h.Get()) HeldLook::Set(*t, true);
 }
 
 void Piece::OnDrag() {
@@ -186,6 +189,8 @@ void Piece::OnEndDrag() {
         if (Zoom() == 1) Blink(0.3f, 1);
         return;
     }
+    for (auto& h : tiles)
+        if (Tile* t = h.Get()) HeldLook::Set(*t, false);
     const Tile* first = tiles.empty() ? nullptr : tiles.front().Get();
     const float step = Board::TileSize();
     if (!first || step <= 0) return;

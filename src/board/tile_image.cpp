@@ -27,8 +27,10 @@ bool TileImage::HitTest(Vec3 world) const {
         std::clamp(static_cast<int>(sprite->rect.x + fx * sprite->rect.width), 0, pixels.Width() - 1);
     const int y =
         std::clamp(static_cast<int>(sprite->rect.y + fy * sprite->rect.height), 0, pixels.Height() - 1);
-    // Sprite rectangles count rows from the bottom, pictures from the top.
-    return pixels.Row(pixels.Height() - 1 - y)[x * 4 + 3] >= MinAlpha;
+    // Sprite rectangles count rows from the bottom, pictures from the top; the alpha is the last
+    // byte of a pixel (the only one of an alpha-only shape).
+    const int channels = pixels.Channels();
+    return pixels.Row(pixels.Height() - 1 - y)[x * channels + channels - 1] >= MinAlpha;
 }
 
 }  // namespace pf

@@ -1,12 +1,14 @@
 #include "board/zoom_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/board.h"
 #include "board/board_events.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -40,7 +42,11 @@ void ZoomManager::Start() {
 }
 
 void ZoomManager::OnZoomButtonClick() {
-    if (zoomIn) {
+    ZoomStep(zoomIn);
+}
+
+void ZoomManager::ZoomStep(bool in) {
+    if (in) {
         const float g = 2 - zoom;
         zoom += g > 0.5f ? g * 0.5f : g;
     } else {
@@ -48,6 +54,18 @@ void ZoomManager::OnZoomButtonClick() {
         zoom -= g > 0.5f ? g * 0.5f : g;
     }
     if (auto* e = BoardEvents::Get()) e->PlayButtonSound();
+}
+
+void ZoomManager::ZoomAt(float factor, Vec3 worldPivot) {
+    zoom = std::clamp(factor, 1.0f, 2.0f);
+    _pivot = worldPivot;
+}
+
+Vec3 ZoomManager::FrameCentre() const {
+    const Board* b = board.Get();
+    if (!b) return {};
+    const Vec3 c = b->bottomLeftCorner;
+    return {c.x + b->worldWidth * 0.5f, c.y + b->worldHeight * 0.5f, c.z};
 }
 
 void ZoomManager::UpdateContentSize() {
@@ -75,9 +93,15 @@ void ZoomManager::OnZoomOutUpdate(float value) {
 }
 
 void ZoomManager::OnZoomChanged() {
+    const Vec3 pivot = _pivot.value_or(FrameCentre());
+    _pivot.reset();
     for (auto& t : transforms)
         if (auto* o = t.Get()) {
             const Vec3 s = o->LocalScale();
+            // Grown or shrunk around the pivot, so the point there stays where it was.
+            const float k = s.x != 0 ? zoom / s.x : 1;
+            const Vec3 p = o->Position();
+            o->SetPosition({pivot.x + (p.x - pivot.x) * k, pivot.y + (p.y - pivot.y) * k, p.z});
             o->SetLocalScale({zoom, zoom, s.z});
         }
     UpdateContentSize();
@@ -101,11 +125,30 @@ void ZoomManager::Update() {
         const float d0 = Vec2::Distance(t0.position - t0.deltaPosition, t1.position - t1.deltaPosition);
         const float d1 = Vec2::Distance(t0.position, t1.position);
         zoom = std::clamp(zoom + (d0 - d1) * GetEngine().GetTime().DeltaTime() * -0.05f, 1.0f, 2.0f);
+        _pivot = GetEngine().MainCamera().ScreenToWorld((t0.position + t1.position) * 0.5f);
     }
+    WheelZoom();
     if (lastZoom != zoom) {
         lastZoom = zoom;
         OnZoomChanged();
     }
+}
+
+void ZoomManager::WheelZoom() {
+    Engine& engine = GetEngine();
+    const Input& input = engine.GetInput();
+    const float notches = input.WheelDelta().y;
+    const Board* b = board.Get();
+    const EventSystem* events = EventSystem::Current(Tree());
+    if (notches == 0 || !b || !events) return;
+    const Vec2 at = input.PointerPosition();
+    const Vec3 world = engine.MainCamera().ScreenToWorld(at);
+    const Vec3 c = b->bottomLeftCorner;
+    if (world.x < c.x || world.x > c.x + b->worldWidth || world.y < c.y || world.y > c.y + b->worldHeight)
+        return;
+    const bool overBoard = std::any_of(wheelSurfaces.begin(), wheelSurfaces.end(),
+                                       [&](const auto& s) { return s && events->IsUnder(at, s.Get()); });
+    if (overBoard) ZoomAt(zoom * std::pow(WheelStep, notches), world);
 }
 
 void ZoomManager::LateUpdate() {

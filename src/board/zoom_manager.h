@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/live_instance.h"
+#include "platform/vec3.h"
 
 namespace pf {
 
@@ -14,8 +16,10 @@ class Button;
 class GameObject;
 struct Sprite;
 
-// The board's zoom factor, 1 … 2: button steps and pinch, applied to the zoom targets, which are
-// kept covering the board's unzoomed frame after every frame.
+// The board's zoom factor, 1 … 2: button steps, keys, the mouse wheel and pinch, applied to the
+// zoom targets, which are kept covering the board's unzoomed frame after every frame. A change
+// keeps one world point still: the pointer for the wheel, the fingers' middle for a pinch and the
+// frame's centre for buttons and keys.
 class ZoomManager : public Component, public LiveInstance<ZoomManager> {
 public:
     float zoom = 1;
@@ -30,8 +34,17 @@ public:
     bool enableTouchZoom = true;
     float contentWidth = 0;
     float contentHeight = 0;
+    // A wheel turned over one of these, inside the board's frame, zooms (the tray keeps its own
+    // wheel scrolling).
+    std::vector<Handle<GameObject>> wheelSurfaces;
+    static constexpr float WheelStep = 1.15f;  // factor per wheel notch
 
     void OnZoomButtonClick();
+    // One button step in the given direction, whatever the buttons show (the + and - keys).
+    void ZoomStep(bool in);
+    // Zoom to the factor (clamped to 1 … 2) keeping the world point still.
+    void ZoomAt(float factor, Vec3 worldPivot);
+    Vec3 FrameCentre() const;
     void UpdateContentSize();
     void ZoomOut();
     void OnZoomOutUpdate(float value);
@@ -44,6 +57,10 @@ protected:
     void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
+
+private:
+    void WheelZoom();
+    std::optional<Vec3> _pivot;  // for the next change; the frame's centre when none
 };
 
 }  // namespace pf

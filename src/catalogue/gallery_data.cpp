@@ -9,6 +9,7 @@
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/scene_tree.h"
+#include "platform/url.h"
 #include "services/remote_config_controller.h"
 #include "shell/toast.h"
 
@@ -40,6 +41,7 @@ Task GalleryData::WaitForAddress() {
         co_await RemoteConfigController::WaitForInitialization(nullptr);
         const RemoteConfigController* remote = RemoteConfigController::Instance.Get();
         address = remote ? remote->PuzzleImagesUrl() : std::string();
+        _addressTrusted = remote && remote->PuzzleImagesUrlTrusted();
     }
     if (address->empty()) co_return;  // no catalogue this run
     co_await DownloadCatalogue(*address);
@@ -59,7 +61,8 @@ Task GalleryData::DownloadCatalogue(std::string url) {
                                      answer->response = std::move(r);
                                      answer->done = true;
                                  },
-                                 {CatalogueReader::MaxDocumentBytes, false});
+                                 {CatalogueReader::MaxDocumentBytes, false,
+                                  _addressTrusted ? HttpOrigin::Trusted : HttpOrigin::Outside});
         // Stopped while waiting (the holder went away): the answer must not arrive into nothing.
         struct Cancel {
             HttpClient& http;
@@ -118,6 +121,8 @@ Task GalleryData::DownloadCatalogue(std::string url) {
 }
 
 void GalleryData::Accept(PackWrapper document, std::string url) {
+    // Pictures beside a catalogue read from the disk are read from the disk too.
+    if (Url::Scheme(document.BaseUrl) == "file") _pictures->TrustFilesUnder(document.BaseUrl);
     _document = std::move(document);
     _loadedFrom = std::move(url);
 }

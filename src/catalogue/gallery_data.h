@@ -62,6 +62,7 @@ private:
     std::optional<PictureCache> _pictures;
     std::string _loadedFrom;
     int _tryCount = 1;
+    bool _addressTrusted = true;  // a setting, or given directly: a file address may be read
 };
 
 }  // namespace pf

@@ -14,6 +14,7 @@
 #include "platform/picture_codec.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
+#include "platform/url.h"
 
 namespace pf {
 
@@ -48,7 +49,8 @@ private:
 
 // Fetches url until a request succeeds (or the answer is refused for its size), pausing more and
 // more between attempts. The outcome lands in out.
-Task FetchWithRetry(HttpClient* http, Log* log, std::string url, std::shared_ptr<Download> out) {
+Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpOrigin origin,
+                    std::shared_ptr<Download> out) {
     RequestGuard guard(*http);
     for (int attempt = 1;; ++attempt) {
         auto state = std::make_shared<Download>();
@@ -57,7 +59,7 @@ Task FetchWithRetry(HttpClient* http, Log* log, std::string url, std::shared_ptr
                                      state->bytes = std::move(r);
                                      state->done = true;
                                  },
-                                 {PictureCache::MaxPictureBytes, false}));
+                                 {PictureCache::MaxPictureBytes, false, origin}));
         // A raw pointer: GCC 12 may destroy a co_await's temporaries twice, which a captured
         // shared_ptr does not survive. The frame's own `state` keeps it alive.
         const Download* waiting = state.get();
@@ -80,7 +82,8 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
     auto path = self.GetLocalPath(folder, fileName);
     if (!forceUpdate && cached && path.ok() && self.LoadFromLocal(callback, path.value())) co_return;
     auto download = std::make_shared<Download>();
-    co_await FetchWithRetry(http, log, url, download);
+    co_await FetchWithRetry(http, log, url,
+                            self.IsTrustedFile(url) ? HttpOrigin::Trusted : HttpOrigin::Outside, download);
     if (!download->bytes.ok()) {
         if (callback) callback(nullptr);
         co_return;
@@ -107,7 +110,8 @@ Task LoadPictureToLocalTask(PictureCache self, HttpClient* http, Log* log, std::
     std::error_code ec;
     if (std::filesystem::exists(path.value(), ec)) co_return;
     auto download = std::make_shared<Download>();
-    co_await FetchWithRetry(http, log, url, download);
+    co_await FetchWithRetry(http, log, url,
+                            self.IsTrustedFile(url) ? HttpOrigin::Trusted : HttpOrigin::Outside, download);
     if (!download->bytes.ok()) co_return;
     const std::vector<std::uint8_t>& bytes = download->bytes.value();
     if (PictureCodec::Detect(bytes) == PictureCodec::Format::Unknown) {
@@ -134,6 +138,14 @@ Task PictureCache::LoadPicture(std::string url, std::string folder, std::string 
 
 Task PictureCache::LoadPictureToLocal(std::string url, std::string folder, std::string fileName) const {
     return LoadPictureToLocalTask(*this, _http, _log, std::move(url), std::move(folder), std::move(fileName));
+}
+
+bool PictureCache::IsTrustedFile(std::string_view url) const {
+    const std::string& base = *_trustedFiles;
+    if (base.empty() || Url::Scheme(url) != "file" || url.substr(0, base.size()) != base) return false;
+    // No way back up out of the catalogue's folder.
+    return url.find("/../") == std::string_view::npos && url.find("/./") == std::string_view::npos &&
+           !url.ends_with("/..");
 }
 
 bool PictureCache::IsPlainName(std::string_view name) {

@@ -79,6 +79,12 @@ public:
     static std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> picture);
     static std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> picture, int width, int height);
 
+    // File addresses under this one may be fetched (pictures of a catalogue read from the disk);
+    // any other file address is refused. Shared by every copy of this cache.
+    void TrustFilesUnder(std::string base) const { *_trustedFiles = std::move(base); }
+    // Whether a file address is one of those.
+    bool IsTrustedFile(std::string_view url) const;
+
     // The names the cache accepts as a folder or file name.
     static bool IsPlainName(std::string_view name);
     // The pause before attempt number `attempt` (2 for the first repeat).
@@ -90,6 +96,7 @@ public:
     std::shared_ptr<Texture> DecodeForCache(std::span<const std::uint8_t> bytes, std::string_view what) const;
 
 private:
+    std::shared_ptr<std::string> _trustedFiles = std::make_shared<std::string>();
     HttpClient* _http;
     DataDir* _dataDir;
     Log* _log;

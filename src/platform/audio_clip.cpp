@@ -5,9 +5,8 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "platform/file_reader.h"
 #include "platform/log.h"
 
 namespace pf {
@@ -98,13 +97,27 @@ std::shared_ptr<AudioClip> AudioClip::MakeSilent(std::string name) {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
     std::string name = std::filesystem::path(path).stem().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log.Warning("Sound " + path + " not found; it stays silent");
+    auto bytes = FileReader::Read(path);
+    if (!bytes) {
+        log.Warning("Sound " + path + " not found (" + bytes.error() + "); it stays silent");
         return MakeSilent(name);
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromBytes(name, std::move(bytes), log);
+    auto clip = FromBytes(name, std::move(bytes).value(), log);
+    if (!clip->IsSilent()) {
+        std::vector<std::uint8_t>().swap(clip->_bytes);
+        clip->_path = path;
+    }
+    return clip;
+}
+
+const std::vector<std::uint8_t>& AudioClip::Bytes() const {
+    if (!_path.empty()) {
+        // Read again when first played; a file gone since then leaves the clip silent.
+        auto bytes = FileReader::Read(_path);
+        if (bytes) _bytes = std::move(bytes).value();
+        _path.clear();
+    }
+    return _bytes;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string name, std::vector<std::uint8_t> bytes, Log& log) {

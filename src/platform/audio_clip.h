@@ -10,7 +10,9 @@ namespace pf {
 class Log;
 
 // A sound: the bytes of a WAV or OGG file and its name (what logs and recordings show). A file
-// that is missing or cannot be read as sound gives a silent clip, so the game plays on.
+// that is missing or cannot be read as sound gives a silent clip, so the game plays on. A clip
+// loaded from a file is checked at once but keeps its bytes only from its first play on: most
+// sounds of a run (and all of a headless one) are never played.
 class AudioClip {
 public:
     enum class Format { Silent, Wav, Ogg };
@@ -27,7 +29,8 @@ public:
     bool IsSilent() const { return _format == Format::Silent; }
     // Seconds; 0 when the file does not say.
     float Length() const { return _length; }
-    const std::vector<std::uint8_t>& Bytes() const { return _bytes; }
+    // Read from the file on first use for a loaded clip (empty if the file went away since).
+    const std::vector<std::uint8_t>& Bytes() const;
     // Unique for the run, so caches can tell clips apart even when one is freed and another
     // takes its address.
     std::uint64_t Id() const { return _id; }
@@ -37,7 +40,8 @@ private:
 
     std::string _name;
     Format _format;
-    std::vector<std::uint8_t> _bytes;
+    mutable std::vector<std::uint8_t> _bytes;
+    mutable std::string _path;  // of a loaded clip whose bytes are not read yet
     float _length;
     std::uint64_t _id;
 };

@@ -23,6 +23,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled || _destroyed) return;
     _enabled = enabled;
+    Tree().SceneChanged();
     if (!_awoken || !_owner->ActiveInHierarchy()) return;
     if (enabled) {
         Tree().CallEnable(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/task.h"
@@ -9,6 +11,21 @@ namespace pf {
 class GameObject;
 class Engine;
 class SceneTree;
+
+// The kinds of component the engine's frame work looks for, one bit each, so that finding them
+// takes no cast. A class of a kind says so in its constructor and names itself KindBase.
+enum class ComponentKind : std::uint16_t {
+    RectTransform = 1 << 0,
+    Graphic = 1 << 1,
+    CanvasGroup = 1 << 2,
+    RectMask = 1 << 3,
+    LayoutGroup = 1 << 4,
+    ContentSizeFitter = 1 << 5,
+    PointerHandler = 1 << 6,
+    Canvas = 1 << 7,
+    Selectable = 1 << 8,
+    ScrollRect = 1 << 9,
+};
 
 // Behaviour attached to a GameObject. The engine calls the steps in this order: Awake when the
 // component first finds its object active, OnEnable, Start before its first Update, then every
@@ -31,8 +48,13 @@ public:
     TaskHandle StartTask(Task task);
     void StopAllTasks();
 
+    // The kinds this component is (its class's and its bases').
+    std::uint16_t Kinds() const { return _kinds; }
+    bool Is(ComponentKind kind) const { return (_kinds & static_cast<std::uint16_t>(kind)) != 0; }
+
 protected:
     Component() = default;
+    void AddKind(ComponentKind kind) { _kinds |= static_cast<std::uint16_t>(kind); }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -50,6 +72,7 @@ private:
     friend class SceneTree;
 
     GameObject* _owner = nullptr;
+    std::uint16_t _kinds = 0;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

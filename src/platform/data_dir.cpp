@@ -1,21 +1,24 @@
 #include "platform/data_dir.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
+
+#include "platform/file_reader.h"
 
 namespace pf {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int TempAttempts = 64;
 
 std::optional<std::string> BadPart(std::string_view part) {
     if (part.empty()) return "an empty name";
@@ -60,6 +63,20 @@ Result<fs::path> DataDir::DefaultRoot(std::string_view explicitDir, const char* 
         "no data directory: neither XDG_DATA_HOME nor HOME is an absolute path; pass --data-dir DIR");
 }
 
+Result<void> DataDir::CheckGiven(std::string_view dir) {
+    if (dir.empty()) return Result<void>::Error("the data directory is an empty name");
+    if (dir.find('\0') != std::string_view::npos)
+        return Result<void>::Error("the data directory holds a NUL character");
+    struct stat info {};
+    const std::string path(dir);
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode)) return Result<void>::Error(path + " is not a folder");
+        return Result<void>::Ok();
+    }
+    if (errno == ENOENT) return Result<void>::Ok();
+    return Result<void>::Error("cannot use " + path + ": " + std::strerror(errno));
+}
+
 Result<fs::path> DataDir::DefaultRoot(std::string_view explicitDir) {
     return DefaultRoot(explicitDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
@@ -80,11 +97,7 @@ Result<std::vector<std::uint8_t>> DataDir::ReadBytes(std::string_view path) cons
     using R = Result<std::vector<std::uint8_t>>;
     auto full = FullPath(path);
     if (!full.ok()) return R::Error(full.error());
-    std::ifstream in(full.value(), std::ios::binary);
-    if (!in) return R::Error("cannot read " + full.value().string() + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (in.bad()) return R::Error("cannot read " + full.value().string());
-    return R::Ok(std::move(bytes));
+    return FileReader::Read(full.value());
 }
 
 Result<std::string> DataDir::ReadText(std::string_view path) const {
@@ -103,10 +116,17 @@ Result<void> DataDir::WriteBytes(std::string_view path, std::span<const std::uin
         return Result<void>::Error("cannot create " + target.parent_path().string() + ": " + ec.message());
 
     // Written beside the target and renamed over it: rename is atomic within a folder.
+    // O_EXCL | O_NOFOLLOW: a file or link planted under the temporary name is never written
+    // through; another name is tried instead.
     static std::atomic<unsigned> counter{0};
-    fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
-                                            std::to_string(getpid()) + "-" + std::to_string(counter++));
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < TempAttempts && fd < 0; ++attempt) {
+        temp = target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(getpid()) +
+                                       "-" + std::to_string(counter++));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return Result<void>::Error("cannot write " + temp.string() + ": " + std::strerror(errno));
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -150,15 +170,13 @@ Result<void> DataDir::CreateFolder(std::string_view path) {
 
 Result<std::string> DataDir::ResolveInside(std::string_view folder, std::string_view file) {
     using R = Result<std::string>;
-    if (!folder.empty()) {
-        if (auto bad = BadRelativePath(folder))
-            return R::Error("refused the folder \"" + Printable(folder) + "\": " + *bad);
-    }
+    if (auto bad = BadRelativePath(folder))
+        return R::Error("refused the folder \"" + Printable(folder) + "\": " + *bad);
     if (file.find('/') != std::string_view::npos)
         return R::Error("refused the file name \"" + Printable(file) + "\": a slash");
     if (auto bad = BadPart(file))
         return R::Error("refused the file name \"" + Printable(file) + "\": " + *bad);
-    return R::Ok(folder.empty() ? std::string(file) : std::string(folder) + "/" + std::string(file));
+    return R::Ok(std::string(folder) + "/" + std::string(file));
 }
 
 }  // namespace pf

@@ -21,6 +21,9 @@ public:
     // Environment values are passed in so that tests can try them.
     static Result<std::filesystem::path> DefaultRoot(std::string_view explicitDir, const char* xdgDataHome,
                                                      const char* home);
+    // A folder named on the command line: refused when empty or when it, or a folder on its way,
+    // is something other than a folder. A missing folder is fine (it is created).
+    static Result<void> CheckGiven(std::string_view dir);
     // The same, read from this process's environment.
     static Result<std::filesystem::path> DefaultRoot(std::string_view explicitDir = {});
 
@@ -38,8 +41,8 @@ public:
     Result<std::filesystem::path> FullPath(std::string_view path) const;
 
     // folder + "/" + file, for names that come from outside (a catalogue names packs and files).
-    // The folder may have several parts; the file is a single one. Refused: an absolute path, an
-    // empty part, ".", "..", a NUL, a slash inside the file name.
+    // The folder may have several parts; the file is a single one. Refused: an empty or absolute
+    // folder, an empty part, ".", "..", a NUL, a slash inside the file name.
     static Result<std::string> ResolveInside(std::string_view folder, std::string_view file);
 
 private:

@@ -1,13 +1,17 @@
 #include "platform/engine.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/http_client.h"
 #include "platform/pref_store.h"
+#include "platform/texture.h"
 #include "platform/window.h"
 
 namespace pf {
@@ -105,29 +109,69 @@ bool Engine::Screenshot(const std::string& path) {
     return _renderer->SavePng(path);
 }
 
+bool Engine::LooksAsShown() const {
+    if (!_showsFrame || _screenWidth != _shownWidth || _screenHeight != _shownHeight ||
+        !(_renderer->ClearColor() == _shownClear) || _camera.Scale() != _shownCamera.Scale() ||
+        _camera.Offset() != _shownCamera.Offset())
+        return false;
+    const auto& quads = _drawList.Quads();
+    if (quads.size() != _shown.size()) return false;
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const DrawQuad& a = quads[i];
+        const DrawQuad& b = _shown[i];
+        if (a.texture != b.texture || !(a.source == b.source) || a.corners != b.corners ||
+            !(a.color == b.color))
+            return false;
+        // Changed pixels, or a new texture where a freed one was.
+        if (a.texture && (!a.texture->GpuHandle() || a.texture->GpuVersion() != a.texture->Version()))
+            return false;
+    }
+    return true;
+}
+
 void Engine::DrawFrame(bool force) {
     if (!_renderer) return;
     if (!_window && !_options.drawHeadless && !force) return;
+    if (_window) {
+        if (!force && LooksAsShown()) return;
+        _shown = _drawList.Quads();
+        _showsFrame = true;
+        _shownCamera = _camera;
+        _shownClear = _renderer->ClearColor();
+        _shownWidth = _screenWidth;
+        _shownHeight = _screenHeight;
+    }
     if (_renderer->IsOffscreen() &&
         (_renderer->OutputWidth() != _screenWidth || _renderer->OutputHeight() != _screenHeight))
         _renderer->Resize(_screenWidth, _screenHeight);
     _renderer->Draw(_drawList, _camera);
     _drawnThisStep = true;
+    ++_framesDrawn;
+}
+
+bool Engine::Busy() const {
+    return _keepAwake || _drawnThisStep || !_input.Quiet() || _tweens.RunningCount() > 0 ||
+           _tasks.NeedsFrames() || (_http && _http->Pending() > 0) || _options.fixedStep > 0 ||
+           !_pendingScreenshots.empty();
 }
 
 void Engine::Step() {
     _inStep = true;
     _drawnThisStep = false;
     _drawPhaseDone = false;
+    _keepAwake = false;
     if (_window) {
         // A frame drawn by a caller that steps by hand has not been shown yet.
         if (_renderer->HasFrame()) _renderer->Present();
-        _window->PollEvents(_input);
+        // Uncovered or resized, the window must be drawn again whatever changed.
+        if (_window->PollEvents(_input)) _showsFrame = false;
     }
     _time.BeginFrame();
     _input.BeginFrame();
     if (_http) _http->Poll();
     if (_input.QuitRequested()) _quitRequested = true;
+    // F11 is the desktop's full-screen key in every scene.
+    if (_window && _input.KeyPressed(Key::F11)) _window->SetFullscreen(!_window->IsFullscreen());
     int w = 0, h = 0;
     if (_input.Resized(w, h)) SetScreenSize(w, h);
     if (bool focused = true; _input.FocusChanged(focused)) applicationPause.Invoke(!focused);
@@ -157,13 +201,38 @@ void Engine::Step() {
 void Engine::Run() {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
+    std::ofstream frameLog;
+    if (!_options.frameLog.empty()) {
+        frameLog.open(_options.frameLog, std::ios::trunc);
+        if (!frameLog) _log.Warning("Cannot write the frame log " + _options.frameLog);
+    }
     while (!_quitRequested) {
+        const auto started = Clock::now();
         Step();
-        if (!_window) continue;
-        _renderer->Present();
+        if (_window && _drawnThisStep) _renderer->Present();
+        if (frameLog) {
+            char line[64];
+            const RenderStats& stats = _renderer->LastStats();
+            const double screen = std::max(1.0, static_cast<double>(_screenWidth) * _screenHeight);
+            std::snprintf(line, sizeof line, "%lld %.3f %d %.3f %.3f\n", _time.FrameCount(),
+                          std::chrono::duration<double, std::milli>(Clock::now() - started).count(),
+                          _drawnThisStep ? 1 : 0, _drawnThisStep ? stats.blendedPixels / screen : 0.0,
+                          _drawnThisStep ? stats.opaquePixels / screen : 0.0);
+            frameLog << line << std::flush;
+        }
+        if (!_window || _quitRequested) continue;
         double period = _options.fixedStep > 0 ? _options.fixedStep
                         : _targetFrameRate > 0 ? 1.0 / _targetFrameRate
                                                : 0;
+        if (!Busy()) {
+            // Nothing moves: sleep until input arrives or the next timed wait ends. The game's
+            // clocks take the whole sleep on the next frame, its frame step stays a short one.
+            const double wake = std::min(_tasks.SecondsToNextWake(), 1.0);
+            _window->WaitForEvent(static_cast<int>(std::ceil(wake * 1000)));
+            _time.ResumeAfterIdle(period > 0 ? static_cast<float>(period) : 1.0f / 60.0f);
+            next = Clock::now();
+            continue;
+        }
         if (period <= 0) continue;
         next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
         auto now = Clock::now();

@@ -42,6 +42,10 @@ struct EngineOptions {
     // Headless frames are drawn every frame by default; without it a frame is drawn only when a
     // screenshot asks for it, which saves the software renderer's time in long scripted runs.
     bool drawHeadless = true;
+    // Run writes one line per frame to this file: the frame's number, the milliseconds its step
+    // and presentation took (what a player feels as a frozen frame), 1 if it was drawn, else 0,
+    // and the areas drawn with and without blending, in screens. Empty: no log.
+    std::string frameLog;
 
     // No window, 1/60 s a frame, nothing on standard error, frames drawn only for screenshots
     // unless draw is set: what checks, scripts and benchmarks run with.
@@ -124,16 +128,28 @@ public:
     Event<> render;
 
     void Step();  // one frame
-    // Steps until quit. In a window it presents each frame and keeps to the target frame rate
-    // (or to the fixed step, so a fixed-step game still runs at real speed); headless it runs
-    // flat out.
+    // Steps until quit. In a window it keeps to the target frame rate (or to the fixed step, so a
+    // fixed-step game still runs at real speed) while anything moves, and presents only frames
+    // that look different; when nothing moves it sleeps until the next input or the next task's
+    // time wait ends. Headless it runs flat out.
     void Run();
+    // Asks Run for frames at the full rate for now, for work that changes nothing drawn; a
+    // changed picture, a running tween, a task waiting for a frame, input and a held pointer
+    // keep it awake by themselves.
+    void KeepAwake() { _keepAwake = true; }
+    // Frames a window has drawn; the ones that would look the same as the shown one are skipped.
+    long long FramesDrawn() const { return _framesDrawn; }
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
 private:
-    // Headless frames are drawn only when drawHeadless is set or force asks for it.
+    // Headless frames are drawn only when drawHeadless is set or force asks for it; a window's
+    // frame only when it differs from the one shown, unless forced.
     void DrawFrame(bool force = false);
+    // Whether this frame's draw list would draw what the window already shows.
+    bool LooksAsShown() const;
+    // Whether the next frame may do something: otherwise Run can sleep.
+    bool Busy() const;
 
     EngineOptions _options;
     Log _log;
@@ -161,6 +177,14 @@ private:
     int _screenWidth;
     int _screenHeight;
     bool _quitRequested = false;
+    bool _keepAwake = false;
+    long long _framesDrawn = 0;
+    // What the window shows, to skip frames that would look the same.
+    std::vector<DrawQuad> _shown;
+    bool _showsFrame = false;
+    Camera _shownCamera;
+    Color _shownClear;
+    int _shownWidth = 0, _shownHeight = 0;
 };
 
 }  // namespace pf

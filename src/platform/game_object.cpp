@@ -93,6 +93,7 @@ const GameObject::Affine& GameObject::WorldMatrix() const {
 
 void GameObject::MarkWorldDirty() {
     ++_transformVersion;
+    _tree->SceneChanged();
     if (_worldDirty) {
         // A clean descendant implies clean ancestors, so a dirty node's subtree is dirty already.
         return;
@@ -169,6 +170,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Vec3 worldPos = Position();
     float worldRot = WorldRotationZ();
     Vec3 worldScale = LossyScale();
+    GameObject* oldParent = _parent;
 
     if (_parent) {
         std::erase(_parent->_children, this);
@@ -192,6 +194,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     _worldDirty = false;  // force the walk below
     MarkWorldDirty();
     RefreshActiveInHierarchy();
+    _tree->RectsChanged();
+    _tree->ChildrenChanged(oldParent);
+    _tree->ChildrenChanged(_parent);
 }
 
 int GameObject::SiblingIndex() const {
@@ -204,11 +209,13 @@ void GameObject::SetSiblingIndex(int index) {
     auto& list = _parent ? _parent->_children : _tree->_roots;
     auto it = std::find(list.begin(), list.end(), this);
     if (it == list.end()) return;
+    const auto old = static_cast<int>(it - list.begin());
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
     ++_transformVersion;
     if (_parent) ++_parent->_transformVersion;
+    if (index != old) _tree->ChildrenChanged(_parent);
 }
 
 void GameObject::SetAsLastSibling() {
@@ -234,6 +241,7 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active || _destroyed) return;
     _activeSelf = active;
     RefreshActiveInHierarchy();
+    _tree->ChildrenChanged(_parent);
 }
 
 void GameObject::RefreshActiveInHierarchy() {
@@ -257,12 +265,16 @@ void GameObject::RefreshActiveInHierarchy() {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_owner = this;
+    _kinds |= c->Kinds();
     _components.push_back(std::move(component));
+    // A new rectangle changes what its children are anchored in.
+    if (c->Is(ComponentKind::RectTransform)) _tree->RectsChanged();
     _tree->Register(c);
 }
 
-bool GameObject::IsComponentDead(const Component* c) {
-    return c->_destroyed;
+void GameObject::RefreshKinds() {
+    _kinds = 0;
+    for (auto& c : _components) _kinds |= c->Kinds();
 }
 
 }  // namespace pf

@@ -1,19 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/object.h"
 #include "platform/vec3.h"
 
 namespace pf {
 
-class Component;
 class SceneTree;
 class Engine;
+
+// A component class whose kind (or a base's) the engine tracks: T::KindBase names that class.
+template <class T>
+concept KindedComponent = requires {
+    typename T::KindBase;
+};
 
 // A node of the scene: name, activity, parent and ordered children, a 2D transform (with z carried
 // along), and its components. Created and destroyed only through SceneTree.
@@ -75,10 +83,27 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDead(c.get())) return t;
-        return nullptr;
+        if constexpr (KindedComponent<T>) {
+            // The kind bit says what the class is, so no cast needs to look at type names.
+            constexpr auto bit = static_cast<std::uint16_t>(T::KindBase::Kind);
+            if (!(_kinds & bit)) return nullptr;
+            for (auto& c : _components) {
+                if (!(c->Kinds() & bit) || c->IsDestroyed()) continue;
+                if constexpr (std::is_same_v<typename T::KindBase, T>)
+                    return static_cast<T*>(c.get());
+                else if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
+            }
+            return nullptr;
+        } else {
+            for (auto& c : _components)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+            return nullptr;
+        }
     }
+    // Whether a live component of this kind may be here (a destroyed one counts until the end of
+    // its frame); a quick test before looking.
+    bool MayHave(ComponentKind kind) const { return (_kinds & static_cast<std::uint16_t>(kind)) != 0; }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return nullptr;
@@ -91,7 +116,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentDead(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
         for (auto* child : _children) child->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>
@@ -119,7 +144,7 @@ private:
     };
 
     void Attach(std::unique_ptr<Component> component);
-    static bool IsComponentDead(const Component* c);
+    void RefreshKinds();
     const Affine& WorldMatrix() const;
     Affine LocalMatrix() const;
     void MarkWorldDirty();
@@ -130,6 +155,7 @@ private:
     GameObject* _parent = nullptr;
     std::vector<GameObject*> _children;
     std::vector<std::unique_ptr<Component>> _components;
+    std::uint16_t _kinds = 0;  // every kind among the components
     Vec3 _localPosition;
     Vec3 _localEuler;
     Vec3 _localScale{1, 1, 1};

@@ -26,8 +26,47 @@ std::string SchemeOf(const std::string& url) {
     return scheme;
 }
 
-bool Fetchable(const std::string& scheme) {
-    return scheme == "http" || scheme == "https" || scheme == "file";
+bool Fetchable(const std::string& scheme, HttpOrigin origin) {
+    return scheme == "http" || scheme == "https" || (scheme == "file" && origin == HttpOrigin::Trusted);
+}
+
+// One curl setting that a rule rests on: a setting curl does not take fails the request.
+template <class T>
+bool Set(CURL* e, CURLoption option, T value, const char* name, std::string& failed) {
+    if (!failed.empty()) return false;
+    CURLcode code = curl_easy_setopt(e, option, value);
+    if (code == CURLE_OK) return true;
+    failed = std::string(name) + ": " + curl_easy_strerror(code);
+    return false;
+}
+
+// The rules of every request, whatever its method: which protocols it and its redirects may
+// use, and the limits on time and size. Empty on success, else the setting that failed.
+std::string SetSafetyOptions(CURL* e, const std::string& url, HttpOrigin origin, const HttpOptions& options) {
+    std::string failed;
+    const std::string scheme = SchemeOf(url);
+    const bool file = scheme == "file";
+    Set(e, CURLOPT_PROTOCOLS_STR, origin == HttpOrigin::Trusted ? "http,https,file" : "http,https",
+        "CURLOPT_PROTOCOLS_STR", failed);
+    // A server must not be able to send us to a local file, nor from https down to http.
+    Set(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https",
+        "CURLOPT_REDIR_PROTOCOLS_STR", failed);
+    Set(e, CURLOPT_FOLLOWLOCATION, file ? 0L : 1L, "CURLOPT_FOLLOWLOCATION", failed);
+    Set(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects), "CURLOPT_MAXREDIRS", failed);
+    Set(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()),
+        "CURLOPT_CONNECTTIMEOUT_MS", failed);
+    Set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()), "CURLOPT_TIMEOUT_MS", failed);
+    Set(e, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond, "CURLOPT_LOW_SPEED_LIMIT", failed);
+    Set(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()), "CURLOPT_LOW_SPEED_TIME",
+        failed);
+    // Refuses at once when the length is announced; the body callback covers the rest.
+    Set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes),
+        "CURLOPT_MAXFILESIZE_LARGE", failed);
+    Set(e, CURLOPT_SSL_VERIFYPEER, 1L, "CURLOPT_SSL_VERIFYPEER", failed);
+    Set(e, CURLOPT_SSL_VERIFYHOST, 2L, "CURLOPT_SSL_VERIFYHOST", failed);
+    if (!options.caFile.empty()) Set(e, CURLOPT_CAINFO, options.caFile.c_str(), "CURLOPT_CAINFO", failed);
+    Set(e, CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL", failed);
+    return failed;
 }
 
 }  // namespace
@@ -74,6 +113,12 @@ public:
     }
 
 private:
+    struct Incoming {
+        RequestId id;
+        std::string url;
+        HttpRequestOptions request;
+    };
+
     struct Transfer {
         RequestId id = 0;
         std::string url;
@@ -84,11 +129,6 @@ private:
         bool anyStatus = false;
         std::unordered_map<std::string, std::string> headers;
         std::array<char, CURL_ERROR_SIZE> error{};
-    };
-    struct Incoming {
-        RequestId id;
-        std::string url;
-        HttpRequestOptions request;
     };
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -125,38 +165,44 @@ private:
         return bytes;
     }
 
-    void Start(Incoming in) {
+    void Start(const Incoming& request) {
         auto t = std::make_unique<Transfer>();
-        t->id = in.id;
-        t->url = std::move(in.url);
-        t->cap = in.request.maxBodyBytes ? std::min(in.request.maxBodyBytes, _options.maxBodyBytes)
-                                         : _options.maxBodyBytes;
-        t->anyStatus = in.request.anyStatus;
+        t->id = request.id;
+        t->url = request.url;
+        t->cap = request.request.maxBodyBytes ? std::min(request.request.maxBodyBytes, _options.maxBodyBytes)
+                                              : _options.maxBodyBytes;
+        t->anyStatus = request.request.anyStatus;
         CURL* e = curl_easy_init();
+        if (!e) {
+            Refuse(request.id, "GET " + t->url + " refused: curl cannot start a transfer");
+            return;
+        }
         t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error.data());
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Worker::OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        // A server must not be able to send us to a local file.
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(_options.maxRedirects));
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_options.connectTimeout.count()));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(_options.totalTimeout.count()));
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, _options.lowSpeedBytesPerSecond);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_options.lowSpeedTime.count()));
-        // Refuses at once when the length is announced; OnBody covers the rest.
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap));
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Pieceful/" PIECEFUL_VERSION);
-        curl_multi_add_handle(_multi, e);
+        std::string failed = SetSafetyOptions(e, t->url, request.request.origin, _options);
+        // This request's own body limit, when it has a smaller one.
+        Set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap), "CURLOPT_MAXFILESIZE_LARGE",
+            failed);
+        Set(e, CURLOPT_URL, t->url.c_str(), "CURLOPT_URL", failed);
+        Set(e, CURLOPT_PRIVATE, t.get(), "CURLOPT_PRIVATE", failed);
+        Set(e, CURLOPT_ERRORBUFFER, t->error.data(), "CURLOPT_ERRORBUFFER", failed);
+        Set(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody, "CURLOPT_WRITEFUNCTION", failed);
+        Set(e, CURLOPT_WRITEDATA, t.get(), "CURLOPT_WRITEDATA", failed);
+        Set(e, CURLOPT_HEADERFUNCTION, &Worker::OnHeader, "CURLOPT_HEADERFUNCTION", failed);
+        Set(e, CURLOPT_HEADERDATA, t.get(), "CURLOPT_HEADERDATA", failed);
+        Set(e, CURLOPT_ACCEPT_ENCODING, "", "CURLOPT_ACCEPT_ENCODING", failed);
+        Set(e, CURLOPT_USERAGENT, "Pieceful/" PIECEFUL_VERSION, "CURLOPT_USERAGENT", failed);
+        if (failed.empty() && curl_multi_add_handle(_multi, e) != CURLM_OK) failed = "curl_multi_add_handle";
+        if (!failed.empty()) {
+            curl_easy_cleanup(e);
+            Refuse(request.id, "GET " + t->url + " refused: curl did not take " + failed);
+            return;
+        }
         _active.push_back(std::move(t));
+    }
+
+    void Refuse(RequestId id, std::string why) {
+        std::lock_guard lock(_mutex);
+        _done.emplace_back(id, Result<HttpResponse>::Error(std::move(why)));
     }
 
     void Drop(Transfer& t) {
@@ -202,7 +248,7 @@ private:
                 incoming.swap(_incoming);
                 cancelled.swap(_cancelled);
             }
-            for (auto& in : incoming) Start(std::move(in));
+            for (const Incoming& request : incoming) Start(request);
             for (RequestId id : cancelled) {
                 auto it = std::find_if(_active.begin(), _active.end(), [id](auto& t) { return t->id == id; });
                 if (it == _active.end()) continue;
@@ -247,12 +293,21 @@ HttpClient::HttpClient(HttpOptions options)
 
 HttpClient::~HttpClient() = default;
 
+HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpOrigin origin) {
+    HttpRequestOptions request;
+    request.origin = origin;
+    return Get(url, std::move(onDone), request);
+}
+
 HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpRequestOptions request) {
+    const HttpOrigin origin = request.origin;
     RequestId id = ++_nextId;
     _callbacks.emplace(id, std::move(onDone));
     std::string scheme = SchemeOf(url);
-    if (!Fetchable(scheme)) {
-        std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
+    if (!Fetchable(scheme, origin)) {
+        std::string why = scheme.empty()     ? "not an address"
+                          : scheme == "file" ? "a file address from outside data"
+                                             : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: " + why));
     } else if (_forcedNetwork == false && scheme != "file") {
         _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " failed: the network is off"));
@@ -260,6 +315,14 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, H
         _worker->Add(id, url, request);
     }
     return id;
+}
+
+HttpClient::RequestId HttpClient::GetText(const std::string& url,
+                                          std::function<void(Result<std::string>)> onDone,
+                                          HttpOrigin origin) {
+    HttpRequestOptions request;
+    request.origin = origin;
+    return GetText(url, std::move(onDone), request);
 }
 
 HttpClient::RequestId HttpClient::GetText(const std::string& url,
@@ -272,6 +335,14 @@ HttpClient::RequestId HttpClient::GetText(const std::string& url,
                           : Result<std::string>::Error(r.error()));
         },
         request);
+}
+
+HttpClient::RequestId HttpClient::GetBytes(const std::string& url,
+                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
+                                           HttpOrigin origin) {
+    HttpRequestOptions request;
+    request.origin = origin;
+    return GetBytes(url, std::move(onDone), request);
 }
 
 HttpClient::RequestId HttpClient::GetBytes(const std::string& url,

@@ -23,6 +23,15 @@ struct HttpOptions {
     int maxRedirects = 5;
     // A larger body is refused while it arrives, whatever the server announced.
     std::size_t maxBodyBytes = 64u * 1024 * 1024;
+    // Certificates to trust instead of the system's (a test server's own); empty: the system's.
+    std::string caFile;
+};
+
+// Where an address comes from decides what it may reach: a document fetched over the network
+// must never make the game read a local file.
+enum class HttpOrigin {
+    Outside,  // from fetched data (catalogue picture addresses): http and https only
+    Trusted,  // from the settings or the built-in defaults: file addresses too
 };
 
 // What one request may differ in from the client's options.
@@ -30,6 +39,7 @@ struct HttpRequestOptions {
     std::size_t maxBodyBytes = 0;  // 0: the client's limit; a larger value is capped to it
     // Deliver any completed answer (4xx, 5xx too) as a response, so the caller reads the status.
     bool anyStatus = false;
+    HttpOrigin origin = HttpOrigin::Outside;
 };
 
 struct HttpResponse {
@@ -43,10 +53,12 @@ struct HttpResponse {
 };
 
 // HTTP GET that never holds up a frame: transfers run on a worker thread and each completion is
-// handed to its callback on the main thread, inside Poll (called once per frame). Only http,
-// https and file addresses are fetched; redirects may lead to http and https only. A non-2xx
-// status is a failure that names the status. Callbacks of requests still running when the
-// client is destroyed are never called.
+// handed to its callback on the main thread, inside Poll (called once per frame). Only http and
+// https addresses are fetched, and file addresses of Trusted origin; redirects may lead to http
+// and https only, and from https to https only. Every curl setting that carries one of these
+// rules or a limit is checked: one that does not take refuses the request. A non-2xx status is
+// a failure that names the status. Callbacks of requests still running when the client is
+// destroyed are never called.
 class HttpClient {
 public:
     using RequestId = std::uint64_t;
@@ -57,21 +69,27 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    RequestId Get(const std::string& url, Callback onDone, HttpRequestOptions request = {});
+    RequestId Get(const std::string& url, Callback onDone, HttpOrigin origin = HttpOrigin::Outside);
     RequestId GetText(const std::string& url, std::function<void(Result<std::string>)> onDone,
-                      HttpRequestOptions request = {});
+                      HttpOrigin origin = HttpOrigin::Outside);
     RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
-                       HttpRequestOptions request = {});
+                       HttpOrigin origin = HttpOrigin::Outside);
+    // The same with a body limit or any-status answers of their own.
+    RequestId Get(const std::string& url, Callback onDone, HttpRequestOptions request);
+    RequestId GetText(const std::string& url, std::function<void(Result<std::string>)> onDone,
+                      HttpRequestOptions request);
+    RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
+                       HttpRequestOptions request);
 
     // The callback will not be called. False when the request already completed or is unknown.
     bool Cancel(RequestId id);
     // Delivers the completions that arrived since the last call.
     void Poll();
+    // Requests whose callback has not run yet.
+    std::size_t Pending() const { return _callbacks.size(); }
     // Expires when the client is destroyed: whoever may outlive it (a task frame destroyed after
     // the engine's client) checks it before cancelling.
     std::weak_ptr<const void> Lifetime() const { return _lifetime; }
-    // Requests whose callback has not run yet.
-    std::size_t Pending() const { return _callbacks.size(); }
 
     // The network as the game sees it. By default the device's own reachability; forced off, no
     // http or https request reaches the network (file addresses still work); forced on, the

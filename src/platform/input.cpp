@@ -8,6 +8,7 @@ void Input::BeginFrame() {
     _down = false;
     _up = false;
     _back = false;
+    _keys.clear();
     _wheel = {};
     _focusChanged = false;
     _resized = false;
@@ -24,6 +25,7 @@ void Input::BeginFrame() {
 
     auto queue = std::move(_queue);
     _queue.clear();
+    _eventsThisFrame = !queue.empty();
     for (std::size_t i = 0; i < queue.size(); ++i) {
         const auto& e = queue[i];
         switch (e.kind) {
@@ -67,6 +69,9 @@ void Input::BeginFrame() {
                 break;
             case InputEvent::Kind::BackKey:
                 _back = true;
+                break;
+            case InputEvent::Kind::Key:
+                if (e.key != Key::None) _keys.push_back(e.key);
                 break;
             case InputEvent::Kind::Wheel:
                 _wheel += e.position;

@@ -29,6 +29,12 @@ public:
     const Touch& GetTouch(int index) const { return _touches[static_cast<std::size_t>(index)]; }
 
     bool BackPressed() const { return _back; }
+    // The key went down this frame.
+    bool KeyPressed(Key key) const {
+        for (Key k : _keys)
+            if (k == key) return true;
+        return false;
+    }
     // Mouse-wheel movement this frame.
     Vec2 WheelDelta() const { return _wheel; }
     // Set on a frame in which the window gained or lost the focus.
@@ -45,6 +51,10 @@ public:
     }
 
     void BeginFrame();
+    // Nothing arrived for this frame, nothing waits for the next and no pointer is held.
+    bool Quiet() const {
+        return !_eventsThisFrame && _queue.empty() && !_held && !_pendingUp && _touches.empty();
+    }
 
 private:
     std::vector<InputEvent> _queue;
@@ -54,11 +64,13 @@ private:
     std::vector<Touch> _touches;
     std::vector<long long> _endedTouches;
     bool _back = false;
+    std::vector<Key> _keys;
     Vec2 _wheel;
     bool _focusChanged = false;
     bool _focused = true;
     bool _quit = false;
     bool _resized = false;
+    bool _eventsThisFrame = false;
     int _resizeW = 0, _resizeH = 0;
 };
 

@@ -4,6 +4,9 @@
 
 namespace pf {
 
+// The keys the game reads besides the back key (Escape).
+enum class Key { None, Plus, Minus, Space, E, F11 };
+
 // One input event, from SDL or injected by tests and the script driver. Positions are screen
 // pixels with the origin at the bottom-left corner and y upwards.
 struct InputEvent {
@@ -19,6 +22,7 @@ struct InputEvent {
         Resize,
         Wheel,  // position holds the wheel's movement (y up = away from the player)
         Focus,  // focused: the window gained (true) or lost (false) the focus
+        Key,    // key went down (repeats are not sent)
     };
     Kind kind = Kind::PointerMove;
     Vec2 position;
@@ -26,6 +30,7 @@ struct InputEvent {
     int width = 0;  // Resize
     int height = 0;
     bool focused = true;  // Focus
+    Key key = Key::None;  // Key
 };
 
 }  // namespace pf

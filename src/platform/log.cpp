@@ -1,9 +1,28 @@
 #include "platform/log.h"
 
+#include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
 namespace pf {
+
+namespace {
+
+// "Saved progress names tile 17 twice" and "... tile 4 twice" are one kind.
+std::string KindOf(LogLevel level, std::string_view text) {
+    std::string kind(1, static_cast<char>('0' + static_cast<int>(level)));
+    bool inNumber = false;
+    for (char c : text) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        if (digit && inNumber) continue;
+        kind += digit ? '#' : c;
+        inNumber = digit;
+    }
+    return kind;
+}
+
+}  // namespace
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
@@ -17,12 +36,18 @@ const char* Log::LevelName(LogLevel level) {
     return "line";
 }
 
+Log::~Log() {
+    EndRun();
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
-    if (_echo) std::cerr << "[" << LevelName(level) << "] " << text << '\n';
-    if (_file.is_open()) {
-        _file << "[" << LevelName(level) << "] " << text << '\n';
-        _file.flush();
+    std::string kind = KindOf(level, text);
+    if (kind != _runKind) {
+        EndRun();
+        _runKind = std::move(kind);
+        _runLevel = level;
     }
+    if (++_runCount <= RepeatsShown) Emit(level, text);
     if (level != LogLevel::Line) {
         // Bounded so a flood of warnings in a long run cannot grow without end.
         if (_problems.size() < 10000) _problems.push_back({level, std::string(text)});
@@ -31,9 +56,48 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (auto& [id, sink] : sinks) sink(level, text);
 }
 
-void Log::OpenFile(const std::string& path) {
+void Log::EndRun() {
+    if (_runCount > RepeatsShown) {
+        const std::uint64_t more = _runCount - RepeatsShown;
+        Emit(_runLevel, "(the " + std::string(LevelName(_runLevel)) + " above came " + std::to_string(more) +
+                            " more time" + (more == 1 ? "" : "s") + ")");
+    }
+    _runKind.clear();
+    _runCount = 0;
+}
+
+void Log::Emit(LogLevel level, std::string_view text) {
+    if (_echo) std::cerr << "[" << LevelName(level) << "] " << text << '\n';
+    if (!_file.is_open()) return;
+    const std::uintmax_t bytes = text.size() + std::string_view(LevelName(level)).size() + 4;
+    if (_fileBytes > 0 && _fileBytes + bytes > _maxBytes) Rotate();
+    _file << "[" << LevelName(level) << "] " << text << '\n';
+    _file.flush();
+    _fileBytes += bytes;
+}
+
+void Log::Rotate() {
+    _file.close();
+    std::error_code ec;
+    std::filesystem::rename(_path, _path + ".1", ec);
+    _file.open(_path, ec ? std::ios::app : std::ios::trunc);
+    _fileBytes = ec ? std::filesystem::file_size(_path, ec) : 0;
+    if (ec) _fileBytes = 0;
+}
+
+void Log::OpenFile(const std::string& path, std::uintmax_t maxBytes) {
+    EndRun();
+    _path = path;
+    _maxBytes = maxBytes;
     _file.open(path, std::ios::app);
-    if (!_file.is_open()) std::cerr << "[warning] Cannot open the log file " << path << '\n';
+    if (!_file.is_open()) {
+        std::cerr << "[warning] Cannot open the log file " << path << '\n';
+        return;
+    }
+    std::error_code ec;
+    _fileBytes = std::filesystem::file_size(path, ec);
+    if (ec) _fileBytes = 0;
+    if (_fileBytes >= _maxBytes) Rotate();
 }
 
 std::uint64_t Log::AddSink(Sink sink) {

@@ -1,18 +1,18 @@
 #include "platform/picture_codec.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
 #include <jpeglib.h>
+#include <libexif/exif-data.h>
 #include <png.h>
+
+#include "platform/file_reader.h"
 
 namespace pf {
 
@@ -191,6 +191,7 @@ struct JpegRead {
     jpeg_progress_mgr progress{};
     std::vector<std::uint8_t> cmykRow;
     Picture picture;
+    int orientation = 1;  // EXIF: how the stored rows are to be turned for showing
     std::string error;
 };
 
@@ -204,6 +205,72 @@ struct JpegWrite {
     std::vector<std::uint8_t> bytes;
     std::string error;
 };
+
+// The Orientation tag of an APP1 "Exif" segment, 1 when there is none or it makes no sense.
+int ExifOrientation(const jpeg_decompress_struct& info) {
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1 || m->data_length < 6 || std::memcmp(m->data, "Exif\0\0", 6) != 0)
+            continue;
+        ExifData* data = exif_data_new();
+        if (!data) return 1;
+        // Read as stored: no repairs, no maker notes.
+        exif_data_unset_option(data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+        exif_data_load_data(data, m->data, m->data_length);
+        int orientation = 1;
+        ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+        if (entry && entry->format == EXIF_FORMAT_SHORT && entry->components == 1 && entry->size >= 2)
+            orientation = exif_get_short(entry->data, exif_data_get_byte_order(data));
+        exif_data_unref(data);
+        return orientation >= 1 && orientation <= 8 ? orientation : 1;
+    }
+    return 1;
+}
+
+// Turns the stored pixels as EXIF orientation o says, so the picture shows upright.
+Picture Oriented(Picture stored, int o) {
+    if (o <= 1 || o > 8) return stored;
+    const int w = stored.Width(), h = stored.Height();
+    const bool swaps = o >= 5;
+    Picture out(swaps ? h : w, swaps ? w : h);
+    for (int y = 0; y < out.Height(); ++y) {
+        std::uint8_t* row = out.Row(y);
+        for (int x = 0; x < out.Width(); ++x) {
+            int sx = x, sy = y;
+            switch (o) {
+                case 2:
+                    sx = w - 1 - x;
+                    break;  // mirrored
+                case 3:
+                    sx = w - 1 - x;
+                    sy = h - 1 - y;
+                    break;  // upside down
+                case 4:
+                    sy = h - 1 - y;
+                    break;  // mirrored upside down
+                case 5:
+                    sx = y;
+                    sy = x;
+                    break;  // transposed
+                case 6:
+                    sx = y;
+                    sy = h - 1 - x;
+                    break;  // turned a quarter clockwise to show
+                case 7:
+                    sx = w - 1 - y;
+                    sy = h - 1 - x;
+                    break;  // transversed
+                case 8:
+                    sx = w - 1 - y;
+                    sy = x;
+                    break;  // turned a quarter anticlockwise to show
+                default:
+                    break;
+            }
+            std::memcpy(row + x * 4, stored.Row(sy) + sx * 4, 4);
+        }
+    }
+    return out;
+}
 
 bool DecodeJpeg(JpegRead& s) {
     jpeg_decompress_struct* info = &s.info;
@@ -219,7 +286,9 @@ bool DecodeJpeg(JpegRead& s) {
     s.progress.progress_monitor = JpegProgress;
     info->progress = &s.progress;
     jpeg_mem_src(info, s.bytes.data(), static_cast<unsigned long>(s.bytes.size()));
+    jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(info, TRUE);
+    s.orientation = ExifOrientation(*info);
     if (static_cast<std::int64_t>(info->image_width) * info->image_height > s.maxPixels) {
         s.error = TooLarge(info->image_width, info->image_height, s.maxPixels);
         jpeg_destroy_decompress(info);
@@ -310,12 +379,10 @@ PictureCodec::Format PictureCodec::Detect(std::span<const std::uint8_t> bytes) {
 }
 
 Result<Picture> PictureCodec::DecodeFile(const std::filesystem::path& path, std::int64_t maxPixels) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return Result<Picture>::Error(std::string(ReadError) + path.string() + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return Result<Picture>::Error(std::string(ReadError) + path.string());
-    return Decode(bytes, maxPixels);
+    // FileReader's messages begin with ReadError too.
+    auto bytes = FileReader::Read(path);
+    if (!bytes) return Result<Picture>::Error(bytes.error());
+    return Decode(bytes.value(), maxPixels);
 }
 
 Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
@@ -332,7 +399,7 @@ Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::i
             s.bytes = bytes;
             s.maxPixels = maxPixels;
             if (!DecodeJpeg(s)) return Result<Picture>::Error("cannot decode JPEG: " + s.error);
-            return Result<Picture>::Ok(std::move(s.picture));
+            return Result<Picture>::Ok(Oriented(std::move(s.picture), s.orientation));
         }
         case Format::Unknown:
             break;
@@ -344,6 +411,7 @@ Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::i
 Result<std::vector<std::uint8_t>> PictureCodec::EncodePng(const Picture& picture) {
     using R = Result<std::vector<std::uint8_t>>;
     if (picture.Empty()) return R::Error("cannot encode an empty picture");
+    if (picture.Channels() != 4) return R::Error("cannot encode an alpha-only picture");
     PngWrite s;
     s.picture = &picture;
     if (!EncodePngInto(s)) return R::Error("cannot encode PNG: " + s.error);
@@ -353,6 +421,7 @@ Result<std::vector<std::uint8_t>> PictureCodec::EncodePng(const Picture& picture
 Result<std::vector<std::uint8_t>> PictureCodec::EncodeJpeg(const Picture& picture, int quality) {
     using R = Result<std::vector<std::uint8_t>>;
     if (picture.Empty()) return R::Error("cannot encode an empty picture");
+    if (picture.Channels() != 4) return R::Error("cannot encode an alpha-only picture");
     if (quality < 1 || quality > 100)
         return R::Error("JPEG quality " + std::to_string(quality) + " is outside 1 to 100");
     JpegWrite s;

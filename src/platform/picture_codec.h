@@ -13,7 +13,8 @@ namespace pf {
 
 // PNG and JPEG bytes to pictures and back. Decoding reads the header first and refuses images
 // above a pixel limit before any pixel memory is taken, so a small hostile file cannot make the
-// game allocate gigabytes. Damaged or truncated data is an error value, never a crash.
+// game allocate gigabytes. Damaged or truncated data is an error value, never a crash. A JPEG
+// comes out upright: its EXIF orientation (as cameras write it) is applied.
 class PictureCodec {
 public:
     enum class Format { Unknown, Png, Jpeg };

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -30,9 +32,29 @@ struct KeyHash {
 };
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
-// Pages in the write-ahead log before the writer checkpoints (SQLite's own auto-checkpoint
-// default).
-constexpr int CheckpointPages = 1000;
+// Pages in the write-ahead log before the writer checkpoints. Small, so that on a nearly full
+// disk the log never holds the space the store itself needs (SQLite's default is 1000, 4 MB).
+constexpr int CheckpointPages = 64;
+// A log longer than this is cut back after a checkpoint.
+constexpr const char* JournalSizeLimit = "PRAGMA journal_size_limit=524288";
+// How often a store that cannot write tries its file again.
+constexpr std::chrono::seconds RetryInterval{5};
+
+// What the player is told when progress stops being saved.
+std::string NoticeFor(int code) {
+    // The log's index is grown by writing to it; that fails only when the disk is full.
+    if (code == SQLITE_IOERR_SHMSIZE) return "Progress can't be saved: the disk is full";
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "Progress can't be saved: the disk is full";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return "Progress can't be saved: the data folder cannot be written; nothing will be kept";
+        default:
+            return std::string("Progress can't be saved: ") + sqlite3_errstr(code);
+    }
+}
 
 std::string SqliteError(sqlite3* db, std::string_view what) {
     std::string text(what);
@@ -58,18 +80,81 @@ struct Opened {
     ValueMap values;
     std::vector<std::string> warnings;
     std::string error;
+    int code = SQLITE_OK;  // of the failure
 };
 
+// Only what SQLite itself calls damaged is. A full disk, a read-only folder or an I/O error says
+// nothing about the file, which must then be kept exactly as it is.
 OpenOutcome Classify(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_CANTOPEN:  // a missing folder or no permission: the file is not at fault
-            return OpenOutcome::Unavailable;
-        default:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
             return OpenOutcome::Damaged;
+        default:
+            return OpenOutcome::Unavailable;
     }
+}
+
+// Reads every row of the prefs table into values; the step's final code.
+int ReadValues(sqlite3* db, ValueMap& values, std::vector<std::string>& warnings) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                        static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+        int kind = sqlite3_column_int(stmt, 1);
+        int type = sqlite3_column_type(stmt, 2);
+        if (kind == KindInt && type == SQLITE_INTEGER) {
+            values[key] = static_cast<std::int32_t>(sqlite3_column_int64(stmt, 2));
+        } else if (kind == KindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+            values[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
+        } else if (kind == KindText && type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            values[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
+        } else {
+            warnings.push_back("Preference store: skipped the unreadable value of key \"" + key + "\"");
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+std::string UriEscaped(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// What a store that cannot be opened for writing still holds: read without writing anything,
+// at last as an immutable file (a read-only folder cannot hold the log's index either).
+std::optional<ValueMap> ReadOnly(const std::string& path, std::vector<std::string>& warnings) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const std::pair<std::string, int> tries[] = {
+        {path, SQLITE_OPEN_READONLY},
+        {"file:" + UriEscaped(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}};
+    for (const auto& [name, flags] : tries) {
+        sqlite3* db = nullptr;
+        ValueMap values;
+        std::vector<std::string> skipped;
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (rc == SQLITE_OK) rc = ReadValues(db, values, skipped);
+        sqlite3_close(db);
+        if (rc == SQLITE_DONE) {
+            warnings.insert(warnings.end(), skipped.begin(), skipped.end());
+            return values;
+        }
+    }
+    return std::nullopt;
 }
 
 Opened OpenFile(const std::string& path) {
@@ -77,6 +162,7 @@ Opened OpenFile(const std::string& path) {
     sqlite3* db = nullptr;
     auto fail = [&](int rc, std::string what) {
         result.outcome = Classify(rc);
+        result.code = rc;
         result.error = SqliteError(db, what);
         sqlite3_close(db);
         result.db = nullptr;
@@ -98,12 +184,11 @@ Opened OpenFile(const std::string& path) {
         result.warnings.push_back("Preference store " + path + " is not in WAL mode (" + mode + ")");
 
     std::string error;
-    if (!Exec(db, "PRAGMA synchronous=NORMAL", &error) ||
-        !Exec(db, "PRAGMA journal_size_limit=1048576", &error) ||
+    if (!Exec(db, "PRAGMA synchronous=NORMAL", &error) || !Exec(db, JournalSizeLimit, &error) ||
         !Exec(db,
               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
               &error)) {
-        return fail(sqlite3_errcode(db), "cannot prepare " + path);
+        return fail(sqlite3_extended_errcode(db), "cannot prepare " + path);
     }
 
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
@@ -118,26 +203,7 @@ Opened OpenFile(const std::string& path) {
         return result;
     }
 
-    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "cannot read " + path);
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                        static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-        int kind = sqlite3_column_int(stmt, 1);
-        int type = sqlite3_column_type(stmt, 2);
-        if (kind == KindInt && type == SQLITE_INTEGER) {
-            result.values[key] = static_cast<std::int32_t>(sqlite3_column_int64(stmt, 2));
-        } else if (kind == KindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-            result.values[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
-        } else if (kind == KindText && type == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-            result.values[key] = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2)));
-        } else {
-            result.warnings.push_back("Preference store: skipped the unreadable value of key \"" + key +
-                                      "\"");
-        }
-    }
-    sqlite3_finalize(stmt);
+    rc = ReadValues(db, result.values, result.warnings);
     if (rc != SQLITE_DONE) return fail(rc, "cannot read " + path);
 
     result.outcome = OpenOutcome::Ok;
@@ -212,6 +278,12 @@ public:
         return std::exchange(_messages, {});
     }
 
+    // The code of a failure that began since the last call (once per run of failed commits).
+    int TakeNewFailure() {
+        std::lock_guard lock(_mutex);
+        return std::exchange(_newFailure, SQLITE_OK);
+    }
+
 private:
     static int OnWalCommit(void* self, sqlite3*, const char*, int pages) {
         static_cast<Writer*>(self)->_walPages = pages;  // runs on the writer thread, inside COMMIT
@@ -225,13 +297,16 @@ private:
                            -1, &_upsert, nullptr);
     }
 
+    // On failure, error and _failCode say why.
     bool Commit(const ValueMap& batch, std::string& error) {
+        _failCode = SQLITE_OK;
         if (!_upsert) {
             error = SqliteError(_db, "cannot prepare the write");
+            _failCode = sqlite3_extended_errcode(_db);
             PrepareUpsert();
             return false;
         }
-        if (!Exec(_db, "BEGIN IMMEDIATE", &error)) return false;
+        if (!Exec(_db, "BEGIN IMMEDIATE", &error)) return Failed();
         for (const auto& [key, value] : batch) {
             sqlite3_reset(_upsert);
             sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -246,17 +321,21 @@ private:
             }
             if (sqlite3_step(_upsert) != SQLITE_DONE) {
                 error = SqliteError(_db, "cannot write key \"" + key + "\"");
-                sqlite3_reset(_upsert);
-                Exec(_db, "ROLLBACK", nullptr);
-                return false;
+                return Failed();
             }
         }
         sqlite3_reset(_upsert);
-        if (!Exec(_db, "COMMIT", &error)) {
-            Exec(_db, "ROLLBACK", nullptr);
-            return false;
-        }
+        if (!Exec(_db, "COMMIT", &error)) return Failed();
         return true;
+    }
+
+    // Notes the failure's code before the rollback replaces it.
+    bool Failed() {
+        _failCode = sqlite3_extended_errcode(_db);
+        if (_failCode == SQLITE_OK) _failCode = SQLITE_ERROR;
+        sqlite3_reset(_upsert);
+        if (sqlite3_get_autocommit(_db) == 0) Exec(_db, "ROLLBACK", nullptr);
+        return false;
     }
 
     void WriteLoop() {
@@ -283,9 +362,20 @@ private:
             } else if (_failedCount++ == 0) {
                 _messages.emplace_back(LogLevel::Error, "Preference store " + _path + ": " + error +
                                                             " (kept in memory, retried with the next frame)");
+                _newFailure = _failCode;
             }
             _busy = false;
             _idle.notify_all();
+
+            // A full disk may be the log's own doing: moving it into the store and cutting it
+            // back gives its space to the next try.
+            if (!ok) {
+                lock.unlock();
+                sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+                _walPages = 0;
+                lock.lock();
+                continue;
+            }
 
             // After the batch is reported committed: the next frame hands its batch over
             // without waiting, and only a checkpoint longer than a whole frame could hold up
@@ -305,7 +395,8 @@ private:
     sqlite3* _db;
     std::string _path;
     sqlite3_stmt* _upsert = nullptr;
-    int _walPages = 0;  // writer thread only
+    int _walPages = 0;          // writer thread only
+    int _failCode = SQLITE_OK;  // writer thread only
     std::thread _thread;
 
     std::mutex _mutex;
@@ -315,6 +406,7 @@ private:
     bool _busy = false;
     bool _stop = false;
     int _failedCount = 0;
+    int _newFailure = SQLITE_OK;
     std::vector<std::pair<LogLevel, std::string>> _messages;
 };
 
@@ -326,6 +418,12 @@ public:
     ValueMap values;
     ValueMap pending;
     std::unique_ptr<Writer> writer;
+    // A file that could not be opened for writing: kept as it is and tried again now and then,
+    // with every set of this run waiting in unsaved.
+    std::string retryPath;
+    ValueMap unsaved;
+    std::chrono::steady_clock::time_point nextRetry;
+    std::string notice;
 
     template <class T>
     const T* Find(std::string_view key) const {
@@ -335,18 +433,41 @@ public:
 
     void Set(std::string_view key, Value value) {
         values.insert_or_assign(std::string(key), value);
-        if (writer) pending.insert_or_assign(std::string(key), std::move(value));
+        if (writer) {
+            pending.insert_or_assign(std::string(key), std::move(value));
+        } else if (!retryPath.empty()) {
+            unsaved.insert_or_assign(std::string(key), std::move(value));
+        }
     }
 
     void ForwardMessages() {
-        if (!writer || !log) return;
+        if (!writer) return;
+        if (int code = writer->TakeNewFailure(); code != SQLITE_OK) notice = NoticeFor(code);
+        if (!log) return;
         for (auto& [level, text] : writer->TakeMessages()) log->Write(level, text);
     }
 
-    void Flush() {
+    void Flush(bool retryNow) {
+        Retry(retryNow);
         if (!writer) return;
         if (!pending.empty() || writer->HasFailedBatch()) writer->Hand(std::exchange(pending, {}));
         ForwardMessages();
+    }
+
+    void Retry(bool now) {
+        if (writer || retryPath.empty()) return;
+        const auto clock = std::chrono::steady_clock::now();
+        if (!now && clock < nextRetry) return;
+        nextRetry = clock + RetryInterval;
+        Opened opened = OpenFile(retryPath);
+        if (opened.outcome != OpenOutcome::Ok) return;
+        // What the file holds, with this run's sets on top.
+        for (auto& [key, value] : unsaved) opened.values.insert_or_assign(key, value);
+        values = std::move(opened.values);
+        writer = std::make_unique<Writer>(opened.db, retryPath);
+        writer->Hand(std::exchange(unsaved, {}));
+        if (log) log->Line("Preference store " + retryPath + " can be written again");
+        retryPath.clear();
     }
 };
 
@@ -379,9 +500,19 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log& log) {
     if (opened.outcome == OpenOutcome::Ok) {
         impl->values = std::move(opened.values);
         impl->writer = std::make_unique<Writer>(opened.db, path);
-    } else if (!opened.error.empty()) {
-        log.Error("Preference store: " + opened.error + "; keeping preferences in memory only");
+        return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
     }
+    // Not the file's fault (or it is set aside): leave the file alone, play on what it holds.
+    std::vector<std::string> warnings;
+    auto held = opened.outcome == OpenOutcome::Unavailable ? ReadOnly(path, warnings) : std::nullopt;
+    for (auto& warning : warnings) log.Warning(warning);
+    if (held) impl->values = std::move(*held);
+    log.Error("Preference store: " + opened.error + "; " + (held ? "read what it holds, " : std::string()) +
+              "keeping preferences in memory and trying again every " +
+              std::to_string(RetryInterval.count()) + " s");
+    impl->notice = NoticeFor(opened.code == SQLITE_OK ? SQLITE_ERROR : opened.code);
+    impl->retryPath = path;
+    impl->nextRetry = std::chrono::steady_clock::now() + RetryInterval;
     return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
 }
 
@@ -415,17 +546,22 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
 }
 
 void PrefStore::EndFrame() {
-    _impl->Flush();
+    _impl->Flush(false);
 }
 
 void PrefStore::Save() {
-    _impl->Flush();
+    _impl->Flush(true);
     if (_impl->writer) _impl->writer->WaitIdle();
     _impl->ForwardMessages();
 }
 
 bool PrefStore::Persistent() const {
     return _impl->writer != nullptr;
+}
+
+std::string PrefStore::TakeNotice() {
+    _impl->ForwardMessages();
+    return std::exchange(_impl->notice, {});
 }
 
 }  // namespace pf

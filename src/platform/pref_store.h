@@ -19,9 +19,11 @@ class Log;
 // Main-thread only, apart from the writer it owns.
 class PrefStore {
 public:
-    // A store kept in the SQLite file at path. A file that cannot be read is logged, moved aside
-    // (kept next to the original with a ".corrupt-" suffix) and replaced by an empty store; if
-    // even that fails, the store runs in memory only.
+    // A store kept in the SQLite file at path. A file that SQLite finds damaged is logged, moved
+    // aside (kept next to the original with a ".corrupt-" suffix) and replaced by an empty store.
+    // Any other failure (a full disk, a read-only folder, an I/O error) leaves the file as it is:
+    // the store plays on what can still be read from it, keeps every set in memory and tries the
+    // file again every few seconds and at each Save.
     static std::unique_ptr<PrefStore> Open(const std::string& path, Log& log);
     // A store that keeps nothing once destroyed (tests, headless runs without a data directory).
     static std::unique_ptr<PrefStore> InMemory();
@@ -49,6 +51,10 @@ public:
 
     // True when backed by a file (false for InMemory or after a failed open).
     bool Persistent() const;
+
+    // What the player should be told, once, when saving stopped working ("Progress can't be
+    // saved: the disk is full"); empty when nothing new went wrong.
+    std::string TakeNotice();
 
     class Impl;
 

@@ -37,7 +37,21 @@ struct GpuTexture {
     std::uint64_t coreId = 0;
     int width = 0;
     int height = 0;
+    bool opaque = false;  // every pixel's alpha is full: drawn without blending when untinted
 };
+
+// Rows converted and uploaded at a time, so no copy of a whole large texture is made.
+constexpr std::size_t UploadStripBytes = 1u << 20;
+
+// Whether every pixel of ARGB8888 rows is fully opaque (stops at the first that is not).
+bool AllOpaque(const std::uint8_t* argb, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint32_t v;
+        std::memcpy(&v, argb + i * 4, 4);
+        if ((v >> 24) != 0xFF) return false;
+    }
+    return true;
+}
 
 std::uint64_t NextCoreId() {
     static std::atomic<std::uint64_t> next{0};
@@ -133,27 +147,76 @@ struct Renderer::Impl {
             SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
         }
-        // ARGB8888 is what both the software and the OpenGL renderer draw from without converting.
-        convertBuffer.resize(static_cast<std::size_t>(w) * h * 4);
-        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, pixels.Data(), pixels.Stride(),
-                          SDL_PIXELFORMAT_ARGB8888, convertBuffer.data(), w * 4);
-        SDL_UpdateTexture(sdlTexture, nullptr, convertBuffer.data(), w * 4);
-        // An atlas page is tens of megabytes; keep only a buffer the size of ordinary textures.
-        if (convertBuffer.size() > 16u << 20) std::vector<std::uint8_t>().swap(convertBuffer);
+        // ARGB8888 is what both the software and the OpenGL renderer draw from without converting;
+        // the conversion goes a strip of rows at a time.
+        const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+        const int stripRows = static_cast<int>(std::max<std::size_t>(1, UploadStripBytes / rowBytes));
+        convertBuffer.resize(static_cast<std::size_t>(std::min(h, stripRows)) * rowBytes);
+        bool opaque = true;
+        for (int y = 0; y < h; y += stripRows) {
+            const int rows = std::min(stripRows, h - y);
+            if (pixels.Channels() == 1) {
+                // An alpha-only picture draws as white with its alpha.
+                for (int row = 0; row < rows; ++row) {
+                    const std::uint8_t* a = pixels.Row(y + row);
+                    std::uint8_t* out = convertBuffer.data() + static_cast<std::size_t>(row) * rowBytes;
+                    for (int x = 0; x < w; ++x) {
+                        const std::uint32_t v = static_cast<std::uint32_t>(a[x]) << 24 | 0xFFFFFFu;
+                        std::memcpy(out + static_cast<std::size_t>(x) * 4, &v, 4);
+                    }
+                }
+            } else {
+                SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, pixels.Row(y), pixels.Stride(),
+                                  SDL_PIXELFORMAT_ARGB8888, convertBuffer.data(), static_cast<int>(rowBytes));
+            }
+            if (opaque) opaque = AllOpaque(convertBuffer.data(), static_cast<std::size_t>(rows) * w);
+            SDL_Rect strip{0, y, w, rows};
+            SDL_UpdateTexture(sdlTexture, &strip, convertBuffer.data(), static_cast<int>(rowBytes));
+        }
         ++stats.uploads;
         // The upload cache is the renderer's own state on the texture, not its pixels.
         auto& writable = const_cast<Texture&>(texture);
         if (fresh) {
-            writable.SetGpuHandle(new GpuTexture{sdlTexture, core->id, w, h}, texture.Version(), Releaser());
+            writable.SetGpuHandle(new GpuTexture{sdlTexture, core->id, w, h, opaque}, texture.Version(),
+                                  Releaser());
         } else {
+            gpu->opaque = opaque;
             writable.SetGpuHandle(gpu, texture.Version(), Releaser());
         }
         if (texture.ReleaseAfterUpload()) writable.ReleasePixels();
         return sdlTexture;
     }
 
-    void Flush(SDL_Texture* texture) {
+    // Blending only where it can change a pixel: not for a full-alpha colour, nor for a fully
+    // opaque texture drawn without a see-through tint.
+    static bool Blends(const DrawQuad& q) {
+        if (q.color.a < 1) return true;
+        if (!q.texture) return false;
+        auto* gpu = static_cast<const GpuTexture*>(q.texture->GpuHandle());
+        return !gpu || !gpu->opaque;
+    }
+
+    void SetBlending(SDL_Texture* texture, bool blend) {
+        const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        if (texture)
+            SDL_SetTextureBlendMode(texture, mode);
+        else
+            SDL_SetRenderDrawBlendMode(core->renderer, mode);
+    }
+
+    // Screen pixels a quad covers (its bounds on the screen), counted as blended or not.
+    void Count(const SDL_FPoint* p, bool blend, int outW, int outH) {
+        float x0 = std::max(0.0f, std::min({p[0].x, p[1].x, p[2].x, p[3].x}));
+        float x1 = std::min(static_cast<float>(outW), std::max({p[0].x, p[1].x, p[2].x, p[3].x}));
+        float y0 = std::max(0.0f, std::min({p[0].y, p[1].y, p[2].y, p[3].y}));
+        float y1 = std::min(static_cast<float>(outH), std::max({p[0].y, p[1].y, p[2].y, p[3].y}));
+        if (x1 <= x0 || y1 <= y0) return;
+        (blend ? stats.blendedPixels : stats.opaquePixels) += static_cast<double>(x1 - x0) * (y1 - y0);
+    }
+
+    void Flush(SDL_Texture* texture, bool blend) {
         if (vertices.empty()) return;
+        SetBlending(texture, blend);
         SDL_RenderGeometry(core->renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                            indices.data(), static_cast<int>(indices.size()));
         ++stats.batches;
@@ -164,7 +227,7 @@ struct Renderer::Impl {
     // The software renderer's fastest path: a plain blit, colour-modulated only when tinted.
     // (Its own conversion of geometry to blits rounds atlas rects to one pixel short, which
     // makes every blit a scaled one.)
-    void Blit(SDL_Texture* texture, const DrawQuad& q, const SDL_FPoint* p) {
+    void Blit(SDL_Texture* texture, const DrawQuad& q, const SDL_FPoint* p, bool blend) {
         // Edges are rounded, not position and size apart, so that neighbouring quads (the parts
         // of a sliced panel) meet without a seam.
         int x0 = static_cast<int>(std::lround(p[1].x)), x1 = static_cast<int>(std::lround(p[2].x));
@@ -172,6 +235,7 @@ struct Renderer::Impl {
         SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w <= 0 || dst.h <= 0) return;
         SDL_Renderer* r = core->renderer;
+        SetBlending(texture, blend);
         if (!texture) {
             SDL_SetRenderDrawColor(r, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b),
                                    ToByte(q.color.a));
@@ -310,6 +374,7 @@ void Renderer::Draw(const DrawList& list, const Camera& camera) {
     const Vec2 offset = camera.Offset();
 
     SDL_Texture* batchTexture = nullptr;
+    bool batchBlends = true;
     m.vertices.clear();
     m.indices.clear();
     for (const DrawQuad& q : list.Quads()) {
@@ -337,15 +402,18 @@ void Renderer::Draw(const DrawList& list, const Camera& camera) {
             maxY = std::max(maxY, p[i].y);
         }
         if (maxX <= 0 || maxY <= 0 || minX >= static_cast<float>(outW) || minY >= screenH) continue;
+        const bool blends = Impl::Blends(q);
+        m.Count(p, blends, outW, outH);
         if (!m.accelerated && Upright(p)) {
-            m.Flush(batchTexture);
-            m.Blit(texture, q, p);
+            m.Flush(batchTexture, batchBlends);
+            m.Blit(texture, q, p, blends);
             ++m.stats.drawn;
             continue;
         }
-        if (texture != batchTexture) {
-            m.Flush(batchTexture);
+        if (texture != batchTexture || blends != batchBlends) {
+            m.Flush(batchTexture, batchBlends);
             batchTexture = texture;
+            batchBlends = blends;
         }
         SDL_Color color{ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
         int base = static_cast<int>(m.vertices.size());
@@ -358,7 +426,7 @@ void Renderer::Draw(const DrawList& list, const Camera& camera) {
         for (int i : {1, 2, 3, 1, 3, 0}) m.indices.push_back(base + i);
         ++m.stats.drawn;
     }
-    m.Flush(batchTexture);
+    m.Flush(batchTexture, batchBlends);
     m.hasFrame = true;
     m.stats.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

@@ -14,6 +14,8 @@ SceneTree::~SceneTree() {
     // Tear down without callbacks into a half-destroyed engine: just free.
     _roots.clear();
     _components.clear();
+    _updaters.clear();
+    _unstarted.clear();
     _objects.clear();
 }
 
@@ -28,7 +30,13 @@ GameObject* SceneTree::CreateObject(std::string name, GameObject* parent) {
     } else {
         _roots.push_back(o);
     }
+    ChildrenChanged(parent);
     return o;
+}
+
+void SceneTree::ChildrenChanged(GameObject* parent) {
+    ++_sceneVersion;
+    if (!childrenChanged.Empty()) childrenChanged.Invoke(parent);
 }
 
 GameObject* SceneTree::Instantiate(const Template& tmpl, GameObject* parent) {
@@ -49,6 +57,9 @@ GameObject* SceneTree::Instantiate(const Template& tmpl, GameObject* parent) {
 
 void SceneTree::Register(Component* c) {
     _components.push_back(c);
+    _unstarted.push_back(c);
+    // A class either has steps or not, so this is asked once.
+    if (c->WantsUpdate()) _updaters.push_back(c);
     if (InBatch()) {
         _pendingAwake.push_back(c);
     } else if (c->_owner->ActiveInHierarchy()) {
@@ -152,13 +163,15 @@ void SceneTree::DestroyNow(GameObject* object) {
         o->_activeInHierarchy = false;
         o->KillToken();
     }
-    if (object->_parent) {
-        std::erase(object->_parent->_children, object);
+    GameObject* parent = object->_parent;
+    if (parent) {
+        std::erase(parent->_children, object);
         object->_parent = nullptr;
     } else {
         RemoveRoot(object);
     }
     _holes = true;
+    ChildrenChanged(parent);
 }
 
 void SceneTree::DestroyComponentNow(Component* c) {
@@ -168,6 +181,10 @@ void SceneTree::DestroyComponentNow(Component* c) {
     c->_destroyed = true;
     c->KillToken();
     _holes = true;
+    if (c->Is(ComponentKind::RectTransform))
+        RectsChanged();
+    else
+        SceneChanged();
 }
 
 void SceneTree::RemoveRoot(GameObject* o) {
@@ -218,30 +235,37 @@ void SceneTree::LoadSceneNow(int index) {
     sceneLoaded.Invoke(index);
 }
 
+// IsActiveAndEnabled, without a call per component and frame.
+inline bool SceneTree::Live(const Component* c) {
+    return c->_enabled && !c->_destroyed && c->_owner->_activeInHierarchy;
+}
+
 void SceneTree::RunStarts() {
-    // Components created by a Start also start in this pass.
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c->_started || !c->_awoken || !c->IsActiveAndEnabled()) continue;
+    // Components created by a Start also start in this pass. Only the ones not started yet are
+    // looked at, in creation order.
+    for (std::size_t i = 0; i < _unstarted.size(); ++i) {
+        Component* c = _unstarted[i];
+        if (c->_started || !c->_awoken || !Live(c)) continue;
         c->_started = true;
         c->Start();
     }
+    std::erase_if(_unstarted, [](const Component* c) { return c->_started || c->_destroyed; });
 }
 
 void SceneTree::RunUpdates() {
-    const std::size_t n = _components.size();
+    const std::size_t n = _updaters.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c->_started || !c->IsActiveAndEnabled() || !c->WantsUpdate()) continue;
+        Component* c = _updaters[i];
+        if (!c->_started || !Live(c)) continue;
         c->Update();
     }
 }
 
 void SceneTree::RunLateUpdates() {
-    const std::size_t n = _components.size();
+    const std::size_t n = _updaters.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c->_started || !c->IsActiveAndEnabled() || !c->WantsUpdate()) continue;
+        Component* c = _updaters[i];
+        if (!c->_started || !Live(c)) continue;
         c->LateUpdate();
     }
 }
@@ -266,10 +290,12 @@ void SceneTree::EndFrame() {
     if (_holes) {
         _holes = false;
         std::erase_if(_components, [](Component* c) { return c->_destroyed; });
+        std::erase_if(_updaters, [](Component* c) { return c->_destroyed; });
+        std::erase_if(_unstarted, [](Component* c) { return c->_destroyed; });
         std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
         for (auto& o : _objects) {
             if (o->_destroyed) continue;
-            std::erase_if(o->_components, [](auto& c) { return c->_destroyed; });
+            if (std::erase_if(o->_components, [](auto& c) { return c->_destroyed; }) > 0) o->RefreshKinds();
         }
         std::erase_if(_objects, [](auto& o) { return o->_destroyed; });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,6 +76,21 @@ public:
 
     int ObjectCount() const { return static_cast<int>(_objects.size()); }
 
+    // Raised with the parent (null for the roots) whenever its list of children, their order or
+    // their activity changed.
+    Event<GameObject*> childrenChanged;
+    // Counts every change that can move, show, hide or reshape anything: transforms, rectangles,
+    // activity, the hierarchy and components coming, going or being switched. Equal counts mean
+    // an unchanged scene (plain fields such as a graphic's colour aside).
+    std::uint64_t SceneVersion() const { return _sceneVersion; }
+    // Counts changes of UI rectangles and of parents, so cached rectangles know when to refresh.
+    std::uint64_t RectVersion() const { return _rectVersion; }
+    void RectsChanged() {
+        ++_rectVersion;
+        ++_sceneVersion;
+    }
+    void SceneChanged() { ++_sceneVersion; }
+
 private:
     friend class GameObject;
     friend class Component;
@@ -90,11 +106,15 @@ private:
     void RemoveRoot(GameObject* o);
     void AddRoot(GameObject* o);
     bool InBatch() const { return _batch > 0; }
+    void ChildrenChanged(GameObject* parent);
+    static bool Live(const Component* c);
 
     Engine& _engine;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<GameObject*> _roots;
-    std::vector<Component*> _components;  // creation order; destroyed ones become null
+    std::vector<Component*> _components;  // creation order; destroyed ones go at the end of the frame
+    std::vector<Component*> _updaters;    // those with Update or LateUpdate, in creation order
+    std::vector<Component*> _unstarted;   // those whose Start has not run, in creation order
     std::vector<Component*> _pendingAwake;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
@@ -107,6 +127,8 @@ private:
     int _pendingScene = -1;
     int _batch = 0;
     bool _holes = false;
+    std::uint64_t _sceneVersion = 1;
+    std::uint64_t _rectVersion = 1;
 };
 
 }  // namespace pf

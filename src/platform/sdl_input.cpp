@@ -55,7 +55,29 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
                 out.kind = InputEvent::Kind::BackKey;
                 return out;
             }
-            return std::nullopt;
+            out.kind = InputEvent::Kind::Key;
+            switch (event.key.keysym.sym) {
+                case SDLK_PLUS:
+                case SDLK_EQUALS:  // + without shift on most layouts
+                case SDLK_KP_PLUS:
+                    out.key = Key::Plus;
+                    return out;
+                case SDLK_MINUS:
+                case SDLK_KP_MINUS:
+                    out.key = Key::Minus;
+                    return out;
+                case SDLK_SPACE:
+                    out.key = Key::Space;
+                    return out;
+                case SDLK_e:
+                    out.key = Key::E;
+                    return out;
+                case SDLK_F11:
+                    out.key = Key::F11;
+                    return out;
+                default:
+                    return std::nullopt;
+            }
         case SDL_QUIT:
             out.kind = InputEvent::Kind::Quit;
             return out;

@@ -91,6 +91,25 @@ void TaskScheduler::ResumeEndOfFrame() {
     Compact();
 }
 
+bool TaskScheduler::NeedsFrames() const {
+    return std::any_of(_tasks.begin(), _tasks.end(), [](const auto& t) {
+        return !t->stopped && (t->wait == WaitKind::NextFrame || t->wait == WaitKind::EndOfFrame ||
+                               t->wait == WaitKind::Condition);
+    });
+}
+
+double TaskScheduler::SecondsToNextWake() const {
+    double soonest = 1e9;
+    for (const auto& t : _tasks) {
+        if (t->stopped) continue;
+        if (t->wait == WaitKind::RealTime) soonest = std::min(soonest, t->until - _time.RealTime());
+        // Game time stands still at a time scale of 0.
+        if (t->wait == WaitKind::GameTime && _time.TimeScale() > 0)
+            soonest = std::min(soonest, (t->until - _time.GameTime()) / _time.TimeScale());
+    }
+    return std::max(soonest, 0.0);
+}
+
 void TaskScheduler::StopOwnedBy(const Component* owner) {
     for (auto& t : _tasks)
         if (t->owner == owner) t->stopped = true;

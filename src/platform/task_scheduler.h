@@ -26,6 +26,11 @@ public:
     void ResumeWaiting();  // task phase
     void ResumeEndOfFrame();
 
+    // Whether a task waits for a frame or a condition (which only the next frames can tell).
+    bool NeedsFrames() const;
+    // Seconds of real time until the first time wait ends (a long time when none waits).
+    double SecondsToNextWake() const;
+
     // Used by the awaiters.
     void Suspend(TaskState& state, WaitKind kind, float seconds, std::function<bool()> condition,
                  bool whileMode, std::coroutine_handle<> leaf);

@@ -13,11 +13,36 @@ TextureAtlas::TextureAtlas(int pageSize, int padding)
 int TextureAtlas::Add(Picture picture, Vec2 pivot, float pixelsPerUnit) {
     assert(!_packed && "Add before Pack");
     Entry e;
+    e.width = picture.Width();
+    e.height = picture.Height();
     e.picture = std::move(picture);
     e.pivot = pivot;
     e.pixelsPerUnit = pixelsPerUnit;
     _entries.push_back(std::move(e));
     return static_cast<int>(_entries.size()) - 1;
+}
+
+int TextureAtlas::Reserve(int width, int height, Vec2 pivot, float pixelsPerUnit) {
+    assert(!_packed && "Reserve before Pack");
+    Entry e;
+    e.width = std::max(0, width);
+    e.height = std::max(0, height);
+    e.pivot = pivot;
+    e.pixelsPerUnit = pixelsPerUnit;
+    _entries.push_back(std::move(e));
+    return static_cast<int>(_entries.size()) - 1;
+}
+
+std::uint8_t* TextureAtlas::Target(int index, int& stride) {
+    assert(_packed && "Target after Pack");
+    const Entry& e = _entries[static_cast<std::size_t>(index)];
+    stride = 0;
+    if (e.page < 0) return nullptr;
+    Picture& page = _pages[static_cast<std::size_t>(e.page)]->MutablePixels();
+    if (page.Empty()) return nullptr;
+    stride = page.Stride();
+    const int top = page.Height() - (e.y + e.height);
+    return page.Row(top) + static_cast<std::size_t>(e.x) * 4;
 }
 
 void TextureAtlas::Pack() {
@@ -27,9 +52,8 @@ void TextureAtlas::Pack() {
     std::vector<std::size_t> order(_entries.size());
     std::iota(order.begin(), order.end(), 0);
     // Tallest first keeps shelves full; the index breaks ties so packing is reproducible.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return _entries[a].picture.Height() > _entries[b].picture.Height();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return _entries[a].height > _entries[b].height; });
 
     struct Page {
         int width, height;
@@ -42,8 +66,8 @@ void TextureAtlas::Pack() {
     const int pad = _padding;
     for (std::size_t index : order) {
         Entry& e = _entries[index];
-        if (e.picture.Empty()) continue;
-        int w = e.picture.Width() + 2 * pad, h = e.picture.Height() + 2 * pad;
+        if (e.width <= 0 || e.height <= 0) continue;
+        int w = e.width + 2 * pad, h = e.height + 2 * pad;
         if (w > _pageSize || h > _pageSize) {
             pages.push_back({w, h, 0, h, w});
             e.page = static_cast<int>(pages.size()) - 1;
@@ -80,7 +104,9 @@ void TextureAtlas::Pack() {
         }
     }
 
-    // Trim the last shelf of each page: a half-empty page costs memory and upload time.
+    // Trim the last shelf of each page: a half-empty page costs memory and upload time. A page's
+    // memory becomes resident as the pictures are copied in, while each picture is freed once
+    // copied, so the two are not held in full at once.
     std::vector<Picture> pictures;
     for (const Page& page : pages) {
         int usedHeight = std::min(page.height, page.shelfY + page.shelfHeight);
@@ -95,18 +121,19 @@ void TextureAtlas::Pack() {
         const Page& page = pages[static_cast<std::size_t>(e.page)];
         int trim = page.height - dst.Height();  // rows cut off the bottom
         e.y -= trim;
-        int top = dst.Height() - (e.y + e.picture.Height());  // destination row of the picture's top row
-        for (int row = 0; row < e.picture.Height(); ++row)
+        if (e.picture.Empty()) continue;            // reserved: the caller writes it
+        int top = dst.Height() - (e.y + e.height);  // destination row of the picture's top row
+        for (int row = 0; row < e.height; ++row)
             std::memcpy(dst.Row(top + row) + static_cast<std::size_t>(e.x) * 4, e.picture.Row(row),
                         static_cast<std::size_t>(e.picture.Stride()));
+        e.picture.Release();
     }
     for (Picture& p : pictures) _pages.push_back(std::make_shared<Texture>(std::move(p)));
     for (Entry& e : _entries) {
         if (e.page < 0) continue;
-        Rect rect{static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.picture.Width()),
-                  static_cast<float>(e.picture.Height())};
+        Rect rect{static_cast<float>(e.x), static_cast<float>(e.y), static_cast<float>(e.width),
+                  static_cast<float>(e.height)};
         e.sprite = Sprite::Create(_pages[static_cast<std::size_t>(e.page)], rect, e.pivot, e.pixelsPerUnit);
-        e.picture.Release();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,8 +13,8 @@
 namespace pf {
 
 // Packs many pictures into a few large textures (shelf packing, tallest first), so that a
-// frame that draws them all binds one texture instead of hundreds. Add the pictures, Pack once,
-// then take the sprites.
+// frame that draws them all binds one texture instead of hundreds. Add the pictures (or reserve
+// room for pictures to be written straight into the pages), Pack once, then take the sprites.
 class TextureAtlas {
 public:
     // pageSize: the side of each page, at most the renderer's largest texture. padding: clear
@@ -22,6 +23,12 @@ public:
 
     // Index of the picture's sprite, in the order added.
     int Add(Picture picture, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+    // Room for a width × height picture that the caller writes into its page after Pack (see
+    // Target); until then it is clear.
+    int Reserve(int width, int height, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+    // After Pack: the top-left pixel of the entry's place in its page, with the page's row
+    // stride in bytes (rows go down); null for an empty entry. Write before the page is drawn.
+    std::uint8_t* Target(int index, int& stride);
     // Builds the pages. A picture too big for a page gets a page of its own size.
     void Pack();
 
@@ -41,6 +48,7 @@ private:
         float pixelsPerUnit = 100;
         int page = -1;
         int x = 0, y = 0;  // bottom-left in page pixels
+        int width = 0, height = 0;
         std::shared_ptr<Sprite> sprite;
     };
 

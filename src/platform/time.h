@@ -22,6 +22,9 @@ public:
 
     // Starts a new frame: measures (or takes the fixed step as) its duration.
     void BeginFrame();
+    // The engine slept since the last frame: the next frame adds the whole time slept to the game
+    // and real time, but lasts at most maxDelta itself, so nothing started on it jumps ahead.
+    void ResumeAfterIdle(float maxDelta) { _idleDeltaCap = maxDelta; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -32,6 +35,7 @@ private:
     long long _frameCount = 0;
     float _fixedStep = 0;
     bool _started = false;
+    float _idleDeltaCap = 0;  // > 0: the frame after a sleep
     Clock::time_point _last;
 };
 

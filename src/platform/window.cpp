@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,9 +41,15 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     // Clicks that focus the window should also reach the game, as taps do on a phone.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    SDL_Window* w =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    // Made for OpenGL from the start: the renderer prefers it, and SDL would otherwise destroy
+    // the window and make it again (a visible flicker) when the renderer is created. Without
+    // OpenGL the window is made plain for the software renderer.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, flags | SDL_WINDOW_OPENGL);
+    if (!w)
+        w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             flags);
     if (!w) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -74,6 +81,15 @@ int Window::PixelHeight() const {
     return h;
 }
 
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RefreshSizes();
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void Window::RefreshSizes() {
     int w = 0, h = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(_window, &w, &h);
@@ -81,13 +97,29 @@ void Window::RefreshSizes() {
     _translator.SetSizes(w, h, pw, ph);
 }
 
-void Window::PollEvents(Input& input) {
+bool Window::PollEvents(Input& input) {
+    bool redraw = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            RefreshSizes();
+        if (event.type == SDL_WINDOWEVENT) {
+            const auto what = event.window.event;
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED ||
+                what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
+                redraw = true;
+        }
         if (auto translated = _translator.Translate(event)) input.Inject(*translated);
     }
+    return redraw;
+}
+
+void Window::WaitForEvent(int milliseconds) {
+    // A null event leaves the event in the queue for PollEvents.
+    SDL_WaitEventTimeout(nullptr, std::max(milliseconds, 0));
+}
+
+bool Window::ShowError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 }  // namespace pf

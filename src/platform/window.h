@@ -26,8 +26,19 @@ public:
     int PixelWidth() const;
     int PixelHeight() const;
 
-    // Moves every pending SDL event into input, in order.
-    void PollEvents(Input& input);
+    // Full screen on the window's display (desktop resolution), or back to the window.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
+
+    // Moves every pending SDL event into input, in order. True when the window must be drawn
+    // again even if nothing in it changed (uncovered, resized, shown).
+    bool PollEvents(Input& input);
+    // Sleeps until an event is pending or the milliseconds have passed.
+    void WaitForEvent(int milliseconds);
+
+    // A message the player must see before the game can go on (or stop): a small dialog with
+    // an OK button, waiting until it is closed. False when no dialog can be shown.
+    static bool ShowError(const std::string& title, const std::string& message);
 
 private:
     explicit Window(SDL_Window* window);

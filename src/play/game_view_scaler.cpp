@@ -35,11 +35,13 @@ void GameViewScaler::SetRects(Handle<RectTransform> leftMenu, Handle<RectTransfo
 }
 
 void GameViewScaler::Start() {
+    if (!applyAtStart) return;
     Engine& engine = GetEngine();
     Apply(static_cast<double>(engine.ScreenHeight()) / static_cast<double>(engine.ScreenWidth()));
 }
 
 void GameViewScaler::Apply(double r) {
+    _boardShiftX = 0;
     if (r < 0.49) {
         ShiftX(_leftMenu, 40);
         ShiftX(_rightMenu, -80);
@@ -56,6 +58,7 @@ void GameViewScaler::Apply(double r) {
         SetWidth(_rightMenu, 240);
         ShiftX(_nextButton, -85);
         ShiftX(_board, -30);
+        _boardShiftX = -30;
     } else {
         ShiftX(_rightMenu, -40);
         SetWidth(_rightMenu, 180);

@@ -16,6 +16,12 @@ public:
                   Handle<RectTransform> board);
     // r: screen height ÷ screen width.
     void Apply(double r);
+    // The x shift the band gave the board, in its parent's units. Whoever centres the board
+    // later adds it, so the band's shift is not lost.
+    float BoardShiftX() const { return _boardShiftX; }
+    void ClearBoardShift() { _boardShiftX = 0; }
+    // Off when the screen's layout applies the bands itself (on every change of shape).
+    bool applyAtStart = true;
 
 protected:
     void Start() override;
@@ -27,6 +33,7 @@ private:
     Handle<RectTransform> _gamePanel;
     Handle<RectTransform> _nextButton;
     Handle<RectTransform> _board;
+    float _boardShiftX = 0;
 };
 
 }  // namespace pf

@@ -37,7 +37,11 @@
 #include "play/main_controller.h"
 #include "play/next_puzzle_panel.h"
 #include "play/on_completed_game.h"
+#include "play/progress_badge.h"
+#include "play/puzzle_keys.h"
+#include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
+#include "shell/escape_closer.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
@@ -160,8 +164,11 @@ BoardParts BuildBoard(SceneTree& tree, GameObject* canvas) {
     frameImage->raycastTarget = false;
     frameImage->fillCenter = false;
 
+    // A zoomed board shows only what lies inside its frame.
+    auto* clip = ShellLook::Stretched(tree, "Board Clip", boardObject);
+    clip->Owner()->AddComponent<RectMask>();
     // The zoomed content: one unit a picture pixel from the picture's bottom-left corner.
-    auto* content = RectTransform::Create(tree, "Board Content", boardObject);
+    auto* content = RectTransform::Create(tree, "Board Content", clip->Owner());
     content->SetAnchors({0, 0}, {0, 0});
     content->SetPivot({0, 0});
     content->SetSizeDelta({static_cast<float>(Const::ImageSize.x), static_cast<float>(Const::ImageSize.y)});
@@ -288,6 +295,9 @@ struct CompletionParts {
     Button* homeButton;
     Button* nextPuzzleButton;
     OnCompletedGame* completed;
+    Button* endOutside;  // beside the end-of-game card
+    Animator* endAnimator;
+    RectTransform* cardFit;  // holds the card at a scale that fits the window
 };
 CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject* leftMenu,
                                 GameObject* rightPanel, Board* board) {
@@ -297,7 +307,13 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     completeView->SetActive(false);
 
     auto* endView = ShellLook::Stretched(tree, "Game End View", canvas)->Owner();
-    auto* endPanel = ShellLook::Placed(tree, "Panel", endView, {0.5f, 0.5f}, {0, 0}, {760, 700});
+    // A press beside the card closes it and reaches nothing below.
+    AddImage(endView, nullptr, Color::Clear());
+    auto* endOutside = endView->AddComponent<Button>();
+    endOutside->transition = Selectable::Transition::None;
+    // The card inside a holder the layout scales down for windows smaller than the card.
+    auto* cardFit = ShellLook::Stretched(tree, "Card Fit", endView);
+    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0}, {760, 700});
     Handle<CanvasGroup> endGroup(endPanel->Owner()->AddComponent<CanvasGroup>());
     ShellLook::RoundedImage(endPanel->Owner(), ShellLook::Cream, 40);
     auto* endTitle = ShellLook::Placed(tree, "Title", endPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
@@ -342,7 +358,79 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
 
-    return {completeView, overlay, endView, thumb, nextButton, homeButton, nextPuzzleButton, completed};
+    return {completeView,     overlay,   endView,    thumb,       nextButton, homeButton,
+            nextPuzzleButton, completed, endOutside, endAnimator, cardFit};
+}
+
+// The layout for the window's shape, relaid on every resize: it moves the regions built above.
+void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuParts& left,
+                       RectTransform* progress, const RightPanelParts& right,
+                       const SettingMenuParts& settings, const CompletionParts& done, Board* board,
+                       GameViewScaler* scaler) {
+    const OnCompletedGame& completed = *done.completed;
+    auto* layout = services.AddComponent<PuzzleScreenLayout>();
+    layout->canvas = canvas->GetComponent<RectTransform>();
+    layout->menu = left.menu;
+    for (GameObject* item : {left.zoomButton->Owner(), left.preview.button->Owner(),
+                             left.edge.button->Owner(), left.menuButton->Owner(), progress->Owner()})
+        layout->menuItems.emplace_back(item->GetComponent<RectTransform>());
+    layout->menuEnd = left.exitButton->Owner()->GetComponent<RectTransform>();
+    layout->panel = right.panel;
+    layout->tray = right.tray->Owner()->GetComponent<RectTransform>();
+    layout->trayContent = right.tray->content;
+    layout->trayScroll = right.tray;
+    if (RectTransform* trayContent = right.tray->content.Get()) {
+        layout->trayList = trayContent->Owner()->GetComponent<LinearLayoutGroup>();
+        layout->trayFitter = trayContent->Owner()->GetComponent<ContentSizeFitter>();
+    }
+    layout->banner = right.banner;
+    layout->settingMenu = settings.menu->Owner()->GetComponent<RectTransform>();
+    if (settings.theme.panel && settings.theme.panel->content)
+        layout->themePanel = settings.theme.panel->content->GetComponent<RectTransform>();
+    if (completed.moveOut) layout->menuOut = completed.moveOut->GetComponent<RectTransform>();
+    if (completed.moveOutPanel) layout->panelOut = completed.moveOutPanel->GetComponent<RectTransform>();
+    if (completed.nextButton) layout->nextButton = completed.nextButton->GetComponent<RectTransform>();
+    layout->endCard = done.cardFit;
+    layout->board = board;
+    layout->scaler = scaler;
+}
+
+// Escape closes the topmost open thing, one a press (dialogs close themselves): from the top
+// down, the tutorial, the colour strip, the menu, the end-of-game card and the picture.
+void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
+                     const SettingMenuParts& settings, const CompletionParts& done, GameObject* preview,
+                     Handle<MainController> h) {
+    Handle<TutorialController> tutorialHandle(tutorial.controller);
+    escape.Add({"tutorial",
+                [tutorialHandle] { return tutorialHandle && tutorialHandle->Owner()->ActiveInHierarchy(); },
+                [tutorialHandle] {
+                    if (auto* t = tutorialHandle.Get()) t->CloseTutorial();
+                }});
+    Handle<ThemePanel> themeHandle(settings.theme.panel);
+    escape.Add({"colours", [themeHandle] { return themeHandle && themeHandle->isShowing; },
+                [themeHandle] {
+                    if (auto* t = themeHandle.Get()) t->Hide();
+                }});
+    Handle<SettingMenu> menu(settings.menu);
+    escape.Add({"menu", [menu] { return menu && menu->isShowing; },
+                [menu] {
+                    if (auto* m = menu.Get()) m->Hide();
+                }});
+    Handle<GameObject> endHandle(done.endView);
+    Handle<Animator> endAnimatorHandle(done.endAnimator);
+    escape.Add({"end-of-game",
+                [endHandle, endAnimatorHandle] {
+                    return endHandle && endHandle->ActiveSelf() && endAnimatorHandle &&
+                           !endAnimatorHandle->IsInState("hide") && !endAnimatorHandle->IsInState("hidden");
+                },
+                [h] {
+                    if (auto* c = h.Get()) c->EndView_Hide();
+                }});
+    Handle<GameObject> previewHandle(preview);
+    escape.Add({"preview", [previewHandle] { return previewHandle && previewHandle->ActiveSelf(); },
+                [h] {
+                    if (auto* c = h.Get()) c->PreviewClick();
+                }});
 }
 
 }  // namespace
@@ -403,6 +491,9 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     TwoLookButton edge = left.edge;
     Button* menuButton = left.menuButton;
     Button* exitButton = left.exitButton;
+    ProgressBadgeParts progress = BuildProgressBadge(tree, leftMenu->Owner(), board);
+    progress.rect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    progress.rect->SetAnchoredPosition({0, -510});
 
     RightPanelParts right = BuildRightPanel(tree, canvas);
     auto* rightPanel = right.panel;
@@ -451,6 +542,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     zoom->zoomInSprite = zoomButton->Owner()->GetComponent<Image>()->GetSprite();
     zoom->zoomOutSprite = art.Get("zoom_out");
     panHandler->targets = {content->Owner()};
+    zoom->wheelSurfaces = {pan, board->Owner()};
 
     board->completeView = completeView;
     board->zoomManager = zoom;
@@ -464,6 +556,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* scaler = services->AddComponent<GameViewScaler>();
     scaler->SetRects(leftMenu, rightPanel, boardArea,
                      nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
+    scaler->applyAtStart = false;  // the layout applies the bands on the design's shapes
+    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board, scaler);
 
     // ---- the controller, last: its start step opens the puzzle on the finished layout ----
     auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();
@@ -482,6 +576,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->refs.tileRegion = b.tileArea;
     controller->refs.endPanelPicture = thumb->Owner();
     controller->refs.banner = banner->Owner();
+    controller->refs.viewScaler = scaler;
     board->mainController = static_cast<Component*>(controller);
 
     Handle<MainController> h(controller);
@@ -502,6 +597,14 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     menuButton->onClick.Add([menu] {
         if (auto* m = menu.Get()) m->isShowing ? m->Hide() : m->Show();
     });
+    auto* keys = services->AddComponent<PuzzleKeys>();
+    keys->controller = h;
+    keys->zoom = zoom;
+    if (tutorial.controller) keys->tutorial = tutorial.controller->Owner();
+    OnClick(done.endOutside, h, [](MainController& c) { c.EndView_Hide(); });
+    AddEscapeLayers(*services->AddComponent<EscapeCloser>(), tutorial, settings, done, largePreview->Owner(),
+                    h);
+
     Handle<OnCompletedGame> completedHandle(completed);
     OnClick(nextButton, h, [completedHandle](MainController& c) {
         c.EndView_Hide();

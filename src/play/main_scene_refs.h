@@ -6,6 +6,7 @@ namespace pf {
 
 class Board;
 class GameObject;
+class GameViewScaler;
 class Image;
 class ZoomManager;
 
@@ -25,6 +26,7 @@ struct MainSceneRefs {
     Handle<GameObject> tileRegion;
     Handle<GameObject> endPanelPicture;  // the finished picture on the end-of-game panel
     Handle<GameObject> banner;           // where the side banner goes
+    Handle<GameViewScaler> viewScaler;   // its band may shift the board off the centre
 };
 
 }  // namespace pf

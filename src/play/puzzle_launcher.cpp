@@ -37,8 +37,8 @@ Result<void> PuzzleLauncher::OpenImage(SceneTree& tree, const std::string& pictu
     auto picture = PictureCodec::DecodeFile(picturePath);
     if (!picture) {
         if (PictureCodec::IsReadError(picture.error())) {
-            log.Error("Cannot open the picture " + picturePath);
-            return R::Error("cannot read " + picturePath);
+            log.Error("Cannot open the picture " + picturePath + " (" + picture.error() + ")");
+            return R::Error(picture.error());
         }
         log.Error("The picture " + picturePath + " does not decode: " + picture.error());
         return R::Error(picturePath + " is not a picture the game can open: " + picture.error());

@@ -92,7 +92,7 @@ std::shared_ptr<Sprite> PuzzleOpener::Open(const std::function<void()>& placeBoa
         picture = std::make_shared<Texture>(PlainPicture());
     } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
         picture = std::make_shared<Texture>(
-            TileArt::Fit(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+            TileArt::FitOrLetterbox(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
     }
     std::shared_ptr<Sprite> completeSprite = Sprite::Whole(picture);
     if (auto* p = _refs.largePreview.Get()) p->SetSprite(completeSprite);

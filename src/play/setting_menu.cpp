@@ -34,6 +34,7 @@ void SettingMenu::Show() {
         g->interactable = true;
         g->blocksRaycasts = true;
     }
+    if (GameObject* o = outside.Get()) o->SetActive(true);
     Fade(0, 1);
 }
 
@@ -44,6 +45,7 @@ void SettingMenu::Hide() {
         g->interactable = false;
         g->blocksRaycasts = false;
     }
+    if (GameObject* o = outside.Get()) o->SetActive(false);
     Fade(1, 0);
 }
 
@@ -81,6 +83,12 @@ Button* Entry(SceneTree& tree, GameObject* menu, const char* name, float y) {
 
 SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Image> mainBackground,
                                   Handle<GameObject> gameEndView) {
+    // Clear and covering the screen below the card; shown with the menu.
+    auto* outside = ShellLook::Stretched(tree, "Setting Menu Outside", parent);
+    outside->Owner()->AddComponent<Image>()->color = Color::Clear();
+    auto* outsideButton = outside->Owner()->AddComponent<Button>();
+    outsideButton->transition = Selectable::Transition::None;
+    outside->Owner()->SetActive(false);
     auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 120}, {340, 260});
     GameObject* object = rt->Owner();
     ShellLook::RoundedImage(object, ShellLook::Cream, 36);
@@ -103,6 +111,7 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     auto* menu = object->AddComponent<SettingMenu>();
     menu->canvasGroup = group;
     menu->gameEndView = std::move(gameEndView);
+    menu->outside = outside->Owner();
 
     ThemePanelParts panel = BuildThemePanel(tree, parent, std::move(mainBackground));
     panel.panel->SetMenuEntry(themeLook, themeLookActive);
@@ -114,6 +123,9 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     });
     exit->onClick.Add([handle] {
         if (auto* m = handle.Get()) m->OnExitClick();
+    });
+    outsideButton->onClick.Add([handle] {
+        if (auto* m = handle.Get(); m && m->isShowing) m->Hide();
     });
     return {menu, panel, theme, exit};
 }

@@ -20,6 +20,8 @@ public:
     Handle<CanvasGroup> canvasGroup;
     Handle<ThemePanel> themePanel;
     Handle<GameObject> gameEndView;
+    // Behind the card while it shows: a press anywhere else closes the menu and goes no further.
+    Handle<GameObject> outside;
     bool isShowing = false;
 
     void Show();

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/file_reader.h"
 #include "platform/picture_codec.h"
 #include "platform/resources.h"
 #include "platform/sprite.h"
@@ -28,19 +28,59 @@ int TopRow(int pictureHeight, const Rect& r) {
     return pictureHeight - static_cast<int>(r.y) - static_cast<int>(r.height);
 }
 
-// Every 2 × 2 block averaged into one pixel.
-Picture HalfSize(const Picture& from) {
-    Picture out(std::max(1, from.Width() / 2), std::max(1, from.Height() / 2));
+// Every 2 × 2 block of an alpha-only shape averaged into one white pixel of that alpha.
+Picture HalfSizeWhite(const Picture& alpha) {
+    Picture out(std::max(1, alpha.Width() / 2), std::max(1, alpha.Height() / 2));
     for (int y = 0; y < out.Height(); ++y) {
-        const Byte* a = from.Row(std::min(2 * y, from.Height() - 1));
-        const Byte* b = from.Row(std::min(2 * y + 1, from.Height() - 1));
+        const Byte* a = alpha.Row(std::min(2 * y, alpha.Height() - 1));
+        const Byte* b = alpha.Row(std::min(2 * y + 1, alpha.Height() - 1));
         Byte* dst = out.Row(y);
-        for (int x = 0; x < out.Width(); ++x)
-            for (int c = 0; c < 4; ++c)
-                dst[x * 4 + c] = static_cast<Byte>(
-                    (a[x * 8 + c] + a[x * 8 + 4 + c] + b[x * 8 + c] + b[x * 8 + 4 + c] + 2) / 4);
+        for (int x = 0; x < out.Width(); ++x) {
+            dst[x * 4] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
+            dst[x * 4 + 3] = static_cast<Byte>((a[x * 2] + a[x * 2 + 1] + b[x * 2] + b[x * 2 + 1] + 2) / 4);
+        }
     }
     return out;
+}
+
+// The raw sheet the jigsaw tool writes beside the PNG: "PFA8", width and height (32-bit little
+// endian), the rows top first. Read straight into memory, nothing to decompress.
+Result<Picture> ReadAlphaSheet(const std::filesystem::path& path) {
+    using R = Result<Picture>;
+    constexpr std::uint32_t MaxSide = 16384;
+    auto bytes = FileReader::Read(path, 12 + std::size_t{MaxSide} * MaxSide);
+    if (!bytes) return R::Error(bytes.error());
+    const std::vector<std::uint8_t>& data = bytes.value();
+    auto le32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(data[at]) | static_cast<std::uint32_t>(data[at + 1]) << 8 |
+               static_cast<std::uint32_t>(data[at + 2]) << 16 |
+               static_cast<std::uint32_t>(data[at + 3]) << 24;
+    };
+    if (data.size() < 12 || std::memcmp(data.data(), "PFA8", 4) != 0)
+        return R::Error(path.filename().string() + " is not an alpha sheet");
+    const std::uint32_t w = le32(4), h = le32(8);
+    if (w == 0 || h == 0 || w > MaxSide || h > MaxSide)
+        return R::Error(path.filename().string() + " has an impossible size");
+    Picture sheet = Picture::Alpha(static_cast<int>(w), static_cast<int>(h));
+    if (data.size() - 12 < sheet.ByteSize()) return R::Error(path.filename().string() + " ends early");
+    std::memcpy(sheet.Data(), data.data() + 12, sheet.ByteSize());
+    return R::Ok(std::move(sheet));
+}
+
+// The PNG sheet: its grey value is the shape's alpha.
+Result<Picture> ReadPngSheet(const std::filesystem::path& path) {
+    using R = Result<Picture>;
+    const std::string name = path.filename().string();
+    auto decoded = PictureCodec::DecodeFile(path, 64LL * 1024 * 1024);
+    if (!decoded && PictureCodec::IsReadError(decoded.error()))
+        return R::Error("cannot read the mask sheet " + name);
+    if (!decoded) return R::Error("the mask sheet " + name + " does not decode: " + decoded.error());
+    const Picture& grey = decoded.value();
+    Picture sheet = Picture::Alpha(grey.Width(), grey.Height());
+    const std::size_t count =
+        static_cast<std::size_t>(grey.Width()) * static_cast<std::size_t>(grey.Height());
+    for (std::size_t i = 0; i < count; ++i) sheet.Data()[i] = grey.Data()[i * 4];
+    return R::Ok(std::move(sheet));
 }
 
 // A page about square that holds every rectangle (shelves waste a little), no wider than the
@@ -72,20 +112,17 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     const std::string sheetName = doc["sheet"].get<std::string>();
     if (sheetName.find('/') != std::string::npos || sheetName.find("..") != std::string::npos)
         return R::Error(name + " names a sheet outside the resources: " + sheetName);
-    auto decoded = PictureCodec::DecodeFile(resources.Dir() / sheetName, 64LL * 1024 * 1024);
-    if (!decoded && PictureCodec::IsReadError(decoded.error()))
-        return R::Error("cannot read the mask sheet " + sheetName);
-    if (!decoded) return R::Error("the mask sheet " + sheetName + " does not decode: " + decoded.error());
-
-    // Grey value is the shape's alpha; the mask itself is white so a tint colours it.
-    Picture sheet = std::move(decoded).value();
-    Byte* p = sheet.Data();
-    const std::size_t count =
-        static_cast<std::size_t>(sheet.Width()) * static_cast<std::size_t>(sheet.Height());
-    for (std::size_t i = 0; i < count; ++i) {
-        p[i * 4 + 3] = p[i * 4];
-        p[i * 4 + 0] = p[i * 4 + 1] = p[i * 4 + 2] = 255;
+    // The shapes are kept as alpha alone: they are read (cutting, presses), never drawn as they
+    // are. The raw sheet loads without decoding; the PNG is the fallback.
+    Result<Picture> read = Result<Picture>::Error("no alpha sheet");
+    if (doc.contains("alpha") && doc["alpha"].is_string()) {
+        const std::string alphaName = doc["alpha"].get<std::string>();
+        if (alphaName.find('/') == std::string::npos && alphaName.find("..") == std::string::npos)
+            read = ReadAlphaSheet(resources.Dir() / alphaName);
     }
+    if (!read) read = ReadPngSheet(resources.Dir() / sheetName);
+    if (!read) return R::Error(read.error());
+    Picture sheet = std::move(read).value();
     const int sheetHeight = sheet.Height(), sheetWidth = sheet.Width();
     auto texture = std::make_shared<Texture>(std::move(sheet));
 
@@ -106,7 +143,7 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
 
     // What the screen draws of the shapes (outline, flash) comes from a half-size sheet; the
     // full one stays in memory for cutting only and never goes to the renderer.
-    auto overlay = std::make_shared<Texture>(HalfSize(texture->Pixels()));
+    auto overlay = std::make_shared<Texture>(HalfSizeWhite(texture->Pixels()));
     overlay->SetReleaseAfterUpload(true);  // drawn only; never read back
     for (const auto& mask : set.maskes) {
         const Rect r = mask->rect;
@@ -122,18 +159,102 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     return R::Ok(std::move(set));
 }
 
-Picture TileArt::Cut(const Picture& picture, const Rect& rect) {
+namespace {
+
+// The size of a tile's picture: the rectangle through its mask, or the plain rectangle when the
+// mask does not fit the picture (then it is cut without one).
+struct TileCut {
+    int width = 0, height = 0;
+    bool masked = false;
+};
+
+TileCut SizeOf(const Picture& picture, const Rect& rect, const Sprite* mask) {
+    if (mask && mask->texture) {
+        const Picture& sheet = mask->texture->Pixels();
+        const int w = std::min(static_cast<int>(rect.width), static_cast<int>(mask->rect.width));
+        const int h = std::min(static_cast<int>(rect.height), static_cast<int>(mask->rect.height));
+        const int x = static_cast<int>(rect.x);
+        const int top = TopRow(picture.Height(), rect);
+        if (w > 0 && h > 0 && x >= 0 && top >= 0 && x + w <= picture.Width() && top + h <= picture.Height() &&
+            !sheet.Empty())
+            return {w, h, true};
+    }
+    return {std::max(static_cast<int>(rect.width), 0), std::max(static_cast<int>(rect.height), 0), false};
+}
+
+// The plain rectangle into rows at dst (stride bytes apart); parts outside the picture stay as
+// they are (clear).
+void WriteCut(const Picture& picture, const Rect& rect, Byte* dst, int stride) {
     const int w = static_cast<int>(rect.width), h = static_cast<int>(rect.height),
               x = static_cast<int>(rect.x);
-    Picture out(std::max(w, 0), std::max(h, 0));
     const int top = TopRow(picture.Height(), rect);
     const int x0 = std::clamp(x, 0, picture.Width()), x1 = std::clamp(x + w, 0, picture.Width());
     for (int row = 0; row < h && x1 > x0; ++row) {
         const int src = top + row;
         if (src < 0 || src >= picture.Height()) continue;
-        std::memcpy(out.Row(row) + (x0 - x) * 4, picture.Row(src) + x0 * 4,
+        std::memcpy(dst + static_cast<std::ptrdiff_t>(row) * stride + (x0 - x) * 4, picture.Row(src) + x0 * 4,
                     static_cast<std::size_t>(x1 - x0) * 4);
     }
+}
+
+// The w × h part of the picture under rect with the mask's alpha, into rows at dst (the size
+// SizeOf gave for a masked cut).
+void WriteMasked(const Picture& picture, const Rect& rect, const Sprite& mask, bool opaque, int w, int h,
+                 Byte* dstRows, int stride) {
+    const Picture& sheet = mask.texture->Pixels();
+    const int x = static_cast<int>(rect.x);
+    const int top = TopRow(picture.Height(), rect);
+    const int maskTop = TopRow(sheet.Height(), mask.rect);
+    const int maskX = static_cast<int>(mask.rect.x);
+    // Pixels are RGBA bytes: as a 32-bit word the alpha is the byte at offset 3 whatever the
+    // machine's byte order, so the mask's alpha byte replaces the picture's.
+    std::uint32_t alphaMask = 0;
+    std::memset(reinterpret_cast<Byte*>(&alphaMask) + 3, 0xFF, 1);
+    const std::uint32_t colourMask = ~alphaMask;
+    const int ch = sheet.Channels();
+    for (int row = 0; row < h; ++row) {
+        const Byte* __restrict src = picture.Row(top + row) + x * 4;
+        const Byte* __restrict m = sheet.Row(maskTop + row) + maskX * ch;
+        Byte* __restrict dst = dstRows + static_cast<std::ptrdiff_t>(row) * stride;
+        if (ch == 1) {
+            // An alpha-only shape: the colours as they are, the alpha from the shape.
+            std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);
+            if (opaque)
+                for (int j = 0; j < w; ++j) dst[j * 4 + 3] = m[j];
+            else
+                for (int j = 0; j < w; ++j)
+                    dst[j * 4 + 3] = static_cast<Byte>((src[j * 4 + 3] * m[j] + 127) / 255);
+        } else if (opaque) {
+            // Picture and mask in one pass: the colour of the one, the alpha of the other, eight
+            // pixels at a time.
+            int j = 0;
+            for (; j + 8 <= w; j += 8) {
+                Pixels8 colour, shape;
+                std::memcpy(&colour, src + j * 4, sizeof colour);
+                std::memcpy(&shape, m + j * 4, sizeof shape);
+                const Pixels8 merged = (colour & colourMask) | (shape & alphaMask);
+                std::memcpy(dst + j * 4, &merged, sizeof merged);
+            }
+            for (; j < w; ++j) {
+                std::uint32_t colour, shape;
+                std::memcpy(&colour, src + j * 4, 4);
+                std::memcpy(&shape, m + j * 4, 4);
+                const std::uint32_t merged = (colour & colourMask) | (shape & alphaMask);
+                std::memcpy(dst + j * 4, &merged, 4);
+            }
+        } else {
+            for (int j = 0; j < w * 4; ++j) dst[j] = src[j];
+            for (int j = 0; j < w; ++j)
+                dst[j * 4 + 3] = static_cast<Byte>((src[j * 4 + 3] * m[j * 4 + 3] + 127) / 255);
+        }
+    }
+}
+
+}  // namespace
+
+Picture TileArt::Cut(const Picture& picture, const Rect& rect) {
+    Picture out(std::max(static_cast<int>(rect.width), 0), std::max(static_cast<int>(rect.height), 0));
+    if (!out.Empty()) WriteCut(picture, rect, out.Data(), out.Stride());
     return out;
 }
 
@@ -158,51 +279,10 @@ bool TileArt::IsOpaque(const Picture& picture) {
 }
 
 Picture TileArt::CutMasked(const Picture& picture, const Rect& rect, const Sprite& mask, bool opaque) {
-    const Picture& sheet = mask.texture->Pixels();
-    const int w = std::min(static_cast<int>(rect.width), static_cast<int>(mask.rect.width));
-    const int h = std::min(static_cast<int>(rect.height), static_cast<int>(mask.rect.height));
-    const int x = static_cast<int>(rect.x);
-    const int top = TopRow(picture.Height(), rect);
-    const int maskTop = TopRow(sheet.Height(), mask.rect);
-    const int maskX = static_cast<int>(mask.rect.x);
-    if (w <= 0 || h <= 0 || x < 0 || top < 0 || x + w > picture.Width() || top + h > picture.Height() ||
-        sheet.Empty())
-        return Cut(picture, rect);
-
-    Picture out(w, h);
-    // Pixels are RGBA bytes: as a 32-bit word the alpha is the byte at offset 3 whatever the
-    // machine's byte order, so the mask's alpha byte replaces the picture's.
-    std::uint32_t alphaMask = 0;
-    std::memset(reinterpret_cast<Byte*>(&alphaMask) + 3, 0xFF, 1);
-    const std::uint32_t colourMask = ~alphaMask;
-    for (int row = 0; row < h; ++row) {
-        const Byte* __restrict src = picture.Row(top + row) + x * 4;
-        const Byte* __restrict m = sheet.Row(maskTop + row) + maskX * 4;
-        Byte* __restrict dst = out.Row(row);
-        if (opaque) {
-            // Picture and mask in one pass: the colour of the one, the alpha of the other, eight
-            // pixels at a time.
-            int j = 0;
-            for (; j + 8 <= w; j += 8) {
-                Pixels8 colour, shape;
-                std::memcpy(&colour, src + j * 4, sizeof colour);
-                std::memcpy(&shape, m + j * 4, sizeof shape);
-                const Pixels8 merged = (colour & colourMask) | (shape & alphaMask);
-                std::memcpy(dst + j * 4, &merged, sizeof merged);
-            }
-            for (; j < w; ++j) {
-                std::uint32_t colour, shape;
-                std::memcpy(&colour, src + j * 4, 4);
-                std::memcpy(&shape, m + j * 4, 4);
-                const std::uint32_t merged = (colour & colourMask) | (shape & alphaMask);
-                std::memcpy(dst + j * 4, &merged, 4);
-            }
-        } else {
-            for (int j = 0; j < w * 4; ++j) dst[j] = src[j];
-            for (int j = 0; j < w; ++j)
-                dst[j * 4 + 3] = static_cast<Byte>((src[j * 4 + 3] * m[j * 4 + 3] + 127) / 255);
-        }
-    }
+    const TileCut size = SizeOf(picture, rect, &mask);
+    if (!size.masked) return Cut(picture, rect);
+    Picture out(size.width, size.height);
+    WriteMasked(picture, rect, mask, opaque, size.width, size.height, out.Data(), out.Stride());
     return out;
 }
 
@@ -211,12 +291,24 @@ TileArt::Tiles TileArt::CutAll(const Picture& picture, const std::vector<Rect>& 
     Tiles tiles;
     tiles.atlas = std::make_shared<TextureAtlas>(FittedPageSize(rects, pageSize), 2);
     const bool opaque = IsOpaque(picture);
+    // Room first, then every tile cut straight into its place on a page: no picture per tile.
+    std::vector<TileCut> sizes;
+    sizes.reserve(rects.size());
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const Sprite* mask = i < masks.size() ? masks[i].get() : nullptr;
-        tiles.atlas->Add(mask && mask->texture ? CutMasked(picture, rects[i], *mask, opaque)
-                                               : Cut(picture, rects[i]));
+        sizes.push_back(SizeOf(picture, rects[i], mask));
+        tiles.atlas->Reserve(sizes.back().width, sizes.back().height);
     }
     tiles.atlas->Pack();
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        int stride = 0;
+        Byte* dst = tiles.atlas->Target(static_cast<int>(i), stride);
+        if (!dst) continue;
+        if (sizes[i].masked)
+            WriteMasked(picture, rects[i], *masks[i], opaque, sizes[i].width, sizes[i].height, dst, stride);
+        else
+            WriteCut(picture, rects[i], dst, stride);
+    }
     tiles.sprites.reserve(rects.size());
     for (int i = 0; i < tiles.atlas->Count(); ++i) tiles.sprites.push_back(tiles.atlas->GetSprite(i));
     return tiles;
@@ -236,10 +328,11 @@ Picture TileArt::Shadow(const Sprite& mask) {
     for (int oy = 0; oy < oh; ++oy) {
         const int sy = oy * step - pad + step / 2;
         if (sy < 0 || sy >= h) continue;
-        const Byte* m = sheet.Row(maskTop + sy) + maskX * 4 + 3;
+        const int ch = sheet.Channels();
+        const Byte* m = sheet.Row(maskTop + sy) + maskX * ch + ch - 1;
         for (int ox = 0; ox < ow; ++ox) {
             const int sx = ox * step - pad + step / 2;
-            if (sx >= 0 && sx < w) a[static_cast<std::size_t>(oy * ow + ox)] = m[sx * 4];
+            if (sx >= 0 && sx < w) a[static_cast<std::size_t>(oy * ow + ox)] = m[sx * ch];
         }
     }
     const int r = std::max(1, pad / step / 2);
@@ -307,6 +400,46 @@ Picture TileArt::Fit(const Picture& picture, int width, int height) {
                     static_cast<float>(r1[x0 * 4 + c]) * (1 - tx) + static_cast<float>(r1[x1 * 4 + c]) * tx;
                 dst[x * 4 + c] = static_cast<Byte>(std::lround(top * (1 - ty) + bottom * ty));
             }
+        }
+    }
+    return out;
+}
+
+float TileArt::CropShare(int pictureWidth, int pictureHeight, int width, int height) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0) return 1;
+    const float a = static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight);
+    const float b = static_cast<float>(width) / static_cast<float>(height);
+    return std::min(a / b, b / a);
+}
+
+Picture TileArt::FitOrLetterbox(const Picture& picture, int width, int height) {
+    if (picture.Empty() || width <= 0 || height <= 0 ||
+        CropShare(picture.Width(), picture.Height(), width, height) >= MinCropShare)
+        return Fit(picture, width, height);
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(picture.Width()),
+                                 static_cast<float>(height) / static_cast<float>(picture.Height()));
+    const int w =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(picture.Width()) * scale)), 1, width);
+    const int h =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(picture.Height()) * scale)), 1, height);
+    const Picture inner = Fit(picture, w, h);
+    // The bands: the picture's average colour, pulled a quarter of the way to a warm grey.
+    double sum[3] = {0, 0, 0};
+    for (int y = 0; y < inner.Height(); ++y)
+        for (int x = 0; x < inner.Width(); ++x)
+            for (int c = 0; c < 3; ++c) sum[c] += inner.Row(y)[x * 4 + c];
+    const double n = static_cast<double>(inner.Width()) * inner.Height();
+    constexpr Byte grey[3] = {120, 112, 104};
+    Byte band[4] = {0, 0, 0, 255};
+    for (int c = 0; c < 3; ++c) band[c] = static_cast<Byte>(std::lround(sum[c] / n * 0.75 + grey[c] * 0.25));
+    Picture out(width, height);
+    const int left = (width - w) / 2, bottom = (height - h) / 2;
+    for (int y = 0; y < height; ++y) {
+        Byte* dst = out.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const int ix = x - left, iy = y - bottom;
+            const Byte* src = (ix >= 0 && ix < w && iy >= 0 && iy < h) ? inner.Row(iy) + ix * 4 : band;
+            for (int c = 0; c < 4; ++c) dst[x * 4 + c] = src[c];
         }
     }
     return out;

@@ -48,6 +48,13 @@ public:
 
     // The picture scaled to cover width × height, cropped around its centre (bilinear).
     static Picture Fit(const Picture& picture, int width, int height);
+    // Cropping keeps less than this share of a picture: it is letterboxed instead.
+    static constexpr float MinCropShare = 0.7f;
+    // The share of the picture that covering width × height keeps (1 for the same shape).
+    static float CropShare(int pictureWidth, int pictureHeight, int width, int height);
+    // Fit when cropping keeps most of the picture; otherwise the whole picture scaled inside
+    // width × height, centred, on bands of its own average colour, a little muted.
+    static Picture FitOrLetterbox(const Picture& picture, int width, int height);
 };
 
 }  // namespace pf

@@ -86,6 +86,9 @@ Task RemoteConfigController::FetchComplete(std::shared_ptr<RemoteConfigService::
                      RemoteConfigService::TimeText(info.fetchTime) + ").");
             const std::string url = _service->GetValue(PuzzleImagesUrlKey);
             _puzzleImagesUrl = url.empty() ? std::string() : WithDayQuery(url, Today());
+            // A value a web server sent must not make the game read local files.
+            _puzzleImagesUrlTrusted =
+                !_service->HasRemoteValue(PuzzleImagesUrlKey) || !HttpClient::NeedsNetwork(remoteConfigUrl);
             _interstitialDelay = ParseDelay(InterstitialDelayKey, _service->GetValue(InterstitialDelayKey));
             _rewardedDelay = ParseDelay(RewardedDelayKey, _service->GetValue(RewardedDelayKey));
             break;

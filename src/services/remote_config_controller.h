@@ -36,6 +36,9 @@ public:
     static Task WaitForInitialization(std::function<void()> action);
 
     const std::string& PuzzleImagesUrl() const { return _puzzleImagesUrl; }
+    // Whether that address comes from the settings or a local document (and so may be a file
+    // address), not from a server.
+    bool PuzzleImagesUrlTrusted() const { return _puzzleImagesUrlTrusted; }
     int InterstitialDelay() const { return _interstitialDelay; }
     int RewardedDelay() const { return _rewardedDelay; }
     // The service behind it (made when the controller starts).
@@ -61,6 +64,7 @@ private:
 
     bool _isInitialized = false;
     std::string _puzzleImagesUrl;
+    bool _puzzleImagesUrlTrusted = true;
     int _interstitialDelay = 0;
     int _rewardedDelay = 0;
     std::unique_ptr<RemoteConfigService> _service;

@@ -115,7 +115,8 @@ std::shared_ptr<RemoteConfigService::FetchTask> RemoteConfigService::FetchAsync(
                       _info.fetchTime = _now();
                       Finish(task, false, {});
                   },
-                  {MaxDocumentBytes, true});
+                  // The address is a setting: a file address may be read.
+                  {MaxDocumentBytes, true, HttpOrigin::Trusted});
     return task;
 }
 

@@ -69,6 +69,8 @@ public:
     ConfigInfo Info() const { return _info; }
     // The activated value, else the default, else empty text.
     std::string GetValue(std::string_view key) const;
+    // Whether the key has an activated value from the server (not just its default).
+    bool HasRemoteValue(std::string_view key) const { return _active.find(key) != _active.end(); }
 
     // A time of the info as text ("2026-12-24 10:00:00 UTC").
     static std::string TimeText(double secondsSince1970);

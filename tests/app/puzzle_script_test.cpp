@@ -171,7 +171,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SolveCase{"fresh", "0", ""}, SolveCase{"rotation", "0 rotation", ""},
                       // A loose tile away from home and a two-tile piece in the wrong cells.
                       SolveCase{"messy", "0", "drop 3 0 0\ndrop 5 1 0\ndrop 6 2 0\n"},
-                      SolveCase{"edge_filter_on", "0", "click edge\n"}),
+                      SolveCase{"edge_filter_on", "0", "click edge\n"},
+                      // Zoomed in to 2 with tiles in opposite corners and a drop while zoomed.
+                      SolveCase{"zoomed_in", "0",
+                                "drop 3 0 0\ndrop 11 3 2\nclick zoom\nclick zoom\ndrop 7 3 1\n"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PuzzleScript, APieceMovesByWholeCells) {

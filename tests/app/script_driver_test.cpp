@@ -294,6 +294,63 @@ TEST(DriverLine, SplitsWordsAndKeepsTheRest) {
     EXPECT_FALSE(DriverLine(1, "wait 1 # not a comment here").IsEmpty());
 }
 
+struct WordsCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> words;  // command first; empty when refused or blank
+    const char* error;               // part of the refusal, or null
+};
+
+class DriverLineWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(DriverLineWords, QuotesHoldBlanksAndControlCharactersAreRefused) {
+    const WordsCase& c = GetParam();
+    DriverLine line(3, c.text);
+    if (c.error) {
+        EXPECT_NE(line.Error().find(c.error), std::string::npos) << line.Error();
+        EXPECT_TRUE(line.IsEmpty());
+        return;
+    }
+    EXPECT_EQ(line.Error(), "");
+    std::vector<std::string> words;
+    if (!line.IsEmpty()) {
+        words.push_back(line.Command());
+        for (int i = 0; i < line.ArgCount(); ++i) words.push_back(line.Arg(i));
+    }
+    EXPECT_EQ(words, c.words);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DriverLineWords,
+    ::testing::Values(
+        WordsCase{"quoted_path_with_spaces",
+                  R"(open-image "/tmp/my shots/a b.jpg" 0)",
+                  {"open-image", "/tmp/my shots/a b.jpg", "0"},
+                  nullptr},
+        WordsCase{
+            "escaped_quote_and_backslash", R"(dump pref "a\"b\\c")", {"dump", "pref", "a\"b\\c"}, nullptr},
+        WordsCase{"empty_quoted_word", R"(dump pref "")", {"dump", "pref", ""}, nullptr},
+        WordsCase{"tabs_separate_words", "drop\t1\t2 3", {"drop", "1", "2", "3"}, nullptr},
+        WordsCase{"crlf_line_end", "wait 1\r", {"wait", "1"}, nullptr},
+        WordsCase{"comment", "# \"not closed", {}, nullptr},
+        WordsCase{"nul_in_a_path", "open-image /tmp/a\0.jpg 0"s, {}, "control character 0x00 at column 18"},
+        WordsCase{"nul_in_a_key", "dump pref status_\0x"s, {}, "control character 0x00"},
+        WordsCase{"escape_sequence", "dump pref \x1b[31mred", {}, "control character 0x1b"},
+        WordsCase{"carriage_return_inside", "wait 1\r2", {}, "control character 0x0d"},
+        WordsCase{"delete_character", "wait \x7f", {}, "control character 0x7f"},
+        WordsCase{"control_character_in_a_comment", "# note\x01", {}, "control character 0x01"},
+        WordsCase{"unclosed_quote", R"(open-image "/tmp/a b.jpg 0)", {}, "never closed"},
+        WordsCase{"quote_inside_a_word", R"(open-image /tmp/a"b.jpg 0)", {}, "a quote inside a word"},
+        WordsCase{"text_after_a_closing_quote", R"(open-image "/tmp/a"b 0)", {}, "must end the word"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(DriverLine, AQuotedRestLosesItsQuotes) {
+    EXPECT_EQ(DriverLine(1, R"(screenshot "/tmp/my shots/a.png")").Rest(), "/tmp/my shots/a.png");
+    EXPECT_EQ(DriverLine(1, "screenshot /tmp/my shots/a.png").Rest(), "/tmp/my shots/a.png");
+}
+
 TEST(DriverLine, NumbersAreShortestAndNeverNegativeZero) {
     EXPECT_EQ(DriverLine::Number(0.1f), "0.1");
     EXPECT_EQ(DriverLine::Number(-0.0f), "0");

@@ -158,10 +158,12 @@ struct BoardScene {
     // Makes a piece of the given tiles at rest, each in the given cell, as a restore does.
     Piece* MakePiece(const std::vector<std::pair<int, Vec2>>& members, bool fixed = false) {
         PieceData d;
-        d.isFixed = fixed;
         for (auto& [i, c] : members) d.tiles.push_back({i, c.x, c.y});
         board->LoadPieces({d});
-        return board->pieces.back().Get();
+        Piece* piece = board->pieces.back().Get();
+        // A restore works the flag out from the cells; a test may want one locked anyway.
+        if (fixed) piece->isFixed = true;
+        return piece;
     }
 
     void Run(int frames) {

@@ -77,7 +77,8 @@ TEST_P(PieceSnap, APieceLandsWholeCellsAwayAndNeverLeavesTheBoardEntirely) {
 }
 
 TEST_F(DragPiece, AFixedPieceBlinksAtZoomOneAndDoesNotMove) {
-    Piece* piece = OpenWithPiece({28, 29}, true);
+    // The bottom row and one tile above it, at home: two corners on one edge fix it.
+    Piece* piece = OpenWithPiece({28, 29, 30, 31, 32, 33, 34, 21}, true);
     ASSERT_NE(piece, nullptr);
     auto* group = piece->canvasGroup.Get();
     ASSERT_NE(group, nullptr);
@@ -94,9 +95,14 @@ TEST_F(DragPiece, AFixedPieceBlinksAtZoomOneAndDoesNotMove) {
 }
 
 TEST_F(DragPiece, AFixedPieceOnAZoomedBoardPansTheBoard) {
-    Piece* piece = OpenWithPiece({28, 29}, true);
+    // The bottom row and one tile above it, at home: two corners on one edge fix it.
+    Piece* piece = OpenWithPiece({28, 29, 30, 31, 32, 33, 34, 21}, true);
     ASSERT_NE(piece, nullptr);
-    Click(FindButton("zoom"));
+    // Zoomed with the wheel over the corner piece, so the piece stays under the pointer (the
+    // zoom button grows the board around its middle, which takes the corner out of the frame).
+    const Vec2 at = Screen(piece->tiles[0]->Owner());
+    engine.GetInput().Inject({InputEvent::Kind::PointerMove, at});
+    engine.GetInput().Inject({InputEvent::Kind::Wheel, {0, 3}});
     Frames(5);
     ASSERT_NE(Zoom()->zoom, 1.0f);
     GameObject* content = Zoom()->transforms[0].Get();

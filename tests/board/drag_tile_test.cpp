@@ -5,8 +5,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "board/level_data.h"
 #include "board/tile_image.h"
 #include "play/main_screen_fixture.h"
+#include "state/const.h"
 
 namespace pf {
 namespace {
@@ -57,6 +59,48 @@ TEST_P(TrayGesture, AMainlyVerticalMoveScrollsTheTrayAndASidewaysOneLiftsTheTile
     Frames(30);
     EXPECT_TRUE(Mono()->scrollRect->vertical);
     EXPECT_TRUE(GetBoard()->boardTiles.empty());
+}
+
+// A fast hand leaves the tile in the very first frame of the move: the gesture is still read from
+// the movement since the press.
+struct Flick {
+    const char* name;
+    Vec2 perFrame;  // screen pixels a frame
+    int frames;
+    bool lifts;
+};
+
+class TrayFlick : public DragTile, public ::testing::WithParamInterface<Flick> {};
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TrayFlick,
+                         ::testing::Values(Flick{"sideways_45_px_a_frame", {-45, 0}, 3, true},
+                                           Flick{"sideways_90_px_in_one_frame", {-90, 0}, 1, true},
+                                           Flick{"diagonal_60_px_a_frame", {-42, 42}, 2, true},
+                                           Flick{"up_60_px_a_frame", {0, 60}, 2, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(TrayFlick, AFastMoveIsDecidedLikeASlowOne) {
+    Open(Difficulty::Puzzle35);
+    Tile* tile = MiddleTrayTile();
+    Down(Screen(tile->Owner()));
+    const Vec2 start = Pointer();
+    MoveTo(start + GetParam().perFrame * static_cast<float>(GetParam().frames), GetParam().frames);
+    Frames(1);
+    if (GetParam().lifts) {
+        EXPECT_NE(tile->Owner()->Parent(), TrayContent()) << "lifted and following the pointer";
+        EXPECT_EQ(CountEffect("piece_out"), 1);
+        MoveTo(CellScreen(2, 2), 6);
+        Frames(2);
+        Up();
+        Frames(30);
+        EXPECT_TRUE(GetBoard()->IsOnBoard(tile)) << "the flicked tile lands on the board";
+    } else {
+        EXPECT_EQ(tile->Owner()->Parent(), TrayContent());
+        EXPECT_EQ(CountEffect("piece_out"), 0);
+        Up();
+        Frames(30);
+        EXPECT_TRUE(GetBoard()->boardTiles.empty());
+    }
 }
 
 TEST_F(DragTile, ATileDroppedOverTheTraySlidesIntoThePlaceholderAndTheBoardForgetsIt) {
@@ -210,6 +254,36 @@ TEST_F(DragTile, WithoutRotationAQuickTapOnABoardTileSnapsItBack) {
     EXPECT_EQ(tile->QuarterTurns(), 0);
     EXPECT_EQ(tile->position, (Vec2{3, 2}));
     EXPECT_EQ(tile->Owner()->LocalPosition().xy(), GetBoard()->GetLocalPosition(*tile));
+}
+
+// A tile restored from saved progress plays like one dropped in this session: it is dragged in
+// the board drag layer at the zoom's scale and can go back into the tray.
+TEST_F(DragTile, ARestoredTileIsDraggedAtTheZoomScaleAndGoesBackIntoTheTray) {
+    Select(Difficulty::Puzzle35, false);
+    LevelData stored;
+    stored.tiles.push_back({0, 3, 2});
+    Prefs::SetCurrentStatus(Const::STATUS_INPROGRESS);
+    Prefs::SetCurrentProgress(stored.ToJson());
+    OpenSelected();
+    Tile* tile = FindTile(0);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(GetBoard()->IsOnBoard(tile));
+    Click(FindButton("zoom"));
+    Frames(5);
+    ASSERT_FLOAT_EQ(Zoom()->zoom, 1.5f);
+
+    Down(Screen(tile->Owner()));
+    MoveTo(Pointer() + Vec2{30, 20}, 4);
+    EXPECT_EQ(tile->Owner()->Parent(), Mono()->dragRegion.Get());
+    EXPECT_NEAR(tile->Owner()->LossyScale().x, Mono()->tileRegion->LossyScale().x, 1e-4f)
+        << "drawn at the size of the zoomed board's tiles";
+
+    MoveTo(Screen(MiddleTrayTile()->Owner()), 8);
+    Frames(2);
+    Up();
+    Frames(30);
+    EXPECT_EQ(tile->Owner()->Parent(), TrayContent());
+    EXPECT_FALSE(GetBoard()->IsOnBoard(tile));
 }
 
 TEST_F(DragTile, ABoardTileIsHitByItsShapeATrayTileByItsWholeSlot) {

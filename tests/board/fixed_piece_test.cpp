@@ -112,10 +112,11 @@ TEST(FixedTest, ANewPieceOfLooseTilesIsNotTestedForFixing) {
 
 TEST(FixedTest, BorderOfAPieceAndOfAnEmptyOne) {
     BoardScene scene(5, 7);
-    Piece* p = scene.MakePiece({{8, {-2, 3}}, {9, {-1, 3}}, {16, {-1, 2}}});
+    // Overhanging the left edge (a piece wholly off the board is not restored).
+    Piece* p = scene.MakePiece({{8, {-2, 3}}, {9, {-1, 3}}, {10, {0, 3}}, {16, {-1, 2}}});
     float l, r, u, d;
     p->GetBorder(l, r, u, d);
-    EXPECT_EQ((std::vector<float>{l, r, u, d}), (std::vector<float>{-2, -1, 3, 2}));
+    EXPECT_EQ((std::vector<float>{l, r, u, d}), (std::vector<float>{-2, 0, 3, 2}));
     p->tiles.clear();
     p->GetBorder(l, r, u, d);
     EXPECT_EQ((std::vector<float>{l, r, u, d}),

@@ -183,12 +183,92 @@ INSTANTIATE_TEST_SUITE_P(
                    {6},
                    0,
                    true},
+        BadDocCase{"loose_tiles_off_the_grid",
+                   R"({"tiles":[{"tileIndex":3,"positionX":4,"positionY":0},)"
+                   R"({"tileIndex":5,"positionX":-1,"positionY":1},)"
+                   R"({"tileIndex":6,"positionX":2,"positionY":3},)"
+                   R"({"tileIndex":7,"positionX":3,"positionY":2}]})",
+                   true,
+                   {7},
+                   0,
+                   true},
+        BadDocCase{"position_too_large_for_a_float",
+                   R"({"tiles":[{"tileIndex":3,"positionX":1e39,"positionY":0},)"
+                   R"({"tileIndex":4,"positionX":0,"positionY":-1e39}]})",
+                   true,
+                   {},
+                   0,
+                   true},
+        BadDocCase{"two_tiles_on_one_cell",
+                   R"({"tiles":[{"tileIndex":3,"positionX":1,"positionY":1},)"
+                   R"({"tileIndex":5,"positionX":1,"positionY":1}]})",
+                   true,
+                   {3},
+                   0,
+                   true},
+        BadDocCase{"loose_tile_on_a_piece_cell",
+                   R"({"pieces":[{"tiles":[{"tileIndex":0,"positionX":0,"positionY":2},)"
+                   R"({"tileIndex":1,"positionX":1,"positionY":2}],"isFixed":false}],)"
+                   R"("tiles":[{"tileIndex":6,"positionX":1,"positionY":2}]})",
+                   true,
+                   {0, 1},
+                   1,
+                   true},
+        BadDocCase{"piece_wholly_off_the_board",
+                   R"({"pieces":[{"tiles":[{"tileIndex":0,"positionX":-3,"positionY":5},)"
+                   R"({"tileIndex":1,"positionX":-2,"positionY":5}],"isFixed":false}]})",
+                   true,
+                   {},
+                   0,
+                   true},
+        BadDocCase{"piece_member_far_off_the_board",
+                   R"({"pieces":[{"tiles":[{"tileIndex":0,"positionX":0,"positionY":2},)"
+                   R"({"tileIndex":1,"positionX":100000,"positionY":2}],"isFixed":false}]})",
+                   true,
+                   {0},
+                   1,
+                   true},
         BadDocCase{"between_cells_rounds",
                    R"({"tiles":[{"tileIndex":6,"positionX":2.4,"positionY":0.6}]})",
                    true,
                    {6},
                    0,
                    true}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+struct FixedCase {
+    const char* name;
+    std::vector<TileData> members;
+    bool stored;
+    bool restored;
+};
+
+class RestoredFixedFlag : public ::testing::TestWithParam<FixedCase> {};
+
+// The flag comes from the cells: a stored "fixed" away from the corners would lock the piece for
+// good, so the puzzle could never be finished.
+TEST_P(RestoredFixedFlag, IsWorkedOutFromTheCells) {
+    const FixedCase& c = GetParam();
+    BoardScene scene(3, 4);
+    scene.board->LoadPieces({PieceData{c.members, c.stored}});
+    ASSERT_EQ(scene.board->pieces.size(), 1u);
+    EXPECT_EQ(scene.board->pieces[0]->isFixed, c.restored);
+    EXPECT_EQ(scene.board->GetLevelData().pieces[0].isFixed, c.restored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, RestoredFixedFlag,
+    ::testing::Values(FixedCase{"stored_fixed_away_from_home", {{0, 1, 1}, {1, 2, 1}}, true, false},
+                      FixedCase{
+                          "stored_fixed_one_cell_off_home", {{0, 1, 2}, {1, 2, 2}, {2, 3, 2}}, true, false},
+                      FixedCase{"top_row_home_stored_loose",
+                                {{0, 0, 2}, {1, 1, 2}, {2, 2, 2}, {3, 3, 2}, {4, 0, 1}},
+                                false,
+                                true},
+                      FixedCase{"top_row_home_stored_fixed",
+                                {{0, 0, 2}, {1, 1, 2}, {2, 2, 2}, {3, 3, 2}, {4, 0, 1}},
+                                true,
+                                true}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(SavedProgress, RoundedPositionLandsOnTheCell) {

@@ -126,7 +126,9 @@ TEST(Zoom, AtFactorTwoThePanStopsWhenTheRightEdgesMeet) {
         Vec2 pointer;
         Vec2 board;
     };
-    for (auto step : {Step{{400, 500}, {-600, -200}},        // inside the range
+    // Zoomed about the frame's centre, the board starts at (-1000, -720).
+    ASSERT_EQ(s.board->Owner()->Position().xy(), (Vec2{-1000, -720}));
+    for (auto step : {Step{{400, 500}, {-1600, -920}},       // inside the range
                       Step{{-1500, -2000}, {-2000, -1440}},  // right and top edges meet the frame's
                       Step{{3000, 2000}, {0, 0}}}) {         // never past the bottom-left corner
         s.Pointer(InputEvent::Kind::PointerMove, step.pointer);
@@ -152,6 +154,50 @@ TEST(Zoom, ZoomOutReachesOneInThreeTenthsLinearly) {
     s.Run(1);
     EXPECT_TRUE(s.ShowsZoomIn());
     EXPECT_EQ(s.board->Owner()->LocalScale().x, 1.0f);
+}
+
+// Whatever changes the zoom, one world point stays where it was: the frame's centre for buttons
+// and keys, the pointer for the wheel.
+struct Pivot {
+    const char* name;
+    Vec2 boardPoint;  // in the board's units, from its bottom-left corner
+    float to;
+};
+
+class ZoomPivot : public ::testing::TestWithParam<Pivot> {};
+
+INSTANTIATE_TEST_SUITE_P(Points, ZoomPivot,
+                         ::testing::Values(Pivot{"centre", {1000, 720}, 1.5f},
+                                           Pivot{"near_top_right", {1900, 1400}, 2},
+                                           Pivot{"near_bottom_left", {120, 60}, 1.5f},
+                                           Pivot{"top_middle", {1000, 1300}, 1.3f}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(ZoomPivot, ThePointStaysStillAndTheFrameStaysCovered) {
+    ZoomScene s;
+    const Vec2 p = GetParam().boardPoint;
+    const Vec3 world = s.board->Owner()->TransformPoint({p.x, p.y, 0});
+    s.zoom->ZoomAt(GetParam().to, world);
+    s.Run(2);
+    EXPECT_FLOAT_EQ(s.zoom->zoom, GetParam().to);
+    const Vec3 after = s.board->Owner()->TransformPoint({p.x, p.y, 0});
+    EXPECT_NEAR(after.x, world.x, 0.01f);
+    EXPECT_NEAR(after.y, world.y, 0.01f);
+    const Vec3 corner = s.board->Owner()->Position();
+    EXPECT_LE(corner.x, s.board->bottomLeftCorner.x);
+    EXPECT_LE(corner.y, s.board->bottomLeftCorner.y);
+}
+
+TEST(Zoom, TheButtonStepKeepsTheFramesCentreStill) {
+    ZoomScene s;
+    const Vec3 centre = s.zoom->FrameCentre();
+    const Vec3 local = s.board->Owner()->InverseTransformPoint(centre);
+    s.button->onClick.Invoke();
+    s.Run(2);
+    ASSERT_FLOAT_EQ(s.zoom->zoom, 1.5f);
+    const Vec3 after = s.board->Owner()->TransformPoint(local);
+    EXPECT_NEAR(after.x, centre.x, 0.01f);
+    EXPECT_NEAR(after.y, centre.y, 0.01f);
 }
 
 }  // namespace

@@ -212,6 +212,21 @@ TEST(AudioClipTest, LoadsAWavFile) {
     EXPECT_NEAR(clip->Length(), 1.0f, 1e-3);
 }
 
+// A loaded clip is checked at once but reads its bytes when first played.
+TEST(AudioClipTest, ALoadedClipHasItsFilesBytesWhenFirstUsed) {
+    auto path = std::filesystem::temp_directory_path() / ("pf_lazy_" + std::to_string(::getpid()) + ".wav");
+    const auto bytes = Wav();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Log log;
+    log.SetEchoToStderr(false);
+    auto clip = AudioClip::Load(path.string(), log);
+    ASSERT_EQ(clip->GetFormat(), AudioClip::Format::Wav);
+    EXPECT_EQ(clip->Bytes(), bytes);
+    std::filesystem::remove(path);
+    EXPECT_EQ(clip->Bytes(), bytes);  // kept once read
+}
+
 // SDL_mixer on SDL's dummy output device: mute and volume reach the mixer channel that plays.
 TEST(MixerAudioTest, MutedEffectPlaysAtZeroVolume) {
     const char* old = std::getenv("SDL_AUDIODRIVER");

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -72,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     Outside, DataDirNames,
     ::testing::Values(NameCase{"plain", "cache", "c1s.jpg", "cache/c1s.jpg"},
                       NameCase{"nested_folder", "cache/Cats", "c1s.jpg", "cache/Cats/c1s.jpg"},
-                      NameCase{"no_folder", "", "device_id", "device_id"},
+                      NameCase{"empty_folder", "", "device_id", nullptr},
                       NameCase{"unicode", "cache/Kätzchen", "猫 1.jpg", "cache/Kätzchen/猫 1.jpg"},
                       NameCase{"three_dots_is_a_name", "cache", "...", "cache/..."},
                       NameCase{"parent_file", "cache", "..", nullptr},
@@ -156,6 +161,52 @@ TEST_F(DataDirFiles, PathsLeavingTheFolderAreRefused) {
     in >> content;
     EXPECT_EQ(content, "outside");
     EXPECT_TRUE(Listing(_base / "root").empty());
+}
+
+TEST_F(DataDirFiles, AFolderInPlaceOfAFileIsAnErrorNotAnAbort) {
+    DataDir dir(_base / "root");
+    ASSERT_TRUE(dir.CreateFolder("device_id").ok());
+    auto read = dir.ReadText("device_id");
+    ASSERT_FALSE(read.ok());
+    EXPECT_NE(read.error().find("folder"), std::string::npos) << read.error();
+}
+
+// The temporary names are guessable; whatever is planted under them is never written through.
+TEST_F(DataDirFiles, LinksPlantedUnderTemporaryNamesAreNotFollowed) {
+    DataDir dir(_base / "root");
+    std::ofstream(_base / "victim.txt") << "untouched";
+    for (int n = 0; n < 4096; ++n) {
+        fs::create_symlink(
+            _base / "victim.txt",
+            _base / "root" / (".note.txt.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n)));
+    }
+    (void)dir.WriteText("note.txt", "written");
+    std::ifstream in(_base / "victim.txt");
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "untouched");
+    EXPECT_FALSE(fs::is_symlink(_base / "root" / "note.txt"));
+}
+
+// A file-size limit stands in for a full disk: the write fails part way, the old file stays whole.
+TEST_F(DataDirFiles, AWriteThatRunsOutOfSpaceKeepsTheOldFile) {
+    DataDir dir(_base / "root");
+    ASSERT_TRUE(dir.WriteText("cache/pic.jpg", "old picture").ok());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        auto written = dir.WriteBytes("cache/pic.jpg", std::vector<std::uint8_t>(64 * 1024, 7));
+        _exit(written.ok() ? 1 : written.error().find("cannot write") != std::string::npos ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write claimed success, 2: an unclear message";
+    EXPECT_EQ(dir.ReadText("cache/pic.jpg").value(), "old picture");
+    EXPECT_EQ(Listing(_base / "root"), (std::vector<std::string>{"cache", "cache/pic.jpg"}));
 }
 
 TEST_F(DataDirFiles, CreateFolderOverAFileFails) {

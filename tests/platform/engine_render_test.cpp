@@ -156,23 +156,7 @@ TEST_F(EngineRenderTest, WithDrawingOffAScreenshotStillShowsTheLatestFrame) {
 }
 
 // Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (_old)
-            ::setenv(_name, _old->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test::ScopedEnv;
 
 TEST_F(EngineRenderTest, AWindowThatCannotOpenIsReportedAndTheEngineRunsOffscreen) {
     ScopedEnv video("SDL_VIDEODRIVER", "no-such-driver");
@@ -235,6 +219,26 @@ TEST_F(EngineRenderTest, WindowedEnginePollsSdlEvents) {
     SDL_PushEvent(&quit);
     engine.Step();
     EXPECT_TRUE(engine.QuitRequested());
+}
+
+// F11 switches the window to full screen and back, in any scene.
+TEST_F(EngineRenderTest, F11TogglesFullScreen) {
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    Engine engine(OffscreenWindow());
+    if (!engine.GetWindow()) GTEST_SKIP() << "no offscreen video driver: " << engine.OpenError();
+    auto pressF11 = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&e);
+        engine.Step();
+    };
+    EXPECT_FALSE(engine.GetWindow()->IsFullscreen());
+    pressF11();
+    EXPECT_TRUE(engine.GetWindow()->IsFullscreen());
+    pressF11();
+    EXPECT_FALSE(engine.GetWindow()->IsFullscreen());
 }
 
 }  // namespace

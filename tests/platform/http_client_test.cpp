@@ -10,6 +10,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 namespace pf {
 namespace {
 
@@ -95,9 +97,11 @@ private:
 };
 
 // Polls like the frame loop until the result arrives (or a generous limit passes).
-std::optional<Result<HttpResponse>> Fetch(HttpClient& client, const std::string& url) {
+std::optional<Result<HttpResponse>> Fetch(HttpClient& client, const std::string& url,
+                                          HttpOrigin origin = HttpOrigin::Outside) {
     std::optional<Result<HttpResponse>> got;
-    client.Get(url, [&](Result<HttpResponse> r) { got.emplace(std::move(r)); });
+    client.Get(
+        url, [&](Result<HttpResponse> r) { got.emplace(std::move(r)); }, origin);
     for (auto end = std::chrono::steady_clock::now() + 20s; !got && std::chrono::steady_clock::now() < end;) {
         client.Poll();
         std::this_thread::sleep_for(2ms);
@@ -239,18 +243,94 @@ TEST_F(HttpGet, DestroyingTheClientMidTransferStopsCleanly) {
     EXPECT_FALSE(called);
 }
 
-TEST(HttpClient, ReadsFileAddresses) {
+TEST(HttpClient, ReadsFileAddressesOfTrustedOriginOnly) {
     auto path = std::filesystem::path(::testing::TempDir()) / "pieceful_http_file.txt";
     std::ofstream(path) << "from disk";
     HttpClient client;
-    auto got = Fetch(client, "file://" + path.string());
+    auto got = Fetch(client, "file://" + path.string(), HttpOrigin::Trusted);
     ASSERT_TRUE(got && got->ok()) << (got ? got->error() : "no completion");
     EXPECT_EQ(got->value().Text(), "from disk");
+
+    // An address a fetched document named: never a local file.
+    for (const std::string& url :
+         {"file://" + path.string(), "FILE://" + path.string(), std::string("file:///etc/passwd")}) {
+        auto outside = Fetch(client, url);
+        ASSERT_TRUE(outside.has_value()) << url;
+        ASSERT_FALSE(outside->ok()) << url;
+        EXPECT_NE(outside->error().find("refused: a file address from outside data"), std::string::npos)
+            << outside->error();
+    }
     std::filesystem::remove(path);
 
-    auto missing = Fetch(client, "file://" + path.string());
+    auto missing = Fetch(client, "file://" + path.string(), HttpOrigin::Trusted);
     ASSERT_TRUE(missing.has_value());
     EXPECT_FALSE(missing->ok());
+}
+
+TEST(HttpClient, ARuleCurlDoesNotTakeRefusesTheRequest) {
+    LocalServer server;
+    HttpOptions options;
+    options.maxRedirects = -2;  // curl refuses anything below -1
+    HttpClient client(options);
+    auto got = Fetch(client, server.Url("/text"));
+    ASSERT_TRUE(got.has_value());
+    ASSERT_FALSE(got->ok());
+    EXPECT_NE(got->error().find("refused: curl did not take CURLOPT_MAXREDIRS"), std::string::npos)
+        << got->error();
+}
+
+// A real TLS server on 127.0.0.1 with a certificate made for the test.
+class HttpsRedirect : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::path(::testing::TempDir()) / ("pieceful_tls_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(_dir);
+        const std::string command =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+            " -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            (_dir / "key.pem").string() + "' -out '" + (_dir / "cert.pem").string() + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a certificate";
+        _tls = std::make_unique<httplib::SSLServer>((_dir / "cert.pem").c_str(), (_dir / "key.pem").c_str());
+        ASSERT_TRUE(_tls->is_valid());
+        const std::string plain = _http.Url("/text");
+        _tls->Get("/down",
+                  [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+        _tls->Get("/same",
+                  [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        _tls->Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("secure hello", "text/plain");
+        });
+        _port = _tls->bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _tls->listen_after_bind(); });
+        while (!_tls->is_running()) std::this_thread::sleep_for(1ms);
+    }
+    void TearDown() override {
+        if (_tls) _tls->stop();
+        if (_thread.joinable()) _thread.join();
+        std::filesystem::remove_all(_dir);
+    }
+    std::string Url(const std::string& path) const {
+        return "https://127.0.0.1:" + std::to_string(_port) + path;
+    }
+    LocalServer _http;
+    std::filesystem::path _dir;
+    std::unique_ptr<httplib::SSLServer> _tls;
+    int _port = 0;
+    std::thread _thread;
+};
+
+TEST_F(HttpsRedirect, StaysOnHttps) {
+    HttpOptions options;
+    options.caFile = (_dir / "cert.pem").string();
+    HttpClient client(options);
+    auto same = Fetch(client, Url("/same"));
+    ASSERT_TRUE(same && same->ok()) << (same ? same->error() : "no completion");
+    EXPECT_EQ(same->value().Text(), "secure hello");
+
+    auto down = Fetch(client, Url("/down"));
+    ASSERT_TRUE(down.has_value());
+    ASSERT_FALSE(down->ok()) << "followed https to " << down->value().url;
+    EXPECT_NE(down->error().find("\"http\" not supported"), std::string::npos) << down->error();
 }
 
 TEST(HttpClient, RefusesOtherSchemesWithoutTouchingTheNetwork) {
@@ -322,8 +402,10 @@ TEST(HttpClient, NetworkForcedOffFailsWebRequestsButNotFiles) {
     ASSERT_TRUE(web.has_value());
     EXPECT_FALSE(web->ok());
     EXPECT_NE(web->error().find("network is off"), std::string::npos) << web->error();
-    auto file = Fetch(client, "file://" + path.string());
-    ASSERT_TRUE(file && file->ok());
+    HttpRequestOptions trusted;
+    trusted.origin = HttpOrigin::Trusted;
+    auto file = FetchWith(client, "file://" + path.string(), trusted);
+    ASSERT_TRUE(file && file->ok()) << (file ? file->error() : "no completion");
     EXPECT_EQ(file->value().Text(), "local");
     client.ForceNetwork(true);
     EXPECT_TRUE(client.NetworkReachable());

@@ -38,7 +38,7 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0, Uint32 type = SDL_KEYDOWN) {
+SDL_Event KeyEvent(SDL_Keycode key, Uint8 repeat = 0, Uint32 type = SDL_KEYDOWN) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = key;
@@ -73,6 +73,11 @@ struct Case {
 InputEvent At(K kind, float x, float y, long long id = 0) {
     return {kind, {x, y}, id, 0, 0};
 }
+InputEvent Pressed(Key key) {
+    InputEvent e{K::Key, {}, 0, 0, 0};
+    e.key = key;
+    return e;
+}
 InputEvent Sized(int w, int h) {
     return {K::Resize, {}, 0, w, h};
 }
@@ -104,11 +109,23 @@ INSTANTIATE_TEST_SUITE_P(
              At(K::TouchMove, 640, 720, 3)},
         Case{"finger_up", 1280, 720, 1280, 720, Finger(SDL_FINGERUP, 7, 1.0f, 1.0f),
              At(K::TouchUp, 1280, 0, 7)},
-        Case{"escape_is_back", 1280, 720, 1280, 720, Key(SDLK_ESCAPE), InputEvent{K::BackKey, {}, 0, 0, 0}},
-        Case{"android_back", 1280, 720, 1280, 720, Key(SDLK_AC_BACK), InputEvent{K::BackKey, {}, 0, 0, 0}},
-        Case{"held_escape_repeats_ignored", 1280, 720, 1280, 720, Key(SDLK_ESCAPE, 1), std::nullopt},
-        Case{"escape_release_ignored", 1280, 720, 1280, 720, Key(SDLK_ESCAPE, 0, SDL_KEYUP), std::nullopt},
-        Case{"other_key_ignored", 1280, 720, 1280, 720, Key(SDLK_SPACE), std::nullopt},
+        Case{"escape_is_back", 1280, 720, 1280, 720, KeyEvent(SDLK_ESCAPE),
+             InputEvent{K::BackKey, {}, 0, 0, 0}},
+        Case{"android_back", 1280, 720, 1280, 720, KeyEvent(SDLK_AC_BACK),
+             InputEvent{K::BackKey, {}, 0, 0, 0}},
+        Case{"held_escape_repeats_ignored", 1280, 720, 1280, 720, KeyEvent(SDLK_ESCAPE, 1), std::nullopt},
+        Case{"escape_release_ignored", 1280, 720, 1280, 720, KeyEvent(SDLK_ESCAPE, 0, SDL_KEYUP),
+             std::nullopt},
+        Case{"other_key_ignored", 1280, 720, 1280, 720, KeyEvent(SDLK_q), std::nullopt},
+        Case{"plus", 1280, 720, 1280, 720, KeyEvent(SDLK_PLUS), Pressed(Key::Plus)},
+        Case{"equals_is_plus", 1280, 720, 1280, 720, KeyEvent(SDLK_EQUALS), Pressed(Key::Plus)},
+        Case{"keypad_plus", 1280, 720, 1280, 720, KeyEvent(SDLK_KP_PLUS), Pressed(Key::Plus)},
+        Case{"minus", 1280, 720, 1280, 720, KeyEvent(SDLK_MINUS), Pressed(Key::Minus)},
+        Case{"keypad_minus", 1280, 720, 1280, 720, KeyEvent(SDLK_KP_MINUS), Pressed(Key::Minus)},
+        Case{"space", 1280, 720, 1280, 720, KeyEvent(SDLK_SPACE), Pressed(Key::Space)},
+        Case{"e", 1280, 720, 1280, 720, KeyEvent(SDLK_e), Pressed(Key::E)},
+        Case{"f11", 1280, 720, 1280, 720, KeyEvent(SDLK_F11), Pressed(Key::F11)},
+        Case{"held_space_repeats_ignored", 1280, 720, 1280, 720, KeyEvent(SDLK_SPACE, 1), std::nullopt},
         Case{"quit", 1280, 720, 1280, 720, Quit(), InputEvent{K::Quit, {}, 0, 0, 0}},
         Case{"resize_in_pixels", 640, 360, 1280, 720, WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600),
              Sized(1600, 1200)},
@@ -129,6 +146,7 @@ TEST_P(SdlTranslate, GivesTheInputEvent) {
     EXPECT_EQ(got->touchId, c.expected->touchId);
     EXPECT_EQ(got->width, c.expected->width);
     EXPECT_EQ(got->height, c.expected->height);
+    EXPECT_EQ(got->key, c.expected->key);
 }
 
 // A click as SDL reports it ends up as the engine's pointer press at the flipped position.

@@ -357,3 +357,70 @@ TEST(RendererUpload, ADrawOnlyTextureIsFreedAfterUploadAndStillDraws) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+// Blending only where it changes a pixel: opaque textures and colours at full alpha go without,
+// and look the same.
+TEST(RendererBlendTest, OpaqueTexturesAndColoursAreDrawnWithoutBlending) {
+    Log log;
+    log.SetEchoToStderr(false);
+    auto renderer = Renderer::Offscreen(W, H, log);
+    auto opaque = Solid(4, 4, 200, 0, 0);
+    auto seeThrough = Solid(4, 4, 0, 200, 0, 128);
+    DrawList list;
+    list.Add({nullptr, {}, Box(0, 0, W, H), Color{0, 0, 1, 1}});                       // 64 × 48
+    list.Add({opaque.get(), {0, 0, 4, 4}, Box(0, 0, 10, 10), Color::White()});         // 100
+    list.Add({opaque.get(), {0, 0, 4, 4}, Box(20, 0, 30, 10), Color{1, 1, 1, 0.5f}});  // 100 blended
+    list.Add({seeThrough.get(), {0, 0, 4, 4}, Box(40, 0, 50, 10), Color::White()});    // 100 blended
+    list.Add({nullptr, {}, Box(0, 20, 10, 30), Color{1, 1, 1, 0.5f}});                 // 100 blended
+    renderer->Draw(list, Camera{});
+    const RenderStats& s = renderer->LastStats();
+    EXPECT_DOUBLE_EQ(s.opaquePixels, W * H + 100);
+    EXPECT_DOUBLE_EQ(s.blendedPixels, 300);
+    Picture frame = renderer->ReadPixels();
+    EXPECT_EQ(At(frame, 5, 5).r, 200);
+    EXPECT_EQ(At(frame, 5, 5).b, 0);
+    EXPECT_NEAR(At(frame, 25, 5).r, 100, 2);  // half over the blue
+    EXPECT_NEAR(At(frame, 25, 5).b, 127, 2);
+    EXPECT_NEAR(At(frame, 45, 5).g, 100, 2);
+    EXPECT_NEAR(At(frame, 5, 25).r, 127, 2);
+}
+
+// A texture is converted and uploaded a strip of rows at a time; every strip arrives.
+TEST(RendererBlendTest, ATextureOfManyUploadStripsArrivesWhole) {
+    Log log;
+    log.SetEchoToStderr(false);
+    auto renderer = Renderer::Offscreen(W, H, log);
+    constexpr int TW = 1024, TH = 600;  // 4 KB rows: 256 rows to a strip
+    Picture p(TW, TH);
+    for (int row = 0; row < TH; ++row)
+        for (int x = 0; x < TW; ++x) {
+            std::uint8_t* px = p.Row(row) + x * 4;
+            px[0] = static_cast<std::uint8_t>(row % 256);
+            px[1] = static_cast<std::uint8_t>(row / 256 * 100);
+            px[2] = 0;
+            px[3] = 255;
+        }
+    auto texture = std::make_shared<Texture>(std::move(p));
+    auto rowAt = [&](float sourceY, int screenY) {
+        DrawList list;
+        list.Add({texture.get(), {0, sourceY, W, H}, Box(0, 0, W, H), Color::White()});
+        renderer->Draw(list, Camera{});
+        return At(renderer->ReadPixels(), 3, screenY);
+    };
+    // Source rectangles count from the bottom: y 0 is the last rows, the third strip.
+    Rgba bottom = rowAt(0, 0);
+    EXPECT_EQ(bottom.r, 599 % 256);
+    EXPECT_EQ(bottom.g, 200);
+    Rgba top = rowAt(TH - H, H - 1);
+    EXPECT_EQ(top.r, 0);
+    EXPECT_EQ(top.g, 0);
+    Rgba middle = rowAt(300, 0);  // row 299, in the second strip
+    EXPECT_EQ(middle.r, 299 % 256);
+    EXPECT_EQ(middle.g, 100);
+}
+
+}  // namespace
+}  // namespace pf

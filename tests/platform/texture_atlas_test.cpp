@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,52 @@ namespace {
 
 // Releasing is how a puzzle gives back the memory of its cut tiles and mask sheet; keeping the
 // capacity would hold tens of megabytes for the whole game.
+// Reserved room is written in place after packing, beside added pictures, and lands where the
+// sprites say.
+TEST(TextureAtlasTest, ReservedRoomIsWrittenInPlaceAndMapsBack) {
+    TextureAtlas atlas(64, 2);
+    const std::vector<Size> sizes{{20, 30}, {10, 12}, {25, 8}, {3, 40}};
+    atlas.Add(Labelled(0, 20, 30));
+    for (int i = 1; i < 4; ++i)
+        atlas.Reserve(sizes[static_cast<std::size_t>(i)].w, sizes[static_cast<std::size_t>(i)].h);
+    atlas.Pack();
+    for (int i = 1; i < 4; ++i) {
+        int stride = 0;
+        std::uint8_t* dst = atlas.Target(i, stride);
+        ASSERT_NE(dst, nullptr);
+        const Picture label =
+            Labelled(i, sizes[static_cast<std::size_t>(i)].w, sizes[static_cast<std::size_t>(i)].h);
+        for (int row = 0; row < label.Height(); ++row)
+            std::memcpy(dst + static_cast<std::ptrdiff_t>(row) * stride, label.Row(row),
+                        static_cast<std::size_t>(label.Stride()));
+    }
+    ExpectEveryPixelMapsBack(atlas, sizes);
+    // Around each, the padding is still clear.
+    auto sprite = atlas.GetSprite(3);
+    EXPECT_EQ(
+        PixelAt(*sprite->texture, static_cast<int>(sprite->rect.x) - 1, static_cast<int>(sprite->rect.y))[3],
+        0);
+    EXPECT_EQ(PixelAt(*sprite->texture, static_cast<int>(sprite->rect.x + sprite->rect.width),
+                      static_cast<int>(sprite->rect.y))[3],
+              0);
+}
+
+// A new picture is clear, and a copy is a copy of the pixels, not of the memory.
+TEST(PictureMemory, NewPicturesAreClearAndCopiesAreTheirOwn) {
+    Picture a(300, 200);
+    for (std::size_t i = 0; i < a.ByteSize(); ++i) ASSERT_EQ(a.Data()[i], 0) << i;
+    a.Row(5)[7] = 42;
+    Picture b = a;
+    ASSERT_EQ(b.ByteSize(), a.ByteSize());
+    EXPECT_NE(b.Data(), a.Data());
+    EXPECT_EQ(b.Row(5)[7], 42);
+    b.Row(5)[7] = 1;
+    EXPECT_EQ(a.Row(5)[7], 42);
+    Picture c = std::move(b);
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(c.Row(5)[7], 1);
+}
+
 TEST(PictureRelease, GivesTheMemoryBack) {
     Picture p(512, 512);
     ASSERT_NE(p.Data(), nullptr);

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/resources.h"
 #include "platform/sprite.h"
@@ -133,6 +139,56 @@ TEST(TileArtCut, TheFastPathForOpaquePicturesAgreesWithTheGeneralOne) {
         const Picture general = TileArt::CutMasked(picture, r, mask, false);
         ASSERT_EQ(fast.ByteSize(), general.ByteSize());
         EXPECT_TRUE(std::equal(fast.Data(), fast.Data() + fast.ByteSize(), general.Data())) << "mask " << i;
+    }
+}
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+
+// The masks load from the raw alpha sheet; when that is missing or broken they come from the
+// PNG, with the same shapes, and either way they keep the alpha alone.
+TEST(TileArtMasks, TheRawAlphaSheetAndThePngGiveTheSameShapes) {
+    namespace fs = std::filesystem;
+    const fs::path from = Resources().Dir();
+    const fs::path dir = fs::temp_directory_path() / ("pf_masks_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const char* name : {"masks_1.json", "masks_1.png", "masks_1.alpha"})
+        fs::copy_file(from / name, dir / name, fs::copy_options::overwrite_existing);
+    auto raw = TileArt::LoadMasks(Resources(dir), 1);
+    ASSERT_TRUE(raw.ok()) << raw.error();
+    std::ofstream(dir / "masks_1.alpha", std::ios::binary | std::ios::trunc) << "PFA8 broken";
+    auto png = TileArt::LoadMasks(Resources(dir), 1);
+    fs::remove_all(dir);
+    ASSERT_TRUE(png.ok()) << png.error();
+    const Picture& a = raw.value().maskes[0]->texture->Pixels();
+    const Picture& b = png.value().maskes[0]->texture->Pixels();
+    EXPECT_EQ(a.Channels(), 1);
+    EXPECT_EQ(b.Channels(), 1);
+    ASSERT_EQ(a.ByteSize(), b.ByteSize());
+    EXPECT_EQ(std::memcmp(a.Data(), b.Data(), a.ByteSize()), 0);
+    ASSERT_EQ(raw.value().maskes.size(), png.value().maskes.size());
+    EXPECT_EQ(raw.value().maskes[3]->rect, png.value().maskes[3]->rect);
+}
+
+// An alpha-only mask cuts the same tile as the white RGBA mask with that alpha.
+TEST(TileArtCut, AnAlphaOnlyMaskCutsAsItsRgbaTwin) {
+    auto rgba = SmallMask();
+    const Picture& sheet = rgba->texture->Pixels();
+    Picture alpha = Picture::Alpha(sheet.Width(), sheet.Height());
+    for (int y = 0; y < sheet.Height(); ++y)
+        for (int x = 0; x < sheet.Width(); ++x) alpha.Row(y)[x] = sheet.Row(y)[x * 4 + 3];
+    auto single = Sprite::Create(std::make_shared<Texture>(std::move(alpha)), rgba->rect);
+    Picture picture = Numbered(10, 10);
+    picture.Row(4)[4 * 4 + 3] = 100;  // one see-through pixel takes the general path
+    const Rect rect{3, 2, 4, 3};
+    for (bool opaque : {true, false}) {
+        const Picture a = TileArt::CutMasked(picture, rect, *rgba, opaque);
+        const Picture b = TileArt::CutMasked(picture, rect, *single, opaque);
+        ASSERT_EQ(a.ByteSize(), b.ByteSize());
+        EXPECT_EQ(std::memcmp(a.Data(), b.Data(), a.ByteSize()), 0) << (opaque ? "opaque" : "general");
     }
 }
 

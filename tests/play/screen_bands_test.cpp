@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "play/game_view_scaler.h"
+#include "play/main_screen_fixture.h"
 #include "shell/tutorial_view.h"
 
 namespace pf {
@@ -82,6 +83,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Band{"AtPoint53", 1000, 530, -2, -60, 240, 0, -85, -30, 0, "1920x1080"},
                       Band{"AtPoint58", 1000, 580, 0, -40, 180, 605, -70, 0, 80, "2560x1600"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// The band's board shift in the real puzzle screen: the board's centring between the menu and the
+// tray must keep it.
+struct SceneBand {
+    const char* name;
+    int width, height;
+    float boardShift;  // in the board's parent's units
+};
+
+class ScreenBandsInScene : public ::testing::TestWithParam<SceneBand>, protected test::MainScreen {};
+
+TEST_P(ScreenBandsInScene, TheBoardSitsBetweenMenuAndTrayShiftedByItsBand) {
+    const SceneBand& c = GetParam();
+    engine.SetScreenSize(c.width, c.height);
+    Open(Difficulty::Puzzle35);
+    GameObject* board = GetBoard()->Owner();
+    const Rect menu = GetBoard()->menu->GetComponent<RectTransform>()->WorldBounds();
+    const Rect panel = GetBoard()->rightPanel->WorldBounds();
+    const float middle = (menu.Max().x + panel.x) * 0.5f;
+    const float unit = board->Parent()->LossyScale().x;
+    EXPECT_NEAR(board->Position().x, middle + c.boardShift * unit, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenBandsInScene,
+                         ::testing::Values(SceneBand{"Wide16by9", 1280, 720, -30},
+                                           SceneBand{"Full16by9", 1920, 1080, -30},
+                                           SceneBand{"Phone19by9", 2280, 1080, 0}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace pf

@@ -1,4 +1,5 @@
 // Writes the jigsaw shapes of every difficulty: tile_rects_N.json, masks_N.png + masks_N.json,
+// masks_N.alpha (the same sheet as raw 8-bit rows, which the game reads without decompressing),
 // and board_layout.json with the board's design height.
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,17 @@ struct Grid {
 };
 // Indexed by the difficulty index.
 constexpr Grid Grids[] = {{5, 7}, {7, 10}, {10, 14}, {14, 20}, {3, 4}};
+
+// "PFA8", width and height as 32-bit little-endian numbers, then the rows, top first.
+bool WriteAlpha(const std::string& path, const pf::Image& sheet) {
+    std::ofstream out(path, std::ios::binary);
+    out.write("PFA8", 4);
+    for (const int v : {sheet.width, sheet.height})
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF));
+    out.write(reinterpret_cast<const char*>(sheet.pixels.data()),
+              static_cast<std::streamsize>(sheet.pixels.size()));
+    return static_cast<bool>(out);
+}
 
 bool WriteJson(const std::string& path, const nlohmann::json& doc) {
     std::ofstream out(path);
@@ -73,7 +85,9 @@ bool WriteDifficulty(const std::string& dir, int index) {
     const std::string n = std::to_string(index);
     return WriteJson(dir + "/tile_rects_" + n + ".json", {{"tileRects", rects}}) &&
            pf::ImageIo::WritePng(dir + "/masks_" + n + ".png", sheet, 3) &&
+           WriteAlpha(dir + "/masks_" + n + ".alpha", sheet) &&
            WriteJson(dir + "/masks_" + n + ".json", {{"sheet", "masks_" + n + ".png"},
+                                                     {"alpha", "masks_" + n + ".alpha"},
                                                      {"width", sheetWidth},
                                                      {"height", sheetHeight},
                                                      {"masks", sheetRects}});

@@ -19,6 +19,10 @@ class RectTransform;
 // higher one is in front for hit tests too. A Canvas below another one is only a plain element.
 class Canvas : public Component {
 public:
+    using KindBase = Canvas;
+    static constexpr ComponentKind Kind = ComponentKind::Canvas;
+    Canvas() { AddKind(Kind); }
+
     Vec2 ReferenceResolution() const { return _referenceResolution; }
     void SetReferenceResolution(Vec2 r);
     float MatchWidthOrHeight() const { return _match; }

@@ -10,6 +10,10 @@ class GameObject;
 // ignores its parents. Plain fields: reading them is part of drawing and hit testing each frame.
 class CanvasGroup : public Component {
 public:
+    using KindBase = CanvasGroup;
+    static constexpr ComponentKind Kind = ComponentKind::CanvasGroup;
+    CanvasGroup() { AddKind(Kind); }
+
     float alpha = 1;
     bool interactable = true;    // false: selectables below are not interactable
     bool blocksRaycasts = true;  // false: nothing below is hit by the pointer

@@ -9,6 +9,10 @@ namespace pf {
 // Runs in the layout pass just before the element's own layout group.
 class ContentSizeFitter : public Component {
 public:
+    using KindBase = ContentSizeFitter;
+    static constexpr ComponentKind Kind = ComponentKind::ContentSizeFitter;
+    ContentSizeFitter() { AddKind(Kind); }
+
     enum class Fit { Unconstrained, MinSize, PreferredSize };
 
     Fit HorizontalFit() const { return _fit[0]; }

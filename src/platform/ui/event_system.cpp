@@ -23,28 +23,34 @@ namespace {
 // handler may add components while it runs.
 template <class F>
 PointerHandler* FirstHandler(GameObject* o, F&& f) {
+    if (!o->MayHave(ComponentKind::PointerHandler)) return nullptr;
     const auto& components = o->Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
-        auto* h = dynamic_cast<PointerHandler*>(components[i].get());
-        if (h && h->IsActiveAndEnabled() && !h->IsDestroyed() && f(*h)) return h;
+        if (!components[i]->Is(ComponentKind::PointerHandler)) continue;
+        auto* h = static_cast<PointerHandler*>(components[i].get());
+        if (h->IsActiveAndEnabled() && !h->IsDestroyed() && f(*h)) return h;
     }
     return nullptr;
 }
 
 void CollectHits(GameObject* o, Vec3 world, bool blocks, int sortOrder, std::vector<RaycastResult>& out) {
     if (!o->ActiveInHierarchy()) return;
-    for (auto& c : o->Components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled())
-            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-    }
+    const auto& components = o->Components();
+    if (o->MayHave(ComponentKind::CanvasGroup))
+        for (auto& c : components)
+            if (c->Is(ComponentKind::CanvasGroup) && c->Enabled() && !c->IsDestroyed()) {
+                auto* g = static_cast<CanvasGroup*>(c.get());
+                blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+            }
     if (auto* mask = o->GetComponent<RectMask>(); mask && mask->Enabled()) {
         auto* rt = o->GetComponent<RectTransform>();
         if (rt && !rt->ContainsWorldPoint(world)) return;
     }
-    if (blocks) {
-        for (auto& c : o->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->Enabled() || g->IsDestroyed() || !g->raycastTarget) continue;
+    if (blocks && o->MayHave(ComponentKind::Graphic)) {
+        for (auto& c : components) {
+            if (!c->Is(ComponentKind::Graphic)) continue;
+            auto* g = static_cast<Graphic*>(c.get());
+            if (!g->Enabled() || g->IsDestroyed() || !g->raycastTarget) continue;
             if (g->HitTest(world))
                 out.push_back({Handle<Graphic>(g), Handle<GameObject>(o), world, sortOrder, 0});
         }
@@ -99,6 +105,7 @@ void EventSystem::OnDisable() {
             });
     _hovered.clear();
     _pressed = false;
+    _hitsValid = false;
 }
 
 void EventSystem::Process() {
@@ -112,7 +119,17 @@ void EventSystem::Process() {
     _pointer.used = false;
     _hasPosition = true;
 
-    auto hits = RaycastAll(pos);
+    // The hits change only with the pointer or the scene under it; a press, release or wheel
+    // always looks again, so that plain fields (raycastTarget, blocksRaycasts) changed in a still
+    // scene count when they matter.
+    const std::uint64_t version = Tree().SceneVersion();
+    const bool acting = input.GetPointerDown() || input.GetPointerUp() || input.WheelDelta() != Vec2{};
+    if (acting || !_hitsValid || pos != _hitsAt || version != _hitsVersion) {
+        _hits = RaycastAll(pos);
+        _hitsAt = pos;
+        _hitsValid = true;
+    }
+    const std::vector<RaycastResult>& hits = _hits;
     GameObject* top = hits.empty() ? nullptr : hits.front().gameObject.Get();
     UpdateHover(top);
 
@@ -138,6 +155,8 @@ void EventSystem::Process() {
     }
 
     if (input.GetPointerUp() && _pressed) Release(hits);
+    // What the handlers did this frame is seen on the next.
+    _hitsVersion = version;
 }
 
 void EventSystem::ScrollUnder(const std::vector<RaycastResult>& hits, Vec2 wheel) {

@@ -62,6 +62,11 @@ private:
     Handle<PointerHandler> _pressHandler;
     Handle<PointerHandler> _dragHandler;
     bool _hasPosition = false;
+    // The last hit test, kept while neither the pointer nor the scene moves.
+    std::vector<RaycastResult> _hits;
+    Vec2 _hitsAt;
+    std::uint64_t _hitsVersion = 0;
+    bool _hitsValid = false;
     std::uint64_t _hookId = 0;
     bool _hooked = false;
 };

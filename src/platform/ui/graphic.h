@@ -15,6 +15,10 @@ struct UiDrawContext;
 // colour = color × tint, alpha × fade alpha × canvas-group alpha.
 class Graphic : public Component {
 public:
+    using KindBase = Graphic;
+    static constexpr ComponentKind Kind = ComponentKind::Graphic;
+    Graphic() { AddKind(Kind); }
+
     Color color = Color::White();
     bool raycastTarget = true;
 

@@ -33,18 +33,6 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     return out;
 }
 
-bool LayoutGroup::ChildrenChanged() {
-    // FNV-style mix of the child identities and their activity.
-    std::uint64_t h = 1469598103934665603ull;
-    for (GameObject* child : Owner()->Children()) {
-        auto v = reinterpret_cast<std::uintptr_t>(child) ^ (child->ActiveSelf() ? 1u : 0u);
-        h = (h ^ v) * 1099511628211ull;
-    }
-    bool changed = h != _childrenSignature;
-    _childrenSignature = h;
-    return changed;
-}
-
 void LayoutGroup::OnEnable() {
     MarkLayoutDirty();
 }

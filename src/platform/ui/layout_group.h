@@ -18,6 +18,10 @@ class RectTransform;
 // them, their sizes. Children that are inactive or ignore layout take no place.
 class LayoutGroup : public Component {
 public:
+    using KindBase = LayoutGroup;
+    static constexpr ComponentKind Kind = ComponentKind::LayoutGroup;
+    LayoutGroup() { AddKind(Kind); }
+
     RectOffset Padding() const { return _padding; }
     void SetPadding(RectOffset padding);
     TextAnchor ChildAlignment() const { return _childAlignment; }
@@ -34,10 +38,6 @@ public:
     // The children that take part, in sibling order.
     std::vector<RectTransform*> LayoutChildren() const;
     RectTransform* Rect() const;
-
-    // True when the list of children or their activity changed since the last call (the engine
-    // does not report those changes, so the layout pass asks).
-    bool ChildrenChanged();
 
 protected:
     bool WantsUpdate() const override { return false; }
@@ -57,7 +57,6 @@ private:
     float _totalMin[2] = {0, 0};
     float _totalPreferred[2] = {0, 0};
     float _totalFlexible[2] = {0, 0};
-    std::uint64_t _childrenSignature = 0;
 };
 
 }  // namespace pf

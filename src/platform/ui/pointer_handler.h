@@ -16,6 +16,10 @@ namespace pf {
 // OnEndDrag on release, and the press handler gets OnPointerUp without a click.
 class PointerHandler : public Component {
 public:
+    using KindBase = PointerHandler;
+    static constexpr ComponentKind Kind = ComponentKind::PointerHandler;
+    PointerHandler() { AddKind(Kind); }
+
     virtual void OnPointerEnter(PointerEventData&) {}
     virtual void OnPointerExit(PointerEventData&) {}
     // True: this handler takes the press.

@@ -44,7 +44,12 @@ Vec2 RectTransform::AnchorReference(const Rect& parentRect) const {
 }
 
 Rect RectTransform::LocalRect() const {
-    return RectIn(ParentLocalRect());
+    const std::uint64_t version = Owner()->Tree().RectVersion();
+    if (_localRectVersion != version) {
+        _localRect = RectIn(ParentLocalRect());
+        _localRectVersion = version;
+    }
+    return _localRect;
 }
 
 Vec2 RectTransform::AnchoredPosition() const {
@@ -64,6 +69,7 @@ void RectTransform::ChangeRect(F&& change) {
     Vec2 anchored = Owner()->LocalPosition().xy() - AnchorReference(parentRect);
     Rect oldRect = RectIn(parentRect);
     change();
+    Tree().RectsChanged();
     Vec3 local = Owner()->LocalPosition();
     Vec2 target = AnchorReference(parentRect) + anchored;
     if (local.x != target.x || local.y != target.y) Owner()->SetLocalPosition({target, local.z});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/component.h"
@@ -27,6 +28,10 @@ class SceneTree;
 // Size, anchor and pivot changes mark the UI layout dirty; position changes do not.
 class RectTransform : public Component {
 public:
+    using KindBase = RectTransform;
+    static constexpr ComponentKind Kind = ComponentKind::RectTransform;
+    RectTransform() { AddKind(Kind); }
+
     // Makes a new object with a RectTransform at anchored position (0, 0) (the usual way to make
     // a UI element).
     static RectTransform* Create(SceneTree& tree, std::string name, GameObject* parent = nullptr);
@@ -86,6 +91,9 @@ private:
     Vec2 _anchorMax{0.5f, 0.5f};
     Vec2 _pivot{0.5f, 0.5f};
     Vec2 _sizeDelta{100, 100};
+    // LocalRect, kept until a rectangle or a parent changes anywhere in the tree.
+    mutable Rect _localRect;
+    mutable std::uint64_t _localRectVersion = 0;
 };
 
 }  // namespace pf

@@ -22,6 +22,10 @@ namespace pf {
 // position, whatever moved it.
 class ScrollRect : public PointerHandler {
 public:
+    using KindBase = ScrollRect;
+    static constexpr ComponentKind Kind = ComponentKind::ScrollRect;
+    ScrollRect() { AddKind(Kind); }
+
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Handle<RectTransform> content;

@@ -15,6 +15,10 @@ namespace pf {
 // sprite) follows CurrentState.
 class Selectable : public PointerHandler {
 public:
+    using KindBase = Selectable;
+    static constexpr ComponentKind Kind = ComponentKind::Selectable;
+    Selectable() { AddKind(Kind); }
+
     enum class State { Normal, Highlighted, Pressed, Disabled };
     enum class Transition { None, ColorTint, SpriteSwap };
     struct ColorBlock {

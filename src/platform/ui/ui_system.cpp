@@ -69,6 +69,12 @@ void UiSystem::Hook() {
     _renderId = engine.render.Add([self] {
         if (auto* s = self.Get()) s->Draw();
     });
+    // A group places its children: a child coming, going, turning on or off or moving in the
+    // order needs a new layout.
+    _childrenId = Tree().childrenChanged.Add([self](GameObject* parent) {
+        if (auto* s = self.Get(); s && parent && parent->MayHave(ComponentKind::LayoutGroup))
+            s->MarkLayoutDirty();
+    });
     _hooked = true;
 }
 
@@ -78,6 +84,7 @@ void UiSystem::Unhook() {
     engine.earlyUpdate.Remove(_earlyId);
     engine.layout.Remove(_layoutId);
     engine.render.Remove(_renderId);
+    Tree().childrenChanged.Remove(_childrenId);
     _hooked = false;
 }
 
@@ -117,27 +124,30 @@ void UiSystem::UpdateCanvasScaling() {
 
 namespace {
 
-void CheckChildren(GameObject* o, bool& changed) {
-    if (!o->ActiveInHierarchy()) return;
+// The components of one kind on an object, as their class (the kind bit guarantees it).
+template <class T, class F>
+void EachOfKind(GameObject* o, F&& f) {
+    if (!o->MayHave(T::Kind)) return;
     for (auto& c : o->Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled() && g->ChildrenChanged())
-            changed = true;
-    for (GameObject* child : o->Children()) CheckChildren(child, changed);
+        if (c->Is(T::Kind) && !c->IsDestroyed()) f(static_cast<T*>(c.get()));
 }
 
 void CalculateInputs(GameObject* o, Axis axis) {
     if (!o->ActiveInHierarchy()) return;
     for (GameObject* child : o->Children()) CalculateInputs(child, axis);
-    for (auto& c : o->Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled()) g->CalculateLayoutInput(axis);
+    EachOfKind<LayoutGroup>(o, [axis](LayoutGroup* g) {
+        if (g->Enabled()) g->CalculateLayoutInput(axis);
+    });
 }
 
 void SetLayouts(GameObject* o, Axis axis) {
     if (!o->ActiveInHierarchy()) return;
-    for (auto& c : o->Components())
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->Enabled()) f->SetLayout(axis);
-    for (auto& c : o->Components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->Enabled()) g->SetLayout(axis);
+    EachOfKind<ContentSizeFitter>(o, [axis](ContentSizeFitter* f) {
+        if (f->Enabled()) f->SetLayout(axis);
+    });
+    EachOfKind<LayoutGroup>(o, [axis](LayoutGroup* g) {
+        if (g->Enabled()) g->SetLayout(axis);
+    });
     for (GameObject* child : o->Children()) SetLayouts(child, axis);
 }
 
@@ -146,9 +156,6 @@ void SetLayouts(GameObject* o, Axis axis) {
 void UiSystem::RunLayout() {
     UpdateCanvasScaling();
     auto canvases = RootCanvases();
-    bool changed = false;
-    for (Canvas* c : canvases) CheckChildren(c->Owner(), changed);
-    if (changed) _layoutDirty = true;
     if (!_layoutDirty) return;
     _inLayout = true;
     for (Canvas* c : canvases) {
@@ -170,14 +177,13 @@ namespace {
 
 void DrawTree(GameObject* o, UiDrawContext context) {
     if (!o->ActiveInHierarchy()) return;
-    for (auto& c : o->Components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled()) {
+    EachOfKind<CanvasGroup>(o, [&context](CanvasGroup* g) {
+        if (g->Enabled())
             context.groupAlpha = g->ignoreParentGroups ? g->alpha : context.groupAlpha * g->alpha;
-        }
-    }
+    });
     if (context.groupAlpha <= 0) return;
-    for (auto& c : o->Components()) {
-        if (auto* m = dynamic_cast<RectMask*>(c.get()); m && m->Enabled()) {
+    EachOfKind<RectMask>(o, [&context, o](RectMask* m) {
+        if (m->Enabled()) {
             if (auto* rt = o->GetComponent<RectTransform>()) {
                 Rect b = rt->WorldBounds();
                 if (context.clipped) {
@@ -190,10 +196,10 @@ void DrawTree(GameObject* o, UiDrawContext context) {
                 context.clipped = true;
             }
         }
-    }
-    for (auto& c : o->Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled() && !g->IsDestroyed())
-            g->Draw(context);
+    });
+    EachOfKind<Graphic>(o, [&context](Graphic* g) {
+        if (g->Enabled()) g->Draw(context);
+    });
     for (GameObject* child : o->Children()) DrawTree(child, context);
 }
 

@@ -15,8 +15,9 @@ class SceneTree;
 
 // The UI's frame work for one engine, on a hidden object kept across scene loads and made by the
 // first canvas: canvas scaling (early update, before the event system), the layout pass (layout
-// hook, only when dirty) and drawing (render hook: every root canvas by sort order, each
-// hierarchy in sibling order with children after their parent). Owns the shared font cache.
+// hook, only when dirty: rectangles, groups and fitters changing, and the children of a group
+// coming, going, switching on or off or moving in the order) and drawing (render hook: every root canvas by
+// sort order, each hierarchy in sibling order with children after their parent). Owns the shared font cache.
 class UiSystem : public Component {
 public:
     // The engine's UI system, made when missing (Find only looks).
@@ -68,7 +69,7 @@ private:
     bool _inLayout = false;
     int _layoutPasses = 0;
     bool _hooked = false;
-    std::uint64_t _earlyId = 0, _layoutId = 0, _renderId = 0;
+    std::uint64_t _earlyId = 0, _layoutId = 0, _renderId = 0, _childrenId = 0;
 };
 
 }  // namespace pf

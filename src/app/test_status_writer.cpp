@@ -1,0 +1,131 @@
+#include "app/test_status_writer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/driver_puzzle_view.h"
+#include "board/tile.h"
+#include "platform/data_dir.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene_tree.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
+#include "play/main_controller.h"
+#include "state/prefs.h"
+
+namespace pf {
+
+namespace {
+
+using nlohmann::json;
+
+class StatusBuilder {
+public:
+    explicit StatusBuilder(Engine& engine) : _engine(engine), _view(engine) {}
+
+    json Build() const {
+        json status = {{"scene", _engine.Tree().ActiveScene()},
+                       {"window", {_engine.ScreenWidth(), _engine.ScreenHeight()}},
+                       {"settled", !_view.FaderCovering() &&
+                                       (!_view.GetBoard() || (_view.Settled() && _view.TrayAtRest()))},
+                       {"controls", Controls()},
+                       {"puzzle", nullptr}};
+        if (_view.RequirePuzzle().ok()) status["puzzle"] = Puzzle();
+        return status;
+    }
+
+private:
+    // Engine screens have y up from the bottom; X has y down from the top.
+    json Point(Vec2 screen) const {
+        return {Round(screen.x), Round(static_cast<float>(_engine.ScreenHeight()) - screen.y)};
+    }
+    json WorldPoint(Vec3 world) const { return Point(_view.ToScreen(world)); }
+    json WorldRect(Rect world) const {
+        const Vec2 a = _view.ToScreen({world.x, world.y, 0});
+        const Vec2 b = _view.ToScreen({world.x + world.width, world.y + world.height, 0});
+        const float top = static_cast<float>(_engine.ScreenHeight()) - b.y;
+        return {Round(a.x), Round(top), Round(b.x - a.x), Round(b.y - a.y)};
+    }
+    static int Round(float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); }
+
+    // Every clickable control that is shown, by the name a script clicks it by.
+    json Controls() const {
+        json controls = json::object();
+        if (MainController::instance.Get()) {
+            for (const char* name : {"zoom", "preview", "edge", "menu", "exit", "tutorial-close"}) {
+                GameObject* named = ScriptName::Find(_engine.Tree(), name);
+                Button* button = named ? named->GetComponent<Button>() : nullptr;
+                if (!button || !button->IsActiveAndEnabled() || CanvasGroup::AlphaOf(button->Owner()) < 0.01f)
+                    continue;
+                if (auto* rt = button->Owner()->GetComponent<RectTransform>())
+                    controls[name] = WorldRect(rt->WorldBounds());
+            }
+        }
+        return controls;
+    }
+
+    json Puzzle() const {
+        json tiles = json::array();
+        for (int i = 0; i < _view.TileCount(); ++i) {
+            auto found = _view.FindTile(i);
+            if (!found.ok()) continue;
+            const Tile& tile = *found.value();
+            auto press = _view.PressPoint(tile);
+            const Vec2 home = tile.finalPosition;
+            auto homeCentre = _view.CellCentre(static_cast<int>(home.x), static_cast<int>(home.y));
+            const bool inTray = _view.InTray(tile);
+            tiles.push_back(
+                {{"index", i},
+                 {"inTray", inTray},
+                 {"press", press ? Point(*press) : json(nullptr)},
+                 {"centre", WorldPoint(tile.Owner()->Position())},
+                 {"home", homeCentre ? WorldPoint(_view.BoardToWorld(*homeCentre)) : json(nullptr)},
+                 {"atHome", !inTray && tile.position.x == home.x && tile.position.y == home.y}});
+        }
+        json tray = nullptr;
+        if (_view.Tray()) tray = WorldRect(_view.TrayView());
+        const MainController* controller = MainController::instance.Get();
+        json puzzle = json::object();
+        puzzle["status"] = Prefs::GetCurrentStatus();
+        puzzle["complete"] = controller && controller->isGameComplete;
+        puzzle["endCard"] = EndCardShown();
+        puzzle["tiles"] = std::move(tiles);
+        puzzle["tray"] = std::move(tray);
+        return puzzle;
+    }
+
+    // The end-of-game panel is up and faded in.
+    bool EndCardShown() const {
+        for (GameObject* root : _engine.Tree().Roots()) {
+            GameObject* view = root->FindDescendant("Game End View");
+            if (!view || !view->ActiveInHierarchy()) continue;
+            GameObject* panel = view->FindDescendant("Panel");  // inside the card's fit holder
+            return panel && CanvasGroup::AlphaOf(panel) > 0.99f;
+        }
+        return false;
+    }
+
+    Engine& _engine;
+    DriverPuzzleView _view;
+};
+
+}  // namespace
+
+void TestStatusWriter::LateUpdate() {
+    Engine& engine = GetEngine();
+    DataDir* dir = engine.GetDataDir();
+    if (!dir) return;
+    std::string text = StatusBuilder(engine).Build().dump();
+    if (text == _written) return;
+    if (auto written = dir->WriteText(FileName, text); !written.ok()) {
+        if (!_warned) engine.GetLog().Warning("test status: " + written.error());
+        _warned = true;
+        return;
+    }
+    _written = std::move(text);
+}
+
+}  // namespace pf

@@ -1,0 +1,173 @@
+#include "play/puzzle_screen_layout.h"
+
+#include <algorithm>
+
+#include "board/board.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/ui/content_size_fitter.h"
+#include "platform/ui/linear_layout_group.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "play/game_view_scaler.h"
+
+namespace pf {
+
+namespace {
+
+void Place(RectTransform* rt, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 at) {
+    if (!rt) return;
+    rt->SetAnchors(anchorMin, anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(sizeDelta);
+    rt->SetAnchoredPosition(at);
+}
+
+}  // namespace
+
+void PuzzleScreenLayout::Start() {
+    Apply();
+}
+
+void PuzzleScreenLayout::LateUpdate() {
+    if (RectTransform* c = canvas.Get(); c && c->Size() != _laidOutFor) Apply();
+}
+
+void PuzzleScreenLayout::Apply() {
+    RectTransform* c = canvas.Get();
+    if (!c) return;
+    if (!_tookHomes) {
+        if (RectTransform* next = nextButton.Get()) _nextButtonHome = next->AnchoredPosition();
+        _tookHomes = true;
+    }
+    const Vec2 size = c->Size();
+    _laidOutFor = size;
+    _layout = PuzzleLayout::For(size);
+    const bool portrait = _layout.shape == PuzzleLayout::Shape::Portrait;
+    PlaceMenu(portrait);
+    PlacePanel(portrait);
+    if (RectTransform* next = nextButton.Get()) next->SetAnchoredPosition(_nextButtonHome);
+
+    // The in-game menu's card beside the menu column, or under the bar.
+    if (RectTransform* card = settingMenu.Get()) {
+        if (portrait)
+            Place(card, {0, 1}, {0, 1}, {0.5f, 0.5f}, card->SizeDelta(),
+                  {std::min(400.0f, size.x * 0.5f),
+                   -(PuzzleLayout::BarHeight + 20 + card->SizeDelta().y * 0.5f)});
+        else
+            Place(card, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, card->SizeDelta(), {400, 120});
+    }
+    // The end-of-game card never larger than the window.
+    if (RectTransform* card = endCard.Get()) {
+        const float k = std::min({1.0f, (size.x - 40) / EndCardSize.x, (size.y - 40) / EndCardSize.y});
+        card->Owner()->SetLocalScale({k, k, 1});
+    }
+    // The colour strip never wider than the window.
+    if (RectTransform* strip = themePanel.Get())
+        strip->SetSizeWithCurrentAnchors(Axis::Horizontal, std::min(1000.0f, size.x - 40));
+    // The completion moves the controls off the nearest edge.
+    if (RectTransform* out = menuOut.Get())
+        Place(out, portrait ? Vec2{0.5f, 1} : Vec2{0, 0.5f}, portrait ? Vec2{0.5f, 1} : Vec2{0, 0.5f},
+              {0.5f, 0.5f}, {0, 0},
+              portrait ? Vec2{0, PuzzleLayout::BarHeight + 40} : Vec2{-PuzzleLayout::MenuWidth - 40, 0});
+    if (RectTransform* out = panelOut.Get())
+        Place(out, portrait ? Vec2{0.5f, 0} : Vec2{1, 0.5f}, portrait ? Vec2{0.5f, 0} : Vec2{1, 0.5f},
+              {0.5f, 0.5f}, {0, 0},
+              portrait ? Vec2{0, -PuzzleLayout::StripHeight - 80} : Vec2{PuzzleLayout::PanelWidth + 80, 0});
+
+    Board* b = board.Get();
+    if (_layout.shape == PuzzleLayout::Shape::Design) {
+        // The phone design: its own fit beside the columns, and the aspect bands on top.
+        if (b) b->fitArea.Reset();
+        if (GameViewScaler* s = scaler.Get()) {
+            const Engine& engine = GetEngine();
+            s->Apply(static_cast<double>(engine.ScreenHeight()) / static_cast<double>(engine.ScreenWidth()));
+        }
+        return;
+    }
+    if (GameViewScaler* s = scaler.Get()) s->ClearBoardShift();
+    if (!_fitArea) {
+        auto* area = RectTransform::Create(Tree(), "Board Fit", c->Owner());
+        area->Owner()->SetSiblingIndex(0);
+        _fitArea = area;
+    }
+    const Rect r = _layout.board;
+    Place(_fitArea.Get(), {0, 0}, {0, 0}, {0, 0}, r.Size(), r.Position());
+    if (b) b->fitArea = _fitArea;
+}
+
+void PuzzleScreenLayout::PlaceMenu(bool bar) {
+    RectTransform* m = menu.Get();
+    if (!m) return;
+    m->Owner()->SetActive(true);
+    if (bar) {
+        Place(m, {0, 1}, {1, 1}, {0.5f, 1}, {0, PuzzleLayout::BarHeight}, {0, 0});
+    } else {
+        Place(m, {0, 0}, {0, 1}, {0, 0.5f}, {PuzzleLayout::MenuWidth, 0}, {0, 0});
+    }
+    float along = 70;
+    for (auto& h : menuItems) {
+        RectTransform* item = h.Get();
+        if (!item) continue;
+        const Vec2 s = item->SizeDelta();
+        if (bar)
+            Place(item, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, s, {along, 0});
+        else
+            Place(item, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, s, {0, -along});
+        along += ItemStep;
+    }
+    if (RectTransform* end = menuEnd.Get()) {
+        const Vec2 s = end->SizeDelta();
+        if (bar)
+            Place(end, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, s, {-70, 0});
+        else
+            Place(end, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, s, {0, 70});
+    }
+}
+
+void PuzzleScreenLayout::PlacePanel(bool strip) {
+    RectTransform* p = panel.Get();
+    if (!p) return;
+    ScrollRect* scroll = trayScroll.Get();
+    RectTransform* content = trayContent.Get();
+    LinearLayoutGroup* list = trayList.Get();
+    ContentSizeFitter* fitter = trayFitter.Get();
+    if (strip) {
+        Place(p, {0, 0}, {1, 0}, {0.5f, 0}, {0, PuzzleLayout::StripHeight}, {0, 0});
+        const float side = BannerWidth + 40;
+        Place(tray.Get(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-side, -16}, {-side * 0.5f + 8, 0});
+        Place(banner.Get(), {1, 0}, {1, 1}, {0.5f, 0.5f}, {BannerWidth, -28},
+              {-(BannerWidth * 0.5f + 14), 0});
+    } else {
+        Place(p, {1, 0}, {1, 1}, {1, 0.5f}, {PuzzleLayout::PanelWidth, 0}, {0, 0});
+        const float below = BannerHeight + 40;
+        Place(tray.Get(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-16, -below}, {0, below * 0.5f - 8});
+        Place(banner.Get(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {-24, BannerHeight}, {0, BannerHeight * 0.5f + 14});
+    }
+    const bool wasStrip = scroll && scroll->horizontal && !scroll->vertical;
+    if (scroll && wasStrip != strip) {
+        scroll->StopMovement();
+        scroll->horizontal = strip;
+        scroll->vertical = !strip;
+    }
+    if (list) {
+        list->SetPrimaryAxis(strip ? Axis::Horizontal : Axis::Vertical);
+        list->SetChildAlignment(strip ? TextAnchor::MiddleLeft : TextAnchor::UpperCenter);
+        list->SetPadding(strip ? RectOffset{14, 14, 0, 0} : RectOffset{0, 0, 14, 14});
+    }
+    if (fitter) {
+        fitter->SetHorizontalFit(strip ? ContentSizeFitter::Fit::PreferredSize
+                                       : ContentSizeFitter::Fit::Unconstrained);
+        fitter->SetVerticalFit(strip ? ContentSizeFitter::Fit::Unconstrained
+                                     : ContentSizeFitter::Fit::PreferredSize);
+    }
+    if (content && (!_placedContent || wasStrip != strip)) {
+        _placedContent = true;
+        if (strip)
+            Place(content, {0, 0}, {0, 1}, {0, 0.5f}, {content->SizeDelta().x, 0}, {0, 0});
+        else
+            Place(content, {0, 1}, {1, 1}, {0.5f, 1}, {0, content->SizeDelta().y}, {0, 0});
+    }
+}
+
+}  // namespace pf

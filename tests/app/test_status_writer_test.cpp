@@ -1,0 +1,122 @@
+#include "app/test_status_writer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/puzzle_session.h"
+#include "platform/game_object.h"
+
+namespace pf::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The status file is all an end-to-end test knows of where things are: if its points are off
+// (a y axis not turned, a tray tile's point outside the tray) the test drags into the wrong cells.
+class TestStatusFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "status-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        _dir = pattern;
+        EngineOptions options = EngineOptions::HeadlessFixedStep();
+        options.dataDir = _dir.string();
+        _engine = std::make_unique<Engine>(options);
+        Prefs::SetStore(&_engine->GetPrefStore());
+        GameScenes::Register(_engine->Tree(), ResourceDir);
+        _engine->Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
+        GameObject* control = _engine->Tree().CreateObject("RunControl");
+        _engine->Tree().DontDestroyOnLoad(control);
+        control->AddComponent<TestStatusWriter>();
+        _engine->Step();
+    }
+    void TearDown() override {
+        Prefs::SetStore(nullptr);
+        _engine.reset();
+        fs::remove_all(_dir);
+    }
+
+    void Play(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        ASSERT_EQ(RunScriptDriver(*_engine, in, out, err), 0) << err.str();
+    }
+    json Status() const {
+        std::ifstream in(_dir / TestStatusWriter::FileName);
+        return json::parse(in, nullptr, false);
+    }
+    static const json& Tile(const json& status, int index) {
+        for (const json& t : status["puzzle"]["tiles"])
+            if (t["index"] == index) return t;
+        static const json none;
+        return none;
+    }
+
+    fs::path _dir;
+    std::unique_ptr<Engine> _engine;
+};
+
+TEST_F(TestStatusFile, SaysWhereTilesAndTheirCellsAreInWindowPixels) {
+    Play("open-image " + DemoPhoto + " 0\nclick tutorial-close\ndrop 0 0 2\nwait 0.5\n");
+    const json status = Status();
+    ASSERT_FALSE(status.is_discarded());
+    const int width = _engine->ScreenWidth(), height = _engine->ScreenHeight();
+    EXPECT_EQ(status["window"], json::array({width, height}));
+    EXPECT_TRUE(status["settled"].get<bool>());
+    ASSERT_TRUE(status["puzzle"].is_object());
+    EXPECT_EQ(status["puzzle"]["status"], "in.progress");
+    ASSERT_EQ(status["puzzle"]["tiles"].size(), 12u);
+
+    // The dropped tile: on the board, at home, its centre on its cell's centre.
+    const json& placed = Tile(status, 0);
+    EXPECT_FALSE(placed["inTray"].get<bool>());
+    EXPECT_TRUE(placed["atHome"].get<bool>());
+    EXPECT_EQ(placed["centre"], placed["home"]);
+
+    // Rows go down the window: tile 0 is top-left, tile 8 the first of the bottom row, tile 3
+    // the top row's last.
+    const json& bottomLeft = Tile(status, 8)["home"];
+    const json& topRight = Tile(status, 3)["home"];
+    EXPECT_LT(placed["home"][1].get<int>(), bottomLeft[1].get<int>());
+    EXPECT_EQ(placed["home"][0], bottomLeft[0]);
+    EXPECT_LT(placed["home"][0].get<int>(), topRight[0].get<int>());
+    EXPECT_EQ(placed["home"][1], topRight[1]);
+
+    // Tray tiles that can be pressed are pressed inside the tray; every home is in the window.
+    const json& tray = status["puzzle"]["tray"];
+    const int tx = tray[0], ty = tray[1], tw = tray[2], th = tray[3];
+    int pressable = 0;
+    for (const json& t : status["puzzle"]["tiles"]) {
+        const int hx = t["home"][0], hy = t["home"][1];
+        EXPECT_TRUE(hx > 0 && hx < width && hy > 0 && hy < height) << t.dump();
+        if (!t["inTray"].get<bool>() || t["press"].is_null()) continue;
+        ++pressable;
+        const int px = t["press"][0], py = t["press"][1];
+        EXPECT_TRUE(px >= tx && px <= tx + tw && py >= ty && py <= ty + th)
+            << t.dump() << " tray " << tray.dump();
+    }
+    EXPECT_GT(pressable, 0);
+    for (const char* name : {"zoom", "preview", "edge", "menu", "exit"})
+        EXPECT_TRUE(status["controls"].contains(name)) << name;
+    EXPECT_FALSE(status["controls"].contains("tutorial-close"));
+}
+
+TEST_F(TestStatusFile, ShowsTheEndCardOnceTheEndPanelIsUp) {
+    Play("open-image " + DemoPhoto + " 0\nclick tutorial-close\n");
+    EXPECT_FALSE(Status()["puzzle"]["endCard"].get<bool>());
+    Play("solve\nwait 0.2\n");
+    EXPECT_TRUE(Status()["puzzle"]["complete"].get<bool>());
+    Play("wait 3\n");
+    const json status = Status();
+    EXPECT_EQ(status["puzzle"]["status"], "completed");
+    EXPECT_TRUE(status["puzzle"]["endCard"].get<bool>());
+}
+
+}  // namespace
+}  // namespace pf::test

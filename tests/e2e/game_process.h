@@ -1,0 +1,38 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace pf::e2e {
+
+// The built game running on a display, its output kept in a log file; killed on destruction if
+// it is still running.
+class GameProcess {
+public:
+    static Result<std::unique_ptr<GameProcess>> Launch(const std::string& binary,
+                                                       const std::vector<std::string>& args,
+                                                       const std::string& display,
+                                                       const std::string& logPath);
+    ~GameProcess();
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    pid_t Pid() const { return _pid; }
+    bool Running();
+    // The exit status once it has ended within the time; none if it is still running.
+    std::optional<int> WaitExit(double seconds);
+
+private:
+    explicit GameProcess(pid_t pid) : _pid(pid) {}
+
+    pid_t _pid;
+    std::optional<int> _status;
+};
+
+}  // namespace pf::e2e

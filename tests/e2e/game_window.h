@@ -1,0 +1,55 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include "e2e/shot.h"
+#include "platform/result.h"
+
+using Display = struct _XDisplay;
+
+namespace pf::e2e {
+
+// A point in window pixels, origin at the top-left, y down.
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// The game's top-level window, seen and driven only through the X server: pixels read back with
+// XGetImage, input sent with the XTest extension (the same path as a real mouse), size and close
+// requests as a window manager or a user would send them.
+class GameWindow {
+public:
+    // The mapped window whose _NET_WM_PID is pid, waiting up to the given time for it.
+    static Result<GameWindow> Find(Display* display, pid_t pid, double seconds);
+
+    unsigned long Id() const { return _window; }
+    // Width and height as the X server has them; zero when the window is gone.
+    Point Size() const;
+    Shot Capture() const;
+
+    void MoveTo(Point p) const;
+    void Press() const;
+    void Release() const;
+    // Press at from, move along the way in small steps at about a person's pace, release at to.
+    // A tray tile only comes out on a mainly sideways move, so the way first goes sideways by lift.
+    void Drag(Point from, Point to, int lift) const;
+    void Click(Point p) const;
+    // Mouse-wheel clicks over the point: positive scrolls down (button 5), negative up (button 4).
+    void Wheel(Point p, int clicks) const;
+    // A resize as a window manager applies it (a ConfigureRequest on the window), moved to the
+    // screen's top-left corner so that the whole window stays on the screen.
+    void Resize(int width, int height) const;
+    // What a window manager's close button sends: WM_DELETE_WINDOW.
+    void Close() const;
+
+private:
+    GameWindow(Display* display, unsigned long window) : _display(display), _window(window) {}
+    Point ToRoot(Point p) const;
+    void MovePointer(Point from, Point to, int steps, int stepMillis) const;
+
+    Display* _display;
+    unsigned long _window;
+};
+
+}  // namespace pf::e2e

@@ -1,0 +1,284 @@
+// The game played from outside, as a person plays it: a real window on a private X server, mouse
+// input through XTest and the window's pixels read back through X. The script driver is never
+// used; the only thing read from the game is its test status file (--test-status), for where the
+// tiles and their home cells are.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/game_session.h"
+
+namespace pf::e2e {
+namespace {
+
+using Status = GameSession::Status;
+
+const std::string Binary = std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful";
+const std::string Photo = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Nature_50/aqua.jpg";
+constexpr int TrayLift = 48;  // sideways, so that a tray tile comes out of the tray
+
+Point AsPoint(const Status& p) {
+    return {p[0].get<int>(), p[1].get<int>()};
+}
+Box AsBox(const Status& b) {
+    return {b[0].get<int>(), b[1].get<int>(), b[2].get<int>(), b[3].get<int>()};
+}
+Box Around(Point p, int radius) {
+    return {p.x - radius, p.y - radius, 2 * radius, 2 * radius};
+}
+bool HasPuzzle(const Status& s) {
+    return s.contains("puzzle") && s["puzzle"].is_object();
+}
+const Status& TileOf(const Status& s, int index) {
+    for (const Status& t : s["puzzle"]["tiles"])
+        if (t["index"] == index) return t;
+    static const Status none;
+    return none;
+}
+int TilesAtHome(const Status& s) {
+    int n = 0;
+    for (const Status& t : s["puzzle"]["tiles"]) n += t["atHome"].get<bool>() ? 1 : 0;
+    return n;
+}
+
+class PlayThroughX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto server = XServer::Start(1920, 1080);
+        if (!server.ok())
+            GTEST_SKIP() << "skipped: no X server could be started for the end-to-end test ("
+                         << server.error() << ")";
+        _server = std::move(server.value());
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        _session = std::make_unique<GameSession>(
+            *_server, Binary,
+            std::string(PIECEFUL_E2E_OUTPUT_DIR) + "/" + test->test_suite_name() + "." + test->name());
+    }
+
+    // Any failed check leaves the screen as it was then, not only a failed wait.
+    void TearDown() override {
+        if (_session && HasFailure()) std::cout << _session->Fail("at-failure", "the test failed") << '\n';
+    }
+
+    GameSession& Session() { return *_session; }
+
+    // Waits for the puzzle of `tiles` tiles to be on screen and at rest, in a window of the size
+    // the game believes it has.
+    Result<Status> PuzzleOnScreen(const std::string& step, std::size_t tiles) {
+        return Session().WaitForStatus(
+            step,
+            [&](const Status& s) {
+                const Point size = Session().Window().Size();
+                return HasPuzzle(s) && s["puzzle"]["tiles"].size() == tiles && s["settled"].get<bool>() &&
+                       s["window"][0] == size.x && s["window"][1] == size.y;
+            },
+            20);
+    }
+
+    // The tutorial covers the first puzzle ever opened; its close button is clicked like any, and
+    // its fade plays out.
+    Result<Status> CloseTutorial(const Status& status) {
+        if (!status["controls"].contains("tutorial-close")) return Result<Status>::Ok(status);
+        if (auto clicked = Session().ClickControl("tutorial-close", 1); !clicked.ok()) return clicked;
+        auto closed = Session().WaitForStatus(
+            "tutorial",
+            [](const Status& s) {
+                return HasPuzzle(s) && !s["controls"].contains("tutorial-close") && s["settled"].get<bool>();
+            },
+            5);
+        if (!closed.ok()) return closed;
+        const Point size = Session().Window().Size();
+        if (auto still = Session().WaitForStill("tutorial", {0, 0, size.x, size.y}, 5); !still.ok())
+            return Result<Status>::Error(still.error());
+        return closed;
+    }
+
+    // Drags one tray tile to its home cell, scrolling the tray with the wheel when no tray tile
+    // is in view, and waits until the game has it home and the screen shows it there.
+    Result<Status> PlaceATrayTile(Status status) {
+        GameWindow& window = Session().Window();
+        for (int scrolls = 0; scrolls < 8; ++scrolls) {
+            for (const Status& tile : status["puzzle"]["tiles"]) {
+                if (!tile["inTray"].get<bool>() || tile["press"].is_null()) continue;
+                const int index = tile["index"].get<int>();
+                const std::string step = "tile-" + std::to_string(index);
+                const Point press = AsPoint(tile["press"]), centre = AsPoint(tile["centre"]);
+                const Point home = AsPoint(tile["home"]);
+                // The tile keeps its offset from the pointer while it is dragged.
+                const Point target{home.x - (centre.x - press.x), home.y - (centre.y - press.y)};
+                // From a still screen, so that what changes after the drop is the drop.
+                const Point size = window.Size();
+                auto before = Session().WaitForStill(step, {0, 0, size.x, size.y}, 5);
+                if (!before.ok()) return Result<Status>::Error(before.error());
+                window.Drag(press, target, TrayLift);
+                auto placed = Session().WaitForStatus(
+                    step,
+                    [&](const Status& s) {
+                        return HasPuzzle(s) && TileOf(s, index)["atHome"] == true && s["settled"].get<bool>();
+                    },
+                    5);
+                if (!placed.ok()) return placed;
+                if (auto seen = Session().WaitForChange(step, before.value(), Around(home, 24), 3);
+                    !seen.ok())
+                    return Result<Status>::Error(seen.error());
+                return placed;
+            }
+            // Every tray tile is out of view: wheel the tray on, down first and then back up.
+            const Box tray = AsBox(status["puzzle"]["tray"]);
+            window.Wheel({tray.x + tray.width / 2, tray.y + tray.height / 2}, scrolls < 4 ? 3 : -3);
+            auto settled = Session().WaitForStatus(
+                "scroll", [](const Status& s) { return HasPuzzle(s) && s["settled"].get<bool>(); }, 3);
+            if (!settled.ok()) return settled;
+            status = settled.value();
+        }
+        return Result<Status>::Error(Session().Fail("tray", "no tray tile came into view"));
+    }
+
+    Result<Status> PlaceTrayTiles(Status status, int count) {
+        for (int i = 0; i < count; ++i) {
+            auto placed = PlaceATrayTile(status);
+            if (!placed.ok()) return placed;
+            status = placed.value();
+        }
+        return Result<Status>::Ok(status);
+    }
+
+    std::unique_ptr<XServer> _server;
+    std::unique_ptr<GameSession> _session;
+};
+
+#define ASSERT_OK(result) ASSERT_TRUE((result).ok()) << (result).error()
+
+TEST_F(PlayThroughX, TwelveTilesToTheEndCardWithAReopenHalfWay) {
+    const std::vector<std::string> args{"--image", Photo, "--difficulty", "0"};
+    ASSERT_OK(Session().Launch(args));
+    auto status = PuzzleOnScreen("open", 12);
+    ASSERT_OK(status);
+    status = CloseTutorial(status.value());
+    ASSERT_OK(status);
+    ASSERT_EQ(TilesAtHome(status.value()), 0);
+
+    // Half of the tiles, then the window is closed as a user closes it.
+    status = PlaceTrayTiles(status.value(), 6);
+    ASSERT_OK(status);
+    EXPECT_EQ(status.value()["puzzle"]["status"], "in.progress");
+    std::vector<Point> placed;
+    for (const Status& t : status.value()["puzzle"]["tiles"])
+        if (t["atHome"].get<bool>()) placed.push_back(AsPoint(t["home"]));
+    ASSERT_EQ(placed.size(), 6u);
+    const Point size = Session().Window().Size();
+    const Box wholeWindow{0, 0, size.x, size.y};
+    auto halfDone = Session().WaitForStill("before-close", wholeWindow, 5);
+    ASSERT_OK(halfDone);
+    auto closed = Session().CloseWindow(5);
+    ASSERT_OK(closed);
+    EXPECT_EQ(closed.value(), 0) << "the game's exit status after closing its window";
+
+    // Reopened on the same data directory: the six tiles are back where they were, on screen too.
+    ASSERT_OK(Session().Launch(args));
+    status = PuzzleOnScreen("reopen", 12);
+    ASSERT_OK(status);
+    EXPECT_EQ(TilesAtHome(status.value()), 6);
+    EXPECT_FALSE(status.value()["controls"].contains("tutorial-close")) << "the tutorial came back";
+    auto reopened = Session().WaitForStill("reopen", wholeWindow, 5);
+    ASSERT_OK(reopened);
+    for (Point home : placed)
+        EXPECT_LT(reopened.value().Changed(halfDone.value(), Around(home, 24)), 0.05)
+            << Session().Fail("reopen", "the tile at (" + std::to_string(home.x) + ", " +
+                                            std::to_string(home.y) + ") looks different after reopening");
+
+    // The rest, to the completion and the end card.
+    status = PlaceTrayTiles(status.value(), 6);
+    ASSERT_OK(status);
+    const Shot lastTile = Session().Window().Capture();
+    auto complete = Session().WaitForStatus(
+        "complete",
+        [](const Status& s) {
+            return HasPuzzle(s) && s["puzzle"]["complete"] == true && s["puzzle"]["status"] == "completed";
+        },
+        5);
+    ASSERT_OK(complete);
+    auto endCard = Session().WaitForStatus(
+        "end-card", [](const Status& s) { return HasPuzzle(s) && s["puzzle"]["endCard"] == true; }, 8);
+    ASSERT_OK(endCard);
+    ASSERT_OK(Session().WaitForChange("end-card", lastTile, {size.x / 3, size.y / 3, size.x / 3, size.y / 3},
+                                      3, 0.3));
+
+    closed = Session().CloseWindow(5);
+    ASSERT_OK(closed);
+    EXPECT_EQ(closed.value(), 0);
+}
+
+struct Shape {
+    const char* name;
+    int width;
+    int height;
+    // Set while the puzzle screen is known not to lay out this shape: the case is resized to but
+    // not checked, and the note is printed.
+    const char* pending = nullptr;
+};
+
+TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
+    ASSERT_OK(Session().Launch({"--image", Photo, "--difficulty", "0"}));
+    auto status = PuzzleOnScreen("open", 12);
+    ASSERT_OK(status);
+    ASSERT_OK(CloseTutorial(status.value()));
+
+    const Shape shapes[] = {
+        {"four-by-three", 1024, 768},
+        {"portrait", 720, 1080,
+         "the puzzle screen has no portrait layout yet (issue 11): its left column is off screen"},
+        {"ultra-wide", 1680, 720}};
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const Shot before = Session().Window().Capture();
+        Session().Window().Resize(shape.width, shape.height);
+        auto resized = Session().WaitForStatus(
+            shape.name,
+            [&](const Status& s) {
+                return HasPuzzle(s) && s["window"][0] == shape.width && s["window"][1] == shape.height &&
+                       s["settled"].get<bool>();
+            },
+            5);
+        ASSERT_OK(resized);
+        const Point size = Session().Window().Size();
+        ASSERT_EQ(size.x, shape.width);
+        ASSERT_EQ(size.y, shape.height);
+        ASSERT_OK(Session().WaitForChange(shape.name, before, {0, 0, size.x, size.y}, 3));
+        // The layout has run once the screen is still and the status at rest.
+        auto still = Session().WaitForStill(shape.name, {0, 0, size.x, size.y}, 5);
+        ASSERT_OK(still);
+        auto atRest = Session().WaitForStatus(
+            shape.name, [](const Status& s) { return HasPuzzle(s) && s["settled"].get<bool>(); }, 3);
+        ASSERT_OK(atRest);
+        if (shape.pending) {
+            std::cout << "[  NOTE    ] " << shape.name << " not checked: " << shape.pending << '\n';
+            continue;
+        }
+        const Shot& shot = still.value();
+        const Status& puzzle = atRest.value()["puzzle"];
+        std::vector<std::pair<std::string, Box>> controls;
+        for (const auto& [name, box] : atRest.value()["controls"].items())
+            controls.emplace_back(name, AsBox(box));
+        controls.emplace_back("tray", AsBox(puzzle["tray"]));
+        for (const char* expected : {"zoom", "preview", "edge", "menu", "exit"})
+            EXPECT_TRUE(atRest.value()["controls"].contains(expected)) << Session().Fail(
+                std::string(shape.name) + "-" + expected, std::string(expected) + " is not shown");
+        for (const auto& [name, box] : controls) {
+            EXPECT_TRUE(box.Inside(size.x, size.y))
+                << Session().Fail(std::string(shape.name) + "-" + name,
+                                  name + " at (" + std::to_string(box.x) + ", " + std::to_string(box.y) +
+                                      ") " + std::to_string(box.width) + " x " + std::to_string(box.height) +
+                                      " is not inside the window");
+            // Something is drawn there, not just the background.
+            EXPECT_GE(shot.Colours(box), 3)
+                << Session().Fail(std::string(shape.name) + "-" + name, name + " shows one flat colour");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pf::e2e

@@ -1,0 +1,136 @@
+// The puzzle screen in windows of every shape: nothing falls off, nothing covers the board.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/animator.h"
+#include "platform/ui/event_system.h"
+#include "play/main_screen_fixture.h"
+#include "play/progress_badge.h"
+#include "play/puzzle_layout.h"
+
+namespace pf {
+namespace {
+
+using test::MainScreen;
+
+struct Window {
+    const char* name;
+    int width, height;
+};
+
+class WindowShapes : public ::testing::TestWithParam<Window>, protected MainScreen {
+protected:
+    // An object's rectangle in screen pixels.
+    Rect ScreenRect(const GameObject* object) {
+        const Rect w = object->GetComponent<RectTransform>()->WorldBounds();
+        const Vec2 a = Screen(Vec3{w.x, w.y, 0}), b = Screen(Vec3{w.x + w.width, w.y + w.height, 0});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    bool Inside(const Rect& r) const {
+        const float w = static_cast<float>(engine.ScreenWidth()),
+                    h = static_cast<float>(engine.ScreenHeight());
+        return r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f;
+    }
+    static bool Overlap(const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    // The board at zoom 1, with its frame or without.
+    Rect BoardRect(bool withFrame) {
+        const Board* board = GetBoard();
+        const Vec3 c = board->bottomLeftCorner;
+        const float frame = withFrame ? 14 * board->Owner()->LossyScale().x : 0;
+        const Vec2 a = Screen(Vec3{c.x - frame, c.y - frame, 0});
+        const Vec2 b = Screen(Vec3{c.x + board->worldWidth + frame, c.y + board->worldHeight + frame, 0});
+        return {a.x, a.y, b.x - a.x, b.y - a.y};
+    }
+    // The phone design the screen was drawn for lets the board's frame run under the menu
+    // column and past the window's edges; every other shape keeps the frame clear.
+    bool Design() const {
+        return PuzzleLayout::ShapeOf(
+                   {static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())}) ==
+               PuzzleLayout::Shape::Design;
+    }
+    void CheckScreen() {
+        const Rect board = BoardRect(!Design());
+        EXPECT_TRUE(Inside(board)) << "board " << board.x << "," << board.y << " " << board.width << "x"
+                                   << board.height;
+        EXPECT_GT(board.width, static_cast<float>(engine.ScreenWidth()) * 0.4f) << "the board has room";
+        const Rect tray = ScreenRect(Mono()->scrollRect->Owner());
+        EXPECT_TRUE(Inside(tray));
+        EXPECT_FALSE(Overlap(board, tray)) << "the tray covers the board";
+        EventSystem* events = EventSystem::Current(engine.Tree());
+        for (const char* name : {"zoom", "preview", "edge", "menu", "exit"}) {
+            Button* button = FindButton(name);
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_TRUE(button->Owner()->ActiveInHierarchy()) << name;
+            const Rect r = ScreenRect(button->Owner());
+            EXPECT_TRUE(Inside(r)) << name << " at " << r.x << "," << r.y;
+            if (!Design()) {
+                EXPECT_FALSE(Overlap(board, r)) << name << " covers the board";
+            }
+            EXPECT_FALSE(Overlap(tray, r)) << name << " covers the tray";
+            EXPECT_TRUE(events->IsUnder(r.Center(), button->Owner())) << name << " is covered";
+        }
+        const Rect progress = ScreenRect(engine.Tree().FindObjectOfType<ProgressBadge>()->Owner());
+        EXPECT_TRUE(Inside(progress));
+        if (!Design()) {
+            EXPECT_FALSE(Overlap(board, progress));
+        }
+        // A tray tile in view can be pressed.
+        Tile* tile = MiddleTrayTile();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_TRUE(events->IsUnder(Screen(tile->Owner()), tile->Owner()));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowShapes,
+    ::testing::Values(Window{"hd_16by9", 1280, 720}, Window{"full_hd_16by9", 1920, 1080},
+                      Window{"xga_4by3", 1024, 768}, Window{"svga_4by3", 800, 600},
+                      Window{"sxga_5by4", 1280, 1024}, Window{"wuxga_16by10", 1920, 1200},
+                      Window{"half_screen_portrait", 960, 1080}, Window{"ultrawide_21by9", 2560, 1080},
+                      Window{"ultrawide_3440", 3440, 1440}, Window{"phone_portrait", 1080, 1920},
+                      Window{"narrow", 600, 1000}, Window{"low_and_wide", 1600, 500}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(WindowShapes, EveryControlIsInsideAndTheBoardIsUncovered) {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    Open(Difficulty::Puzzle35);
+    CheckScreen();
+}
+
+TEST_P(WindowShapes, AWindowResizedToTheShapeLaysItselfOutAgain) {
+    Open(Difficulty::Puzzle35);
+    engine.GetInput().Inject({InputEvent::Kind::Resize, {}, 0, GetParam().width, GetParam().height});
+    Frames(3);
+    ASSERT_EQ(engine.ScreenWidth(), GetParam().width);
+    CheckScreen();
+}
+
+TEST_P(WindowShapes, TheEndOfGameCardFitsTheWindowAndItsButtonsTakePresses) {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    Open(Difficulty::Puzzle12);
+    Controller()->OnComplete();
+    Seconds(1.5f);
+    GameObject* card = nullptr;
+    for (Animator* a : engine.Tree().FindObjectsOfType<Animator>())
+        if (GameObject* fit = a->Owner()->FindChild("Card Fit")) card = fit->FindChild("Panel");
+    ASSERT_NE(card, nullptr);
+    const Rect r = ScreenRect(card);
+    EXPECT_TRUE(Inside(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    EventSystem* events = EventSystem::Current(engine.Tree());
+    int buttons = 0;
+    for (GameObject* child : card->Children())
+        if (child->GetComponent<Button>()) {
+            ++buttons;
+            const Rect b = ScreenRect(child);
+            EXPECT_TRUE(Inside(b)) << child->Name();
+            EXPECT_TRUE(events->IsUnder(b.Center(), child)) << child->Name() << " is covered";
+        }
+    EXPECT_EQ(buttons, 2) << "Next and Home";
+}
+
+}  // namespace
+}  // namespace pf
