@@ -65,10 +65,12 @@ Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpOrigin orig
         const Download* waiting = state.get();
         co_await WaitUntil([waiting] { return waiting->done; });
         guard.Clear();
-        const bool tooLarge =
-            !state->bytes.ok() && state->bytes.error().find(HttpClient::OverLimitText) != std::string::npos;
-        if (state->bytes.ok() || tooLarge) {
-            if (tooLarge) log->Warning("Refused the picture " + url + ": " + state->bytes.error());
+        // Too large, or an address the HTTP layer refuses outright: asking again cannot help.
+        const bool hopeless = !state->bytes.ok() &&
+                              (state->bytes.error().find(HttpClient::OverLimitText) != std::string::npos ||
+                               state->bytes.error().find(" refused: ") != std::string::npos);
+        if (state->bytes.ok() || hopeless) {
+            if (hopeless) log->Warning("Refused the picture " + url + ": " + state->bytes.error());
             *out = std::move(*state);
             co_return;
         }

@@ -245,6 +245,28 @@ TEST_F(PictureCacheTest, ARunKilledDuringACacheWriteLeavesNoPartialHit) {
     }
 }
 
+TEST_F(PictureCacheTest, OnlyFilesUnderATrustedCatalogueFolderAreRead) {
+    EXPECT_FALSE(cache->IsTrustedFile("file:///r/catalogue/Nature_50/a.jpg"))
+        << "nothing is trusted at first";
+    const PictureCache copy = *cache;
+    cache->TrustFilesUnder("file:///r/catalogue/");
+    EXPECT_TRUE(copy.IsTrustedFile("file:///r/catalogue/Nature_50/a.jpg")) << "copies share the trust";
+    EXPECT_FALSE(copy.IsTrustedFile("file:///r/catalogue/../secret/a.jpg"));
+    EXPECT_FALSE(copy.IsTrustedFile("file:///etc/passwd"));
+    EXPECT_FALSE(copy.IsTrustedFile("http://r/catalogue/a.jpg"));
+
+    // An untrusted file address is refused by the HTTP layer: delivered as nothing, never read.
+    bool called = false;
+    std::shared_ptr<Texture> got;
+    host->StartTask(cache->LoadPicture("file:///etc/hostname", "Cats", "x.png", [&](auto t) {
+        called = true;
+        got = t;
+    }));
+    RunUntil([&] { return called; }, 5);
+    EXPECT_TRUE(called) << "a refusal is final, not repeated";
+    EXPECT_FALSE(got);
+}
+
 struct NameCase {
     const char* name;
     std::string value;
