@@ -73,8 +73,11 @@ Result<void> DriverStartup::Start() {
     });
     tree.LoadScene(static_cast<int>(Scenes::Splash));
     const double limit = engine.GetTime().GameTime() + StartLimitSeconds;
+    // Home may be showing already (a script starts there): it counts once the splash was left.
+    bool splashSeen = false;
     auto homeShown = [&] {
-        if (tree.ActiveScene() != static_cast<int>(Scenes::Home)) return false;
+        if (tree.ActiveScene() == static_cast<int>(Scenes::Splash)) splashSeen = true;
+        if (!splashSeen || tree.ActiveScene() != static_cast<int>(Scenes::Home)) return false;
         // Shown once the fade-in has uncovered it.
         const ScreenFader* fader = ScreenFader::instance.Get();
         return !fader || !fader->blockingImage || !fader->blockingImage->Enabled();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogue_gallery_host.h"
 #include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
@@ -58,9 +59,12 @@ public:
             return holder ? holder->Document() : nullptr;
         });
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        // The gallery reads the holder's catalogue and fetches through its picture cache.
+        GalleryHost::Install(std::make_shared<CatalogueGalleryHost>(engine));
     }
     ~GameServices() {
         _engine.GetPrefStore().Save();
+        GalleryHost::Install(nullptr);
         BoardEvents::Install(nullptr);
         Prefs::SetPackList(nullptr);
         Prefs::SetStore(nullptr);
@@ -169,8 +173,11 @@ int RunGame(int argc, char** argv) {
     notice->AddComponent<StoreNotice>();
     GameScenes::Register(tree, resourceDir.string(), settings);
 
-    // A script starts with no scene: its first lines decide (`start`, `open-image`).
-    if (!args.script.empty()) return RunScript(engine, args.script);
+    // A script starts on Home, as the driver's gallery commands expect; `start` launches from the splash.
+    if (!args.script.empty()) {
+        tree.LoadSceneNow(static_cast<int>(Scenes::Home));
+        return RunScript(engine, args.script);
+    }
 
     if (args.demo == "ui") {
         BuildUiDemoScene(tree);

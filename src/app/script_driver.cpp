@@ -5,6 +5,7 @@
 #include <limits>
 #include <ostream>
 
+#include "app/driver_gallery.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
 #include "app/driver_startup.h"
@@ -30,7 +31,8 @@ ScriptDriver::ScriptDriver(Engine& engine)
       _frames(engine),
       _pointer(_frames),
       _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
-      _startup(std::make_unique<DriverStartup>(_frames, _pointer)) {}
+      _startup(std::make_unique<DriverStartup>(_frames, _pointer)),
+      _gallery(std::make_unique<DriverGallery>(_frames, _pointer)) {}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -86,6 +88,7 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
         return R::Ok();
     }
     if (_startup->Handles(line)) return _startup->Execute(line);
+    if (_gallery->Handles(line)) return _gallery->Execute(line);
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
@@ -93,8 +96,8 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
-        "dump progress|status|pref "
-        "KEY|tray|board|pieces|zoom|sounds|events|log|scene|catalogue|remote|toasts|cache";
+        "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|log|gallery|dialog|scene|"
+        "catalogue|remote|toasts|cache";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -121,6 +124,10 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _puzzle->DumpPieces(out);
     } else if (what == "zoom") {
         return _puzzle->DumpZoom(out);
+    } else if (what == "gallery") {
+        return _gallery->DumpGallery(out);
+    } else if (what == "dialog") {
+        return _gallery->DumpDialog(out);
     } else {
         return R::Error("nothing called '" + what + "' to dump; " + Usage);
     }

@@ -13,6 +13,7 @@ namespace pf {
 
 class Engine;
 class DriverLine;
+class DriverGallery;
 class DriverPuzzle;
 class DriverStartup;
 
@@ -46,6 +47,7 @@ private:
     DriverPointer _pointer;
     std::unique_ptr<DriverPuzzle> _puzzle;
     std::unique_ptr<DriverStartup> _startup;
+    std::unique_ptr<DriverGallery> _gallery;
     std::size_t _soundsSeen = 0;
     std::size_t _eventsSeen = 0;
 };

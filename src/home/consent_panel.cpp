@@ -17,8 +17,8 @@ void ConsentPanel::Build(SceneTree& tree) {
     auto* consent = canvas->AddComponent<ConsentController>();
     consent->privacyPolicyUrl = ConfigController::Config().privacyPolicyUrl;
 
+    // Nothing waits for the consent: the screen behind stays usable, only the box takes clicks.
     GameObject* panel = ShellLook::Stretched(tree, "ConsentPanel", canvas)->Owner();
-    panel->AddComponent<Image>()->color = ShellLook::Dim;  // takes the clicks meant for the screen
     consent->panel = panel;
     auto* box = ShellLook::Placed(tree, "Box", panel, {0.5f, 0}, {0, 230}, {1500, 340});
     ShellLook::RoundedImage(box->Owner(), ShellLook::Cream, 36);

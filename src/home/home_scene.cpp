@@ -1,5 +1,6 @@
 #include "home/home_scene.h"
 
+#include "catalogue/gallery_scene.h"
 #include "home/consent_panel.h"
 #include "home/home_controller.h"
 #include "platform/game_object.h"
@@ -7,13 +8,9 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
 #include "shell/button_open_dialog.h"
-#include "shell/c_utils.h"
 #include "shell/dialog_layer.h"
 #include "shell/quit_game_dialog.h"
 #include "shell/shell_look.h"
-#include "state/pack.h"
-#include "state/prefs.h"
-#include "state/scenes.h"
 
 namespace pf {
 
@@ -23,27 +20,18 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->gameMasterTemplate = gameMaster;
     GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
     ShellLook::Background(tree, canvas, ShellLook::Cream);
-    auto* title = ShellLook::Placed(tree, "Title", canvas, {0.5f, 1}, {0, -160}, {1200, 160});
-    ShellLook::Label(tree, title->Owner(), "Pieceful", 110, ShellLook::Ink)->SetStyle(FontStyle::Bold);
-    // Stands in for the gallery until it arrives.
-    SceneTree* t = &tree;
-    ShellLook::TextButton(tree, canvas, "Play", {0.5f, 0.5f}, {0, 0}, {420, 140}, ShellLook::Coral)
-        ->onClick.Add([t] { CUtils::LoadScene(*t, static_cast<int>(Scenes::Main), true); });
+    auto* title = ShellLook::Placed(tree, "Title", canvas, {0, 1}, {330, -75}, {560, 130});
+    ShellLook::Label(tree, title->Owner(), "Pieceful", 84, ShellLook::Ink, TextAnchor::MiddleLeft)
+        ->SetStyle(FontStyle::Bold);
+    // The gallery is Home's only page until the tab bar arrives.
+    GallerySceneBuilder::BuildGalleryPage(tree, canvas, 150);
     auto* quit =
-        ShellLook::TextButton(tree, canvas, "Quit", {1, 1}, {-170, -90}, {260, 100}, ShellLook::Teal);
+        ShellLook::TextButton(tree, canvas, "Quit", {1, 1}, {-170, -75}, {260, 100}, ShellLook::Teal);
     auto* open = quit->Owner()->AddComponent<ButtonOpenDialog>();
     open->dialogType = DialogType::YesNo;
 
-    // Until the gallery arrives: the catalogue's packs, as the pack strip will order them.
-    float y = -360;
-    for (const Pack* pack : Prefs::GetPacks()) {
-        auto* row = ShellLook::Placed(tree, "Pack " + pack->Name, canvas, {0, 1}, {330, y}, {500, 60});
-        ShellLook::Label(tree, row->Owner(), pack->Name + " (" + std::to_string(pack->Photos.size()) + ")",
-                         40, ShellLook::Ink, TextAnchor::MiddleLeft);
-        y -= 70;
-    }
-
     GameObject* layer = DialogLayer::Build(tree);
+    GallerySceneBuilder::BuildDifficultyDialog(tree, layer);
     // Home's yes/no dialog is the quit question.
     DialogLayer::AddYesNo<QuitGameDialog>(tree, layer, "QuitGameDialog", DialogType::YesNo, "Quit",
                                           "Do you want to quit the game?", "Quit", "Stay");

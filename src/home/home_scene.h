@@ -4,7 +4,7 @@
 
 namespace pf {
 
-// The Home screen: the title, the way into the puzzle, and the quit question.
+// The Home screen: the title, the gallery with its difficulty dialog, and the quit question.
 class HomeScene {
 public:
     static void Build(SceneTree& tree, const Template& gameMaster);

@@ -71,7 +71,7 @@ protected:
 TEST_F(StartupScript, StartReachesHomeWithTheBundledCatalogue) {
     Outcome r = Play("dump scene\nstart\ndump scene\ndump remote\ndump catalogue\nquit\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Lines(r.out, "scene "), (std::vector<std::string>{"scene (none)", "scene Home"}));
+    EXPECT_EQ(Lines(r.out, "scene "), (std::vector<std::string>{"scene Home", "scene Home"}));
     const auto remote = Lines(r.out, "remote ");
     ASSERT_EQ(remote.size(), 1u);
     EXPECT_TRUE(
