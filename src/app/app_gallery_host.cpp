@@ -37,12 +37,13 @@ std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, Log& log
 }  // namespace
 
 std::filesystem::path AppGalleryHost::BuiltInCatalogue() {
-    return Resources::DefaultDir() / "catalogue" / "catalogue.json";
+    return Resources::DefaultDir() / "catalogue" / "puzzle" / "icons" / "v4";
 }
 
 Result<void> AppGalleryHost::LoadBuiltInCatalogue() {
     const std::filesystem::path document = BuiltInCatalogue();
-    return LoadCatalogue(document, "file://" + document.parent_path().string());
+    // The document sits at <catalogue>/puzzle/icons/v4; its pictures are in <catalogue>.
+    return LoadCatalogue(document, "file://" + document.parent_path().parent_path().parent_path().string());
 }
 
 Result<void> AppGalleryHost::LoadCatalogue(const std::filesystem::path& document,
