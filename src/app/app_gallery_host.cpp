@@ -30,12 +30,12 @@ std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, Log& log
 }  // namespace
 
 std::filesystem::path AppGalleryHost::BuiltInCatalogue() {
-    return Resources::DefaultDir() / "catalogue" / "catalogue.json";
+    return Resources::DefaultDir() / "catalogue" / "puzzle" / "icons" / "v4";
 }
 
 Result<void> AppGalleryHost::LoadBuiltInCatalogue() {
-    const std::filesystem::path document = BuiltInCatalogue();
-    return LoadCatalogue(document, "file://" + document.parent_path().string());
+    // The pictures' folders sit beside the document's puzzle/icons/v4 path.
+    return LoadCatalogue(BuiltInCatalogue(), "file://" + (Resources::DefaultDir() / "catalogue").string());
 }
 
 Result<void> AppGalleryHost::LoadCatalogue(const std::filesystem::path& document,

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
-#include "app/app_gallery_host.h"
 #include "app/app_home_pictures.h"
+#include "app/catalogue_gallery_host.h"
 #include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
@@ -21,6 +23,7 @@
 #include "app/test_status_writer.h"
 #include "app/ui_demo.h"
 #include "board/board_events.h"
+#include "catalogue/gallery_data.h"
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -55,26 +58,22 @@ class GameServices {
 public:
     explicit GameServices(Engine& engine) : _engine(engine) {
         Prefs::SetStore(&engine.GetPrefStore());
+        // The catalogue holder hands its packs to the preference facade.
+        Prefs::SetPackList([]() -> const PackWrapper* {
+            const GalleryData* holder = GalleryData::instance.Get();
+            return holder ? holder->Document() : nullptr;
+        });
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
-        auto gallery = std::make_shared<AppGalleryHost>(engine);
-        if (auto read = gallery->LoadBuiltInCatalogue(); !read.ok())
-            engine.GetLog().Warning("The gallery stays empty: " + read.error());
-        GalleryHost::Install(std::move(gallery));
+        // The gallery reads the holder's catalogue and fetches through its picture cache.
+        GalleryHost::Install(std::make_shared<CatalogueGalleryHost>(engine));
         HomePictures::Install(std::make_shared<AppHomePictures>());
-        if (engine.Headless()) {
-            // Nobody is there to see a browser: a headless run only says what it would open.
-            Log* log = &engine.GetLog();
-            engine.GetDevice().SetLauncher([log](const std::vector<std::string>& command) {
-                log->Line("Headless: not starting " + command.front() + " for " + command.back());
-                return true;
-            });
-        }
     }
     ~GameServices() {
         _engine.GetPrefStore().Save();
         HomePictures::Install(nullptr);
         GalleryHost::Install(nullptr);
         BoardEvents::Install(nullptr);
+        Prefs::SetPackList(nullptr);
         Prefs::SetStore(nullptr);
     }
 
@@ -97,20 +96,34 @@ int RunScript(Engine& engine, const std::string& file) {
 
 int RunGame(int argc, char** argv) {
     CommandLine args;
-    if (auto problem = CommandLine::Parse(argc, argv, args)) {
-        std::cerr << "pieceful: " << *problem << '\n' << CommandLine::Usage;
+    auto resources = Resources::Locate();
+    // The defaults name the bundled documents; --help shows them even without resources.
+    const std::filesystem::path resourceDir = resources.ok() ? resources.value() : Resources::DefaultDir();
+    const Settings defaults = Settings::Defaults(resourceDir);
+    if (auto problem = CommandLine::Parse(argc, argv, args, defaults)) {
+        std::cerr << "pieceful: " << *problem << "\nRun with --help for more information.\n";
         return 2;
     }
     if (args.help) {
-        std::cout << CommandLine::Usage;
+        std::cout << CommandLine::Help(defaults);
         return 0;
     }
-    auto resources = Resources::Locate();
+    if (args.version) {
+        std::cout << "pieceful " << Device::Version() << '\n';
+        return 0;
+    }
     if (!resources.ok()) {
         std::cerr << "pieceful: " << resources.error() << '\n';
         return 1;
     }
-    const std::filesystem::path& resourceDir = resources.value();
+    auto resolved = args.ResolveSettings(defaults);
+    if (!resolved.ok()) {
+        std::cerr << "pieceful: " << resolved.error() << '\n';
+        return 2;
+    }
+    for (const std::string& warning : resolved.value().warnings)
+        std::cerr << "pieceful: warning: " << warning << '\n';
+    const Settings& settings = resolved.value().settings;
 
     EngineOptions options;
     options.headless = args.headless;
@@ -157,15 +170,27 @@ int RunGame(int argc, char** argv) {
     engine.GetLog().SetEchoToStderr(args.script.empty());
     engine.GetLog().Line("Pieceful " + Device::Version() + " starting");
 
+    if (args.headless) {
+        // Nobody is there to see a browser: a headless run only says what it would open.
+        Log* log = &engine.GetLog();
+        engine.GetDevice().SetLauncher([log](const std::vector<std::string>& command) {
+            log->Line("Headless: not starting " + command.front() + " for " + command.back());
+            return true;
+        });
+    }
+
     GameServices services(engine);
-    ServiceHost outside(engine, args.services);
+    ServiceSettings outsideSettings = args.services;
+    if (!settings.adsAppKey.empty()) outsideSettings.adsAppKey = settings.adsAppKey;
+    ServiceHost outside(engine, outsideSettings);
     HouseAds::SetView(std::make_shared<HouseAdLook>());
     SceneTree& tree = engine.Tree();
     GameObject* notice = tree.CreateObject("StoreNotice");
     tree.DontDestroyOnLoad(notice);
     notice->AddComponent<StoreNotice>();
-    GameScenes::Register(tree, resourceDir.string(), ServiceHost::AddGameMasterServices);
+    GameScenes::Register(tree, resourceDir.string(), settings, ServiceHost::AddGameMasterServices);
 
+    // A script starts on Home, as the driver's gallery commands expect; `start` launches from the splash.
     if (!args.script.empty()) {
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
         return RunScript(engine, args.script);
@@ -175,10 +200,8 @@ int RunGame(int argc, char** argv) {
         BuildUiDemoScene(tree);
     } else if (args.demo == "sprite") {
         BuildSpriteDemoScene(tree);
-    } else if (args.image.empty()) {
-        tree.LoadSceneNow(static_cast<int>(Scenes::Home));
-    } else {
-        // Straight onto a puzzle of the picture asked for.
+    } else if (!args.image.empty()) {
+        // A player's own picture opens directly; no catalogue is needed for it.
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
         auto difficulty = static_cast<Difficulty>(args.difficulty);
         if (auto opened = PuzzleLauncher::OpenImage(tree, args.image, difficulty, args.rotation);
@@ -186,6 +209,8 @@ int RunGame(int argc, char** argv) {
             std::cerr << "pieceful: " << opened.error() << '\n';
             return 1;
         }
+    } else {
+        tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
     }
 
     int status = 0;

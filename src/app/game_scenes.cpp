@@ -1,6 +1,7 @@
 #include "app/game_scenes.h"
 
 #include "catalogue/fit_in_parent.h"
+#include "catalogue/gallery_data.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"
 #include "platform/engine.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "play/main_scene.h"
+#include "services/ads_controller.h"
+#include "services/remote_config_controller.h"
 #include "shell/button_open_dialog.h"
 #include "shell/button_pause.h"
 #include "shell/c_utils.h"
@@ -83,12 +86,29 @@ void BuildToast(SceneTree& tree, GameObject* root) {
 
 }  // namespace
 
-Template GameScenes::GameMasterTemplate(const std::string& resourceDir, ServiceAdder addServices) {
-    return [resourceDir, addServices](SceneTree& tree, GameObject* parent) -> GameObject* {
+Template GameScenes::CatalogueHolderTemplate() {
+    return [](SceneTree& tree, GameObject* parent) -> GameObject* {
+        GameObject* holder = tree.CreateObject("GalleryData", parent);
+        holder->AddComponent<GalleryData>();  // its address comes from the remote configuration
+        return holder;
+    };
+}
+
+Template GameScenes::GameMasterTemplate(const std::string& resourceDir, const Settings& settings,
+                                        ServiceAdder addServices) {
+    return [resourceDir, settings, addServices](SceneTree& tree, GameObject* parent) -> GameObject* {
         GameObject* root = tree.CreateObject("GameMaster", parent);
         root->AddComponent<GameMaster>();  // first: a copy removes itself before the rest wakes
         if (addServices && !root->IsDestroyed()) addServices(tree, root);
-        root->AddComponent<ConfigController>();
+        if (!addServices) root->AddComponent<AdsController>();
+        auto* config = root->AddComponent<ConfigController>();
+        config->_config.privacyPolicyUrl = settings.privacyPolicyUrl;
+        config->_config.supportEmail = settings.supportEmail;
+        config->_config.storePagePrefix = settings.storePageUrl;
+        config->_config.adsAppKey = settings.adsAppKey;
+        auto* remote = root->AddComponent<RemoteConfigController>();
+        remote->remoteConfigUrl = settings.remoteConfigUrl;
+        remote->catalogueUrl = settings.CatalogueDocumentUrl();
         root->AddComponent<DialogController>();
         auto* sound = root->AddComponent<Sound>();
         for (const char* name : {"button_default", "button_back"})
@@ -101,6 +121,9 @@ Template GameScenes::GameMasterTemplate(const std::string& resourceDir, ServiceA
                              LoadClip(tree, resourceDir + "/music/main_music_2.wav")};
         BuildToast(tree, root);
         BuildFader(tree, root);
+        // The catalogue holder is the run's other long-lived object; it comes with the first
+        // game master, so every scene's start makes both.
+        if (!GalleryData::instance) tree.Instantiate(CatalogueHolderTemplate());
         return root;
     };
 }
@@ -126,8 +149,17 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
         });
 }
 
+void GameScenes::Register(SceneTree& tree, const std::string& resourceDir) {
+    Register(tree, resourceDir, Settings::Defaults(resourceDir));
+}
+
 void GameScenes::Register(SceneTree& tree, const std::string& resourceDir, ServiceAdder addServices) {
-    Template gameMaster = GameMasterTemplate(resourceDir, std::move(addServices));
+    Register(tree, resourceDir, Settings::Defaults(resourceDir), std::move(addServices));
+}
+
+void GameScenes::Register(SceneTree& tree, const std::string& resourceDir, const Settings& settings,
+                          ServiceAdder addServices) {
+    Template gameMaster = GameMasterTemplate(resourceDir, settings, std::move(addServices));
     tree.RegisterScene(static_cast<int>(Scenes::Splash), "Splash",
                        [gameMaster](SceneTree& t) { SplashScene::Build(t, gameMaster); });
     tree.RegisterScene(static_cast<int>(Scenes::Home), "Home",

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "app/settings.h"
 #include "platform/scene_tree.h"
 
 namespace pf {
@@ -15,10 +16,17 @@ public:
     // object, right after its GameMaster component.
     using ServiceAdder = std::function<void(SceneTree&, GameObject*)>;
 
-    static void Register(SceneTree& tree, const std::string& resourceDir, ServiceAdder addServices = {});
-    // The once-per-run object: GameMaster, config, dialog controller, sound, music, the fader
-    // and the toast. The start-up services join it later.
-    static Template GameMasterTemplate(const std::string& resourceDir, ServiceAdder addServices = {});
+    // With the settings of the run (the built-in ones when none are given).
+    static void Register(SceneTree& tree, const std::string& resourceDir);
+    static void Register(SceneTree& tree, const std::string& resourceDir, ServiceAdder addServices);
+    static void Register(SceneTree& tree, const std::string& resourceDir, const Settings& settings,
+                         ServiceAdder addServices = {});
+    // The once-per-run object: GameMaster, config, dialog controller, sound, music, the fader,
+    // the toast and the outside services (remote configuration, adverts, telemetry); beside it,
+    // the catalogue holder.
+    static Template GameMasterTemplate(const std::string& resourceDir, const Settings& settings,
+                                       ServiceAdder addServices = {});
+    static Template CatalogueHolderTemplate();
 
 private:
     static void BuildMain(SceneTree& tree, const Template& gameMaster);

@@ -10,6 +10,7 @@
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
 #include "app/driver_puzzle_view.h"
+#include "app/driver_startup.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
@@ -38,8 +39,11 @@ ScriptDriver::ScriptDriver(Engine& engine)
       _pointer(_frames),
       _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
       _home(std::make_unique<DriverHome>(_frames, _pointer)),
-
-      _gallery(std::make_unique<DriverGallery>(_frames, _pointer)) {}
+      _startup(std::make_unique<DriverStartup>(_frames, _pointer)),
+      _gallery(std::make_unique<DriverGallery>(_frames, _pointer)) {
+    // The queue outlives a run: what earlier runs left in it is not this script's.
+    for (const auto& queued : AnalyticsSink::QueuedAfter(0)) _lastEventId = queued.id;
+}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -94,6 +98,7 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
         quitRequested = true;
         return R::Ok();
     }
+    if (_startup->Handles(line)) return _startup->Execute(line);
     if (command == "click" && line.ArgCount() == 1 && (line.Arg(0) == "ad" || line.Arg(0) == "ad-close"))
         return ClickAd(line.Arg(0) == "ad-close");
     // Both know a close button: the difficulty dialog's is the gallery's, any other the home's.
@@ -110,7 +115,7 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
         "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log|gallery|"
-        "dialog|home|myworks|dialogs|opened";
+        "dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -118,6 +123,7 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return DumpPref(line.Arg(1), out);
     }
     if (auto ok = line.ExpectArgs(1, 1, Usage); !ok) return ok;
+    if (_startup->Dumps(what)) return _startup->Dump(what, out);
     if (what == "progress") {
         out << "progress " << Prefs::GetCurrentProgress() << '\n';
     } else if (what == "status") {

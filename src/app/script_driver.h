@@ -17,6 +17,7 @@ class DriverHome;
 class DriverLine;
 class DriverGallery;
 class DriverPuzzle;
+class DriverStartup;
 
 // Plays a script of player actions and queries against the game's real scenes (see the README's
 // "Script driver"). Lines run in order as they arrive; answers go to `out` one per line, flushed
@@ -51,6 +52,7 @@ private:
     DriverPointer _pointer;
     std::unique_ptr<DriverPuzzle> _puzzle;
     std::unique_ptr<DriverHome> _home;
+    std::unique_ptr<DriverStartup> _startup;
     std::unique_ptr<DriverGallery> _gallery;
     std::size_t _soundsSeen = 0;
     std::int64_t _lastEventId = 0;  // the queue id of the last event dumped

@@ -8,6 +8,7 @@
 
 #include "home/completed_puzzle.h"
 #include "home/completed_puzzle_manager.h"
+#include "home/consent_panel.h"
 #include "home/ellipsis_text.h"
 #include "home/gallery_top_panel_button.h"
 #include "home/home_controller.h"
@@ -386,6 +387,7 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     // Both panels shrink to fit narrow and portrait windows.
     BuildSettingDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
     BuildRateUsDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
+    ConsentPanel::Build(tree);
 }
 
 }  // namespace pf

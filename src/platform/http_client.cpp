@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/network.h"
+
 namespace pf {
 
 namespace {
@@ -100,10 +102,11 @@ public:
         curl_multi_cleanup(_multi);
     }
 
-    void Add(RequestId id, std::string url, HttpOrigin origin, std::optional<Upload> upload = std::nullopt) {
+    void Add(RequestId id, std::string url, HttpRequestOptions request,
+             std::optional<Upload> upload = std::nullopt) {
         {
             std::lock_guard lock(_mutex);
-            _incoming.push_back({id, std::move(url), origin, std::move(upload)});
+            _incoming.push_back({id, std::move(url), request, std::move(upload)});
         }
         curl_multi_wakeup(_multi);
     }
@@ -125,7 +128,7 @@ private:
     struct Incoming {
         RequestId id;
         std::string url;
-        HttpOrigin origin;
+        HttpRequestOptions request;
         std::optional<Upload> upload;  // a POST's body
     };
 
@@ -134,12 +137,36 @@ private:
         std::string url;
         std::string method;
         CURL* easy = nullptr;
-        curl_slist* headers = nullptr;
+        curl_slist* requestHeaders = nullptr;
         std::vector<std::uint8_t> body;
         std::size_t cap = 0;
         bool overCap = false;
+        bool anyStatus = false;
+        std::unordered_map<std::string, std::string> headers;
         std::array<char, CURL_ERROR_SIZE> error{};
     };
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        std::string line(data, bytes);
+        // Each answer of a redirect chain starts with its status line: keep the last one's fields.
+        if (line.rfind("HTTP/", 0) == 0) {
+            t->headers.clear();
+            return bytes;
+        }
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) return bytes;
+        std::string name = line.substr(0, colon);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        std::string value = line.substr(colon + 1);
+        const auto first = value.find_first_not_of(" \t");
+        const auto last = value.find_last_not_of(" \t\r\n");
+        value = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+        t->headers[name] = value;
+        return bytes;
+    }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -158,19 +185,26 @@ private:
         t->id = request.id;
         t->url = request.url;
         t->method = request.upload ? "POST" : "GET";
-        t->cap = _options.maxBodyBytes;
+        t->cap = request.request.maxBodyBytes ? std::min(request.request.maxBodyBytes, _options.maxBodyBytes)
+                                              : _options.maxBodyBytes;
+        t->anyStatus = request.request.anyStatus || request.upload.has_value();
         CURL* e = curl_easy_init();
         if (!e) {
             Refuse(request.id, t->method + " " + t->url + " refused: curl cannot start a transfer");
             return;
         }
         t->easy = e;
-        std::string failed = SetSafetyOptions(e, t->url, request.origin, _options);
+        std::string failed = SetSafetyOptions(e, t->url, request.request.origin, _options);
+        // This request's own body limit, when it has a smaller one.
+        Set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap), "CURLOPT_MAXFILESIZE_LARGE",
+            failed);
         Set(e, CURLOPT_URL, t->url.c_str(), "CURLOPT_URL", failed);
         Set(e, CURLOPT_PRIVATE, t.get(), "CURLOPT_PRIVATE", failed);
         Set(e, CURLOPT_ERRORBUFFER, t->error.data(), "CURLOPT_ERRORBUFFER", failed);
         Set(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody, "CURLOPT_WRITEFUNCTION", failed);
         Set(e, CURLOPT_WRITEDATA, t.get(), "CURLOPT_WRITEDATA", failed);
+        Set(e, CURLOPT_HEADERFUNCTION, &Worker::OnHeader, "CURLOPT_HEADERFUNCTION", failed);
+        Set(e, CURLOPT_HEADERDATA, t.get(), "CURLOPT_HEADERDATA", failed);
         Set(e, CURLOPT_ACCEPT_ENCODING, "", "CURLOPT_ACCEPT_ENCODING", failed);
         Set(e, CURLOPT_USERAGENT, "Pieceful/" PIECEFUL_VERSION, "CURLOPT_USERAGENT", failed);
         if (const Upload* upload = request.upload ? &*request.upload : nullptr) {
@@ -179,14 +213,15 @@ private:
             Set(e, CURLOPT_COPYPOSTFIELDS, upload->body.data(), "CURLOPT_COPYPOSTFIELDS", failed);
             // A redirected upload stays an upload instead of turning into a GET.
             Set(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL), "CURLOPT_POSTREDIR", failed);
-            t->headers = curl_slist_append(nullptr, ("Content-Type: " + upload->contentType).c_str());
-            t->headers = curl_slist_append(t->headers, "Expect:");  // no 100-continue round trip
-            Set(e, CURLOPT_HTTPHEADER, t->headers, "CURLOPT_HTTPHEADER", failed);
+            t->requestHeaders = curl_slist_append(nullptr, ("Content-Type: " + upload->contentType).c_str());
+            t->requestHeaders =
+                curl_slist_append(t->requestHeaders, "Expect:");  // no 100-continue round trip
+            Set(e, CURLOPT_HTTPHEADER, t->requestHeaders, "CURLOPT_HTTPHEADER", failed);
         }
         if (failed.empty() && curl_multi_add_handle(_multi, e) != CURLM_OK) failed = "curl_multi_add_handle";
         if (!failed.empty()) {
             curl_easy_cleanup(e);
-            curl_slist_free_all(t->headers);
+            curl_slist_free_all(t->requestHeaders);
             Refuse(request.id, t->method + " " + t->url + " refused: curl did not take " + failed);
             return;
         }
@@ -202,8 +237,8 @@ private:
         curl_multi_remove_handle(_multi, t.easy);
         curl_easy_cleanup(t.easy);
         t.easy = nullptr;
-        curl_slist_free_all(t.headers);
-        t.headers = nullptr;
+        curl_slist_free_all(t.requestHeaders);
+        t.requestHeaders = nullptr;
     }
 
     Result<HttpResponse> Finish(Transfer& t, CURLcode code) {
@@ -226,10 +261,11 @@ private:
         response.status = static_cast<int>(status);
         response.url = effective ? effective : t.url;
         bool http = SchemeOf(response.url) != "file";
-        // An upload's caller tells a refusal from throttling by the status, so only GET fails here.
-        if (http && t.method == "GET" && (status < 200 || status > 299))
+        // An upload's caller tells a refusal from throttling by the status, as does an any-status GET.
+        if (http && !t.anyStatus && (status < 200 || status > 299))
             return R::Error("GET " + t.url + ": HTTP status " + std::to_string(status));
         response.body = std::move(t.body);
+        response.headers = std::move(t.headers);
         return R::Ok(std::move(response));
     }
 
@@ -289,6 +325,13 @@ HttpClient::HttpClient(HttpOptions options)
 HttpClient::~HttpClient() = default;
 
 HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpOrigin origin) {
+    HttpRequestOptions request;
+    request.origin = origin;
+    return Get(url, std::move(onDone), request);
+}
+
+HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpRequestOptions request) {
+    const HttpOrigin origin = request.origin;
     RequestId id = ++_nextId;
     _callbacks.emplace(id, std::move(onDone));
     std::string scheme = SchemeOf(url);
@@ -297,8 +340,10 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, H
                           : scheme == "file" ? "a file address from outside data"
                                              : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: " + why));
+    } else if (_forcedNetwork == false && scheme != "file") {
+        _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " failed: the network is off"));
     } else {
-        _worker->Add(id, url, origin);
+        _worker->Add(id, url, request);
     }
     return id;
 }
@@ -312,7 +357,7 @@ HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
         std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: " + why));
     } else {
-        _worker->Add(id, url, HttpOrigin::Outside, Upload{std::move(body), contentType});
+        _worker->Add(id, url, HttpRequestOptions{}, Upload{std::move(body), contentType});
     }
     return id;
 }
@@ -320,25 +365,50 @@ HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
 HttpClient::RequestId HttpClient::GetText(const std::string& url,
                                           std::function<void(Result<std::string>)> onDone,
                                           HttpOrigin origin) {
+    HttpRequestOptions request;
+    request.origin = origin;
+    return GetText(url, std::move(onDone), request);
+}
+
+HttpClient::RequestId HttpClient::GetText(const std::string& url,
+                                          std::function<void(Result<std::string>)> onDone,
+                                          HttpRequestOptions request) {
     return Get(
         url,
         [onDone = std::move(onDone)](Result<HttpResponse> r) {
             onDone(r.ok() ? Result<std::string>::Ok(r.value().Text())
                           : Result<std::string>::Error(r.error()));
         },
-        origin);
+        request);
 }
 
 HttpClient::RequestId HttpClient::GetBytes(const std::string& url,
                                            std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
                                            HttpOrigin origin) {
+    HttpRequestOptions request;
+    request.origin = origin;
+    return GetBytes(url, std::move(onDone), request);
+}
+
+HttpClient::RequestId HttpClient::GetBytes(const std::string& url,
+                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
+                                           HttpRequestOptions request) {
     using Bytes = Result<std::vector<std::uint8_t>>;
     return Get(
         url,
         [onDone = std::move(onDone)](Result<HttpResponse> r) {
             onDone(r.ok() ? Bytes::Ok(std::move(r).value().body) : Bytes::Error(r.error()));
         },
-        origin);
+        request);
+}
+
+bool HttpClient::NetworkReachable() const {
+    return _forcedNetwork ? *_forcedNetwork : Network::IsReachable();
+}
+
+bool HttpClient::NeedsNetwork(const std::string& url) {
+    const std::string scheme = SchemeOf(url);
+    return scheme == "http" || scheme == "https";
 }
 
 bool HttpClient::Cancel(RequestId id) {

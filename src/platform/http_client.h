@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,10 +34,20 @@ enum class HttpOrigin {
     Trusted,  // from the settings or the built-in defaults: file addresses too
 };
 
+// What one request may differ in from the client's options.
+struct HttpRequestOptions {
+    std::size_t maxBodyBytes = 0;  // 0: the client's limit; a larger value is capped to it
+    // Deliver any completed answer (4xx, 5xx too) as a response, so the caller reads the status.
+    bool anyStatus = false;
+    HttpOrigin origin = HttpOrigin::Outside;
+};
+
 struct HttpResponse {
     int status = 0;   // 0 for file addresses
     std::string url;  // after redirects
     std::vector<std::uint8_t> body;
+    // Header fields of the final answer, names in lower case.
+    std::unordered_map<std::string, std::string> headers;
 
     std::string Text() const { return std::string(body.begin(), body.end()); }
 };
@@ -66,6 +77,12 @@ public:
                        HttpOrigin origin = HttpOrigin::Outside);
     // Sends body with the given Content-Type, under the same rules and limits as GET.
     RequestId Post(const std::string& url, std::string body, const std::string& contentType, Callback onDone);
+    // The same with a body limit or any-status answers of their own.
+    RequestId Get(const std::string& url, Callback onDone, HttpRequestOptions request);
+    RequestId GetText(const std::string& url, std::function<void(Result<std::string>)> onDone,
+                      HttpRequestOptions request);
+    RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
+                       HttpRequestOptions request);
 
     // The callback will not be called. False when the request already completed or is unknown.
     bool Cancel(RequestId id);
@@ -73,6 +90,19 @@ public:
     void Poll();
     // Requests whose callback has not run yet.
     std::size_t Pending() const { return _callbacks.size(); }
+    // Expires when the client is destroyed: whoever may outlive it (a task frame destroyed after
+    // the engine's client) checks it before cancelling.
+    std::weak_ptr<const void> Lifetime() const { return _lifetime; }
+
+    // The network as the game sees it. By default the device's own reachability; forced off, no
+    // http or https request reaches the network (file addresses still work); forced on, the
+    // device counts as reachable whatever its interfaces say. For tests and the script driver.
+    void ForceNetwork(std::optional<bool> reachable) { _forcedNetwork = reachable; }
+    bool NetworkReachable() const;
+    // Part of the error text of a body refused for its size: such a request is not worth repeating.
+    static constexpr const char* OverLimitText = "larger than the limit";
+    // Whether fetching this address needs the network (http and https do, file does not).
+    static bool NeedsNetwork(const std::string& url);
 
     class Worker;
 
@@ -82,6 +112,8 @@ private:
     std::unordered_map<RequestId, Callback> _callbacks;
     std::vector<std::pair<RequestId, Result<HttpResponse>>> _refused;  // never reached the worker
     RequestId _nextId = 0;
+    std::optional<bool> _forcedNetwork;
+    std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);
 };
 
 }  // namespace pf

@@ -17,6 +17,11 @@ void CUtils::LoadScene(SceneTree& tree, int index, bool useScreenFader) {
             fader->GotoScene(index);
             return;
         }
+        // The first scene of a run has nothing to fade from.
+        if (tree.ActiveScene() < 0) {
+            tree.LoadScene(index);
+            return;
+        }
         // No fader in this run (a test scene, or the game-master template without one): a plain
         // load still gets the player where they asked to go.
         tree.GetEngine().GetLog().Warning("No screen fader; loading scene " + std::to_string(index) +

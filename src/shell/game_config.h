@@ -14,6 +14,7 @@ struct GameConfig {
     std::string privacyPolicyUrl = "https://pieceful.example.org/privacy";
     std::string supportEmail = "support@pieceful.example.org";
     std::string storePagePrefix = "https://pieceful.example.org/store/";
+    std::string adsAppKey;  // for the advertising SDK only; never logged
 };
 
 }  // namespace pf

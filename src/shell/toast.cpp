@@ -37,6 +37,7 @@ void Toast::ShowOldest() {
 }
 
 void Toast::Show(const AToast& toast) {
+    _shown.push_back(toast.msg);
     SetChildrenActive(true);
     if (message) message->SetText(toast.msg);
     Handle<Toast> self(this);

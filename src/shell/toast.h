@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/animator.h"
 #include "platform/component.h"
@@ -32,6 +33,8 @@ public:
     std::deque<AToast> queue;
 
     void ShowMessage(const std::string& msg, float duration);
+    // Every message shown so far, in order (what the script driver reports).
+    const std::vector<std::string>& Shown() const { return _shown; }
 
     // The toast's appear/disappear states driven by the flag "show"; setAlpha gets 0..1.
     static void AddToastStates(Animator& animator, std::function<void(float)> setAlpha);
@@ -46,6 +49,8 @@ private:
     void HideToast();
     void SetChildrenActive(bool active);
     float Now() const;
+
+    std::vector<std::string> _shown;
 };
 
 }  // namespace pf

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/app_gallery_host.h"
 #include "app/game_scenes.h"
 #include "app/shell_board_events.h"
 #include "catalogue/difficulty_dialog.h"
+#include "catalogue/gallery_data.h"
 #include "catalogue/gallery_host.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "platform/ui/button.h"
@@ -56,11 +60,18 @@ TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
     CUtils::CloseTutorial();  // the hints would cover the first puzzle's buttons
     GameMaster* master = GameMaster::instance.Get();
     ASSERT_NE(master, nullptr);
-    Seconds(1.2f);
-    EXPECT_EQ(Scene(), static_cast<int>(Scenes::Splash)) << "a 1 s wait, then the fade out";
-    Seconds(0.3f);
+    ASSERT_NE(GalleryData::instance.Get(), nullptr) << "the catalogue holder comes with the game master";
+    EXPECT_EQ(Scene(), static_cast<int>(Scenes::Splash));
+    // The splash stays until the bundled catalogue is read (on the HTTP client's thread), then fades.
+    for (int i = 0; i < 600 && Scene() == static_cast<int>(Scenes::Splash); ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home));
+    EXPECT_TRUE(GalleryData::instance->IsLoaded());
     Seconds(0.5f);  // fade in over
+    ASSERT_TRUE(ScriptName::Find(tree, "consent-accept")) << "the consent panel is on Home";
+    ScriptName::Find(tree, "consent-accept")->GetComponent<Button>()->onClick.Invoke();
 
     // The first photo of the gallery, then start in the difficulty dialog.
     auto* grid = tree.FindObjectOfType<GalleryListGridController>();

@@ -154,12 +154,13 @@ TEST(ScriptDriver, LogShowsProblemsSinceTheLastDump) {
 TEST(ScriptDriver, EventsSinceTheLastDump) {
     DriverFixture f;
     AnalyticsSink::Clear();
+    AnalyticsSink::Send({"queued_before_the_script", {}});
+    ScriptDriver driver(f.engine);
     AnalyticsSink::Send({"tile_dragged", {}});
     AnalyticsSink::Send(
         {"puzzle_time_spent", {{"time_spent", std::int64_t{12}}, {"difficulty", std::string("Puzzle35")}}});
     std::istringstream in("dump events\ndump events\n");
     std::ostringstream out, err;
-    ScriptDriver driver(f.engine);
     ASSERT_EQ(driver.Run(in, out, err), 0);
     EXPECT_EQ(out.str(), "event tile_dragged\nevent puzzle_time_spent time_spent=12 difficulty=Puzzle35\n");
     AnalyticsSink::Clear();

@@ -14,7 +14,7 @@ namespace {
 const std::string CatalogueDir = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue";
 
 nlohmann::json ReadDocument() {
-    std::ifstream in(CatalogueDir + "/catalogue.json");
+    std::ifstream in(CatalogueDir + "/puzzle/icons/v4");
     return nlohmann::json::parse(in, nullptr, false);
 }
 
@@ -48,7 +48,7 @@ std::optional<Size> JpegSize(const std::string& path) {
 TEST(DemoCatalogue, HasThePacksTheGalleryExpects) {
     const nlohmann::json doc = ReadDocument();
     ASSERT_FALSE(doc.is_discarded());
-    EXPECT_EQ(doc.at("u").get<std::string>(), "file://" + CatalogueDir);
+    EXPECT_EQ(doc.at("u").get<std::string>(), "../..") << "the document points at its own folder";
     const auto& packs = doc.at("p");
     EXPECT_GE(packs.size(), 4u);
     std::set<int> orders;

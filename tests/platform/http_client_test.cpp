@@ -32,6 +32,11 @@ public:
             res.set_content(body, "application/octet-stream");
         });
         _server.Get("/fail", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+        _server.Get("/throttled", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 429;
+            res.set_header("Retry-After", "120");
+            res.set_content("slow down", "text/plain");
+        });
         _server.Get("/redirect",
                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
         _server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
@@ -412,6 +417,71 @@ TEST(HttpClient, UppercaseAllowedSchemeIsFetched) {
     HttpClient client;
     auto got = Fetch(client, url);
     ASSERT_TRUE(got && got->ok()) << (got ? got->error() : "no completion");
+}
+
+// Polls until a request made with these options completes.
+std::optional<Result<HttpResponse>> FetchWith(HttpClient& client, const std::string& url,
+                                              HttpRequestOptions request) {
+    std::optional<Result<HttpResponse>> got;
+    client.Get(
+        url, [&](Result<HttpResponse> r) { got.emplace(std::move(r)); }, request);
+    for (auto end = std::chrono::steady_clock::now() + 20s; !got && std::chrono::steady_clock::now() < end;) {
+        client.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    return got;
+}
+
+TEST(HttpClient, AnyStatusDeliversTheAnswerWithItsHeaderFields) {
+    LocalServer server;
+    HttpClient client;
+    auto plain = Fetch(client, server.Url("/throttled"));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_FALSE(plain->ok()) << "a 429 is a failure unless asked for";
+    auto got = FetchWith(client, server.Url("/throttled"), {0, true});
+    ASSERT_TRUE(got && got->ok()) << (got ? got->error() : "no completion");
+    EXPECT_EQ(got->value().status, 429);
+    EXPECT_EQ(got->value().headers.at("retry-after"), "120");
+    EXPECT_EQ(got->value().Text(), "slow down");
+}
+
+TEST(HttpClient, APerRequestLimitRefusesALargerBody) {
+    LocalServer server;
+    HttpClient client;
+    auto got = FetchWith(client, server.Url("/two-megabytes"), {OneMegabyte, false});
+    ASSERT_TRUE(got.has_value());
+    ASSERT_FALSE(got->ok());
+    EXPECT_NE(got->error().find(HttpClient::OverLimitText), std::string::npos) << got->error();
+}
+
+TEST(HttpClient, NetworkForcedOffFailsWebRequestsButNotFiles) {
+    LocalServer server;
+    const auto path = std::filesystem::temp_directory_path() / "pieceful_http_off.txt";
+    std::ofstream(path) << "local";
+    HttpClient client;
+    client.ForceNetwork(false);
+    EXPECT_FALSE(client.NetworkReachable());
+    auto web = Fetch(client, server.Url("/text"));
+    ASSERT_TRUE(web.has_value());
+    EXPECT_FALSE(web->ok());
+    EXPECT_NE(web->error().find("network is off"), std::string::npos) << web->error();
+    HttpRequestOptions trusted;
+    trusted.origin = HttpOrigin::Trusted;
+    auto file = FetchWith(client, "file://" + path.string(), trusted);
+    ASSERT_TRUE(file && file->ok()) << (file ? file->error() : "no completion");
+    EXPECT_EQ(file->value().Text(), "local");
+    client.ForceNetwork(true);
+    EXPECT_TRUE(client.NetworkReachable());
+    auto back = Fetch(client, server.Url("/text"));
+    ASSERT_TRUE(back && back->ok());
+    std::filesystem::remove(path);
+}
+
+TEST(HttpClient, OnlyWebAddressesNeedTheNetwork) {
+    EXPECT_TRUE(HttpClient::NeedsNetwork("http://h/x"));
+    EXPECT_TRUE(HttpClient::NeedsNetwork("HTTPS://h/x"));
+    EXPECT_FALSE(HttpClient::NeedsNetwork("file:///r/x"));
+    EXPECT_FALSE(HttpClient::NeedsNetwork(""));
 }
 
 }  // namespace

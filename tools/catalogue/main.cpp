@@ -1,5 +1,8 @@
 // Builds the demo catalogue: every photo of the plan as a 2000 × 1440 picture and a 400 × 288
-// icon under <out>/<Pack>_<Order>/, the catalogue document and the credits.
+// icon under <out>/<Pack>_<Order>/, the credits, and the catalogue document at
+// <out>/puzzle/icons/v4, where a catalogue server answers. With the base address "../.." the
+// document points at its own folder, so the folder works through file:// and through any static
+// web server alike.
 //   pf_catalogue_gen PLAN SOURCE_ROOT OUT_DIR BASE_URL
 #include <nlohmann/json.hpp>
 
@@ -107,7 +110,8 @@ int main(int argc, char** argv) {
 
     std::ofstream(outDir + "/CREDITS.md") << credits;
     // Written last: the build treats this file as the sign that the folder is complete.
-    std::ofstream out(outDir + "/catalogue.json");
+    std::filesystem::create_directories(outDir + "/puzzle/icons");
+    std::ofstream out(outDir + "/puzzle/icons/v4");
     out << nlohmann::json{{"u", baseUrl}, {"p", packs}}.dump(1) << '\n';
     return out ? 0 : 1;
 }

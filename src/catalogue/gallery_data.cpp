@@ -1,0 +1,143 @@
+#include "catalogue/gallery_data.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "catalogue/catalogue_reader.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/http_client.h"
+#include "platform/log.h"
+#include "platform/scene_tree.h"
+#include "platform/url.h"
+#include "services/remote_config_controller.h"
+#include "shell/toast.h"
+
+namespace pf {
+
+void GalleryData::Awake() {
+    if (instance && instance.Get() != this) {
+        Tree().DestroyImmediate(Owner());
+        return;
+    }
+    Claim(this);
+    Tree().DontDestroyOnLoad(Owner());
+    _pictures.emplace(GetEngine());
+}
+
+void GalleryData::Start() {
+    StartTask(WaitForAddress());
+}
+
+void GalleryData::OnDestroy() {
+    Release(this);
+}
+
+Task GalleryData::WaitForAddress() {
+    std::optional<std::string> address;
+    if (catalogueAddress) {
+        while (!(address = catalogueAddress())) co_await NextFrame();
+    } else {
+        co_await RemoteConfigController::WaitForInitialization(nullptr);
+        const RemoteConfigController* remote = RemoteConfigController::Instance.Get();
+        address = remote ? remote->PuzzleImagesUrl() : std::string();
+        _addressTrusted = remote && remote->PuzzleImagesUrlTrusted();
+    }
+    if (address->empty()) co_return;  // no catalogue this run
+    co_await DownloadCatalogue(*address);
+}
+
+Task GalleryData::DownloadCatalogue(std::string url) {
+    HttpClient& http = GetEngine().GetHttp();
+    Log& log = GetEngine().GetLog();
+    for (;;) {
+        struct Answer {
+            bool done = false;
+            Result<HttpResponse> response = Result<HttpResponse>::Error("not sent");
+        };
+        auto answer = std::make_shared<Answer>();
+        const auto id = http.Get(url,
+                                 [answer](Result<HttpResponse> r) {
+                                     answer->response = std::move(r);
+                                     answer->done = true;
+                                 },
+                                 {CatalogueReader::MaxDocumentBytes, false,
+                                  _addressTrusted ? HttpOrigin::Trusted : HttpOrigin::Outside});
+        // Stopped while waiting (the holder went away): the answer must not arrive into nothing.
+        struct Cancel {
+            HttpClient& http;
+            std::weak_ptr<const void> alive;
+            HttpClient::RequestId id;
+            const Answer& answer;
+            ~Cancel() {
+                if (!answer.done && !alive.expired()) http.Cancel(id);
+            }
+        } cancel{http, http.Lifetime(), id, *answer};
+        // A raw pointer: GCC 12 may destroy a co_await's temporaries twice (see the picture cache).
+        const Answer* waiting = answer.get();
+        co_await WaitUntil([waiting] { return waiting->done; });
+
+        // A document over the size limit is refused, not fetched again and again.
+        const bool tooLarge = !answer->response.ok() &&
+                              answer->response.error().find(HttpClient::OverLimitText) != std::string::npos;
+        if (tooLarge) {
+            log.Line(answer->response.error());
+            log.Warning("Json content is empty or incorrect format");
+            co_return;
+        }
+        if (!answer->response.ok()) {
+            if (_tryCount == 1) log.Error("Can't get json content from server: " + answer->response.error());
+            if (_tryCount > 3 || !http.NetworkReachable()) {
+                if (showMessage)
+                    showMessage(NoInternetMessage, ToastSeconds);
+                else if (auto* toast = Toast::instance.Get())
+                    toast->ShowMessage(NoInternetMessage, ToastSeconds);
+            }
+            ++_tryCount;
+            co_await WaitForSeconds(RetryPause);
+            continue;
+        }
+
+        const HttpResponse& response = answer->response.value();
+        const std::string documentUrl = response.url.empty() ? url : response.url;
+        auto read = CatalogueReader::Read(response.Text(), documentUrl);
+        PackWrapper document;
+        if (!read.ok()) {
+            log.Line(read.error());
+        } else {
+            for (const std::string& warning : read.value().warnings) log.Warning(warning);
+            std::vector<std::string> warnings;
+            document.BaseUrl = read.value().document.BaseUrl;
+            document.Packs = CatalogueReader::Prepare(std::move(read.value().document), warnings);
+            for (const std::string& warning : warnings) log.Warning(warning);
+        }
+        if (document.Packs.empty()) {
+            log.Warning("Json content is empty or incorrect format");
+            co_return;
+        }
+        Accept(std::move(document), documentUrl);
+        co_return;
+    }
+}
+
+void GalleryData::Accept(PackWrapper document, std::string url) {
+    // Pictures beside a catalogue read from the disk are read from the disk too.
+    if (Url::Scheme(document.BaseUrl) == "file") _pictures->TrustFilesUnder(document.BaseUrl);
+    _document = std::move(document);
+    _loadedFrom = std::move(url);
+}
+
+Task GalleryData::LoadIconsToLocal() {
+    if (!_document) co_return;
+    std::vector<const Photo*> photos;
+    for (const Pack& pack : _document->Packs)
+        for (const Photo& photo : pack.Photos) photos.push_back(&photo);
+    std::stable_sort(photos.begin(), photos.end(),
+                     [](const Photo* a, const Photo* b) { return a->PhotoFullName() < b->PhotoFullName(); });
+    // The pack list lives as long as the holder, and so does this task.
+    const PictureCache pictures = *_pictures;
+    for (const Photo* photo : photos)
+        co_await pictures.LoadPictureToLocal(photo->IconUrl, photo->PackName, photo->IconName);
+}
+
+}  // namespace pf

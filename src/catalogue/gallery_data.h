@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/picture_cache.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/live_instance.h"
+#include "platform/task.h"
+#include "state/pack.h"
+#include "state/pack_wrapper.h"
+
+namespace pf {
+
+// The catalogue holder: one per run, made by the scene base of the first scene and kept across
+// scene loads (a later copy removes itself). Once the catalogue's address is known it downloads
+// the document, retrying every 0.3 s, and keeps the packs for the rest of the run.
+class GalleryData : public Component, public LiveInstance<GalleryData> {
+public:
+    static constexpr float RetryPause = 0.3f;
+    static constexpr float ToastSeconds = 2.0f;
+    static constexpr const char* NoInternetMessage = "No internet connection";
+
+    // Where the catalogue is, once known: none while the remote configuration is not ready, then
+    // its address (empty: no catalogue this run). Left empty, it is the remote configuration's.
+    std::function<std::optional<std::string>()> catalogueAddress;
+    // Shows a short message (the toast); may be left empty.
+    std::function<void(const std::string& text, float seconds)> showMessage;
+
+    // The packs in document order, each with its photos sorted for the grid; null until a
+    // document with at least one pack has been read.
+    const std::vector<Pack>* PackList() const { return _document ? &_document->Packs : nullptr; }
+    bool IsLoaded() const { return _document && !_document->Packs.empty(); }
+    // The whole document as read (base address and packs); null until loaded.
+    const PackWrapper* Document() const { return _document ? &*_document : nullptr; }
+    // Number of the current download attempt, from 1.
+    int TryCount() const { return _tryCount; }
+    // The address the document was read from (empty before).
+    const std::string& LoadedFrom() const { return _loadedFrom; }
+
+    // The picture cache the game's pictures go through.
+    const PictureCache& Pictures() const { return *_pictures; }
+
+    // Makes sure every photo's icon is cached, one at a time, by ascending full name.
+    Task LoadIconsToLocal();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    Task WaitForAddress();
+    Task DownloadCatalogue(std::string url);
+    void Accept(PackWrapper document, std::string url);
+
+    std::optional<PackWrapper> _document;
+    std::optional<PictureCache> _pictures;
+    std::string _loadedFrom;
+    int _tryCount = 1;
+    bool _addressTrusted = true;  // a setting, or given directly: a file address may be read
+};
+
+}  // namespace pf

@@ -1,0 +1,265 @@
+#include "catalogue/picture_cache.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/data_dir.h"
+#include "platform/engine.h"
+#include "platform/http_client.h"
+#include "platform/log.h"
+#include "platform/picture_codec.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+#include "platform/url.h"
+
+namespace pf {
+
+namespace {
+
+// The cache's own folder in the data directory, so that pack names never meet the game's files.
+constexpr const char* CacheFolder = "pictures";
+
+struct Download {
+    bool done = false;
+    Result<std::vector<std::uint8_t>> bytes = Result<std::vector<std::uint8_t>>::Error("not sent");
+};
+
+// Cancels the request in flight when the task that waits for it is stopped.
+class RequestGuard {
+public:
+    explicit RequestGuard(HttpClient& http) : _http(http), _alive(http.Lifetime()) {}
+    ~RequestGuard() {
+        // The engine may take its client down before the tasks that wait on it.
+        if (_id && !_alive.expired()) _http.Cancel(_id);
+    }
+    RequestGuard(const RequestGuard&) = delete;
+    RequestGuard& operator=(const RequestGuard&) = delete;
+    void Set(HttpClient::RequestId id) { _id = id; }
+    void Clear() { _id = 0; }
+
+private:
+    HttpClient& _http;
+    std::weak_ptr<const void> _alive;
+    HttpClient::RequestId _id = 0;
+};
+
+// Fetches url until a request succeeds (or the answer is refused for its size), pausing more and
+// more between attempts. The outcome lands in out.
+Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpOrigin origin,
+                    std::shared_ptr<Download> out) {
+    RequestGuard guard(*http);
+    for (int attempt = 1;; ++attempt) {
+        auto state = std::make_shared<Download>();
+        guard.Set(http->GetBytes(url,
+                                 [state](Result<std::vector<std::uint8_t>> r) {
+                                     state->bytes = std::move(r);
+                                     state->done = true;
+                                 },
+                                 {PictureCache::MaxPictureBytes, false, origin}));
+        // A raw pointer: GCC 12 may destroy a co_await's temporaries twice, which a captured
+        // shared_ptr does not survive. The frame's own `state` keeps it alive.
+        const Download* waiting = state.get();
+        co_await WaitUntil([waiting] { return waiting->done; });
+        guard.Clear();
+        // Too large, or an address the HTTP layer refuses outright: asking again cannot help.
+        const bool hopeless = !state->bytes.ok() &&
+                              (state->bytes.error().find(HttpClient::OverLimitText) != std::string::npos ||
+                               state->bytes.error().find(" refused: ") != std::string::npos);
+        if (state->bytes.ok() || hopeless) {
+            if (hopeless) log->Warning("Refused the picture " + url + ": " + state->bytes.error());
+            *out = std::move(*state);
+            co_return;
+        }
+        if (attempt == 1) log->Line("Picture request failed, trying again: " + state->bytes.error());
+        co_await WaitForSeconds(PictureCache::RetryPause(attempt + 1));
+    }
+}
+
+Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string url, std::string folder,
+                     std::string fileName, PictureCache::Callback callback, bool forceUpdate, bool cached) {
+    auto path = self.GetLocalPath(folder, fileName);
+    if (!forceUpdate && cached && path.ok() && self.LoadFromLocal(callback, path.value())) co_return;
+    auto download = std::make_shared<Download>();
+    co_await FetchWithRetry(http, log, url,
+                            self.IsTrustedFile(url) ? HttpOrigin::Trusted : HttpOrigin::Outside, download);
+    if (!download->bytes.ok()) {
+        if (callback) callback(nullptr);
+        co_return;
+    }
+    std::vector<std::uint8_t> bytes = std::move(download->bytes).value();
+    std::shared_ptr<Texture> picture = self.DecodeForCache(bytes, url);
+    // Only a picture that decodes is kept: a broken answer must not become a hit.
+    if (cached && picture) {
+        if (!path.ok())
+            log->Warning("Picture not cached: " + path.error());
+        else if (auto stored = self.Store(path.value(), bytes); !stored.ok())
+            log->Warning("Picture not cached: " + stored.error());
+    }
+    if (callback) callback(std::move(picture));
+}
+
+Task LoadPictureToLocalTask(PictureCache self, HttpClient* http, Log* log, std::string url,
+                            std::string folder, std::string fileName) {
+    auto path = self.GetLocalPath(folder, fileName);
+    if (!path.ok()) {
+        log->Warning("Picture not cached: " + path.error());
+        co_return;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(path.value(), ec)) co_return;
+    auto download = std::make_shared<Download>();
+    co_await FetchWithRetry(http, log, url,
+                            self.IsTrustedFile(url) ? HttpOrigin::Trusted : HttpOrigin::Outside, download);
+    if (!download->bytes.ok()) co_return;
+    const std::vector<std::uint8_t>& bytes = download->bytes.value();
+    if (PictureCodec::Detect(bytes) == PictureCodec::Format::Unknown) {
+        log->Warning("Picture not cached: " + url + " is not a PNG or JPEG picture");
+        co_return;
+    }
+    if (auto stored = self.Store(path.value(), bytes); !stored.ok())
+        log->Warning("Picture not cached: " + stored.error());
+}
+
+}  // namespace
+
+PictureCache::PictureCache(Engine& engine)
+    : PictureCache(engine.GetHttp(), engine.GetDataDir(), engine.GetLog()) {}
+
+PictureCache::PictureCache(HttpClient& http, DataDir* dataDir, Log& log)
+    : _http(&http), _dataDir(dataDir), _log(&log) {}
+
+Task PictureCache::LoadPicture(std::string url, std::string folder, std::string fileName, Callback callback,
+                               bool forceUpdate, bool cached) const {
+    return LoadPictureTask(*this, _http, _log, std::move(url), std::move(folder), std::move(fileName),
+                           std::move(callback), forceUpdate, cached);
+}
+
+Task PictureCache::LoadPictureToLocal(std::string url, std::string folder, std::string fileName) const {
+    return LoadPictureToLocalTask(*this, _http, _log, std::move(url), std::move(folder), std::move(fileName));
+}
+
+bool PictureCache::IsTrustedFile(std::string_view url) const {
+    const std::string& base = *_trustedFiles;
+    if (base.empty() || Url::Scheme(url) != "file" || url.substr(0, base.size()) != base) return false;
+    // No way back up out of the catalogue's folder.
+    return url.find("/../") == std::string_view::npos && url.find("/./") == std::string_view::npos &&
+           !url.ends_with("/..");
+}
+
+bool PictureCache::IsPlainName(std::string_view name) {
+    // A leading dot is refused too: the cache's temporary files start with one.
+    if (name.empty() || name.size() > MaxNameLength || name.front() == '.' ||
+        name.find("..") != std::string_view::npos)
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+}
+
+Result<std::filesystem::path> PictureCache::GetLocalPath(std::string_view folder,
+                                                         std::string_view fileName) const {
+    using R = Result<std::filesystem::path>;
+    if (!_dataDir) return R::Error("there is no data directory");
+    if (!IsPlainName(folder))
+        return R::Error("the folder name \"" + std::string(folder) + "\" is not a plain name");
+    if (!IsPlainName(fileName))
+        return R::Error("the file name \"" + std::string(fileName) + "\" is not a plain name");
+    return R::Ok(_dataDir->Root() / CacheFolder / std::filesystem::path(folder) /
+                 std::filesystem::path(fileName));
+}
+
+bool PictureCache::IsCached(std::string_view folder, std::string_view fileName) const {
+    auto path = GetLocalPath(folder, fileName);
+    std::error_code ec;
+    return path.ok() && std::filesystem::is_regular_file(path.value(), ec);
+}
+
+bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath) const {
+    // One open and one read of the known size: a hit is on the frame's clock.
+    std::ifstream in(localPath, std::ios::binary | std::ios::ate);
+    if (!in) {
+        std::error_code ec;
+        if (std::filesystem::exists(localPath, ec))
+            _log->Error("Cannot read the cached picture " + localPath.string());
+        return false;
+    }
+    const std::streamoff size = in.tellg();
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    in.seekg(0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        _log->Error("Cannot read the cached picture " + localPath.string());
+        return false;
+    }
+    std::error_code ec;
+    auto picture = PictureCodec::Decode(bytes);
+    if (!picture.ok()) {
+        // A half-written or damaged file: drop it so the picture is downloaded again.
+        _log->Error("The cached picture " + localPath.string() + " does not decode (" + picture.error() +
+                    "); it is fetched again");
+        std::filesystem::remove(localPath, ec);
+        return false;
+    }
+    if (callback) callback(std::make_shared<Texture>(std::move(picture).value()));
+    return true;
+}
+
+std::shared_ptr<Texture> PictureCache::DecodeForCache(std::span<const std::uint8_t> bytes,
+                                                      std::string_view what) const {
+    auto picture = PictureCodec::Decode(bytes);
+    if (!picture.ok()) {
+        _log->Warning("The picture " + std::string(what) + " does not decode: " + picture.error());
+        return nullptr;
+    }
+    return std::make_shared<Texture>(std::move(picture).value());
+}
+
+Result<void> PictureCache::Store(const std::filesystem::path& path,
+                                 std::span<const std::uint8_t> bytes) const {
+    if (!_dataDir) return Result<void>::Error("there is no data directory");
+    std::error_code ec;
+    const auto relative = std::filesystem::relative(path, _dataDir->Root(), ec);
+    if (ec) return Result<void>::Error("cannot place " + path.string() + ": " + ec.message());
+    // Through a temporary file and a rename: a run killed half-way leaves no partial hit.
+    return _dataDir->WriteBytes(relative.generic_string(), bytes);
+}
+
+std::vector<PictureCache::CachedFile> PictureCache::List() const {
+    std::vector<CachedFile> files;
+    if (!_dataDir) return files;
+    std::error_code ec;
+    const std::filesystem::path root = _dataDir->Root() / CacheFolder;
+    for (const auto& folder : std::filesystem::directory_iterator(root, ec)) {
+        if (!folder.is_directory(ec)) continue;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path(), ec)) {
+            const std::string name = file.path().filename().string();
+            if (!file.is_regular_file(ec) || name.front() == '.') continue;
+            files.push_back({folder.path().filename().string(), name, file.file_size(ec)});
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const CachedFile& a, const CachedFile& b) {
+        return a.folder != b.folder ? a.folder < b.folder : a.fileName < b.fileName;
+    });
+    return files;
+}
+
+std::shared_ptr<Sprite> PictureCache::CreateSprite(std::shared_ptr<Texture> picture) {
+    if (!picture) return nullptr;
+    return Sprite::Whole(std::move(picture));
+}
+
+std::shared_ptr<Sprite> PictureCache::CreateSprite(std::shared_ptr<Texture> picture, int width, int height) {
+    if (!picture) return nullptr;
+    return Sprite::Create(std::move(picture),
+                          Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
+}
+
+float PictureCache::RetryPause(int attempt) {
+    float pause = FirstRetryPause;
+    for (int i = 2; i < attempt && pause < MaxRetryPause; ++i) pause *= RetryPauseGrowth;
+    return std::min(pause, MaxRetryPause);
+}
+
+}  // namespace pf

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/result.h"
+#include "platform/task.h"
+
+namespace pf {
+
+class DataDir;
+class Engine;
+class HttpClient;
+class Log;
+class Texture;
+struct Sprite;
+
+// Pictures by address, kept in a file cache in the data directory under folder/fileName (a
+// pack's name and a picture's file name). The tasks are started by the caller's component
+// (StartTask) and stop with it; a cached picture is delivered before StartTask returns.
+//
+// The cache is a small value: copies share the engine's HTTP client, data directory and log,
+// and a running task keeps its own copy, so it outlives whoever made it.
+class PictureCache {
+public:
+    using Callback = std::function<void(std::shared_ptr<Texture>)>;
+
+    // First pause after a failed request, the factor it grows by, and its cap.
+    static constexpr float FirstRetryPause = 0.3f;
+    static constexpr float RetryPauseGrowth = 2.0f;
+    static constexpr float MaxRetryPause = 5.0f;
+    // Longest name of a cache folder or file.
+    static constexpr std::size_t MaxNameLength = 255;
+    // A bigger download is refused while it arrives.
+    static constexpr std::size_t MaxPictureBytes = 32u * 1024 * 1024;
+
+    explicit PictureCache(Engine& engine);
+    // dataDir may be null: nothing is cached, every picture comes from the network.
+    PictureCache(HttpClient& http, DataDir* dataDir, Log& log);
+
+    // Delivers the picture once: from the cache when cached and not forceUpdate, else from the
+    // network, repeating a failed request after a growing pause until it succeeds. A download
+    // that does not decode is delivered as null. A cache file that cannot be written is logged
+    // and the picture is still delivered.
+    Task LoadPicture(std::string url, std::string folder, std::string fileName, Callback callback,
+                     bool forceUpdate = false, bool cached = true) const;
+    // Ends once the picture is in the cache (at once when it already is).
+    Task LoadPictureToLocal(std::string url, std::string folder, std::string fileName) const;
+
+    // The cache file of folder/fileName; an error for names that are not plain (a separator,
+    // "..", a leading dot, empty, absolute, a control character, longer than MaxNameLength) or
+    // without a data directory.
+    Result<std::filesystem::path> GetLocalPath(std::string_view folder, std::string_view fileName) const;
+    // Reads and decodes a cached file at once. True, with the callback called, when it decoded;
+    // a file that exists but does not decode is logged and deleted, so it is fetched again.
+    bool LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath) const;
+    // Whether the cache holds folder/fileName (a file exists; it is not decoded).
+    bool IsCached(std::string_view folder, std::string_view fileName) const;
+
+    struct CachedFile {
+        std::string folder;
+        std::string fileName;
+        std::uintmax_t bytes = 0;
+    };
+    // Every file of the cache (temporary files of unfinished writes aside), sorted by folder
+    // and file name.
+    std::vector<CachedFile> List() const;
+
+    // A displayable image of the whole picture (or of the rectangle from (0, 0) of the given
+    // size), pivot at its centre, 100 pixels to a scene unit; null for no picture.
+    static std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> picture);
+    static std::shared_ptr<Sprite> CreateSprite(std::shared_ptr<Texture> picture, int width, int height);
+
+    // File addresses under this one may be fetched (pictures of a catalogue read from the disk);
+    // any other file address is refused. Shared by every copy of this cache.
+    void TrustFilesUnder(std::string base) const { *_trustedFiles = std::move(base); }
+    // Whether a file address is one of those.
+    bool IsTrustedFile(std::string_view url) const;
+
+    // The names the cache accepts as a folder or file name.
+    static bool IsPlainName(std::string_view name);
+    // The pause before attempt number `attempt` (2 for the first repeat).
+    static float RetryPause(int attempt);
+
+    // Writes a cache file whole (temporary file, then rename).
+    Result<void> Store(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
+    // Null, with a warning, for bytes that do not decode within the picture limits.
+    std::shared_ptr<Texture> DecodeForCache(std::span<const std::uint8_t> bytes, std::string_view what) const;
+
+private:
+    std::shared_ptr<std::string> _trustedFiles = std::make_shared<std::string>();
+    HttpClient* _http;
+    DataDir* _dataDir;
+    Log* _log;
+};
+
+}  // namespace pf

@@ -1,0 +1,172 @@
+#include "services/remote_config_service.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/http_client.h"
+#include "platform/url.h"
+
+namespace pf {
+
+namespace {
+
+double SystemNow() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+RemoteConfigService::RemoteConfigService(HttpClient& http, Log& log, std::string url,
+                                         std::function<double()> now)
+    : _http(http),
+      _httpAlive(http.Lifetime()),
+      _log(log),
+      _url(std::move(url)),
+      _now(now ? std::move(now) : SystemNow) {}
+
+RemoteConfigService::~RemoteConfigService() {
+    // The engine may take its HTTP client down before the objects of its scenes.
+    if (_pending && !_httpAlive.expired()) _http.Cancel(_request);
+}
+
+Task RemoteConfigService::CheckAndFixDependencies(std::shared_ptr<DependencyStatus> status) {
+    const std::string scheme = Url::Scheme(_url);
+    *status = scheme == "http" || scheme == "https" || scheme == "file" ? DependencyStatus::Available
+                                                                        : DependencyStatus::UnavailableOther;
+    co_return;
+}
+
+void RemoteConfigService::SetDefaults(std::map<std::string, Value> defaults) {
+    _defaults.clear();
+    for (auto& [key, value] : defaults)
+        _defaults[key] = std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value))
+                                                            : std::get<std::string>(value);
+}
+
+std::shared_ptr<RemoteConfigService::FetchTask> RemoteConfigService::FetchAsync(
+    double cacheExpirationSeconds) {
+    auto task = std::make_shared<FetchTask>();
+    const double now = _now();
+    if (_info.lastFetchStatus == LastFetchStatus::Success && cacheExpirationSeconds > 0 &&
+        now - _info.fetchTime < cacheExpirationSeconds) {
+        task->done = true;
+        return task;
+    }
+    if (_info.lastFetchFailureReason == FetchFailureReason::Throttled && now < _info.throttledEndTime) {
+        Finish(task, true, "throttled until " + TimeText(_info.throttledEndTime));
+        _info.lastFetchStatus = LastFetchStatus::Failure;
+        return task;
+    }
+    if (_pending) CancelFetch();
+    _pending = task;
+    _info.lastFetchStatus = LastFetchStatus::Pending;
+    _request =
+        _http.Get(_url,
+                  [this, task](Result<HttpResponse> r) {
+                      _pending.reset();
+                      if (!r.ok()) {
+                          _info.lastFetchStatus = LastFetchStatus::Failure;
+                          _info.lastFetchFailureReason = FetchFailureReason::Error;
+                          Finish(task, true, r.error());
+                          return;
+                      }
+                      const HttpResponse& response = r.value();
+                      if (response.status == 429) {
+                          double wait = 60;
+                          if (auto it = response.headers.find("retry-after"); it != response.headers.end())
+                              wait = RetryAfterSeconds(it->second, _now()).value_or(wait);
+                          _info.lastFetchStatus = LastFetchStatus::Failure;
+                          _info.lastFetchFailureReason = FetchFailureReason::Throttled;
+                          _info.throttledEndTime = _now() + wait;
+                          Finish(task, true, "HTTP status 429");
+                          return;
+                      }
+                      if (response.status != 0 && (response.status < 200 || response.status > 299)) {
+                          _info.lastFetchStatus = LastFetchStatus::Failure;
+                          _info.lastFetchFailureReason = FetchFailureReason::Error;
+                          Finish(task, true, "HTTP status " + std::to_string(response.status));
+                          return;
+                      }
+                      const auto doc = nlohmann::json::parse(response.Text(), nullptr, false);
+                      if (doc.is_discarded() || !doc.is_object()) {
+                          _info.lastFetchStatus = LastFetchStatus::Failure;
+                          _info.lastFetchFailureReason = FetchFailureReason::Error;
+                          Finish(task, true, "the remote configuration at " + _url + " is not a JSON object");
+                          return;
+                      }
+                      _fetched.clear();
+                      for (auto it = doc.begin(); it != doc.end(); ++it) {
+                          const auto& v = it.value();
+                          if (v.is_string())
+                              _fetched[it.key()] = v.get<std::string>();
+                          else if (v.is_number_integer() || v.is_number_unsigned() || v.is_number_float() ||
+                                   v.is_boolean())
+                              _fetched[it.key()] = v.dump();
+                          else
+                              _log.Warning("Remote configuration: the value of \"" + it.key() +
+                                           "\" is not text; ignored");
+                      }
+                      _hasUnactivated = true;
+                      _info.lastFetchStatus = LastFetchStatus::Success;
+                      _info.lastFetchFailureReason = FetchFailureReason::None;
+                      _info.fetchTime = _now();
+                      Finish(task, false, {});
+                  },
+                  // The address is a setting: a file address may be read.
+                  {MaxDocumentBytes, true, HttpOrigin::Trusted});
+    return task;
+}
+
+void RemoteConfigService::CancelFetch() {
+    if (!_pending) return;
+    _http.Cancel(_request);
+    _pending->cancelled = true;
+    _pending->done = true;
+    _pending.reset();
+    _info.lastFetchStatus = LastFetchStatus::Failure;
+    _info.lastFetchFailureReason = FetchFailureReason::None;
+}
+
+void RemoteConfigService::Finish(std::shared_ptr<FetchTask> task, bool faulted, std::string error) {
+    task->faulted = faulted;
+    task->error = std::move(error);
+    task->done = true;
+}
+
+bool RemoteConfigService::ActivateFetched() {
+    if (!_hasUnactivated) return false;
+    _active = _fetched;
+    _hasUnactivated = false;
+    return true;
+}
+
+std::string RemoteConfigService::GetValue(std::string_view key) const {
+    if (auto it = _active.find(key); it != _active.end()) return it->second;
+    if (auto it = _defaults.find(key); it != _defaults.end()) return it->second;
+    return {};
+}
+
+std::string RemoteConfigService::TimeText(double secondsSince1970) {
+    const std::time_t t = static_cast<std::time_t>(secondsSince1970);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &tm);
+    return text;
+}
+
+std::optional<double> RemoteConfigService::RetryAfterSeconds(std::string_view field, double now) {
+    const std::string text(field);
+    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
+        return text.size() > 9 ? std::nullopt : std::optional<double>(std::stod(text));
+    std::tm tm{};
+    const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &tm);
+    if (!end || *end) return std::nullopt;
+    const double at = static_cast<double>(timegm(&tm));
+    return at > now ? at - now : 0;
+}
+
+}  // namespace pf

@@ -1,0 +1,229 @@
+#include "catalogue/gallery_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "local_web_server.h"
+#include "outside_time.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/http_client.h"
+#include "platform/log.h"
+
+namespace pf {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const TwoPacks = R"({"u":"../..","p":[
+    {"n":"Zoo","o":1,"p":[{"ic":"b_s","im":"b"},{"ic":"a_s","im":"a"}]},
+    {"n":"Art","o":5,"p":[{"ic":"c_s","im":"c","o":2},{"ic":"d_s","im":"d","o":3}]}]})";
+
+class GalleryDataTest : public ::testing::Test {
+protected:
+    GalleryDataTest() {
+        fs::remove_all(_dir);
+        EngineOptions o = EngineOptions::HeadlessFixedStep();
+        o.dataDir = _dir.string();
+        engine = std::make_unique<Engine>(o);
+        engine->GetHttp().ForceNetwork(true);
+        engine->GetLog().AddSink([this](LogLevel level, std::string_view text) {
+            lines.push_back(std::string(Log::LevelName(level)) + ": " + std::string(text));
+        });
+    }
+    ~GalleryDataTest() override {
+        engine.reset();
+        GalleryData::instance = {};
+        fs::remove_all(_dir);
+    }
+
+    GalleryData* MakeHolder(std::string url) {
+        auto* holder = engine->Tree().CreateObject("GalleryData")->AddComponent<GalleryData>();
+        holder->catalogueAddress = [this, url]() -> std::optional<std::string> {
+            if (!addressReady) return std::nullopt;
+            return url;
+        };
+        holder->showMessage = [this](const std::string& text, float) { toasts.push_back(text); };
+        return holder;
+    }
+    template <class F>
+    void RunUntil(F done, float seconds = 10) {
+        test::StepUntil(*engine, done, seconds);
+    }
+    // Steps until done() or a limit of real time (for servers that take their time).
+    template <class F>
+    void RunForReal(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+        for (auto end = std::chrono::steady_clock::now() + limit;
+             !done() && std::chrono::steady_clock::now() < end;) {
+            engine->Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    int Count(const std::string& line) const {
+        int n = 0;
+        for (const auto& l : lines) n += l == line;
+        return n;
+    }
+    int CountStartingWith(const std::string& start) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.rfind(start, 0) == 0;
+        return n;
+    }
+
+    const fs::path _dir = fs::temp_directory_path() / ("pieceful_gallery_" + std::to_string(::getpid()));
+    std::unique_ptr<Engine> engine;
+    test::LocalWebServer server;
+    bool addressReady = true;
+    std::vector<std::string> lines;
+    std::vector<std::string> toasts;
+};
+
+TEST_F(GalleryDataTest, WaitsForTheAddressThenLoadsThePacksInDocumentOrderWithSortedPhotos) {
+    server.Set("/puzzle/icons/v4", test::LocalWebServer::Body(TwoPacks));
+    addressReady = false;
+    GalleryData* holder = MakeHolder(server.Url("/puzzle/icons/v4?day=4"));
+    RunUntil([] { return false; }, 0.5f);
+    EXPECT_EQ(server.Requests("/puzzle/icons/v4"), 0) << "nothing is fetched before the address is known";
+    addressReady = true;
+    RunUntil([&] { return holder->IsLoaded(); });
+    ASSERT_TRUE(holder->IsLoaded());
+    const auto& packs = *holder->PackList();
+    ASSERT_EQ(packs.size(), 2u);
+    EXPECT_EQ(packs[0].Name, "Zoo");
+    EXPECT_EQ(packs[1].Photos[0].IconName, "d_s");
+    EXPECT_EQ(packs[1].Photos[0].IconUrl, server.Url("/Art_5/d_s"))
+        << "the relative base follows the document";
+    EXPECT_TRUE(toasts.empty());
+}
+
+TEST_F(GalleryDataTest, AFailingServerIsRetriedWithTheErrorOnceAndTheToastFromTheFourthFailure) {
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks, 5));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([&] { return holder->IsLoaded(); });
+    ASSERT_TRUE(holder->IsLoaded());
+    EXPECT_EQ(server.Requests("/v4"), 6);
+    EXPECT_EQ(holder->TryCount(), 6);
+    EXPECT_EQ(CountStartingWith("error: Can't get json content from server: "), 1);
+    EXPECT_EQ(toasts.size(), 2u) << "failures 4 and 5";
+}
+
+TEST_F(GalleryDataTest, WithTheNetworkOffEveryFailureToastsAndTheCatalogueLoadsWhenItReturns) {
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks));
+    engine->GetHttp().ForceNetwork(false);
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([&] { return toasts.size() >= 3; });
+    EXPECT_EQ(toasts.size(), 3u);
+    EXPECT_EQ(toasts[0], "No internet connection");
+    EXPECT_FALSE(holder->IsLoaded());
+    engine->GetHttp().ForceNetwork(true);
+    RunUntil([&] { return holder->IsLoaded(); });
+    EXPECT_TRUE(holder->IsLoaded());
+    EXPECT_EQ(CountStartingWith("error: Can't get json content from server: "), 1);
+}
+
+struct RejectCase {
+    const char* name;
+    std::string body;
+    bool plainLine;  // the reading failure is logged before the warning
+};
+
+class GalleryDataRejects : public GalleryDataTest, public ::testing::WithParamInterface<RejectCase> {};
+
+TEST_P(GalleryDataRejects, AnUnusableDocumentIsNeverFetchedAgain) {
+    server.Set("/v4", test::LocalWebServer::Body(GetParam().body));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([&] { return Count("warning: Json content is empty or incorrect format") > 0; });
+    RunUntil([] { return false; }, 1);
+    EXPECT_EQ(Count("warning: Json content is empty or incorrect format"), 1);
+    EXPECT_EQ(server.Requests("/v4"), 1);
+    EXPECT_FALSE(holder->IsLoaded());
+    EXPECT_EQ(CountStartingWith("line: Catalogue:") > 0, GetParam().plainLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GalleryDataRejects,
+                         ::testing::Values(RejectCase{"EmptyPackList", R"({"u":"http://h","p":[]})", false},
+                                           RejectCase{"NoPackList", R"({"u":"http://h"})", false},
+                                           RejectCase{"Truncated", std::string(TwoPacks).substr(0, 60), true},
+                                           RejectCase{"NoBaseAddress", R"({"p":[{"n":"A","p":[]}]})", true},
+                                           RejectCase{"FileBaseFromTheNetwork",
+                                                      R"({"u":"file:///etc","p":[{"n":"A","p":[]}]})", true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(GalleryDataTest, AnOversizedDocumentIsRefusedAndNotFetchedAgain) {
+    server.Set("/v4", test::LocalWebServer::Body(std::string(5 * 1024 * 1024, ' ')));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([&] { return Count("warning: Json content is empty or incorrect format") > 0; });
+    RunUntil([] { return false; }, 0.5f);
+    EXPECT_EQ(server.Requests("/v4"), 1);
+    EXPECT_FALSE(holder->IsLoaded());
+    EXPECT_EQ(CountStartingWith("error: "), 0);
+}
+
+TEST_F(GalleryDataTest, AStallingServerIsWaitedFor) {
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks, 0, std::chrono::milliseconds(700)));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunForReal([&] { return holder->IsLoaded(); });
+    EXPECT_TRUE(holder->IsLoaded());
+    EXPECT_EQ(server.Requests("/v4"), 1);
+}
+
+TEST_F(GalleryDataTest, ARedirectToAnotherSchemeFailsAndIsRetried) {
+    auto route = test::LocalWebServer::Body("");
+    route.redirect = "file:///etc/passwd";
+    server.Set("/v4", route);
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([&] { return server.Requests("/v4") >= 3; });
+    EXPECT_GE(server.Requests("/v4"), 3);
+    EXPECT_FALSE(holder->IsLoaded());
+    EXPECT_EQ(CountStartingWith("error: Can't get json content from server: "), 1);
+}
+
+TEST_F(GalleryDataTest, AServerThatComesUpLateIsReachedByTheRetries) {
+    int port = 0;
+    {
+        test::LocalWebServer probe;
+        port = probe.Port();
+    }
+    GalleryData* holder = MakeHolder("http://127.0.0.1:" + std::to_string(port) + "/v4");
+    RunUntil([&] { return holder->TryCount() >= 3; });
+    EXPECT_FALSE(holder->IsLoaded());
+    test::LocalWebServer late({}, port);
+    late.Set("/v4", test::LocalWebServer::Body(TwoPacks));
+    RunUntil([&] { return holder->IsLoaded(); });
+    EXPECT_TRUE(holder->IsLoaded());
+}
+
+TEST_F(GalleryDataTest, IconsArePreloadedOneByOneInAscendingFullNameOrder) {
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks));
+    for (const char* path : {"/Zoo_1/a_s", "/Zoo_1/b_s", "/Art_5/c_s", "/Art_5/d_s"})
+        server.Set(path, test::LocalWebServer::Body("\x89PNG\r\n\x1a\n"));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([&] { return holder->IsLoaded(); });
+    bool done = false;
+    holder->StartTask([](GalleryData& h, bool& flag) -> Task {
+        co_await h.LoadIconsToLocal();
+        flag = true;
+    }(*holder, done));
+    RunUntil([&] { return done; });
+    ASSERT_TRUE(done);
+    const std::vector<std::string> expected{"/v4", "/Art_5/c_s", "/Art_5/d_s", "/Zoo_1/a_s", "/Zoo_1/b_s"};
+    EXPECT_EQ(server.Asked(), expected);
+    EXPECT_TRUE(holder->Pictures().IsCached("Zoo", "a_s"));
+}
+
+TEST_F(GalleryDataTest, ASecondHolderRemovesItself) {
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks));
+    GalleryData* first = MakeHolder(server.Url("/v4"));
+    Handle<GalleryData> second(MakeHolder(server.Url("/v4")));
+    engine->Step();
+    EXPECT_EQ(GalleryData::instance.Get(), first);
+    EXPECT_FALSE(second);
+}
+
+}  // namespace
+}  // namespace pf

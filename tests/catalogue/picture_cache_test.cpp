@@ -1,0 +1,307 @@
+#include "catalogue/picture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "local_web_server.h"
+#include "outside_time.h"
+#include "platform/component.h"
+#include "platform/data_dir.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/http_client.h"
+#include "platform/picture_codec.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+
+namespace pf {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Host : public Component {};
+
+std::string PngOf(int width, int height) {
+    Picture picture(width, height);
+    auto bytes = PictureCodec::EncodePng(picture).value();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class PictureCacheTest : public ::testing::Test {
+protected:
+    PictureCacheTest() {
+        fs::remove_all(_dir);
+        EngineOptions o = EngineOptions::HeadlessFixedStep();
+        o.dataDir = _dir.string();
+        engine = std::make_unique<Engine>(o);
+        engine->GetHttp().ForceNetwork(true);
+        host = engine->Tree().CreateObject("host")->AddComponent<Host>();
+        cache.emplace(*engine);
+        server.Set("/Cats_7/c1s.jpg", test::LocalWebServer::Body(PngOf(40, 30)));
+    }
+    ~PictureCacheTest() override {
+        engine.reset();
+        fs::remove_all(_dir);
+    }
+
+    // Steps until done() or the limit of game seconds.
+    template <class F>
+    void RunUntil(F done, float seconds = 10) {
+        test::StepUntil(*engine, done, seconds);
+    }
+    fs::path CacheFile(const std::string& folder, const std::string& file) const {
+        return cache->GetLocalPath(folder, file).value();
+    }
+    std::vector<std::string> FilesIn(const fs::path& folder) const {
+        std::vector<std::string> names;
+        if (fs::exists(folder))
+            for (const auto& e : fs::directory_iterator(folder))
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    const fs::path _dir = fs::temp_directory_path() / ("pieceful_cache_" + std::to_string(::getpid()));
+    test::LocalWebServer server;
+    std::unique_ptr<Engine> engine;
+    Host* host = nullptr;
+    std::optional<PictureCache> cache;
+};
+
+TEST_F(PictureCacheTest, AMissIsDownloadedCachedAndDelivered) {
+    std::shared_ptr<Texture> got;
+    int calls = 0;
+    host->StartTask(cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) {
+        got = t;
+        ++calls;
+    }));
+    EXPECT_EQ(calls, 0) << "nothing is cached yet";
+    RunUntil([&] { return calls > 0; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->Width(), 40);
+    EXPECT_TRUE(fs::exists(CacheFile("Cats", "c1s.jpg")));
+    EXPECT_EQ(FilesIn(CacheFile("Cats", "c1s.jpg").parent_path()), std::vector<std::string>{"c1s.jpg"})
+        << "no temporary file is left beside it";
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PictureCacheTest, AHitIsDeliveredBeforeStartTaskReturnsWithoutARequest) {
+    const std::string png = PngOf(12, 8);
+    fs::create_directories(CacheFile("Cats", "c1s.jpg").parent_path());
+    std::ofstream(CacheFile("Cats", "c1s.jpg"), std::ios::binary) << png;
+    std::shared_ptr<Texture> got;
+    host->StartTask(
+        cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->Width(), 12);
+    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 0);
+}
+
+TEST_F(PictureCacheTest, ACacheFileThatDoesNotDecodeIsDeletedAndFetchedAgain) {
+    const std::string png = PngOf(40, 30);
+    fs::create_directories(CacheFile("Cats", "c1s.jpg").parent_path());
+    // What a writer killed half-way without the rename would have left.
+    std::ofstream(CacheFile("Cats", "c1s.jpg"), std::ios::binary) << png.substr(0, png.size() / 2);
+    std::shared_ptr<Texture> got;
+    host->StartTask(
+        cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
+    EXPECT_FALSE(got);
+    RunUntil([&] { return got != nullptr; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 1);
+    EXPECT_EQ(fs::file_size(CacheFile("Cats", "c1s.jpg")), png.size());
+}
+
+TEST_F(PictureCacheTest, ALeftoverTemporaryFileIsNoHit) {
+    const fs::path folder = CacheFile("Cats", "c1s.jpg").parent_path();
+    fs::create_directories(folder);
+    std::ofstream(folder / ".c1s.jpg.tmp-999-0", std::ios::binary) << PngOf(40, 30).substr(0, 20);
+    EXPECT_FALSE(cache->IsCached("Cats", "c1s.jpg"));
+    bool done = false;
+    host->StartTask([](const PictureCache& c, std::string url, bool& flag) -> Task {
+        co_await c.LoadPictureToLocal(url, "Cats", "c1s.jpg");
+        flag = true;
+    }(*cache, server.Url("/Cats_7/c1s.jpg"), done));
+    RunUntil([&] { return done; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 1);
+    EXPECT_TRUE(cache->IsCached("Cats", "c1s.jpg"));
+}
+
+TEST_F(PictureCacheTest, AFailedCacheWriteStillDelivers) {
+    // A file where the pack's folder should be: the cache cannot be written.
+    fs::create_directories(CacheFile("Cats", "c1s.jpg").parent_path().parent_path());
+    std::ofstream(CacheFile("Cats", "c1s.jpg").parent_path()) << "in the way";
+    std::shared_ptr<Texture> got;
+    host->StartTask(
+        cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
+    RunUntil([&] { return got != nullptr; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->Height(), 30);
+}
+
+TEST_F(PictureCacheTest, FailedRequestsAreRepeatedWithAGrowingPauseUntilOneSucceeds) {
+    server.Set("/Cats_7/c1s.jpg", test::LocalWebServer::Body(PngOf(40, 30), 3));
+    std::shared_ptr<Texture> got;
+    host->StartTask(
+        cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
+    // Pauses of 0.3, 0.6 and 1.2 s: the fourth request is not sent before 2.1 s of game time.
+    RunUntil([&] { return server.Requests("/Cats_7/c1s.jpg") >= 4; }, 1.9f);
+    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 3);
+    EXPECT_FALSE(got);
+    RunUntil([&] { return got != nullptr; });
+    ASSERT_TRUE(got);
+    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 4);
+}
+
+TEST_F(PictureCacheTest, TheRetryPauseGrowsToItsCap) {
+    EXPECT_FLOAT_EQ(PictureCache::RetryPause(2), 0.3f);
+    EXPECT_FLOAT_EQ(PictureCache::RetryPause(3), 0.6f);
+    EXPECT_FLOAT_EQ(PictureCache::RetryPause(4), 1.2f);
+    EXPECT_FLOAT_EQ(PictureCache::RetryPause(40), PictureCache::MaxRetryPause);
+}
+
+TEST_F(PictureCacheTest, APictureOverThePixelLimitIsDeliveredAsNothingAndNotCached) {
+    // A PNG header that claims 20000 × 20000 pixels.
+    std::string png = PngOf(1, 1);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put32(16, 20000);
+    put32(20, 20000);
+    server.Set("/Cats_7/big.png", test::LocalWebServer::Body(png));
+    bool called = false;
+    std::shared_ptr<Texture> got;
+    host->StartTask(cache->LoadPicture(server.Url("/Cats_7/big.png"), "Cats", "big.png", [&](auto t) {
+        called = true;
+        got = t;
+    }));
+    RunUntil([&] { return called; });
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(got);
+    EXPECT_FALSE(cache->IsCached("Cats", "big.png"));
+}
+
+TEST_F(PictureCacheTest, StoppingTheTaskWhileItWaitsDeliversNothingLater) {
+    server.Set("/Cats_7/c1s.jpg",
+               test::LocalWebServer::Body(PngOf(40, 30), 0, std::chrono::milliseconds(300)));
+    bool called = false;
+    auto handle = host->StartTask(
+        cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto) { called = true; }));
+    engine->Step();
+    handle.Stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (int i = 0; i < 10; ++i) engine->Step();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(engine->GetHttp().Pending(), 0u);
+}
+
+TEST_F(PictureCacheTest, ACachedPictureNeedsNoRequestToBeLocal) {
+    fs::create_directories(CacheFile("Cats", "c1s.jpg").parent_path());
+    std::ofstream(CacheFile("Cats", "c1s.jpg"), std::ios::binary) << PngOf(4, 4);
+    bool done = false;
+    host->StartTask([](const PictureCache& c, std::string url, bool& flag) -> Task {
+        co_await c.LoadPictureToLocal(url, "Cats", "c1s.jpg");
+        flag = true;
+    }(*cache, server.Url("/Cats_7/c1s.jpg"), done));
+    EXPECT_TRUE(done);
+    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 0);
+}
+
+TEST_F(PictureCacheTest, ARunKilledDuringACacheWriteLeavesNoPartialHit) {
+    const fs::path file = CacheFile("Cats", "big.jpg");
+    fs::create_directories(file.parent_path());
+    constexpr std::size_t Size = 128u * 1024 * 1024;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::vector<std::uint8_t> bytes(Size, 0xAB);
+        (void)cache->Store(file, bytes);
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    // Kill it as soon as its write is under way (the temporary file has appeared).
+    bool writing = false;
+    for (int i = 0; i < 20000 && !writing; ++i) {
+        for (const std::string& name : FilesIn(file.parent_path())) writing = writing || name.front() == '.';
+        if (!writing) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(writing) << "the write was not seen under way";
+    // Either the write was cut (no hit) or it had finished whole just before: never a part.
+    if (cache->IsCached("Cats", "big.jpg")) {
+        EXPECT_EQ(fs::file_size(file), Size);
+    } else {
+        EXPECT_TRUE(cache->List().empty());
+    }
+}
+
+TEST_F(PictureCacheTest, OnlyFilesUnderATrustedCatalogueFolderAreRead) {
+    EXPECT_FALSE(cache->IsTrustedFile("file:///r/catalogue/Nature_50/a.jpg"))
+        << "nothing is trusted at first";
+    const PictureCache copy = *cache;
+    cache->TrustFilesUnder("file:///r/catalogue/");
+    EXPECT_TRUE(copy.IsTrustedFile("file:///r/catalogue/Nature_50/a.jpg")) << "copies share the trust";
+    EXPECT_FALSE(copy.IsTrustedFile("file:///r/catalogue/../secret/a.jpg"));
+    EXPECT_FALSE(copy.IsTrustedFile("file:///etc/passwd"));
+    EXPECT_FALSE(copy.IsTrustedFile("http://r/catalogue/a.jpg"));
+
+    // An untrusted file address is refused by the HTTP layer: delivered as nothing, never read.
+    bool called = false;
+    std::shared_ptr<Texture> got;
+    host->StartTask(cache->LoadPicture("file:///etc/hostname", "Cats", "x.png", [&](auto t) {
+        called = true;
+        got = t;
+    }));
+    RunUntil([&] { return called; }, 5);
+    EXPECT_TRUE(called) << "a refusal is final, not repeated";
+    EXPECT_FALSE(got);
+}
+
+struct NameCase {
+    const char* name;
+    std::string value;
+    bool plain;
+};
+
+class PictureCacheNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PictureCacheNames, OnlyPlainNamesReachTheCache) {
+    EXPECT_EQ(PictureCache::IsPlainName(GetParam().value), GetParam().plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PictureCacheNames,
+    ::testing::Values(NameCase{"Plain", "c1s.jpg", true}, NameCase{"Spaces", "Blue Sky", true},
+                      NameCase{"Empty", "", false}, NameCase{"Dot", ".", false},
+                      NameCase{"DotDot", "..", false}, NameCase{"LeadingDot", ".c1s.jpg.tmp-1-0", false},
+                      NameCase{"Slash", "a/b", false}, NameCase{"Absolute", "/etc", false},
+                      NameCase{"Backslash", "a\\b", false}, NameCase{"Nul", std::string("a\0b", 3), false},
+                      NameCase{"TooLong", std::string(256, 'a'), false},
+                      NameCase{"Longest", std::string(255, 'a'), true}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(PictureCacheSprites, NoPictureGivesNoImageAndAPictureItsCentredImage) {
+    EXPECT_EQ(PictureCache::CreateSprite(nullptr), nullptr);
+    auto texture = std::make_shared<Texture>(Picture(400, 288));
+    auto whole = PictureCache::CreateSprite(texture);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->rect.width, 400);
+    EXPECT_EQ(whole->pivot.x, 0.5f);
+    EXPECT_EQ(whole->pixelsPerUnit, 100);
+    auto part = PictureCache::CreateSprite(texture, 100, 50);
+    EXPECT_EQ(part->rect.height, 50);
+    EXPECT_EQ(part->rect.x, 0);
+}
+
+}  // namespace
+}  // namespace pf

@@ -1,0 +1,63 @@
+#include "platform/url.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pf {
+namespace {
+
+struct QueryCase {
+    const char* name;
+    const char* url;
+    const char* expected;
+};
+
+class UrlAddQuery : public ::testing::TestWithParam<QueryCase> {};
+
+TEST_P(UrlAddQuery, AddsTheParameterWithTheRightSeparator) {
+    EXPECT_EQ(Url::AddQuery(GetParam().url, "day=7"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UrlAddQuery,
+    ::testing::Values(QueryCase{"NoQuery", "http://h/puzzle/icons/v4", "http://h/puzzle/icons/v4?day=7"},
+                      QueryCase{"WithQuery", "http://h/v4?day=3", "http://h/v4?day=3&day=7"},
+                      QueryCase{"EmptyQuery", "http://h/v4?", "http://h/v4?day=7"},
+                      QueryCase{"Fragment", "http://h/v4#top", "http://h/v4?day=7#top"},
+                      QueryCase{"File", "file:///r/puzzle/icons/v4", "file:///r/puzzle/icons/v4?day=7"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+struct ResolveCase {
+    const char* name;
+    const char* base;
+    const char* reference;
+    const char* expected;
+};
+
+class UrlResolve : public ::testing::TestWithParam<ResolveCase> {};
+
+TEST_P(UrlResolve, ResolvesAgainstTheBase) {
+    EXPECT_EQ(Url::Resolve(GetParam().base, GetParam().reference), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UrlResolve,
+    ::testing::Values(ResolveCase{"Absolute", "http://a/b/c", "https://x/y", "https://x/y"},
+                      ResolveCase{"Sibling", "http://a/b/c?q=1", "d", "http://a/b/d"},
+                      ResolveCase{"UpTwo", "http://a:8/puzzle/icons/v4?day=1", "../..", "http://a:8/"},
+                      ResolveCase{"UpPastTheRoot", "http://a/b", "../../../x", "http://a/x"},
+                      ResolveCase{"Rooted", "http://a/b/c", "/x/./y", "http://a/x/y"},
+                      ResolveCase{"NetworkPath", "https://a/b", "//other/x", "https://other/x"},
+                      ResolveCase{"FileBase", "file:///r/c/puzzle/icons/v4", "../../", "file:///r/c/"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(Url, PartsOfAnAddress) {
+    EXPECT_EQ(Url::Scheme("HTTPS://Host:1/x"), "https");
+    EXPECT_EQ(Url::Authority("http://127.0.0.1:80/x?y"), "127.0.0.1:80");
+    EXPECT_EQ(Url::Authority("file:///etc/x"), "");
+    EXPECT_EQ(Url::Scheme("../x"), "");
+}
+
+}  // namespace
+}  // namespace pf
