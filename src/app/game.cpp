@@ -34,8 +34,10 @@
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "play/puzzle_launcher.h"
+#include "services/ads_controller.h"
 #include "services/frame_report.h"
 #include "services/house_ads.h"
+#include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
 #include "shell/house_ad_look.h"
 #include "state/difficulty.h"
@@ -183,6 +185,7 @@ int RunGame(int argc, char** argv) {
     ServiceSettings outsideSettings = args.services;
     if (!settings.adsAppKey.empty()) outsideSettings.adsAppKey = settings.adsAppKey;
     ServiceHost outside(engine, outsideSettings);
+    AdsController::SetPacing(std::make_shared<RemoteAdPacing>());
     HouseAds::SetView(std::make_shared<HouseAdLook>());
     SceneTree& tree = engine.Tree();
     GameObject* notice = tree.CreateObject("StoreNotice");
