@@ -25,6 +25,25 @@ std::optional<std::string> CommandLine::Parse(int argc, char** argv, CommandLine
             out.rotation = true;
         } else if (arg == "--test-status") {
             out.testStatus = true;
+        } else if (arg == "--frame-report") {
+            out.frameReport = true;
+        } else if (arg == "--analytics-url" || arg == "--telemetry-url" || arg == "--ads-key" ||
+                   arg == "--ecpm") {
+            const char* v = value();
+            if (!v) return arg + " needs a value";
+            if (arg == "--analytics-url") {
+                out.services.analyticsUrl = v;
+            } else if (arg == "--telemetry-url") {
+                out.services.telemetryUrl = v;
+            } else if (arg == "--ads-key") {
+                out.services.adsAppKey = v;  // checked when the adverts start, never echoed
+            } else {
+                char* end = nullptr;
+                double ecpm = std::strtod(v, &end);
+                if (*v == '\0' || *end != '\0' || !(ecpm >= 0) || ecpm > 1e6)
+                    return "--ecpm needs a number from 0, not " + std::string(v);
+                out.services.predictedEcpm = ecpm;
+            }
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--data-dir" || arg == "--screenshot" || arg == "--frames" || arg == "--demo" ||

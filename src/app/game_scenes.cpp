@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 
+#include "catalogue/fit_in_parent.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"
 #include "platform/engine.h"
@@ -24,9 +25,11 @@
 #include "shell/pause_dialog.h"
 #include "shell/quit_game_dialog.h"
 #include "shell/screen_fader.h"
+#include "shell/setting_dialog.h"
 #include "shell/shell_look.h"
 #include "shell/sound.h"
 #include "shell/toast.h"
+#include "shell/ui_art.h"
 #include "shell/yes_no_dialog.h"
 #include "state/scenes.h"
 
@@ -80,10 +83,11 @@ void BuildToast(SceneTree& tree, GameObject* root) {
 
 }  // namespace
 
-Template GameScenes::GameMasterTemplate(const std::string& resourceDir) {
-    return [resourceDir](SceneTree& tree, GameObject* parent) -> GameObject* {
+Template GameScenes::GameMasterTemplate(const std::string& resourceDir, ServiceAdder addServices) {
+    return [resourceDir, addServices](SceneTree& tree, GameObject* parent) -> GameObject* {
         GameObject* root = tree.CreateObject("GameMaster", parent);
         root->AddComponent<GameMaster>();  // first: a copy removes itself before the rest wakes
+        if (addServices && !root->IsDestroyed()) addServices(tree, root);
         root->AddComponent<ConfigController>();
         root->AddComponent<DialogController>();
         auto* sound = root->AddComponent<Sound>();
@@ -113,6 +117,8 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     Toggle* sound = ShellLook::Switch(tree, panel, "Sound", Centre, {0, -40});
     dialog->music = music;
     dialog->sound = sound;
+    UiArt art(tree.GetEngine().GetLog());
+    BuildSettingDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
     Handle<PauseDialog> h(dialog);
     for (Toggle* toggle : {music, sound})
         toggle->onValueChanged.Add([h](bool on) {
@@ -120,8 +126,8 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
         });
 }
 
-void GameScenes::Register(SceneTree& tree, const std::string& resourceDir) {
-    Template gameMaster = GameMasterTemplate(resourceDir);
+void GameScenes::Register(SceneTree& tree, const std::string& resourceDir, ServiceAdder addServices) {
+    Template gameMaster = GameMasterTemplate(resourceDir, std::move(addServices));
     tree.RegisterScene(static_cast<int>(Scenes::Splash), "Splash",
                        [gameMaster](SceneTree& t) { SplashScene::Build(t, gameMaster); });
     tree.RegisterScene(static_cast<int>(Scenes::Home), "Home",

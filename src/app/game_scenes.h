@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/scene_tree.h"
@@ -10,10 +11,14 @@ namespace pf {
 // resourceDir holds sounds/*.wav and music/*.wav; missing files play as silence.
 class GameScenes {
 public:
-    static void Register(SceneTree& tree, const std::string& resourceDir);
+    // Adds the services of the layers above the shell (adverts, telemetry) to the game-master
+    // object, right after its GameMaster component.
+    using ServiceAdder = std::function<void(SceneTree&, GameObject*)>;
+
+    static void Register(SceneTree& tree, const std::string& resourceDir, ServiceAdder addServices = {});
     // The once-per-run object: GameMaster, config, dialog controller, sound, music, the fader
     // and the toast. The start-up services join it later.
-    static Template GameMasterTemplate(const std::string& resourceDir);
+    static Template GameMasterTemplate(const std::string& resourceDir, ServiceAdder addServices = {});
 
 private:
     static void BuildMain(SceneTree& tree, const Template& gameMaster);

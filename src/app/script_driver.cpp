@@ -5,12 +5,20 @@
 #include <limits>
 #include <ostream>
 
+#include "app/driver_gallery.h"
+#include "app/driver_home.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
+#include "app/driver_puzzle_view.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
+#include "services/ads_controller.h"
+#include "services/analytics_service.h"
 #include "services/analytics_sink.h"
+#include "services/house_ads.h"
+#include "services/telemetry_controller.h"
+#include "shell/dialog_controller.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -28,7 +36,10 @@ ScriptDriver::ScriptDriver(Engine& engine)
     : _engine(engine),
       _frames(engine),
       _pointer(_frames),
-      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)) {}
+      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
+      _home(std::make_unique<DriverHome>(_frames, _pointer)),
+
+      _gallery(std::make_unique<DriverGallery>(_frames, _pointer)) {}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -83,13 +94,23 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
         quitRequested = true;
         return R::Ok();
     }
+    if (command == "click" && line.ArgCount() == 1 && (line.Arg(0) == "ad" || line.Arg(0) == "ad-close"))
+        return ClickAd(line.Arg(0) == "ad-close");
+    // Both know a close button: the difficulty dialog's is the gallery's, any other the home's.
+    const bool difficultyClose = command == "click" && line.ArgCount() == 1 &&
+                                 line.Arg(0) == "dialog-close" && DialogController::instance &&
+                                 DialogController::instance->IsDialogShowing(DialogType::Difficulty);
+    if (!difficultyClose && _home->Handles(line)) return _home->Execute(line);
+    if (_gallery->Handles(line)) return _gallery->Execute(line);
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
 
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
-    constexpr const char* Usage = "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|log";
+    constexpr const char* Usage =
+        "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log|gallery|"
+        "dialog|home|myworks|dialogs|opened";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -107,6 +128,15 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         DumpSounds(out);
     } else if (what == "events") {
         DumpEvents(out);
+    } else if (what == "queue") {
+        AnalyticsService& analytics = AnalyticsSink::Service();
+        out << "queue " << analytics.Queue().Count() << " uploaded " << analytics.Uploaded() << '\n';
+    } else if (what == "telemetry") {
+        return DumpTelemetry(out);
+    } else if (what == "ads") {
+        for (const std::string& entry : AdsController::TakeRecord()) out << "ad " << entry << '\n';
+        HouseAds* ads = HouseAds::instance.Get();
+        out << "ad showing " << (ads ? ads->Showing() : std::string("none")) << '\n';
     } else if (what == "tray") {
         return _puzzle->DumpTray(out);
     } else if (what == "board") {
@@ -115,6 +145,21 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _puzzle->DumpPieces(out);
     } else if (what == "zoom") {
         return _puzzle->DumpZoom(out);
+    } else if (what == "gallery") {
+        return _gallery->DumpGallery(out);
+    } else if (what == "dialog") {
+        return _gallery->DumpDialog(out);
+    } else if (what == "home" || what == "myworks" || what == "dialogs") {
+        // Before the first frame the screen has not started yet.
+        if (!_frames.AnyFrame()) _frames.Step();
+        if (what == "myworks") return _home->DumpMyWorks(out);
+        if (what == "dialogs") {
+            _home->DumpDialogs(out);
+            return R::Ok();
+        }
+        return _home->DumpHome(out);
+    } else if (what == "opened") {
+        _home->DumpOpened(out);
     } else {
         return R::Error("nothing called '" + what + "' to dump; " + Usage);
     }
@@ -161,10 +206,43 @@ void ScriptDriver::DumpSounds(std::ostream& out) {
 }
 
 void ScriptDriver::DumpEvents(std::ostream& out) {
-    const auto& events = AnalyticsSink::Sent();
-    if (_eventsSeen > events.size()) _eventsSeen = 0;
-    for (std::size_t i = _eventsSeen; i < events.size(); ++i) out << OneLine(events[i].ToLine()) << '\n';
-    _eventsSeen = events.size();
+    for (const auto& queued : AnalyticsSink::QueuedAfter(_lastEventId)) {
+        out << OneLine(queued.event.ToLine()) << '\n';
+        _lastEventId = queued.id;
+    }
+}
+
+Result<void> ScriptDriver::ClickAd(bool close) {
+    using R = Result<void>;
+    HouseAds* ads = HouseAds::instance.Get();
+    if (!ads) return R::Error("no advertising service in this run");
+    GameObject* button = nullptr;
+    if (close) {
+        if (ads->Showing() != "interstitial") return R::Error("no interstitial is shown");
+        button = ads->CloseButton();
+        if (!button) return R::Error("the interstitial's close button has not appeared yet");
+    } else {
+        button = ads->PlayButton();
+        if (!button) return R::Error("no advert is shown");
+    }
+    // Pressed through the pointer like any other button, where nothing covers it.
+    auto at = DriverPuzzleView(_engine).UncoveredPoint(*button);
+    if (!at)
+        return R::Error(std::string("the advert's ") + (close ? "close" : "Play") + " button is covered");
+    _pointer.Click(*at, 6);
+    // A click opens the advert's pack: let the scene change play out.
+    _frames.Wait(close ? 0.1f : 1.0f);
+    return R::Ok();
+}
+
+Result<void> ScriptDriver::DumpTelemetry(std::ostream& out) {
+    TelemetryController* telemetry = TelemetryController::instance.Get();
+    if (!telemetry) return Result<void>::Error("no telemetry in this run (no game-master object yet)");
+    const FrameTuner& tuner = telemetry->Tuner();
+    const FrameHistogram& frames = tuner.RunHistogram();
+    out << "telemetry frames " << frames.Frames() << " p50 " << DriverLine::Number(frames.Percentile(0.5))
+        << " p99 " << DriverLine::Number(frames.Percentile(0.99)) << " uploads " << tuner.Uploads() << '\n';
+    return Result<void>::Ok();
 }
 
 Result<void> ScriptDriver::Screenshot(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -12,7 +13,9 @@
 namespace pf {
 
 class Engine;
+class DriverHome;
 class DriverLine;
+class DriverGallery;
 class DriverPuzzle;
 
 // Plays a script of player actions and queries against the game's real scenes (see the README's
@@ -38,14 +41,19 @@ private:
     void DumpLog(std::ostream& out);
     void DumpSounds(std::ostream& out);
     void DumpEvents(std::ostream& out);
+    Result<void> DumpTelemetry(std::ostream& out);
+    // `click ad` (the advert shown) and `click ad-close` (the interstitial's close button).
+    Result<void> ClickAd(bool close);
     Result<void> Screenshot(const std::string& path);
 
     Engine& _engine;
     DriverFrames _frames;
     DriverPointer _pointer;
     std::unique_ptr<DriverPuzzle> _puzzle;
+    std::unique_ptr<DriverHome> _home;
+    std::unique_ptr<DriverGallery> _gallery;
     std::size_t _soundsSeen = 0;
-    std::size_t _eventsSeen = 0;
+    std::int64_t _lastEventId = 0;  // the queue id of the last event dumped
 };
 
 // The entry point the command line calls for `--script FILE`.

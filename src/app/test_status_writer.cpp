@@ -51,18 +51,27 @@ private:
     }
     static int Round(float v) { return static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f); }
 
-    // Every clickable control that is shown, by the name a script clicks it by.
+    // Every named control that is shown, on any screen, by the name a script clicks it by. As the
+    // script driver sees it: a faded-out or slid-away panel keeps its buttons active, but nobody
+    // can see or press them, so only what blocks the pointer and reaches into the window counts.
     json Controls() const {
         json controls = json::object();
-        if (MainController::instance.Get()) {
-            for (const char* name : {"zoom", "preview", "edge", "menu", "exit", "tutorial-close"}) {
-                GameObject* named = ScriptName::Find(_engine.Tree(), name);
-                Button* button = named ? named->GetComponent<Button>() : nullptr;
-                if (!button || !button->IsActiveAndEnabled() || CanvasGroup::AlphaOf(button->Owner()) < 0.01f)
-                    continue;
-                if (auto* rt = button->Owner()->GetComponent<RectTransform>())
-                    controls[name] = WorldRect(rt->WorldBounds());
-            }
+        const float w = static_cast<float>(_engine.ScreenWidth()),
+                    h = static_cast<float>(_engine.ScreenHeight());
+        for (ScriptName* tag : _engine.Tree().FindObjectsOfType<ScriptName>()) {
+            GameObject* owner = tag->Owner();
+            if (owner->IsDestroyed() || !owner->ActiveInHierarchy() || CanvasGroup::AlphaOf(owner) < 0.01f ||
+                !CanvasGroup::BlocksRaycastsAt(owner))
+                continue;
+            if (auto* button = owner->GetComponent<Button>(); button && !button->IsActiveAndEnabled())
+                continue;
+            auto* rt = owner->GetComponent<RectTransform>();
+            if (!rt) continue;
+            const Rect world = rt->WorldBounds();
+            const Vec2 a = _view.ToScreen({world.x, world.y, 0});
+            const Vec2 b = _view.ToScreen({world.x + world.width, world.y + world.height, 0});
+            if (b.x <= 0 || b.y <= 0 || a.x >= w || a.y >= h) continue;
+            controls[tag->name] = WorldRect(world);
         }
         return controls;
     }

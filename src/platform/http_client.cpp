@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -14,6 +15,11 @@ namespace pf {
 namespace {
 
 std::once_flag curlInit;
+
+struct Upload {
+    std::string body;
+    std::string contentType;
+};
 
 std::string SchemeOf(const std::string& url) {
     auto colon = url.find("://");
@@ -26,6 +32,11 @@ std::string SchemeOf(const std::string& url) {
 
 bool Fetchable(const std::string& scheme, HttpOrigin origin) {
     return scheme == "http" || scheme == "https" || (scheme == "file" && origin == HttpOrigin::Trusted);
+}
+
+// A body can only be sent to a server.
+bool Postable(const std::string& scheme) {
+    return scheme == "http" || scheme == "https";
 }
 
 // One curl setting that a rule rests on: a setting curl does not take fails the request.
@@ -89,10 +100,10 @@ public:
         curl_multi_cleanup(_multi);
     }
 
-    void Add(RequestId id, std::string url, HttpOrigin origin) {
+    void Add(RequestId id, std::string url, HttpOrigin origin, std::optional<Upload> upload = std::nullopt) {
         {
             std::lock_guard lock(_mutex);
-            _incoming.push_back({id, std::move(url), origin});
+            _incoming.push_back({id, std::move(url), origin, std::move(upload)});
         }
         curl_multi_wakeup(_multi);
     }
@@ -115,12 +126,15 @@ private:
         RequestId id;
         std::string url;
         HttpOrigin origin;
+        std::optional<Upload> upload;  // a POST's body
     };
 
     struct Transfer {
         RequestId id = 0;
         std::string url;
+        std::string method;
         CURL* easy = nullptr;
+        curl_slist* headers = nullptr;
         std::vector<std::uint8_t> body;
         std::size_t cap = 0;
         bool overCap = false;
@@ -143,10 +157,11 @@ private:
         auto t = std::make_unique<Transfer>();
         t->id = request.id;
         t->url = request.url;
+        t->method = request.upload ? "POST" : "GET";
         t->cap = _options.maxBodyBytes;
         CURL* e = curl_easy_init();
         if (!e) {
-            Refuse(request.id, "GET " + t->url + " refused: curl cannot start a transfer");
+            Refuse(request.id, t->method + " " + t->url + " refused: curl cannot start a transfer");
             return;
         }
         t->easy = e;
@@ -158,10 +173,21 @@ private:
         Set(e, CURLOPT_WRITEDATA, t.get(), "CURLOPT_WRITEDATA", failed);
         Set(e, CURLOPT_ACCEPT_ENCODING, "", "CURLOPT_ACCEPT_ENCODING", failed);
         Set(e, CURLOPT_USERAGENT, "Pieceful/" PIECEFUL_VERSION, "CURLOPT_USERAGENT", failed);
+        if (const Upload* upload = request.upload ? &*request.upload : nullptr) {
+            Set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload->body.size()),
+                "CURLOPT_POSTFIELDSIZE_LARGE", failed);
+            Set(e, CURLOPT_COPYPOSTFIELDS, upload->body.data(), "CURLOPT_COPYPOSTFIELDS", failed);
+            // A redirected upload stays an upload instead of turning into a GET.
+            Set(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL), "CURLOPT_POSTREDIR", failed);
+            t->headers = curl_slist_append(nullptr, ("Content-Type: " + upload->contentType).c_str());
+            t->headers = curl_slist_append(t->headers, "Expect:");  // no 100-continue round trip
+            Set(e, CURLOPT_HTTPHEADER, t->headers, "CURLOPT_HTTPHEADER", failed);
+        }
         if (failed.empty() && curl_multi_add_handle(_multi, e) != CURLM_OK) failed = "curl_multi_add_handle";
         if (!failed.empty()) {
             curl_easy_cleanup(e);
-            Refuse(request.id, "GET " + t->url + " refused: curl did not take " + failed);
+            curl_slist_free_all(t->headers);
+            Refuse(request.id, t->method + " " + t->url + " refused: curl did not take " + failed);
             return;
         }
         _active.push_back(std::move(t));
@@ -176,19 +202,21 @@ private:
         curl_multi_remove_handle(_multi, t.easy);
         curl_easy_cleanup(t.easy);
         t.easy = nullptr;
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
     }
 
     Result<HttpResponse> Finish(Transfer& t, CURLcode code) {
         using R = Result<HttpResponse>;
         if (t.overCap)
-            return R::Error("GET " + t.url + ": the body is larger than the limit of " +
+            return R::Error(t.method + " " + t.url + ": the body is larger than the limit of " +
                             std::to_string(t.cap) + " bytes");
         if (code == CURLE_FILESIZE_EXCEEDED)
-            return R::Error("GET " + t.url + ": the announced body is larger than the limit of " +
+            return R::Error(t.method + " " + t.url + ": the announced body is larger than the limit of " +
                             std::to_string(t.cap) + " bytes");
         if (code != CURLE_OK) {
             std::string detail = t.error[0] ? t.error.data() : curl_easy_strerror(code);
-            return R::Error("GET " + t.url + " failed: " + detail);
+            return R::Error(t.method + " " + t.url + " failed: " + detail);
         }
         HttpResponse response;
         long status = 0;
@@ -198,7 +226,8 @@ private:
         response.status = static_cast<int>(status);
         response.url = effective ? effective : t.url;
         bool http = SchemeOf(response.url) != "file";
-        if (http && (status < 200 || status > 299))
+        // An upload's caller tells a refusal from throttling by the status, so only GET fails here.
+        if (http && t.method == "GET" && (status < 200 || status > 299))
             return R::Error("GET " + t.url + ": HTTP status " + std::to_string(status));
         response.body = std::move(t.body);
         return R::Ok(std::move(response));
@@ -270,6 +299,20 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, H
         _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: " + why));
     } else {
         _worker->Add(id, url, origin);
+    }
+    return id;
+}
+
+HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
+                                       const std::string& contentType, Callback onDone) {
+    RequestId id = ++_nextId;
+    _callbacks.emplace(id, std::move(onDone));
+    std::string scheme = SchemeOf(url);
+    if (!Postable(scheme)) {
+        std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
+        _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: " + why));
+    } else {
+        _worker->Add(id, url, HttpOrigin::Outside, Upload{std::move(body), contentType});
     }
     return id;
 }

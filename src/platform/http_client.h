@@ -41,13 +41,14 @@ struct HttpResponse {
     std::string Text() const { return std::string(body.begin(), body.end()); }
 };
 
-// HTTP GET that never holds up a frame: transfers run on a worker thread and each completion is
-// handed to its callback on the main thread, inside Poll (called once per frame). Only http and
-// https addresses are fetched, and file addresses of Trusted origin; redirects may lead to http
-// and https only, and from https to https only. Every curl setting that carries one of these
-// rules or a limit is checked: one that does not take refuses the request. A non-2xx status is
-// a failure that names the status. Callbacks of requests still running when the client is
-// destroyed are never called.
+// HTTP GET and POST that never hold up a frame: transfers run on a worker thread and each
+// completion is handed to its callback on the thread that calls Poll (the main thread, once per
+// frame, for the engine's client). Only http and https addresses are fetched, and file addresses
+// of Trusted origin; only http and https ones are posted to; redirects may lead to http and https
+// only, and from https to https only. Every curl setting that carries one of these rules or a
+// limit is checked: one that does not take refuses the request. For GET a non-2xx status is a
+// failure that names the status; a POST answered with any status succeeds and the caller reads
+// the status. Callbacks of requests still running when the client is destroyed are never called.
 class HttpClient {
 public:
     using RequestId = std::uint64_t;
@@ -63,6 +64,8 @@ public:
                       HttpOrigin origin = HttpOrigin::Outside);
     RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
                        HttpOrigin origin = HttpOrigin::Outside);
+    // Sends body with the given Content-Type, under the same rules and limits as GET.
+    RequestId Post(const std::string& url, std::string body, const std::string& contentType, Callback onDone);
 
     // The callback will not be called. False when the request already completed or is unknown.
     bool Cancel(RequestId id);

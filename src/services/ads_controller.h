@@ -1,30 +1,72 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/live_instance.h"
+#include "services/banner_callbacks.h"
+#include "services/interstitial_callbacks.h"
+#include "services/permission_callbacks.h"
+#include "services/rewarded_video_callbacks.h"
 
 namespace pf {
 
-// The game's advertising calls. The advertising SDK is not connected yet: every call is only
-// recorded and written to the log, so the puzzle screen's banner and interstitial requests can
-// be watched; no advert is ever shown. Lives on the once-per-run services object.
-class AdsController : public Component, public LiveInstance<AdsController> {
-public:
-    enum class Call { ShowBannerRight, HideBanner, ShowInterstitial };
+class AdPacing;
 
+// The game's advertising: starts the advertising service once per run (on the game-master
+// object, right after HouseAds), offers the puzzle screen its show and hide operations, paces
+// interstitials, and hears the service's callbacks, which are logged and, for clicks, reported
+// to analytics.
+class AdsController : public Component,
+                      public LiveInstance<AdsController>,
+                      public BannerCallbacks,
+                      public InterstitialCallbacks,
+                      public RewardedVideoCallbacks,
+                      public PermissionCallbacks {
+public:
+    // The advertising application key (a setting; never logged).
+    static std::string AppKey();
+
+    static void ShowBanner();
     static void ShowBannerRight();
     static void HideBanner();
-    // Will ask the SDK for an interstitial once it is connected and the pacing allows one.
+    static bool CanShowInterstitial();
     static void ShowInterstitial();
+    static bool CanShowRewarded();
+    static void ShowRewardedVideo();
 
-    // Whether the side banner was last asked to show (where the puzzle screen keeps its space).
-    static bool IsBannerShown() { return _bannerShown; }
-    // The calls made since the previous take.
-    static std::vector<Call> TakeCalls();
-    static const char* CallName(Call call);
+    // Where the interstitial and rewarded pauses come from; none: both 0.
+    static void SetPacing(std::shared_ptr<const AdPacing> pacing) { _pacing = std::move(pacing); }
+    // Whether the side banner is asked for (the puzzle screen shows its space only then).
+    static bool IsBannerShown();
+    // "ad CALL" per operation and "ad callback NAME" per callback since the previous take.
+    static std::vector<std::string> TakeRecord();
+
+    void onBannerLoaded(int height, bool precache) override;
+    void onBannerFailedToLoad() override;
+    void onBannerShown() override;
+    void onBannerClicked() override;
+    void onBannerExpired() override;
+    void onInterstitialLoaded(bool precache) override;
+    void onInterstitialFailedToLoad() override;
+    void onInterstitialShowFailed() override;
+    void onInterstitialShown() override;
+    void onInterstitialClosed() override;
+    void onInterstitialClicked() override;
+    void onInterstitialExpired() override;
+    void onRewardedVideoLoaded(bool precache) override;
+    void onRewardedVideoFailedToLoad() override;
+    void onRewardedVideoShowFailed() override;
+    void onRewardedVideoShown() override;
+    void onRewardedVideoClosed(bool finished) override;
+    void onRewardedVideoFinished(double amount, const std::string& name) override;
+    void onRewardedVideoExpired() override;
+    void onRewardedVideoClicked() override;
+    void writeExternalStorageResponse(int result) override;
+    void accessCoarseLocationResponse(int result) override;
 
 protected:
     void Awake() override;
@@ -32,10 +74,13 @@ protected:
     bool WantsUpdate() const override { return false; }
 
 private:
-    static void Record(Call call);
+    void StartSdk();
+    void Callback(const char* name, const std::string& line);
+    void Callback(const char* name) { Callback(name, name); }
+    static void Record(std::string entry);
 
-    static inline std::vector<Call> _calls;
-    static inline bool _bannerShown = false;
+    static inline std::vector<std::string> _record;
+    static inline std::shared_ptr<const AdPacing> _pacing;
 };
 
 }  // namespace pf

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "services/ad_type.h"
 #include "services/analytics_sink.h"
+#include "services/house_ads.h"
 #include "state/difficulty_extension.h"
 #include "state/prefs.h"
 
@@ -13,6 +15,10 @@ namespace pf {
 namespace {
 void Send(std::string name, std::vector<AnalyticsEvent::Parameter> parameters = {}) {
     AnalyticsSink::Send(AnalyticsEvent{std::move(name), std::move(parameters)});
+}
+
+void SendOnFirstRun(std::string name) {
+    if (AnalyticsHelper::IsFirstRun()) Send(std::move(name));
 }
 
 const char* SceneName(Scenes scene) {
@@ -32,6 +38,52 @@ const char* SceneName(Scenes scene) {
 
 bool AnalyticsHelper::IsFirstRun() {
     return Prefs::ApplicationOpenCount() <= 1;
+}
+
+void AnalyticsHelper::LogCategoryGameStarted() {
+    Send("puzzle_started", {{"categoryName", Prefs::CurrentPackName().value_or("")},
+                            {"photoName", Prefs::CurrentPhotoName()},
+                            {"difficulty", DifficultyExtension::GetName(Prefs::CurrentDifficulty())}});
+}
+
+void AnalyticsHelper::LogTopPanelButtonClick(std::string_view name) {
+    Send("top_panel_button_" + std::string(name));
+}
+
+void AnalyticsHelper::LogBannerClick() {
+    Send("on_banner_clicked", {{"ecpm", HouseAds::GetPredictedEcpm(AdBannerRight)}});
+}
+
+void AnalyticsHelper::LogInterstitialClick() {
+    Send("on_interstitial_clicked", {{"ecpm", HouseAds::GetPredictedEcpm(AdInterstitial)}});
+}
+
+void AnalyticsHelper::DifficultyDialogOpen() {
+    SendOnFirstRun("difficulty_dialog_open");
+}
+
+void AnalyticsHelper::DifficultyLevel(Difficulty level) {
+    DifficultyLevel(DifficultyExtension::GetName(level));
+}
+
+void AnalyticsHelper::DifficultyLevel(std::string_view levelName) {
+    SendOnFirstRun("game_button_" + std::string(levelName));
+}
+
+void AnalyticsHelper::ThreeStars() {
+    Send("three_Stars");
+}
+
+void AnalyticsHelper::PackSelected() {
+    SendOnFirstRun("gallery_pack_selected");
+}
+
+void AnalyticsHelper::RotationOn() {
+    Send("rotation_on");
+}
+
+void AnalyticsHelper::GDPRAccepted() {
+    SendOnFirstRun("gdpr_accepted");
 }
 
 void AnalyticsHelper::LogTimeSpentForPuzzle() {
@@ -55,15 +107,15 @@ void AnalyticsHelper::LogPuzzleCompleted() {
 }
 
 void AnalyticsHelper::LogSceneLoaded(Scenes scene) {
-    if (IsFirstRun()) Send(std::string("on_scene_loaded_") + SceneName(scene));
+    SendOnFirstRun(std::string("on_scene_loaded_") + SceneName(scene));
 }
 
 void AnalyticsHelper::LogFirstTilesLinked() {
-    if (IsFirstRun()) Send("first_2_tiles_linked");
+    SendOnFirstRun("first_2_tiles_linked");
 }
 
 void AnalyticsHelper::FirstTileHold() {
-    if (IsFirstRun()) Send("tile_dragged");
+    SendOnFirstRun("tile_dragged");
 }
 
 }  // namespace pf

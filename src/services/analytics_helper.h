@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "state/difficulty.h"
 #include "state/scenes.h"
 
 namespace pf {
@@ -11,18 +12,38 @@ namespace pf {
 // has been opened at most once.
 class AnalyticsHelper {
 public:
+    // "puzzle_started": categoryName, photoName, difficulty of the current selection.
+    static void LogCategoryGameStarted();
     // "puzzle_time_spent": time_spent (the current puzzle's play time), difficulty.
     static void LogTimeSpentForPuzzle();
+    // "top_panel_button_" + name.
+    static void LogTopPanelButtonClick(std::string_view name);
     // "game_button_" + name.
     static void LogGameButtonsClick(std::string_view name);
     // "puzzle_completed_N" when the completed total is one of the milestones, else nothing.
     static void LogPuzzleCompleted();
+    // "on_banner_clicked" / "on_interstitial_clicked" with the advert's predicted ecpm.
+    static void LogBannerClick();
+    static void LogInterstitialClick();
     // First run only: "on_scene_loaded_" + the scene's name.
     static void LogSceneLoaded(Scenes scene);
     // First run only: "first_2_tiles_linked".
     static void LogFirstTilesLinked();
     // First run only: "tile_dragged".
     static void FirstTileHold();
+    // First run only: "difficulty_dialog_open".
+    static void DifficultyDialogOpen();
+    // First run only: "game_button_" + the difficulty's name.
+    static void DifficultyLevel(Difficulty level);
+    static void DifficultyLevel(std::string_view levelName);
+    // "three_Stars".
+    static void ThreeStars();
+    // First run only: "gallery_pack_selected".
+    static void PackSelected();
+    // "rotation_on".
+    static void RotationOn();
+    // First run only: "gdpr_accepted".
+    static void GDPRAccepted();
 
     static bool IsFirstRun();
 };

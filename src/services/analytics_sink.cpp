@@ -1,26 +1,61 @@
 #include "services/analytics_sink.h"
 
-#include <iterator>
+#include <limits>
+
+#include "services/analytics_service.h"
 
 namespace pf {
 
-void AnalyticsSink::Send(AnalyticsEvent event) {
-    _sent.push_back(std::move(event));
+namespace {
+constexpr std::size_t LocalCapacity = 10'000;
+
+// Made on first use when nothing was installed.
+AnalyticsService& LocalService() {
+    static AnalyticsService local(EventQueue::InMemory(LocalCapacity), "local", AnalyticsOptions{});
+    return local;
+}
+}  // namespace
+
+void AnalyticsSink::Install(AnalyticsService* service) {
+    _service = service;
+    _taken = 0;
 }
 
-const std::vector<AnalyticsEvent>& AnalyticsSink::Sent() {
-    return _sent;
+AnalyticsService& AnalyticsSink::Service() {
+    if (_service) return *_service;
+    return LocalService();
+}
+
+void AnalyticsSink::Send(const AnalyticsEvent& event) {
+    Service().Send(event);
+}
+
+std::vector<AnalyticsSink::Queued> AnalyticsSink::QueuedAfter(std::int64_t afterId) {
+    std::vector<Queued> out;
+    for (auto& record : Service().Queue().Read(afterId, std::numeric_limits<std::int32_t>::max())) {
+        if (auto event = AnalyticsService::FromRecord(record.text))
+            out.push_back({record.id, std::move(*event)});
+    }
+    return out;
+}
+
+std::vector<AnalyticsEvent> AnalyticsSink::Sent() {
+    std::vector<AnalyticsEvent> out;
+    for (auto& q : QueuedAfter(0)) out.push_back(std::move(q.event));
+    return out;
 }
 
 std::vector<AnalyticsEvent> AnalyticsSink::Take() {
-    std::vector<AnalyticsEvent> fresh(_sent.begin() + static_cast<std::ptrdiff_t>(_taken), _sent.end());
-    _taken = _sent.size();
-    return fresh;
+    std::vector<AnalyticsEvent> out;
+    for (auto& q : QueuedAfter(_taken)) {
+        _taken = q.id;
+        out.push_back(std::move(q.event));
+    }
+    return out;
 }
 
 void AnalyticsSink::Clear() {
-    _sent.clear();
-    _taken = 0;
+    Service().Queue().Clear();
 }
 
 }  // namespace pf

@@ -1,26 +1,41 @@
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "services/analytics_event.h"
 
 namespace pf {
 
-// Where analytics reports go until the hosted analytics service is connected: every event is
-// kept in order, so tests and the script driver can read what the game sent.
+class AnalyticsService;
+
+// Where AnalyticsHelper's events go: the analytics service the application installed, or,
+// without one (tests, tools), a service of its own whose queue lives in memory and uploads
+// nothing. Reads go to the installed service's queue.
 class AnalyticsSink {
 public:
-    static void Send(AnalyticsEvent event);
-    // Everything sent since the start of the run (or the last Clear).
-    static const std::vector<AnalyticsEvent>& Sent();
-    // The events sent since the previous Take.
+    struct Queued {
+        std::int64_t id = 0;
+        AnalyticsEvent event;
+    };
+
+    // Null goes back to the in-memory service.
+    static void Install(AnalyticsService* service);
+    static AnalyticsService& Service();
+
+    static void Send(const AnalyticsEvent& event);
+    // The queued events with an id above afterId, oldest first (uploaded ones are gone).
+    static std::vector<Queued> QueuedAfter(std::int64_t afterId);
+    // Every event still queued.
+    static std::vector<AnalyticsEvent> Sent();
+    // The events queued since the previous Take.
     static std::vector<AnalyticsEvent> Take();
+    // Empties the queue.
     static void Clear();
 
 private:
-    static inline std::vector<AnalyticsEvent> _sent;
-    static inline std::size_t _taken = 0;
+    static inline AnalyticsService* _service = nullptr;
+    static inline std::int64_t _taken = 0;
 };
 
 }  // namespace pf

@@ -1,8 +1,12 @@
 #include "state/stored_flags.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
+#include "platform/log.h"
 #include "platform/pref_store.h"
 #include "state/preference_extensions.h"
 #include "state/prefs.h"
@@ -12,6 +16,14 @@ namespace pf {
 namespace {
 std::string ActionKey(std::string_view action) {
     return std::string(action) + "_time";
+}
+
+// Clock readings in plain digits, as exact as the value holds.
+template <class T>
+std::string Fixed(T value) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(text, end) : std::string("nan");
 }
 }  // namespace
 
@@ -58,6 +70,24 @@ void StoredFlags::SetActionTime(std::string_view action) {
 
 double StoredFlags::GetActionTime(std::string_view action) {
     return static_cast<double>(Prefs::Store().GetFloat(ActionKey(action), 0));
+}
+
+bool StoredFlags::IsActionAvailable(std::string_view action, int minimumPause, Log* log) {
+    return IsActionAvailableAt(action, minimumPause, GetCurrentTime(), log);
+}
+
+bool StoredFlags::IsActionAvailableAt(std::string_view action, int minimumPause, float currentTime,
+                                      Log* log) {
+    if (!Prefs::Store().HasKey(ActionKey(action))) return true;
+    const double actionTime = GetActionTime(action);
+    const double difference = static_cast<double>(currentTime) - actionTime;
+    // Truncated like a cast to a 32-bit integer; far outside its range it saturates.
+    const auto delta = static_cast<std::int32_t>(std::clamp(difference, -2147483648.0, 2147483647.0));
+    if (log)
+        log->Line("Action " + std::string(action) + " status: delta = " + std::to_string(delta) +
+                  ", time = " + std::to_string(minimumPause) + ", currentTime = " + Fixed(currentTime) +
+                  ", actionTime = " + Fixed(actionTime));
+    return delta >= minimumPause;
 }
 
 }  // namespace pf

@@ -4,6 +4,8 @@
 
 namespace pf {
 
+class Log;
+
 // The stored flags, the clock and the action times: what the game keeps between runs outside
 // the per-puzzle records. The shell's CUtils carries them under its own name as well.
 class StoredFlags {
@@ -25,6 +27,13 @@ public:
     // The clock reading at which an action last happened, under the action name + "_time".
     static void SetActionTime(std::string_view action);
     static double GetActionTime(std::string_view action);
+    // True when the action never happened, or at least minimumPause whole seconds lie between
+    // its stored time and now (both 32-bit floats, so at present-day times in steps of 128 s).
+    // A stored time is compared with a log line.
+    static bool IsActionAvailable(std::string_view action, int minimumPause, Log* log = nullptr);
+    // The same at a given current time.
+    static bool IsActionAvailableAt(std::string_view action, int minimumPause, float currentTime,
+                                    Log* log = nullptr);
 };
 
 }  // namespace pf

@@ -105,6 +105,8 @@ TEST_F(TestStatusFile, SaysWhereTilesAndTheirCellsAreInWindowPixels) {
     for (const char* name : {"zoom", "preview", "edge", "menu", "exit"})
         EXPECT_TRUE(status["controls"].contains(name)) << name;
     EXPECT_FALSE(status["controls"].contains("tutorial-close"));
+    // The theme panel waits slid away below the window, its buttons active: not shown.
+    EXPECT_FALSE(status["controls"].contains("theme-0")) << status["controls"].dump();
 }
 
 TEST_F(TestStatusFile, ShowsTheEndCardOnceTheEndPanelIsUp) {

@@ -50,6 +50,13 @@ Result<void> GameSession::Launch(const std::vector<std::string>& args) {
     return Result<void>::Ok();
 }
 
+GameWindow& GameSession::Window() {
+    if (_window && _window->Size().x == 0 && _process && _process->Running())
+        if (auto again = GameWindow::Find(_server.Connection(), _process->Pid(), 5); again.ok())
+            _window = again.value();
+    return *_window;
+}
+
 Result<int> GameSession::CloseWindow(double seconds) {
     if (!_process || !_window) return Result<int>::Error("no game is running");
     _window->Close();
@@ -87,7 +94,7 @@ Result<GameSession::Status> GameSession::ClickControl(const std::string& name, d
         [&](const Status& s) { return s.contains("controls") && s["controls"].contains(name); }, seconds);
     if (!shown.ok()) return shown;
     const Status& box = shown.value()["controls"][name];
-    _window->Click({box[0].get<int>() + box[2].get<int>() / 2, box[1].get<int>() + box[3].get<int>() / 2});
+    Window().Click({box[0].get<int>() + box[2].get<int>() / 2, box[1].get<int>() + box[3].get<int>() / 2});
     return shown;
 }
 
@@ -95,7 +102,7 @@ Result<Shot> GameSession::WaitForChange(const std::string& step, const Shot& bef
                                         double share) {
     const auto deadline = After(seconds);
     while (Clock::now() < deadline) {
-        Shot now = _window->Capture();
+        Shot now = Window().Capture();
         if (!now.Empty() && now.Changed(before, box) >= share) return Result<Shot>::Ok(std::move(now));
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
@@ -107,10 +114,10 @@ Result<Shot> GameSession::WaitForChange(const std::string& step, const Shot& bef
 
 Result<Shot> GameSession::WaitForStill(const std::string& step, Box box, double seconds) {
     const auto deadline = After(seconds);
-    Shot last = _window->Capture();
+    Shot last = Window().Capture();
     while (Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        Shot now = _window->Capture();
+        Shot now = Window().Capture();
         if (!now.Empty() && now.Changed(last, box) == 0) return Result<Shot>::Ok(std::move(now));
         last = std::move(now);
     }
@@ -119,10 +126,14 @@ Result<Shot> GameSession::WaitForStill(const std::string& step, Box box, double 
 }
 
 std::string GameSession::Fail(const std::string& step, const std::string& why) const {
-    std::string saved;
+    std::string saved = "; no screenshot (no window)";
     if (_window) {
         const std::string png = _outputDir + "/" + step + ".png";
-        if (_window->Capture().SavePng(png).ok()) saved = "; the screen is in " + png;
+        const Shot shot = _window->Capture();
+        if (shot.Empty())
+            saved = "; no screenshot (the window could not be read)";
+        else if (shot.SavePng(png).ok())
+            saved = "; the screen is in " + png;
     }
     if (auto status = ReadStatus())
         std::ofstream(_outputDir + "/" + step + ".status.json") << status->dump(1);

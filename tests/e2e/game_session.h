@@ -35,7 +35,9 @@ public:
     Result<void> Launch(const std::vector<std::string>& args);
     // Closes the window as a user would and waits for the game to end; its exit status.
     Result<int> CloseWindow(double seconds);
-    GameWindow& Window() { return *_window; }
+    // The game's window; found again when the one seen before is gone (a renderer may replace
+    // the first window it was given).
+    GameWindow& Window();
 
     // The status file as it is now; none before the game wrote it.
     std::optional<Status> ReadStatus() const;

@@ -63,8 +63,15 @@ Result<GameWindow> GameWindow::Find(Display* display, pid_t pid, double seconds)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline) {
         XSync(display, False);
-        if (Window w = FindByPid(display, DefaultRootWindow(display), pid, pidAtom))
-            return Result<GameWindow>::Ok(GameWindow(display, w));
+        // The same window twice 0.2 s apart: the one the game keeps, not a first one replaced
+        // when the renderer starts.
+        if (Window w = FindByPid(display, DefaultRootWindow(display), pid, pidAtom)) {
+            Sleep(200);
+            XSync(display, False);
+            if (FindByPid(display, DefaultRootWindow(display), pid, pidAtom) == w)
+                return Result<GameWindow>::Ok(GameWindow(display, w));
+            continue;
+        }
         Sleep(50);
     }
     return Result<GameWindow>::Error("no window of process " + std::to_string(pid) + " appeared within " +
@@ -142,7 +149,7 @@ void GameWindow::MovePointer(Point from, Point to, int steps, int stepMillis) co
     }
 }
 
-void GameWindow::Drag(Point from, Point to, int lift) const {
+void GameWindow::PressAndMove(Point from, Point to, int lift) const {
     // Over the tile for a few frames first, as a hand comes to rest before it presses.
     MoveTo(from);
     Sleep(80);
@@ -153,9 +160,6 @@ void GameWindow::Drag(Point from, Point to, int lift) const {
     // already left the tile by then does not lift it (a flick the game does not take yet).
     MovePointer(from, lifted, 10, 25);
     MovePointer(lifted, to, 12, 20);
-    // Rest on the target so the press lasts longer than a tap and the last move is seen.
-    Sleep(200);
-    Release();
 }
 
 void GameWindow::Click(Point p) const {

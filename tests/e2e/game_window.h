@@ -31,9 +31,10 @@ public:
     void MoveTo(Point p) const;
     void Press() const;
     void Release() const;
-    // Press at from, move along the way in small steps at about a person's pace, release at to.
-    // A tray tile only comes out on a mainly sideways move, so the way first goes sideways by lift.
-    void Drag(Point from, Point to, int lift) const;
+    // Press at from and move along the way in small steps at about a person's pace to to, where
+    // the button stays down (Release lets go). A tray tile only comes out on a mainly sideways
+    // move, so the way first goes sideways by lift.
+    void PressAndMove(Point from, Point to, int lift) const;
     void Click(Point p) const;
     // Mouse-wheel clicks over the point: positive scrolls down (button 5), negative up (button 4).
     void Wheel(Point p, int clicks) const;

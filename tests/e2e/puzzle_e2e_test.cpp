@@ -4,6 +4,7 @@
 // tiles and their home cells are.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@ using Status = GameSession::Status;
 
 const std::string Binary = std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful";
 const std::string Photo = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Nature_50/aqua.jpg";
-constexpr int TrayLift = 48;  // sideways, so that a tray tile comes out of the tray
+constexpr int TrayLift = 48;   // sideways, so that a tray tile comes out of the tray
+constexpr int SnapSlack = 24;  // pixels; a 12-tile cell is about 200 wide
 
 Point AsPoint(const Status& p) {
     return {p[0].get<int>(), p[1].get<int>()};
@@ -109,11 +111,24 @@ protected:
                 const Point home = AsPoint(tile["home"]);
                 // The tile keeps its offset from the pointer while it is dragged.
                 const Point target{home.x - (centre.x - press.x), home.y - (centre.y - press.y)};
-                // From a still screen, so that what changes after the drop is the drop.
-                const Point size = window.Size();
-                auto before = Session().WaitForStill(step, {0, 0, size.x, size.y}, 5);
+                // From a still home cell, so that what changes there after the drop is the drop.
+                auto before = Session().WaitForStill(step, Around(home, 24), 5);
                 if (!before.ok()) return Result<Status>::Error(before.error());
-                window.Drag(press, target, TrayLift);
+                window.PressAndMove(press, target, TrayLift);
+                // Let go once the tile is seen over its cell, as a person does; a slow frame may
+                // still show it on the way. Near is enough: a slow frame that takes the press with
+                // the first moves grabs the tile a few pixels off, and the drop snaps to the cell.
+                auto carried = Session().WaitForStatus(
+                    step,
+                    [&](const Status& s) {
+                        const Status& t = TileOf(s, index);
+                        return HasPuzzle(s) && !t.is_null() &&
+                               std::abs(t["centre"][0].get<int>() - home.x) <= SnapSlack &&
+                               std::abs(t["centre"][1].get<int>() - home.y) <= SnapSlack;
+                    },
+                    5);
+                window.Release();
+                if (!carried.ok()) return carried;
                 auto placed = Session().WaitForStatus(
                     step,
                     [&](const Status& s) {

@@ -68,6 +68,18 @@ public:
         _server.Get("/two-megabytes", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(2 * OneMegabyte, 'm'), "application/octet-stream");
         });
+        _server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
+        });
+        _server.Post("/refuse", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 429;
+            res.set_content("slow down", "text/plain");
+        });
+        _server.Post("/moved",
+                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+        _server.Post("/two-megabytes", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(2 * OneMegabyte, 'm'), "application/octet-stream");
+        });
         // One request per connection: idle kept-alive connections would tie up the server's threads.
         _server.set_keep_alive_max_count(1);
         _port = _server.bind_to_any_port("127.0.0.1");
@@ -236,6 +248,57 @@ TEST_F(HttpGet, DestroyingTheClientMidTransferStopsCleanly) {
         client.Poll();
     }
     EXPECT_FALSE(called);
+}
+
+std::optional<Result<HttpResponse>> Post(HttpClient& client, const std::string& url, std::string body) {
+    std::optional<Result<HttpResponse>> got;
+    client.Post(url, std::move(body), "application/x-ndjson",
+                [&](Result<HttpResponse> r) { got.emplace(std::move(r)); });
+    for (auto end = std::chrono::steady_clock::now() + 20s; !got && std::chrono::steady_clock::now() < end;) {
+        client.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    return got;
+}
+
+TEST_F(HttpGet, PostSendsItsBodyAndContentTypeAndFollowsARedirectAsAPost) {
+    HttpClient client;
+    const std::string body = "{\"a\":1}\n{\"b\":\"\\u00e9\"}\n" + std::string(100000, 'x');
+    for (const char* path : {"/echo", "/moved"}) {
+        auto got = Post(client, _server->Url(path), body);
+        ASSERT_TRUE(got && got->ok()) << path << ": " << (got ? got->error() : "no completion");
+        EXPECT_EQ(got->value().status, 200);
+        EXPECT_EQ(got->value().Text(), "application/x-ndjson|" + body) << path;
+    }
+}
+
+TEST_F(HttpGet, PostHandsBackAnyStatusButKeepsTheBodyLimit) {
+    HttpOptions options;
+    options.maxBodyBytes = OneMegabyte;
+    HttpClient client(options);
+    auto refused = Post(client, _server->Url("/refuse"), "x");
+    ASSERT_TRUE(refused && refused->ok()) << (refused ? refused->error() : "no completion");
+    EXPECT_EQ(refused->value().status, 429);
+    EXPECT_EQ(refused->value().Text(), "slow down");
+    auto big = Post(client, _server->Url("/two-megabytes"), "x");
+    ASSERT_TRUE(big.has_value());
+    EXPECT_FALSE(big->ok());
+    EXPECT_NE(big->error().find("POST"), std::string::npos) << big->error();
+    EXPECT_NE(big->error().find("limit"), std::string::npos) << big->error();
+}
+
+TEST(HttpClient, PostsOnlyToServers) {
+    HttpClient client;
+    for (const char* url : {"file:///tmp/pieceful-post", "ftp://127.0.0.1/x", ""}) {
+        std::optional<Result<HttpResponse>> got;
+        client.Post(url, "body", "text/plain", [&](Result<HttpResponse> r) { got.emplace(std::move(r)); });
+        client.Poll();
+        ASSERT_TRUE(got.has_value()) << url;
+        EXPECT_FALSE(got->ok()) << url;
+        EXPECT_NE(got->error().find("POST " + std::string(url) + " refused"), std::string::npos)
+            << got->error();
+    }
+    EXPECT_FALSE(std::filesystem::exists("/tmp/pieceful-post"));
 }
 
 TEST(HttpClient, ReadsFileAddressesOfTrustedOriginOnly) {

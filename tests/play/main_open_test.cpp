@@ -149,23 +149,22 @@ TEST_F(MainOpen, AllTilesOfABigPuzzleDrawFromOneAtlasPage) {
 }
 
 TEST_F(MainOpen, TheBannerShowsAtOnceAndAnInterstitialIsTriedAfterOneAndAHalfSeconds) {
-    AdsController::TakeCalls();
+    AdsController::TakeRecord();
     Open(Difficulty::Puzzle12);
-    auto calls = AdsController::TakeCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), AdsController::Call::ShowBannerRight), 1);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), AdsController::Call::ShowInterstitial), 0);
+    auto calls = AdsController::TakeRecord();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("ShowBannerRight")), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("ShowInterstitial")), 0);
     Seconds(1.6f);
-    calls = AdsController::TakeCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), AdsController::Call::ShowInterstitial), 1);
+    calls = AdsController::TakeRecord();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("ShowInterstitial")), 1);
 
     OpenSelected();
-    AdsController::TakeCalls();
+    AdsController::TakeRecord();
     Seconds(1);
     engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
     Seconds(1);
-    calls = AdsController::TakeCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), AdsController::Call::ShowInterstitial), 0)
-        << "left before";
+    calls = AdsController::TakeRecord();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("ShowInterstitial")), 0) << "left before";
 }
 
 TEST_F(MainOpen, PlayTimeCountsFromTheOpeningAndContinuesOnReopening) {

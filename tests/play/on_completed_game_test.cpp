@@ -48,7 +48,7 @@ protected:
         completed->moveOut2 = marker("Move Out 2", {-200, 100});
         completed->moveOutPanel = marker("Move Out Panel", {2300, 540});
         completed->nextButtonPos = marker("Next Pos", {1700, 100});
-        AdsController::TakeCalls();
+        AdsController::TakeRecord();
         Frames(2);
     }
 
@@ -82,7 +82,7 @@ TEST_F(OnCompletedGameTest, EveryFrameTheBoardRefitsAndTheZoomMeasuresTheRefitte
 
 TEST_F(OnCompletedGameTest, TheControlsLeaveThenTheBoardCentresAndTheNextButtonArrives) {
     completed->OnCompleteEffect();
-    EXPECT_EQ(AdsController::TakeCalls(), std::vector<AdsController::Call>{AdsController::Call::HideBanner});
+    EXPECT_EQ(AdsController::TakeRecord(), std::vector<std::string>{"HideBanner"});
     const Vec3 nextStart = completed->nextButton->Position();
     Seconds(0.55f);
     EXPECT_LT(Distance(completed->buttons, completed->moveOut), 0.01f);

@@ -1,40 +1,438 @@
+#include "services/ads_controller.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
-#include "services/ads_controller.h"
+#include "platform/game_object.h"
+#include "platform/pref_store.h"
+#include "services/ad_pacing.h"
+#include "services/ad_type.h"
+#include "services/analytics_sink.h"
+#include "services/house_ads.h"
+#include "services/service_host.h"
+#include "shell/house_ad_look.h"
+#include "state/pack_wrapper.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 namespace {
 
-EngineOptions Quiet() {
-    return EngineOptions::HeadlessFixedStep(true);
+class FixedPacing : public AdPacing {
+public:
+    FixedPacing(int interstitial, int rewarded) : _interstitial(interstitial), _rewarded(rewarded) {}
+    int InterstitialDelay() const override { return _interstitial; }
+    int RewardedDelay() const override { return _rewarded; }
+
+private:
+    int _interstitial;
+    int _rewarded;
+};
+
+// A catalogue of packs in document order, ranked in that order.
+PackWrapper Catalogue(const std::vector<std::string>& names) {
+    PackWrapper catalogue;
+    int order = static_cast<int>(names.size());
+    for (const auto& name : names) {
+        Pack pack;
+        pack.Name = name;
+        pack.Order = order--;
+        catalogue.Packs.push_back(pack);
+    }
+    return catalogue;
 }
 
-TEST(AdsControllerTest, CallsAreKeptInOrderAndTheBannerStateFollowsThem) {
-    AdsController::TakeCalls();
-    using C = AdsController::Call;
-    AdsController::ShowBannerRight();
-    EXPECT_TRUE(AdsController::IsBannerShown());
-    AdsController::ShowInterstitial();
-    AdsController::HideBanner();
-    EXPECT_FALSE(AdsController::IsBannerShown());
-    EXPECT_EQ(AdsController::TakeCalls(),
-              (std::vector<C>{C::ShowBannerRight, C::ShowInterstitial, C::HideBanner}));
-    EXPECT_TRUE(AdsController::TakeCalls().empty());
-}
+// A headless engine with the game-master services of adverts, and a log kept line by line.
+class AdsTest : public ::testing::Test {
+protected:
+    AdsTest() {
+        Prefs::SetStore(store.get());
+        AnalyticsSink::Clear();
+        AnalyticsSink::Take();
+        HouseAds::SetView(std::make_shared<HouseAdLook>());
+        engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {
+            (level == LogLevel::Line ? lines : problems).emplace_back(text);
+        });
+    }
+    ~AdsTest() override {
+        AdsController::SetPacing(nullptr);
+        Prefs::SetPackList(nullptr);
+        Prefs::SetStore(nullptr);
+        AdsController::TakeRecord();
+        HouseAds::SetPredictedEcpm(0);
+        HouseAds::SetView(nullptr);
+    }
 
-TEST(AdsControllerTest, WithItsServiceObjectEveryCallIsLogged) {
-    Engine engine(Quiet());
-    engine.Tree().CreateObject("Services")->AddComponent<AdsController>();
+    void StartServices(const ServiceSettings& settings = {}) {
+        host = std::make_unique<ServiceHost>(engine, settings);
+        services = engine.Tree().CreateObject("GameMaster");
+        engine.Tree().DontDestroyOnLoad(services);
+        ServiceHost::AddGameMasterServices(engine.Tree(), services);
+        Frames(2);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Step();
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    std::vector<std::string> TakeLines() { return std::exchange(lines, {}); }
+    HouseAds& Sdk() { return *HouseAds::instance; }
+
+    Engine engine{EngineOptions::HeadlessFixedStep()};
+    std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    std::unique_ptr<ServiceHost> host;
+    GameObject* services = nullptr;
     std::vector<std::string> lines;
-    engine.GetLog().AddSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
+    std::vector<std::string> problems;
+};
+
+// ---- the pacing test -------------------------------------------------------------------------
+
+struct PacingCase {
+    const char* name;
+    int storedSteps;  // the stored time, in 128 s steps before now (negative: after now)
+    int pause;
+    bool available;
+};
+
+class Pacing : public AdsTest, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(Pacing, ComparesWholeSecondsBetweenTheStoredTimeAndNow) {
+    const float now = 1766534400.0f;  // 2025-12-24: a multiple of 128, as every present-day float is
+    ASSERT_EQ(std::fmod(static_cast<double>(now), 128.0), 0.0);
+    Prefs::Store().SetFloat("show_ads_time", now - 128.0f * static_cast<float>(GetParam().storedSteps));
+    Log log;
+    log.SetEchoToStderr(false);
+    std::vector<std::string> logged;
+    log.AddSink([&](LogLevel, std::string_view text) { logged.emplace_back(text); });
+    EXPECT_EQ(StoredFlags::IsActionAvailableAt("show_ads", GetParam().pause, now, &log),
+              GetParam().available);
+    ASSERT_EQ(logged.size(), 1u);
+    const int delta = 128 * GetParam().storedSteps;
+    EXPECT_EQ(logged[0],
+              "Action show_ads status: delta = " + std::to_string(delta) +
+                  ", time = " + std::to_string(GetParam().pause) +
+                  ", currentTime = 1766534400, actionTime = " + std::to_string(1766534400 - delta));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, Pacing,
+                         ::testing::Values(PacingCase{"SameStepWithDefaultDelay", 0, 60, false},
+                                           PacingCase{"NextStepWithDefaultDelay", 1, 60, true},
+                                           PacingCase{"OneStepIsShortOf180", 1, 180, false},
+                                           PacingCase{"TwoStepsReach180", 2, 180, true},
+                                           PacingCase{"ClockMovedBack", -1, 60, false},
+                                           PacingCase{"ZeroDelayAlwaysPasses", 0, 0, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(AdsTest, AnActionNeverStoredIsAvailableWithoutALogLine) {
+    EXPECT_TRUE(StoredFlags::IsActionAvailableAt("rewarded_video", 100000, 1766534400.0f, &engine.GetLog()));
+    EXPECT_TRUE(TakeLines().empty());
+}
+
+TEST_F(AdsTest, StoredTimesAreTheCurrentClockRoundedToAFloatIn128SecondSteps) {
+    StoredFlags::SetActionTime("show_ads");
+    const double stored = StoredFlags::GetActionTime("show_ads");
+    EXPECT_EQ(std::fmod(stored, 128.0), 0.0);
+    EXPECT_LE(std::abs(stored - static_cast<double>(StoredFlags::GetCurrentTime())), 128.0);
+    EXPECT_EQ(StoredFlags::GetActionTime("never"), 0.0);
+}
+
+// ---- starting the service --------------------------------------------------------------------
+
+TEST_F(AdsTest, StartingAsksForPermissionsAndLoadsEveryKindOfAdvert) {
+    StartServices();
+    auto logged = TakeLines();
+    auto has = [&](const std::string& line) {
+        return std::find(logged.begin(), logged.end(), line) != logged.end();
+    };
+    EXPECT_TRUE(has("WRITE_EXTERNAL_STORAGE permission granted"));
+    EXPECT_TRUE(has("ACCESS_COARSE_LOCATION permission granted"));
+    EXPECT_TRUE(has("onBannerLoaded"));
+    EXPECT_TRUE(has("Banner height - 270"));
+    EXPECT_TRUE(has("Banner precache - False"));
+    EXPECT_TRUE(has("onInterstitialLoaded"));
+    EXPECT_TRUE(has("onRewardedVideoLoaded"));
+    EXPECT_TRUE(Sdk().IsLoaded(AdInterstitial));
+    EXPECT_TRUE(Sdk().IsLoaded(AdBannerRight));
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(AdsTest, AMalformedKeyIsAWarningAndNoAdvertsAndTheKeyIsNeverLogged) {
+    for (const char* key : {"", "9E3779B97F4A7C15F39CC0605CEDC8341082276BF3A27251",
+                            "9e3779b97f4a7c15f39cc0605cedc8341082276bf3a2725",
+                            "zz3779b97f4a7c15f39cc0605cedc8341082276bf3a27251"})
+        EXPECT_FALSE(HouseAds::IsValidAppKey(key)) << key;
+    ServiceSettings settings;
+    settings.adsAppKey = "0123456789abcdef0123456789abcdef0123456789abcdeX";
+    StartServices(settings);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("application key"), std::string::npos);
+    auto logged = TakeLines();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "onInterstitialFailedToLoad"), logged.end());
+    for (const auto& line : logged) EXPECT_EQ(line.find("0123456789abcdef"), std::string::npos) << line;
+    AdsController::ShowBannerRight();
+    EXPECT_FALSE(AdsController::IsBannerShown());
+    Prefs::SetTotalCompletedPuzzles(3);
+    EXPECT_FALSE(AdsController::CanShowInterstitial());
+    EXPECT_EQ(Sdk().Showing(), "none");
+}
+
+// ---- interstitials ---------------------------------------------------------------------------
+
+TEST_F(AdsTest, NoInterstitialBeforeTheFirstCompletedPuzzleWhateverIsReady) {
+    StartServices();
+    ASSERT_TRUE(Sdk().CanShow(AdInterstitial));
     AdsController::ShowInterstitial();
-    AdsController::TakeCalls();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("ShowInterstitial"), std::string::npos);
+    EXPECT_EQ(Sdk().Showing(), "none");
+    EXPECT_FALSE(Prefs::Store().HasKey("show_ads_time"));
+}
+
+TEST_F(AdsTest, TheFirstInterstitialStoresTheTimeBeforeItShowsAndTheNextWaitsForTheDelay) {
+    StartServices();
+    AdsController::SetPacing(std::make_shared<FixedPacing>(60, 0));
+    Prefs::SetTotalCompletedPuzzles(1);
+    AdsController::TakeRecord();
+    TakeLines();
+    AdsController::ShowInterstitial();
+    EXPECT_EQ(Sdk().Showing(), "interstitial");
+    EXPECT_TRUE(Prefs::Store().HasKey("show_ads_time"));
+    auto logged = TakeLines();
+    for (const auto& line : logged)
+        EXPECT_EQ(line.find("Action show_ads"), std::string::npos) << "no stored time yet";
+    EXPECT_EQ(AdsController::TakeRecord(),
+              (std::vector<std::string>{"ShowInterstitial", "CanShowInterstitial",
+                                        "callback onInterstitialShown"}));
+
+    // While one is on screen the service has none ready.
+    EXPECT_FALSE(AdsController::CanShowInterstitial());
+    EXPECT_EQ(Sdk().CloseInterstitial().error(), "the interstitial's close button has not appeared yet");
+    Seconds(3.1f);
+    ASSERT_TRUE(Sdk().CloseInterstitial().ok());
+    Frames(1);
+    EXPECT_EQ(AdsController::TakeRecord(),
+              (std::vector<std::string>{"CanShowInterstitial", "callback onInterstitialClosed",
+                                        "callback onInterstitialLoaded"}));
+    // Ready again, but within the same 128 s step: delta 0 is short of 60.
+    Prefs::Store().SetFloat("show_ads_time", StoredFlags::GetCurrentTime());
+    EXPECT_FALSE(AdsController::CanShowInterstitial());
+    Prefs::Store().SetFloat("show_ads_time", StoredFlags::GetCurrentTime() - 128.0f);
+    EXPECT_TRUE(AdsController::CanShowInterstitial());
+}
+
+TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
+    const PackWrapper catalogue = Catalogue({"Animals", "Cities", "Flowers"});
+    Prefs::SetPackList([&catalogue] { return &catalogue; });
+    Prefs::SetCurrentPackName("Animals");
+    engine.Tree().RegisterScene(static_cast<int>(Scenes::Home), "Home", [](SceneTree&) {});
+    StartServices();
+    HouseAds::SetPredictedEcpm(1.75);
+    Prefs::SetTotalCompletedPuzzles(2);
+    const std::string pack = Sdk().AdvertOf(AdInterstitial);
+    EXPECT_NE(pack, "Animals") << "the pack being played is not advertised";
+    EXPECT_NE(pack, HouseAds::HouseCard);
+    AdsController::ShowInterstitial();
+    ASSERT_EQ(Sdk().Showing(), "interstitial");
+    ASSERT_TRUE(Sdk().ClickShown().ok());
+    EXPECT_EQ(Prefs::GalleryPackToEnable, pack);
+    auto events = AnalyticsSink::Take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].ToLine(), "event on_interstitial_clicked ecpm=1.75");
+    Seconds(1);
+    EXPECT_EQ(engine.Tree().ActiveScene(), static_cast<int>(Scenes::Home));
+    EXPECT_EQ(Sdk().Showing(), "none");
+    Prefs::GalleryPackToEnable.clear();
+}
+
+TEST_F(AdsTest, WithoutACatalogueTheAdvertIsThePlainHouseCard) {
+    StartServices();
+    EXPECT_EQ(Sdk().AdvertOf(AdInterstitial), HouseAds::HouseCard);
+    EXPECT_EQ(Sdk().AdvertOf(AdBannerRight), HouseAds::HouseCard);
+}
+
+// ---- the side banner -------------------------------------------------------------------------
+
+TEST_F(AdsTest, TheRightBannerFillsTheScreensBannerSpaceUntilHiddenAndClicksAreReported) {
+    StartServices();
+    GameObject* panel = engine.Tree().CreateObject("RightPanel");
+    GameObject* space = engine.Tree().CreateObject("Banner", panel);
+    AdsController::ShowBannerRight();
+    Frames(1);
+    EXPECT_TRUE(AdsController::IsBannerShown());
+    EXPECT_EQ(Sdk().Showing(), "banner-right");
+    ASSERT_NE(space->FindChild("HouseBanner"), nullptr);
+    EXPECT_NE(space->FindDescendant("Play Button"), nullptr);
+    AdsController::HideBanner();
+    Frames(1);
+    EXPECT_FALSE(AdsController::IsBannerShown());
+    EXPECT_EQ(space->FindChild("HouseBanner"), nullptr);
+
+    AdsController::ShowBannerRight();
+    Frames(1);
+    AdsController::TakeRecord();
+    ASSERT_TRUE(Sdk().ClickShown().ok());
+    EXPECT_EQ(AdsController::TakeRecord(), (std::vector<std::string>{"callback onBannerClicked"}));
+    auto events = AnalyticsSink::Take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].name, "on_banner_clicked");
+}
+
+TEST_F(AdsTest, ABannerAskedForOnAScreenWithoutItsSpaceWaitsForOne) {
+    StartServices();
+    AdsController::ShowBannerRight();
+    Frames(2);
+    EXPECT_EQ(Sdk().Showing(), "none");
+    GameObject* space = engine.Tree().CreateObject("Banner");
+    Frames(1);
+    EXPECT_EQ(Sdk().Showing(), "banner-right");
+    EXPECT_NE(space->FindChild("HouseBanner"), nullptr);
+}
+
+// ---- rewarded videos -------------------------------------------------------------------------
+
+TEST_F(AdsTest, ARewardedVideoRunsTenSecondsGrantsNothingAndIsNeverHeldBackByItsDelay) {
+    StartServices();
+    AdsController::SetPacing(std::make_shared<FixedPacing>(60, 100000));
+    ASSERT_TRUE(AdsController::CanShowRewarded());
+    AdsController::ShowRewardedVideo();
+    EXPECT_EQ(Sdk().Showing(), "rewarded");
+    TakeLines();
+    Seconds(9.5f);
+    EXPECT_EQ(Sdk().Showing(), "rewarded");
+    Seconds(0.6f);
+    EXPECT_EQ(Sdk().Showing(), "none");
+    auto logged = TakeLines();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "onRewardedVideoFinished. Reward: 0 none"),
+              logged.end());
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "onRewardedVideoClosed. Finished - True"),
+              logged.end());
+    EXPECT_FALSE(Prefs::Store().HasKey("rewarded_video_time"));
+    Frames(1);
+    EXPECT_TRUE(AdsController::CanShowRewarded());
+}
+
+TEST_F(AdsTest, AnAdvertLeftUnseenForHalfAnHourExpiresAndTheNextLoads) {
+    StartServices();
+    GameObject* space = engine.Tree().CreateObject("Banner");
+    AdsController::ShowBannerRight();
+    Frames(1);
+    AdsController::TakeRecord();
+    Seconds(HouseAds::ExpirySeconds - 1);
+    EXPECT_TRUE(AdsController::TakeRecord().empty());
+    Seconds(2);
+    auto record = AdsController::TakeRecord();
+    auto count = [&](const std::string& entry) { return std::count(record.begin(), record.end(), entry); };
+    EXPECT_EQ(count("callback onInterstitialExpired"), 1);
+    EXPECT_EQ(count("callback onRewardedVideoExpired"), 1);
+    EXPECT_EQ(count("callback onInterstitialLoaded"), 1);
+    EXPECT_EQ(count("callback onRewardedVideoLoaded"), 1);
+    // The bottom banner was never shown and expires; the right one on screen stays.
+    EXPECT_EQ(count("callback onBannerExpired"), 1);
+    EXPECT_NE(space->FindChild("HouseBanner"), nullptr);
+}
+
+// ---- every callback's log line ---------------------------------------------------------------
+
+struct CallbackCase {
+    const char* name;
+    void (*call)(AdsController&);
+    std::vector<std::string> lines;
+};
+
+class Callbacks : public AdsTest, public ::testing::WithParamInterface<CallbackCase> {};
+
+TEST_P(Callbacks, WriteTheirLogLinesAndChangeNoState) {
+    StartServices();
+    TakeLines();
+    AdsController::TakeRecord();
+    AnalyticsSink::Take();
+    GetParam().call(*AdsController::instance);
+    EXPECT_EQ(TakeLines(), GetParam().lines);
+    EXPECT_EQ(AdsController::TakeRecord().size(), 1u);
+    EXPECT_FALSE(Prefs::Store().HasKey("show_ads_time"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdk, Callbacks,
+    ::testing::Values(
+        CallbackCase{"BannerLoaded",
+                     [](AdsController& a) { a.onBannerLoaded(90, true); },
+                     {"onBannerLoaded", "Banner height - 90", "Banner precache - True"}},
+        CallbackCase{"BannerFailedToLoad",
+                     [](AdsController& a) { a.onBannerFailedToLoad(); },
+                     {"onBannerFailedToLoad"}},
+        CallbackCase{"BannerShown", [](AdsController& a) { a.onBannerShown(); }, {"onBannerShown"}},
+        CallbackCase{"BannerExpired", [](AdsController& a) { a.onBannerExpired(); }, {"onBannerExpired"}},
+        CallbackCase{"InterstitialLoaded",
+                     [](AdsController& a) { a.onInterstitialLoaded(true); },
+                     {"onInterstitialLoaded"}},
+        CallbackCase{"InterstitialFailedToLoad",
+                     [](AdsController& a) { a.onInterstitialFailedToLoad(); },
+                     {"onInterstitialFailedToLoad"}},
+        CallbackCase{"InterstitialShowFailed",
+                     [](AdsController& a) { a.onInterstitialShowFailed(); },
+                     {"onInterstitialShowFailed"}},
+        CallbackCase{
+            "InterstitialShown", [](AdsController& a) { a.onInterstitialShown(); }, {"onInterstitialShown"}},
+        CallbackCase{"InterstitialClosed",
+                     [](AdsController& a) { a.onInterstitialClosed(); },
+                     {"onInterstitialClosed"}},
+        CallbackCase{"InterstitialExpired",
+                     [](AdsController& a) { a.onInterstitialExpired(); },
+                     {"onInterstitialExpired"}},
+        CallbackCase{"RewardedVideoLoaded",
+                     [](AdsController& a) { a.onRewardedVideoLoaded(false); },
+                     {"onRewardedVideoLoaded"}},
+        CallbackCase{"RewardedVideoFailedToLoad",
+                     [](AdsController& a) { a.onRewardedVideoFailedToLoad(); },
+                     {"onRewardedVideoFailedToLoad"}},
+        CallbackCase{"RewardedVideoShowFailed",
+                     [](AdsController& a) { a.onRewardedVideoShowFailed(); },
+                     {"onRewardedVideoShowFailed"}},
+        CallbackCase{"RewardedVideoShown",
+                     [](AdsController& a) { a.onRewardedVideoShown(); },
+                     {"onRewardedVideoShown"}},
+        CallbackCase{"RewardedVideoClosed",
+                     [](AdsController& a) { a.onRewardedVideoClosed(false); },
+                     {"onRewardedVideoClosed. Finished - False"}},
+        CallbackCase{"RewardedVideoFinished",
+                     [](AdsController& a) { a.onRewardedVideoFinished(2.5, "coins"); },
+                     {"onRewardedVideoFinished. Reward: 2.5 coins"}},
+        CallbackCase{"RewardedVideoExpired",
+                     [](AdsController& a) { a.onRewardedVideoExpired(); },
+                     {"onRewardedVideoExpired"}},
+        CallbackCase{"RewardedVideoClicked",
+                     [](AdsController& a) { a.onRewardedVideoClicked(); },
+                     {"onRewardedVideoClicked"}},
+        CallbackCase{"StorageGranted",
+                     [](AdsController& a) { a.writeExternalStorageResponse(0); },
+                     {"WRITE_EXTERNAL_STORAGE permission granted"}},
+        CallbackCase{"StorageRefused",
+                     [](AdsController& a) { a.writeExternalStorageResponse(-1); },
+                     {"WRITE_EXTERNAL_STORAGE permission grant refused"}},
+        CallbackCase{"LocationGranted",
+                     [](AdsController& a) { a.accessCoarseLocationResponse(0); },
+                     {"ACCESS_COARSE_LOCATION permission granted"}},
+        CallbackCase{"LocationRefused",
+                     [](AdsController& a) { a.accessCoarseLocationResponse(1); },
+                     {"ACCESS_COARSE_LOCATION permission grant refused"}}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(AdsTest, TheClickCallbacksReportToAnalyticsFirst) {
+    StartServices();
+    HouseAds::SetPredictedEcpm(0.5);
+    TakeLines();
+    AdsController::instance->onBannerClicked();
+    AdsController::instance->onInterstitialClicked();
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"onBannerClicked", "onInterstitialClicked"}));
+    std::vector<std::string> events;
+    for (auto& e : AnalyticsSink::Take()) events.push_back(e.ToLine());
+    EXPECT_EQ(events, (std::vector<std::string>{"event on_banner_clicked ecpm=0.5",
+                                                "event on_interstitial_clicked ecpm=0.5"}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/pref_store.h"
 #include "services/analytics_helper.h"
 #include "services/analytics_sink.h"
+#include "services/house_ads.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -86,15 +87,17 @@ TEST_P(PuzzleCompleted, OnlyTheMilestoneTotalsSendAnEvent) {
         EXPECT_TRUE(Lines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Totals, PuzzleCompleted,
-                         ::testing::Values(CompletedCase{0, nullptr}, CompletedCase{1, "puzzle_completed_1"},
-                                           CompletedCase{5, "puzzle_completed_5"}, CompletedCase{6, nullptr},
-                                           CompletedCase{9, nullptr},
-                                           CompletedCase{10, "puzzle_completed_10"},
-                                           CompletedCase{50, "puzzle_completed_50"},
-                                           CompletedCase{100, "puzzle_completed_100"},
-                                           CompletedCase{101, nullptr}),
-                         [](const auto& c) { return "Total" + std::to_string(c.param.total); });
+INSTANTIATE_TEST_SUITE_P(
+    Totals, PuzzleCompleted,
+    ::testing::Values(CompletedCase{0, nullptr}, CompletedCase{1, "puzzle_completed_1"},
+                      CompletedCase{2, "puzzle_completed_2"}, CompletedCase{3, "puzzle_completed_3"},
+                      CompletedCase{4, "puzzle_completed_4"}, CompletedCase{5, "puzzle_completed_5"},
+                      CompletedCase{6, nullptr}, CompletedCase{9, nullptr}, CompletedCase{11, nullptr},
+                      CompletedCase{15, "puzzle_completed_15"}, CompletedCase{20, "puzzle_completed_20"},
+                      CompletedCase{49, nullptr}, CompletedCase{10, "puzzle_completed_10"},
+                      CompletedCase{50, "puzzle_completed_50"}, CompletedCase{100, "puzzle_completed_100"},
+                      CompletedCase{101, nullptr}),
+    [](const auto& c) { return "Total" + std::to_string(c.param.total); });
 
 struct RunCase {
     int openCount;
@@ -124,6 +127,91 @@ INSTANTIATE_TEST_SUITE_P(Launches, FirstRunEvents,
                          [](const auto& c) {
                              return "Opened" + std::to_string(c.param.openCount) + "Times";
                          });
+
+// Every operation, with what it sends on the first run and on a later one.
+struct OperationCase {
+    const char* name;
+    void (*call)();
+    const char* firstRun;  // null: nothing
+    const char* laterRun;
+};
+
+class EveryOperation : public AnalyticsTest, public ::testing::WithParamInterface<OperationCase> {};
+
+TEST_P(EveryOperation, SendsItsEventUnderItsCondition) {
+    HouseAds::SetPredictedEcpm(2.5);
+    Prefs::SetCurrentPackName("Animals");
+    Prefs::SetCurrentPhotoName("cat.jpg");
+    Prefs::SetCurrentDifficulty(Difficulty::Puzzle140);
+    Prefs::SetGameTime(77);
+    Prefs::SetTotalCompletedPuzzles(15);
+    for (int openCount : {1, 2}) {
+        Prefs::SetApplicationOpenCount(openCount);
+        GetParam().call();
+        const char* expected = openCount == 1 ? GetParam().firstRun : GetParam().laterRun;
+        if (expected)
+            EXPECT_EQ(Lines(), std::vector<std::string>{expected}) << "open count " << openCount;
+        else
+            EXPECT_TRUE(Lines().empty()) << "open count " << openCount;
+    }
+    HouseAds::SetPredictedEcpm(0);
+}
+
+constexpr const char* Started =
+    "event puzzle_started categoryName=Animals photoName=cat.jpg difficulty=Puzzle140";
+constexpr const char* TimeSpent = "event puzzle_time_spent time_spent=77 difficulty=Puzzle140";
+
+INSTANTIATE_TEST_SUITE_P(
+    Helper, EveryOperation,
+    ::testing::Values(
+        OperationCase{"LogCategoryGameStarted", [] { AnalyticsHelper::LogCategoryGameStarted(); }, Started,
+                      Started},
+        OperationCase{"LogTimeSpentForPuzzle", [] { AnalyticsHelper::LogTimeSpentForPuzzle(); }, TimeSpent,
+                      TimeSpent},
+        OperationCase{"LogTopPanelButtonClick", [] { AnalyticsHelper::LogTopPanelButtonClick("MyWorks"); },
+                      "event top_panel_button_MyWorks", "event top_panel_button_MyWorks"},
+        OperationCase{"LogGameButtonsClick", [] { AnalyticsHelper::LogGameButtonsClick("Preview"); },
+                      "event game_button_Preview", "event game_button_Preview"},
+        OperationCase{"LogPuzzleCompleted", [] { AnalyticsHelper::LogPuzzleCompleted(); },
+                      "event puzzle_completed_15", "event puzzle_completed_15"},
+        OperationCase{"LogBannerClick", [] { AnalyticsHelper::LogBannerClick(); },
+                      "event on_banner_clicked ecpm=2.5", "event on_banner_clicked ecpm=2.5"},
+        OperationCase{"LogInterstitialClick", [] { AnalyticsHelper::LogInterstitialClick(); },
+                      "event on_interstitial_clicked ecpm=2.5", "event on_interstitial_clicked ecpm=2.5"},
+        OperationCase{"LogSceneLoaded", [] { AnalyticsHelper::LogSceneLoaded(Scenes::Home); },
+                      "event on_scene_loaded_Home", nullptr},
+        OperationCase{"LogFirstTilesLinked", [] { AnalyticsHelper::LogFirstTilesLinked(); },
+                      "event first_2_tiles_linked", nullptr},
+        OperationCase{"FirstTileHold", [] { AnalyticsHelper::FirstTileHold(); }, "event tile_dragged",
+                      nullptr},
+        OperationCase{"DifficultyDialogOpen", [] { AnalyticsHelper::DifficultyDialogOpen(); },
+                      "event difficulty_dialog_open", nullptr},
+        OperationCase{"DifficultyLevel", [] { AnalyticsHelper::DifficultyLevel(Difficulty::Puzzle70); },
+                      "event game_button_Puzzle70", nullptr},
+        OperationCase{"ThreeStars", [] { AnalyticsHelper::ThreeStars(); }, "event three_Stars",
+                      "event three_Stars"},
+        OperationCase{"PackSelected", [] { AnalyticsHelper::PackSelected(); }, "event gallery_pack_selected",
+                      nullptr},
+        OperationCase{"RotationOn", [] { AnalyticsHelper::RotationOn(); }, "event rotation_on",
+                      "event rotation_on"},
+        OperationCase{"GDPRAccepted", [] { AnalyticsHelper::GDPRAccepted(); }, "event gdpr_accepted",
+                      nullptr}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(AnalyticsTest, PuzzleStartedNamesTheSelectionCurrentAtTheCall) {
+    Prefs::SetCurrentPackName("Animals");
+    Prefs::SetCurrentPhotoName("cat.jpg");
+    Prefs::SetCurrentDifficulty(Difficulty::Puzzle35);
+    AnalyticsHelper::LogCategoryGameStarted();
+    Prefs::SetCurrentPackName("Cities");
+    Prefs::SetCurrentPhotoName("rome.jpg");
+    Prefs::SetCurrentDifficulty(Difficulty::Puzzle280);
+    AnalyticsHelper::LogCategoryGameStarted();
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{
+                  "event puzzle_started categoryName=Animals photoName=cat.jpg difficulty=Puzzle35",
+                  "event puzzle_started categoryName=Cities photoName=rome.jpg difficulty=Puzzle280"}));
+}
 
 TEST_F(AnalyticsTest, TheBoardsReportsReachTheHelperWithItsConditions) {
     ShellBoardEvents board;

@@ -1,0 +1,138 @@
+// Adverts seen through the script driver of the real game binary: the side banner on the puzzle
+// screen, the interstitial after a completion, clicks and the close button.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pf::test {
+namespace {
+
+const std::string Photo = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Patterns_20/bokeh_lights.jpg";
+
+struct Process {
+    int status = -1;
+    std::vector<std::string> lines;
+    std::string err;
+    bool Has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    // The lines from the n-th "ad showing" answer's dump (0-based), in order.
+    std::vector<std::string> Dump(int n) const {
+        std::vector<std::string> dump;
+        int seen = 0;
+        for (const auto& line : lines) {
+            if (line.rfind("ad ", 0) != 0) continue;
+            if (seen == n) dump.push_back(line);
+            if (line.rfind("ad showing ", 0) == 0) ++seen;
+        }
+        return dump;
+    }
+};
+
+class AdsScript : public ::testing::Test {
+protected:
+    AdsScript() {
+        dir = std::filesystem::temp_directory_path() /
+              ("pieceful_ads_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+    }
+    ~AdsScript() override { std::filesystem::remove_all(dir); }
+
+    Process Run(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        const std::string bin = std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful";
+        const std::string command = "'" + bin + "' --headless --data-dir '" + (dir / "data").string() +
+                                    "' --script '" + (dir / "script.txt").string() + "' > '" +
+                                    (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+        Process p;
+        const int raw = std::system(command.c_str());
+        p.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::ifstream out(dir / "out");
+        for (std::string line; std::getline(out, line);) p.lines.push_back(line);
+        std::ifstream err(dir / "err");
+        p.err.assign(std::istreambuf_iterator<char>(err), {});
+        return p;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(AdsScript, TheBannerShowsDuringPlayAndAnInterstitialFollowsTheFirstCompletion) {
+    Process p = Run("open-image " + Photo +
+                    " 0\n"
+                    "click tutorial-close\n"
+                    "dump ads\n"
+                    "wait 2\n"
+                    "dump ads\n"
+                    "solve\n"
+                    "wait 1.5\n"
+                    "dump ads\n"
+                    "wait 3.1\n"
+                    "click ad-close\n"
+                    "dump ads\n"
+                    "dump queue\n"
+                    "click ad-close\n");
+    EXPECT_EQ(p.status, 2) << p.err;
+    EXPECT_NE(p.err.find("no interstitial is shown"), std::string::npos) << p.err;
+
+    auto opened = p.Dump(0);
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "ad ShowBannerRight"), opened.end());
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "ad callback onBannerShown"), opened.end());
+    EXPECT_EQ(opened.back(), "ad showing banner-right");
+
+    // Tried 1.5 s after the opening, refused: no puzzle completed yet.
+    EXPECT_EQ(p.Dump(1), (std::vector<std::string>{"ad ShowInterstitial", "ad CanShowInterstitial",
+                                                   "ad showing banner-right"}));
+
+    // 1 s after the completion: the first one needs no pause (nothing stored yet).
+    auto completed = p.Dump(2);
+    EXPECT_NE(std::find(completed.begin(), completed.end(), "ad callback onInterstitialShown"),
+              completed.end());
+    EXPECT_EQ(completed.back(), "ad showing interstitial");
+
+    auto closed = p.Dump(3);
+    EXPECT_NE(std::find(closed.begin(), closed.end(), "ad callback onInterstitialClosed"), closed.end());
+    // The banner stays beside the end view until the player moves on.
+    EXPECT_EQ(closed.back(), "ad showing banner-right");
+    EXPECT_TRUE(std::any_of(p.lines.begin(), p.lines.end(),
+                            [](const std::string& l) { return l.rfind("queue ", 0) == 0; }));
+}
+
+TEST_F(AdsScript, TheCloseButtonIsAnErrorBeforeItAppears) {
+    Process p =
+        Run("open-image " + Photo + " 0\nclick tutorial-close\nsolve\nwait 1.5\ndump ads\nclick ad-close\n");
+    EXPECT_EQ(p.status, 2);
+    EXPECT_TRUE(p.Has("ad showing interstitial"));
+    EXPECT_NE(p.err.find("error 6: the interstitial's close button has not appeared yet"), std::string::npos)
+        << p.err;
+}
+
+TEST_F(AdsScript, TheBannerCannotBeClickedThroughTheTutorialOverlay) {
+    Process p = Run("open-image " + Photo + " 0\nclick ad\n");
+    EXPECT_EQ(p.status, 2);
+    EXPECT_NE(p.err.find("error 2: the advert's Play button is covered"), std::string::npos) << p.err;
+}
+
+TEST_F(AdsScript, ClickingTheBannerIsReportedAndLeavesThePuzzleForTheGallery) {
+    Process p =
+        Run("open-image " + Photo + " 0\nclick tutorial-close\ndump ads\nclick ad\ndump ads\ndump events\n");
+    ASSERT_EQ(p.status, 0) << p.err;
+    auto clicked = p.Dump(1);
+    EXPECT_NE(std::find(clicked.begin(), clicked.end(), "ad callback onBannerClicked"), clicked.end());
+    EXPECT_EQ(clicked.back(), "ad showing none");
+    EXPECT_TRUE(p.Has("event on_banner_clicked ecpm=0"));
+}
+
+}  // namespace
+}  // namespace pf::test
