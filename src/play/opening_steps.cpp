@@ -27,6 +27,7 @@ Task OpeningSteps::Run(Engine& engine, PuzzleOpener& opener, const TileDresser& 
     opener.LoadShapes();
     if (spread) co_await NextFrame();
     opener.LayOut(placeBoard);
+    if (spread) co_await NextFrame();
     opener.CutTiles(PageSize);
     if (spread) {
         // Uploaded before anything draws them: the first frame that shows the tiles would
