@@ -231,9 +231,6 @@ struct Shape {
     const char* name;
     int width;
     int height;
-    // Set while the puzzle screen is known not to lay out this shape: the case is resized to but
-    // not checked, and the note is printed.
-    const char* pending = nullptr;
 };
 
 TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
@@ -242,11 +239,7 @@ TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
     ASSERT_OK(status);
     ASSERT_OK(CloseTutorial(status.value()));
 
-    const Shape shapes[] = {
-        {"four-by-three", 1024, 768},
-        {"portrait", 720, 1080,
-         "the puzzle screen has no portrait layout yet (issue 11): its left column is off screen"},
-        {"ultra-wide", 1680, 720}};
+    const Shape shapes[] = {{"four-by-three", 1024, 768}, {"portrait", 720, 1080}, {"ultra-wide", 1680, 720}};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         const Shot before = Session().Window().Capture();
@@ -269,10 +262,6 @@ TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
         auto atRest = Session().WaitForStatus(
             shape.name, [](const Status& s) { return HasPuzzle(s) && s["settled"].get<bool>(); }, 3);
         ASSERT_OK(atRest);
-        if (shape.pending) {
-            std::cout << "[  NOTE    ] " << shape.name << " not checked: " << shape.pending << '\n';
-            continue;
-        }
         const Shot& shot = still.value();
         const Status& puzzle = atRest.value()["puzzle"];
         std::vector<std::pair<std::string, Box>> controls;
