@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 
+#include "app/app_gallery_host.h"
+#include "app/app_home_pictures.h"
 #include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
@@ -50,9 +52,24 @@ public:
     explicit GameServices(Engine& engine) : _engine(engine) {
         Prefs::SetStore(&engine.GetPrefStore());
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        auto gallery = std::make_shared<AppGalleryHost>(engine);
+        if (auto read = gallery->LoadBuiltInCatalogue(); !read.ok())
+            engine.GetLog().Warning("The gallery stays empty: " + read.error());
+        GalleryHost::Install(std::move(gallery));
+        HomePictures::Install(std::make_shared<AppHomePictures>());
+        if (engine.Headless()) {
+            // Nobody is there to see a browser: a headless run only says what it would open.
+            Log* log = &engine.GetLog();
+            engine.GetDevice().SetLauncher([log](const std::vector<std::string>& command) {
+                log->Line("Headless: not starting " + command.front() + " for " + command.back());
+                return true;
+            });
+        }
     }
     ~GameServices() {
         _engine.GetPrefStore().Save();
+        HomePictures::Install(nullptr);
+        GalleryHost::Install(nullptr);
         BoardEvents::Install(nullptr);
         Prefs::SetStore(nullptr);
     }
@@ -146,15 +163,14 @@ int RunGame(int argc, char** argv) {
         BuildUiDemoScene(tree);
     } else if (args.demo == "sprite") {
         BuildSpriteDemoScene(tree);
-    } else {
-        // Until the gallery is there, the game opens straight on a puzzle: a demo photo at 35
-        // tiles, or the picture asked for.
+    } else if (args.image.empty()) {
         tree.LoadSceneNow(static_cast<int>(Scenes::Home));
-        const std::string image = args.image.empty()
-                                      ? (resourceDir / "catalogue" / "Nature_50" / "ladybird.jpg").string()
-                                      : args.image;
-        auto difficulty = static_cast<Difficulty>(args.image.empty() ? 1 : args.difficulty);
-        if (auto opened = PuzzleLauncher::OpenImage(tree, image, difficulty, args.rotation); !opened.ok()) {
+    } else {
+        // Straight onto a puzzle of the picture asked for.
+        tree.LoadSceneNow(static_cast<int>(Scenes::Home));
+        auto difficulty = static_cast<Difficulty>(args.difficulty);
+        if (auto opened = PuzzleLauncher::OpenImage(tree, args.image, difficulty, args.rotation);
+            !opened.ok()) {
             std::cerr << "pieceful: " << opened.error() << '\n';
             return 1;
         }

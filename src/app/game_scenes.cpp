@@ -1,5 +1,6 @@
 #include "app/game_scenes.h"
 
+#include "catalogue/fit_in_parent.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"
 #include "platform/engine.h"
@@ -24,9 +25,11 @@
 #include "shell/pause_dialog.h"
 #include "shell/quit_game_dialog.h"
 #include "shell/screen_fader.h"
+#include "shell/setting_dialog.h"
 #include "shell/shell_look.h"
 #include "shell/sound.h"
 #include "shell/toast.h"
+#include "shell/ui_art.h"
 #include "shell/yes_no_dialog.h"
 #include "state/scenes.h"
 
@@ -113,6 +116,8 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     Toggle* sound = ShellLook::Switch(tree, panel, "Sound", Centre, {0, -40});
     dialog->music = music;
     dialog->sound = sound;
+    UiArt art(tree.GetEngine().GetLog());
+    BuildSettingDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
     Handle<PauseDialog> h(dialog);
     for (Toggle* toggle : {music, sound})
         toggle->onValueChanged.Add([h](bool on) {

@@ -5,12 +5,15 @@
 #include <limits>
 #include <ostream>
 
+#include "app/driver_gallery.h"
+#include "app/driver_home.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "services/analytics_sink.h"
+#include "shell/dialog_controller.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -28,7 +31,10 @@ ScriptDriver::ScriptDriver(Engine& engine)
     : _engine(engine),
       _frames(engine),
       _pointer(_frames),
-      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)) {}
+      _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
+      _home(std::make_unique<DriverHome>(_frames, _pointer)),
+
+      _gallery(std::make_unique<DriverGallery>(_frames, _pointer)) {}
 
 ScriptDriver::~ScriptDriver() = default;
 
@@ -83,13 +89,21 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
         quitRequested = true;
         return R::Ok();
     }
+    // Both know a close button: the difficulty dialog's is the gallery's, any other the home's.
+    const bool difficultyClose = command == "click" && line.ArgCount() == 1 &&
+                                 line.Arg(0) == "dialog-close" && DialogController::instance &&
+                                 DialogController::instance->IsDialogShowing(DialogType::Difficulty);
+    if (!difficultyClose && _home->Handles(line)) return _home->Execute(line);
+    if (_gallery->Handles(line)) return _gallery->Execute(line);
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
 
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
-    constexpr const char* Usage = "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|log";
+    constexpr const char* Usage =
+        "dump progress|status|pref "
+        "KEY|tray|board|pieces|zoom|sounds|events|log|gallery|dialog|home|myworks|dialogs|opened";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -115,6 +129,21 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _puzzle->DumpPieces(out);
     } else if (what == "zoom") {
         return _puzzle->DumpZoom(out);
+    } else if (what == "gallery") {
+        return _gallery->DumpGallery(out);
+    } else if (what == "dialog") {
+        return _gallery->DumpDialog(out);
+    } else if (what == "home" || what == "myworks" || what == "dialogs") {
+        // Before the first frame the screen has not started yet.
+        if (!_frames.AnyFrame()) _frames.Step();
+        if (what == "myworks") return _home->DumpMyWorks(out);
+        if (what == "dialogs") {
+            _home->DumpDialogs(out);
+            return R::Ok();
+        }
+        return _home->DumpHome(out);
+    } else if (what == "opened") {
+        _home->DumpOpened(out);
     } else {
         return R::Error("nothing called '" + what + "' to dump; " + Usage);
     }

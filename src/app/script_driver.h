@@ -12,7 +12,9 @@
 namespace pf {
 
 class Engine;
+class DriverHome;
 class DriverLine;
+class DriverGallery;
 class DriverPuzzle;
 
 // Plays a script of player actions and queries against the game's real scenes (see the README's
@@ -44,6 +46,8 @@ private:
     DriverFrames _frames;
     DriverPointer _pointer;
     std::unique_ptr<DriverPuzzle> _puzzle;
+    std::unique_ptr<DriverHome> _home;
+    std::unique_ptr<DriverGallery> _gallery;
     std::size_t _soundsSeen = 0;
     std::size_t _eventsSeen = 0;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -26,6 +27,9 @@ public:
 
     int TargetFrameRate() const { return _targetFrameRate; }
     void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
+
+    // Replaces the handler starter (headless runs and tests open nothing for real).
+    void SetLauncher(Launcher launcher) { _launcher = std::move(launcher); }
 
     // Hands http, https and mailto addresses to xdg-open; anything else is refused and logged.
     bool OpenUrl(std::string_view url);

@@ -293,6 +293,10 @@ void SceneTree::EndFrame() {
         std::erase_if(_updaters, [](Component* c) { return c->_destroyed; });
         std::erase_if(_unstarted, [](Component* c) { return c->_destroyed; });
         std::erase_if(_pendingAwake, [](Component* c) { return c->_destroyed; });
+        // A destroy queued while its object was already being torn down (an OnDisable during a
+        // scene load) must not outlive the object.
+        std::erase_if(_destroyQueue, [](GameObject* o) { return o->_destroyed; });
+        std::erase_if(_componentDestroyQueue, [](Component* c) { return c->_destroyed; });
         for (auto& o : _objects) {
             if (o->_destroyed) continue;
             if (std::erase_if(o->_components, [](auto& c) { return c->_destroyed; }) > 0) o->RefreshKinds();

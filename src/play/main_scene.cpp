@@ -587,6 +587,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ScriptName::Attach(exitButton, "exit");
     ScriptName::Attach(settings.themeButton, "theme");
     ScriptName::Attach(tutorial.closeButton, "tutorial-close");
+    ScriptName::Attach(homeButton, "home");
     OnClick(preview.button, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(previewButton, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(edge.button, h, [](MainController& c) { c.ToggleEdgeTile(); });

@@ -8,7 +8,9 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/text.h"
+#include "shell/button_open_dialog.h"
 #include "shell/c_utils.h"
 #include "shell/shell_look.h"
 #include "shell/sound.h"
@@ -89,7 +91,7 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     auto* outsideButton = outside->Owner()->AddComponent<Button>();
     outsideButton->transition = Selectable::Transition::None;
     outside->Owner()->SetActive(false);
-    auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 120}, {340, 260});
+    auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 62}, {340, 376});
     GameObject* object = rt->Owner();
     ShellLook::RoundedImage(object, ShellLook::Cream, 36);
     auto* group = object->AddComponent<CanvasGroup>();
@@ -104,7 +106,13 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
         EntryLook(tree, theme->Owner(), "Theme Active", "Colours", ShellLook::Coral, Color::White());
     themeLookActive->SetActive(false);
     theme->targetGraphic = themeLook->GetComponent<Image>();
-    Button* exit = Entry(tree, object, "Exit Entry", -186);
+    Button* settings = Entry(tree, object, "Settings Entry", -186);
+    settings->targetGraphic =
+        EntryLook(tree, settings->Owner(), "Settings", "Settings", Color::Hex(0xEFE2D3), ShellLook::Ink)
+            ->GetComponent<Image>();
+    settings->Owner()->AddComponent<ButtonOpenDialog>()->dialogType = DialogType::Settings;
+    ScriptName::Attach(settings, "settings");
+    Button* exit = Entry(tree, object, "Exit Entry", -302);
     exit->targetGraphic = EntryLook(tree, exit->Owner(), "Exit", "Exit", Color::Hex(0xEFE2D3), ShellLook::Ink)
                               ->GetComponent<Image>();
 
@@ -127,7 +135,7 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     outsideButton->onClick.Add([handle] {
         if (auto* m = handle.Get(); m && m->isShowing) m->Hide();
     });
-    return {menu, panel, theme, exit};
+    return {menu, panel, theme, exit, settings};
 }
 
 }  // namespace pf

@@ -38,14 +38,16 @@ private:
 };
 
 // The in-game menu beside the left menu of parent, hidden (transparent, not taking presses),
-// with a "Colours" entry (its normal and highlighted looks wired into the theme panel) and an
-// "Exit" entry, both wired; and the theme panel of BuildThemePanel as a sibling, recolouring
-// mainBackground. The puzzle screen wires its menu button to Show/Hide and gives gameEndView.
+// with a "Colours" entry (its normal and highlighted looks wired into the theme panel), a
+// "Settings" entry opening the settings dialog and an "Exit" entry, all wired; and the theme panel of
+// BuildThemePanel as a sibling, recolouring mainBackground. The puzzle screen wires its menu button to
+// Show/Hide and gives gameEndView.
 struct SettingMenuParts {
     SettingMenu* menu = nullptr;
     ThemePanelParts theme;
     Button* themeButton = nullptr;
     Button* exitButton = nullptr;
+    Button* settingsButton = nullptr;  // opens the settings dialog
 };
 SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Image> mainBackground,
                                   Handle<GameObject> gameEndView);

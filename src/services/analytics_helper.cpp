@@ -39,6 +39,10 @@ void AnalyticsHelper::LogTimeSpentForPuzzle() {
                                {"difficulty", DifficultyExtension::GetName(Prefs::CurrentDifficulty())}});
 }
 
+void AnalyticsHelper::LogTopPanelButtonClick(std::string_view name) {
+    Send("top_panel_button_" + std::string(name));
+}
+
 void AnalyticsHelper::LogGameButtonsClick(std::string_view name) {
     Send("game_button_" + std::string(name));
 }
@@ -64,6 +68,10 @@ void AnalyticsHelper::LogFirstTilesLinked() {
 
 void AnalyticsHelper::FirstTileHold() {
     if (IsFirstRun()) Send("tile_dragged");
+}
+
+void AnalyticsHelper::ThreeStars() {
+    Send("three_Stars");
 }
 
 }  // namespace pf

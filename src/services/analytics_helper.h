@@ -13,6 +13,8 @@ class AnalyticsHelper {
 public:
     // "puzzle_time_spent": time_spent (the current puzzle's play time), difficulty.
     static void LogTimeSpentForPuzzle();
+    // "top_panel_button_" + name.
+    static void LogTopPanelButtonClick(std::string_view name);
     // "game_button_" + name.
     static void LogGameButtonsClick(std::string_view name);
     // "puzzle_completed_N" when the completed total is one of the milestones, else nothing.
@@ -23,6 +25,8 @@ public:
     static void LogFirstTilesLinked();
     // First run only: "tile_dragged".
     static void FirstTileHold();
+    // "three_Stars".
+    static void ThreeStars();
 
     static bool IsFirstRun();
 };

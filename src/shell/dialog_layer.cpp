@@ -3,8 +3,11 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/script_name.h"
+#include "shell/dialog.h"
 #include "shell/dialog_overlay.h"
 #include "shell/ok_dialog.h"
+#include "shell/ui_art.h"
 
 namespace pf {
 
@@ -22,6 +25,25 @@ GameObject* DialogLayer::Build(SceneTree& tree) {
             if (h) h->OnOkClick();
         });
     return layer;
+}
+
+Button* DialogLayer::AddCloseButton(SceneTree& tree, Dialog& dialog, UiArt& art) {
+    GameObject* panel = dialog.background.Get();
+    auto* rt =
+        ShellLook::Placed(tree, "Close Button", panel ? panel : dialog.Owner(), {1, 1}, {-20, -20}, {96, 96});
+    auto* image = rt->Owner()->AddComponent<Image>();
+    if (auto sprite = art.Get("close"))
+        image->SetSprite(sprite);
+    else
+        image->color = ShellLook::Coral;
+    auto* button = rt->Owner()->AddComponent<Button>();
+    button->targetGraphic = image;
+    Handle<Dialog> h(&dialog);
+    button->onClick.Add([h] {
+        if (h) h->Close();
+    });
+    ScriptName::Attach(button, "dialog-close");
+    return button;
 }
 
 }  // namespace pf

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "app/app_gallery_host.h"
 #include "app/game_scenes.h"
 #include "app/shell_board_events.h"
+#include "catalogue/difficulty_dialog.h"
+#include "catalogue/gallery_host.h"
+#include "catalogue/gallery_list_grid_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/script_name.h"
+#include "platform/ui/text.h"
 #include "play/main_controller.h"
 #include "shell/c_utils.h"
 #include "shell/dialog_controller.h"
@@ -16,16 +21,24 @@
 namespace pf {
 namespace {
 
-constexpr Vec2 ScreenCentre{640, 360};
-
 class GameScenesTest : public ::testing::Test, protected test::ShellFixture {
 protected:
     GameScenesTest() {
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        auto gallery = std::make_shared<AppGalleryHost>(engine);
+        EXPECT_TRUE(gallery->LoadBuiltInCatalogue().ok());
+        GalleryHost::Install(gallery);
         GameScenes::Register(tree, PIECEFUL_RESOURCE_DIR);
         tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
     }
-    ~GameScenesTest() override { BoardEvents::Install(nullptr); }
+    ~GameScenesTest() override {
+        GalleryHost::Install(nullptr);
+        BoardEvents::Install(nullptr);
+    }
+    Vec2 ScreenPointOf(const GameObject* object) {
+        return engine.MainCamera().WorldToScreen(
+            object->GetComponent<RectTransform>()->WorldBounds().Center());
+    }
     int Scene() const { return tree.ActiveScene(); }
     // Where a button of the puzzle screen shows on the screen.
     Vec2 ScreenPointOf(std::string_view button) {
@@ -49,7 +62,14 @@ TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home));
     Seconds(0.5f);  // fade in over
 
-    Press(ScreenCentre);  // the placeholder play button
+    // The first photo of the gallery, then start in the difficulty dialog.
+    auto* grid = tree.FindObjectOfType<GalleryListGridController>();
+    ASSERT_TRUE(grid && !grid->ActiveElements.empty());
+    Press(ScreenPointOf(grid->ActiveElements.front()->Item()->button->Owner()));
+    Seconds(0.5f);
+    auto* dialog = dynamic_cast<DifficultyDialog*>(DialogController::GetDialog(tree, DialogType::Difficulty));
+    ASSERT_TRUE(dialog && dialog->isShowing);
+    Press(ScreenPointOf(dialog->buttonText->Owner()));
     Seconds(0.2f);
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home)) << "fading out first";
     Seconds(0.3f);

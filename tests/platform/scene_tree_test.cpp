@@ -168,5 +168,38 @@ TEST_F(SceneTreeTest, SceneLoadKeepsPersistentObjectsAndNotifies) {
     EXPECT_EQ(loaded, (std::vector<int>{0, 1}));
 }
 
+// Queues the destroy of another object when it stops being active (as a page drops its grid).
+class DestroysOnDisable : public Component {
+public:
+    explicit DestroysOnDisable(GameObject* other) : _other(other) {}
+
+protected:
+    void OnDisable() override {
+        if (GameObject* o = _other.Get()) o->Tree().Destroy(o);
+    }
+
+private:
+    Handle<GameObject> _other;
+};
+
+TEST_F(SceneTreeTest, DestroyQueuedDuringASceneUnloadDoesNotOutliveTheObject) {
+    tree.RegisterScene(0, "A", [&](SceneTree& t) {
+        GameObject* page = t.CreateObject("page");
+        GameObject* grid = t.CreateObject("grid", page);
+        page->AddComponent<DestroysOnDisable>(grid);
+    });
+    tree.RegisterScene(1, "B", [&](SceneTree& t) { t.CreateObject("fromB"); });
+    tree.LoadSceneNow(0);
+    engine.Step();
+    tree.LoadScene(1);
+    engine.Step();  // unloads A: the page's OnDisable queues the grid, which goes with the page
+    const int objects = tree.ObjectCount();
+    engine.Step();  // the queue must hold nothing of A any more
+    engine.Step();
+    EXPECT_EQ(tree.ObjectCount(), objects);
+    ASSERT_EQ(tree.Roots().size(), 1u);
+    EXPECT_EQ(tree.Roots()[0]->Name(), "fromB");
+}
+
 }  // namespace
 }  // namespace pf

@@ -207,5 +207,21 @@ TEST_F(ScrollRectTest, TheWheelScrollsOnlyTheViewUnderThePointer) {
     EXPECT_EQ(content->AnchoredPosition().y, 0);
 }
 
+TEST_F(ScrollRectTest, APlainWheelOnARowMovesOnToTheRight) {
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    content->SetAnchors({0, 0}, {0, 1});
+    content->SetPivot({0, 0.5f});
+    content->SetSizeDelta({1600, 0});
+    content->SetAnchoredPosition({0, 0});
+    engine.Step();
+    Pointer(InputEvent::Kind::PointerMove, {960, 540});
+    engine.GetInput().Inject({InputEvent::Kind::Wheel, {0, -2}});  // towards the player
+    engine.Step();
+    EXPECT_LT(content->AnchoredPosition().x, 0) << "the content moves left: later items come into view";
+    EXPECT_GT(scroll->HorizontalNormalizedPosition(), 0);
+}
+
 }  // namespace
 }  // namespace pf

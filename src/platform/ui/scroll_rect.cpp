@@ -141,7 +141,8 @@ void ScrollRect::Scroll(Vec2 wheel) {
         delta.x = 0;
     }
     if (horizontal && !vertical) {
-        if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
+        // A plain wheel on a row: towards the player moves on to what lies to the right.
+        if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = -delta.y;
         delta.y = 0;
     }
     Vec2 pos = c->AnchoredPosition() + delta * scrollSensitivity * 30.0f;

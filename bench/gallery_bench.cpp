@@ -1,0 +1,154 @@
+// The gallery's two player-facing waits, each next to the bare decode of the same picture: a tap
+// on a cached photo until the difficulty dialog is up, and start until the puzzle screen is
+// open at 280 tiles from a cached full-size picture.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_gallery_host.h"
+#include "app/driver_puzzle_view.h"
+#include "app/game_scenes.h"
+#include "catalogue/difficulty_dialog.h"
+#include "catalogue/gallery_host.h"
+#include "catalogue/gallery_list_grid_controller.h"
+#include "catalogue/gallery_photo.h"
+#include "platform/engine.h"
+#include "platform/picture_codec.h"
+#include "platform/pref_store.h"
+#include "platform/resources.h"
+#include "shell/c_utils.h"
+#include "shell/dialog_controller.h"
+#include "state/pack.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
+
+namespace pf {
+namespace {
+
+const std::string ResourceDir = PIECEFUL_RESOURCE_DIR;
+// The built-in catalogue's local files stand in for the picture cache: both deliver at once.
+const std::string Folder = ResourceDir + "/catalogue/Nature_50/";
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Home with the gallery over the built-in catalogue, headless at 1/60 s a frame.
+struct GalleryGame {
+    Engine engine{EngineOptions::HeadlessFixedStep()};
+    std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    std::shared_ptr<AppGalleryHost> host = std::make_shared<AppGalleryHost>(engine);
+
+    GalleryGame() {
+        Prefs::SetStore(store.get());
+        CUtils::CloseTutorial();
+        host->LoadBuiltInCatalogue();
+        GalleryHost::Install(host);
+        GameScenes::Register(engine.Tree(), ResourceDir);
+        ShowHome();
+    }
+    ~GalleryGame() {
+        GalleryHost::Install(nullptr);
+        Prefs::SetStore(nullptr);
+    }
+    void ShowHome() {
+        engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
+        for (int i = 0; i < 4; ++i) engine.Step();
+    }
+    GalleryPhoto* FirstCell() {
+        auto* grid = engine.Tree().FindObjectOfType<GalleryListGridController>();
+        return grid && !grid->ActiveElements.empty() ? grid->ActiveElements.front()->Item() : nullptr;
+    }
+    DifficultyDialog* Dialog() {
+        return dynamic_cast<DifficultyDialog*>(
+            DialogController::GetDialog(engine.Tree(), DialogType::Difficulty));
+    }
+    bool StepUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) engine.Step();
+        return done();
+    }
+    bool PuzzleOpen() {
+        DriverPuzzleView view(engine);
+        GameObject* content = view.TrayContent();
+        return engine.Tree().ActiveScene() == static_cast<int>(Scenes::Main) && view.GetBoard() && content &&
+               content->FindChild("Empty Tile") && !view.FaderCovering();
+    }
+};
+
+void BM_TapCachedPhotoToDialogShown(benchmark::State& state) {
+    GalleryGame game;
+    for (auto _ : state) {
+        GalleryPhoto* cell = game.FirstCell();
+        if (!cell || cell->Showing() != GalleryPhoto::Shows::Icon) {
+            state.SkipWithError("the first photo's icon is not shown");
+            return;
+        }
+        cell->button->onClick.Invoke();
+        if (!game.StepUntil([&] { return game.Dialog()->isShowing; }, 120)) {
+            state.SkipWithError("the dialog did not open");
+            return;
+        }
+        state.PauseTiming();
+        game.Dialog()->Close();
+        game.StepUntil([&] { return !DialogController::instance->IsDialogShowing(); }, 120);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TapCachedPhotoToDialogShown)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_TapBaseline_DecodeIconAndPicture(benchmark::State& state) {
+    const auto icon = ReadFile(Folder + "aqua_s.jpg"), picture = ReadFile(Folder + "aqua.jpg");
+    for (auto _ : state) {
+        // The tap decodes the icon for the dialog, and the dialog the full-size picture.
+        auto a = PictureCodec::Decode(icon);
+        auto b = PictureCodec::Decode(picture);
+        benchmark::DoNotOptimize(a.ok() && b.ok());
+    }
+}
+BENCHMARK(BM_TapBaseline_DecodeIconAndPicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_StartToPuzzleOpen280(benchmark::State& state) {
+    GalleryGame game;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.ShowHome();
+        GalleryPhoto* cell = game.FirstCell();
+        if (!cell) {
+            state.SkipWithError("no photo in the gallery");
+            return;
+        }
+        cell->button->onClick.Invoke();
+        game.StepUntil([&] { return game.Dialog()->isShowing && !game.Dialog()->IsLoading(); }, 120);
+        game.Dialog()->SelectDiff(static_cast<int>(Difficulty::Puzzle280));
+        state.ResumeTiming();
+        game.Dialog()->OnButtonClick();
+        if (!game.StepUntil([&] { return game.PuzzleOpen(); }, 600)) {
+            state.SkipWithError("the puzzle screen did not open");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StartToPuzzleOpen280)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_StartBaseline_DecodePicture(benchmark::State& state) {
+    const auto picture = ReadFile(Folder + "aqua.jpg");
+    for (auto _ : state) benchmark::DoNotOptimize(PictureCodec::Decode(picture).ok());
+}
+BENCHMARK(BM_StartBaseline_DecodePicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace pf

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "catalogue/gallery_list_element.h"
+#include "catalogue/pooled_grid_controller.h"
+
+namespace pf {
+
+class Photo;
+
+// The gallery's photo grid.
+class GalleryListGridController : public PooledGridController<const Photo*, GalleryListElement> {};
+
+}  // namespace pf

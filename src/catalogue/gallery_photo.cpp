@@ -1,0 +1,107 @@
+#include "catalogue/gallery_photo.h"
+
+#include "catalogue/difficulty_dialog.h"
+#include "catalogue/gallery_host.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/sprite.h"
+#include "platform/texture.h"
+#include "shell/dialog_controller.h"
+#include "shell/sound.h"
+#include "shell/toast.h"
+#include "state/photo.h"
+#include "state/prefs.h"
+
+namespace pf {
+
+namespace {
+constexpr const char* FailedDownloadMessage = "Failed to download the image";
+constexpr float FailedDownloadSeconds = 2;
+
+std::shared_ptr<Sprite> WholePicture(const std::shared_ptr<Texture>& picture) {
+    if (!picture) return nullptr;
+    return Sprite::Create(
+        picture, Rect{0, 0, static_cast<float>(picture->Width()), static_cast<float>(picture->Height())});
+}
+}  // namespace
+
+void GalleryPhoto::Setup(const Photo* photo) {
+    if (!photo) return;
+    // A load still running for the previous photo must never reach this cell.
+    StopAllTasks();
+    _data = photo;
+    _currentTexture.reset();
+    if (photo->IsHidden && !Prefs::IsPhotoCompletedOnAnyDifficulty(photo->PhotoFullName())) {
+        Show(Shows::Hidden, hiddenTexture);
+        if (GameObject* done = imageDone.Get()) done->SetActive(false);
+        AttachTapHandler();
+        return;
+    }
+    if (GameObject* done = imageDone.Get())
+        done->SetActive(Prefs::IsPhotoCompletedOnAnyDifficulty(photo->PhotoFullName()));
+    Show(Shows::Default, defaultTexture);
+    GalleryHost* host = GalleryHost::Get();
+    if (!host) return;
+    Handle<GalleryPhoto> self(this);
+    StartTask(host->LoadPicture(photo->IconUrl, photo->PackName, photo->IconName,
+                                [self](std::shared_ptr<Texture> picture) {
+                                    if (self) self->OnIcon(std::move(picture));
+                                }));
+}
+
+void GalleryPhoto::OnIcon(std::shared_ptr<Texture> picture) {
+    if (!picture) return;
+    _currentTexture = std::move(picture);
+    Show(Shows::Icon, WholePicture(_currentTexture));
+    AttachTapHandler();
+}
+
+void GalleryPhoto::Show(Shows shows, std::shared_ptr<Sprite> sprite) {
+    _shows = shows;
+    if (Image* target = image.Get()) target->SetSprite(std::move(sprite));
+}
+
+void GalleryPhoto::AttachTapHandler() {
+    Button* tap = button.Get();
+    if (!tap) return;
+    tap->RemoveAllListeners();
+    Handle<GalleryPhoto> self(this);
+    tap->onClick.Add([self] {
+        if (self) self->OnTap();
+    });
+}
+
+void GalleryPhoto::OnTap() {
+    if (!_data) return;
+    Prefs::SetCurrentPackName(_data->PackName);
+    Prefs::SetCurrentPhotoName(_data->IconName);
+    GalleryHost* host = GalleryHost::Get();
+    const Photo* current = host ? host->GetCurrentPhoto() : nullptr;
+    if (current) {
+        Handle<GalleryPhoto> self(this);
+        StartTask(host->LoadPicture(
+            current->IconUrl, current->PackName, current->IconName, [self](std::shared_ptr<Texture> picture) {
+                if (!picture) {
+                    if (Toast* toast = Toast::instance.Get())
+                        toast->ShowMessage(FailedDownloadMessage, FailedDownloadSeconds);
+                    return;
+                }
+                Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
+                Prefs::CurrentIcon = {true, std::move(picture)};
+            }));
+    } else {
+        GetEngine().GetLog().Warning("The tapped photo is not in the catalogue: " + _data->PhotoFullName());
+    }
+    auto* dialog =
+        dynamic_cast<DifficultyDialog*>(DialogController::GetDialog(Tree(), DialogType::Difficulty));
+    DialogController* dialogs = DialogController::instance.Get();
+    if (!dialog || !dialogs) {
+        GetEngine().GetLog().Error("The difficulty dialog is missing from the scene");
+        return;
+    }
+    dialog->OnStart();
+    dialogs->ShowDialog(dialog, DialogShow::ReplaceCurrent);
+    if (Sound* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);
+}
+
+}  // namespace pf

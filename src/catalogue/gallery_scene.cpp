@@ -1,0 +1,352 @@
+#include "catalogue/gallery_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/difficulty_dialog.h"
+#include "catalogue/fit_in_parent.h"
+#include "catalogue/gallery_list_grid_controller.h"
+#include "catalogue/gallery_manager.h"
+#include "catalogue/gallery_pack.h"
+#include "catalogue/gallery_photo.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/sprite.h"
+#include "platform/ui/button.h"
+#include "platform/ui/content_size_fitter.h"
+#include "platform/ui/grid_layout_group.h"
+#include "platform/ui/horizontal_layout_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/script_name.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "shell/shell_look.h"
+#include "shell/ui_art.h"
+
+namespace pf {
+
+namespace {
+
+constexpr Color Cream = ShellLook::Cream;
+constexpr Color Coral = ShellLook::Coral;
+constexpr Color Ink = ShellLook::Ink;
+constexpr Color Sand = Color::Hex(0xF1E2CF);
+constexpr float CellAspect = 288.0f / 400.0f;  // the icons' shape
+constexpr float MinCellWidth = 300;
+constexpr float PackButtonHeight = 84;
+
+// A picture of the built-in UI art, sliced with equal borders when given one.
+std::shared_ptr<Sprite> Art(Log& log, const std::string& name, float border = 0) {
+    std::shared_ptr<Sprite> sprite = UiArt(log).Get(name);
+    if (sprite) sprite->border = {border, border, border, border};
+    return sprite;
+}
+
+Image* AddImage(GameObject* object, std::shared_ptr<Sprite> sprite, Color color = Color::White(),
+                bool sliced = false) {
+    auto* image = object->AddComponent<Image>();
+    image->SetSprite(std::move(sprite));
+    image->color = color;
+    if (sliced) image->SetType(Image::Type::Sliced);
+    return image;
+}
+
+RectTransform* StretchedWithMargin(SceneTree& tree, const std::string& name, GameObject* parent, float margin,
+                                   Vec2 offset = {}) {
+    auto* rt = ShellLook::Stretched(tree, name, parent);
+    rt->SetSizeDelta({2 * margin, 2 * margin});
+    rt->SetAnchoredPosition(offset);
+    return rt;
+}
+
+struct CellArt {
+    std::shared_ptr<Sprite> placeholder;
+    std::shared_ptr<Sprite> hidden;
+    std::shared_ptr<Sprite> done;
+    std::shared_ptr<Sprite> corners;
+};
+
+// One photo cell: soft shadow, the picture, rounded corners over it and the done mark.
+Template PhotoCellTemplate(const CellArt& art, Vec2 size) {
+    return [art, size](SceneTree& tree, GameObject* parent) {
+        auto* root = RectTransform::Create(tree, "PhotoCell", parent);
+        root->SetSizeDelta(size);
+        GameObject* cell = root->Owner();
+        auto* picture = ShellLook::Stretched(tree, "Picture", cell);
+        Image* image = AddImage(picture->Owner(), art.placeholder);
+        auto* button = picture->Owner()->AddComponent<Button>();
+        button->targetGraphic = image;
+        button->colors.highlighted = Color::Rgba8(250, 246, 240);
+        button->colors.pressed = Color::Rgba8(178, 164, 150);
+        // Rounded corners, a white rim and the soft shadow, drawn over the picture's square edges.
+        auto* corners = StretchedWithMargin(tree, "Frame", cell, 16);
+        AddImage(corners->Owner(), art.corners, Color::White(), true)->raycastTarget = false;
+        float mark = std::clamp(size.x * 0.2f, 48.0f, 76.0f);
+        auto* done = ShellLook::Placed(tree, "Done", cell, {1, 1}, {-mark * 0.5f - 10, -mark * 0.5f - 10},
+                                       {mark, mark});
+        AddImage(done->Owner(), art.done)->raycastTarget = false;
+        auto* photo = cell->AddComponent<GalleryPhoto>();
+        photo->image = image;
+        photo->defaultTexture = art.placeholder;
+        photo->hiddenTexture = art.hidden;
+        photo->button = button;
+        photo->imageDone = done->Owner();
+        cell->AddComponent<GalleryListElement>();
+        return cell;
+    };
+}
+
+// The photo grid: a vertical scroll view filling the page below the strip, its cells as wide as
+// the page's columns allow.
+Template PhotoGridTemplate(const CellArt& art) {
+    return [art](SceneTree& tree, GameObject* page) {
+        auto* pageRect = page->GetComponent<RectTransform>();
+        float width = pageRect ? pageRect->Size().x : 1920;
+        int columns = GallerySceneBuilder::ColumnsFor(width);
+        float spacing = GallerySceneBuilder::CellSpacing;
+        float cellWidth =
+            (width - 2 * GallerySceneBuilder::SidePadding - spacing * static_cast<float>(columns - 1)) /
+            static_cast<float>(columns);
+        Vec2 cell{cellWidth, std::round(cellWidth * CellAspect)};
+
+        auto* view = ShellLook::Stretched(tree, "PhotoGrid", page);
+        view->SetAnchors({0, 0}, {1, 1});
+        view->SetPivot({0.5f, 1});
+        view->SetSizeDelta({0, -GallerySceneBuilder::StripHeight});
+        view->SetAnchoredPosition({0, -GallerySceneBuilder::StripHeight});
+        GameObject* object = view->Owner();
+        // Catches drags and the wheel on the gaps between cells.
+        AddImage(object, nullptr, Color{0, 0, 0, 0});
+        object->AddComponent<RectMask>();
+        auto* scroll = object->AddComponent<ScrollRect>();
+        scroll->horizontal = false;
+        scroll->scrollSensitivity = 2.5f;
+        auto* content = RectTransform::Create(tree, "Content", object);
+        content->SetAnchors({0, 1}, {1, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetSizeDelta({0, 0});
+        content->SetAnchoredPosition({0, 0});
+        scroll->content = content;
+        auto* grid = content->Owner()->AddComponent<GridLayoutGroup>();
+        grid->SetCellSize(cell);
+        grid->SetSpacing({spacing, spacing});
+        float side = GallerySceneBuilder::SidePadding;
+        grid->SetPadding({side, side, 24, 48});
+        grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+        grid->SetConstraintCount(columns);
+        auto* list = object->AddComponent<GalleryListGridController>();
+        list->Template = PhotoCellTemplate(art, cell);
+        list->ElementsPoolCapacity = columns * 6;
+        list->SpaceElementsPoolCapacity = 64;
+        return object;
+    };
+}
+
+// A pack button of the strip: a rounded pill with the pack's name.
+Template PackButtonTemplate() {
+    return [](SceneTree& tree, GameObject* parent) {
+        auto* rt = RectTransform::Create(tree, "PackButton", parent);
+        rt->SetSizeDelta({260, PackButtonHeight});
+        GameObject* object = rt->Owner();
+        Image* image = ShellLook::RoundedImage(object, Color::White(), 42);
+        auto* button = object->AddComponent<Button>();
+        button->targetGraphic = image;
+        button->colors.pressed = Color::Rgba8(215, 200, 185);
+        Text* title = ShellLook::Label(tree, object, "", 38, Ink);
+        title->SetStyle(FontStyle::Bold);
+        title->SetWrap(false);
+        auto* pack = object->AddComponent<GalleryPack>();
+        pack->packTitle = title;
+        pack->button = button;
+        pack->image = image;
+        pack->text = title;
+        pack->selectedPack = Coral;
+        pack->selectedPackText = Color::White();
+        pack->deselectedPackImage = Color::White();
+        pack->deselectedPackText = Ink;
+        return object;
+    };
+}
+
+}  // namespace
+
+int GallerySceneBuilder::ColumnsFor(float pageWidth) {
+    float usable = pageWidth - 2 * SidePadding + CellSpacing;
+    return std::max(2, static_cast<int>(std::floor(usable / (MinCellWidth + CellSpacing))));
+}
+
+GallerySceneBuilder::GalleryParts GallerySceneBuilder::BuildGalleryPage(SceneTree& tree, GameObject* parent,
+                                                                        float topInset) {
+    Log& log = tree.GetEngine().GetLog();
+    CellArt art{Art(log, "placeholder_default"), Art(log, "placeholder_hidden"), Art(log, "done_mark"),
+                Art(log, "cell_corners", 48)};
+
+    GameObject* page = nullptr;
+    GalleryManager* manager = nullptr;
+    tree.Instantiate(
+        [&](SceneTree& t, GameObject* p) {
+            auto* rt = ShellLook::Stretched(t, "GalleryPage", p);
+            rt->SetAnchors({0, 0}, {1, 1});
+            rt->SetPivot({0.5f, 1});
+            rt->SetSizeDelta({0, -topInset});
+            rt->SetAnchoredPosition({0, -topInset});
+            page = rt->Owner();
+
+            // The strip: a horizontal scroll view of pack buttons along the page's top.
+            auto* strip = ShellLook::Stretched(t, "PackStrip", page);
+            strip->SetAnchors({0, 1}, {1, 1});
+            strip->SetPivot({0.5f, 1});
+            strip->SetSizeDelta({0, StripHeight});
+            strip->SetAnchoredPosition({0, 0});
+            AddImage(strip->Owner(), nullptr, Sand.WithAlpha(0.6f));
+            strip->Owner()->AddComponent<RectMask>();
+            auto* scroll = strip->Owner()->AddComponent<ScrollRect>();
+            scroll->vertical = false;
+            scroll->scrollSensitivity = 2.5f;
+            auto* content = RectTransform::Create(t, "Content", strip->Owner());
+            content->SetAnchors({0, 0}, {0, 1});
+            content->SetPivot({0, 0.5f});
+            content->SetSizeDelta({0, 0});
+            content->SetAnchoredPosition({0, 0});
+            scroll->content = content;
+            auto* row = content->Owner()->AddComponent<HorizontalLayoutGroup>();
+            row->SetSpacing(24);
+            row->SetPadding({SidePadding, SidePadding, 18, 18});
+            row->SetChildAlignment(TextAnchor::MiddleLeft);
+            row->SetChildControlWidth(false);
+            row->SetChildControlHeight(false);
+            row->SetChildForceExpandWidth(false);
+            row->SetChildForceExpandHeight(false);
+            auto* fitter = content->Owner()->AddComponent<ContentSizeFitter>();
+            fitter->SetHorizontalFit(ContentSizeFitter::Fit::PreferredSize);
+
+            manager = page->AddComponent<GalleryManager>();
+            manager->packTemplate = PackButtonTemplate();
+            manager->photosList = PhotoGridTemplate(art);
+            manager->packScrollView = scroll;
+            return page;
+        },
+        parent);
+    return {manager, page};
+}
+
+DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, GameObject* dialogLayer) {
+    Log& log = tree.GetEngine().GetLog();
+    auto frame = ShellLook::MakeDialogFrame(tree, dialogLayer, "DifficultyDialog", {1560, 880});
+    auto* dialog = frame.object->AddComponent<DifficultyDialog>();
+    dialog->background = frame.panel;
+    GameObject* panel = frame.panel;
+    panel->AddComponent<FitInParent>();
+    Handle<DifficultyDialog> h(dialog);
+
+    auto* title = ShellLook::Placed(tree, "Title", panel, {0.5f, 1}, {0, -72}, {1200, 90});
+    ShellLook::Label(tree, title->Owner(), "Choose your pieces", 54, Ink)->SetStyle(FontStyle::Bold);
+    auto* close = ShellLook::Placed(tree, "Close", panel, {1, 1}, {-64, -64}, {88, 88});
+    auto* closeButton = close->Owner()->AddComponent<Button>();
+    closeButton->targetGraphic = AddImage(close->Owner(), Art(log, "close"), Color::White());
+    closeButton->onClick.Add([h] {
+        if (h) h->Close();
+    });
+    ScriptName::Attach(closeButton, "dialog-x");
+
+    // The preview, with the overlay of the chosen cut and rounded corners in the panel's colour.
+    auto* previewRect = ShellLook::Placed(tree, "Preview", panel, {0.5f, 0.5f}, {-380, -30}, {660, 475});
+    dialog->imagePreview = AddImage(previewRect->Owner(), Art(log, "placeholder_default"));
+    dialog->imagePreview->raycastTarget = false;
+    auto* front = ShellLook::Stretched(tree, "Front", previewRect->Owner());
+    dialog->defaultFrontImage = AddImage(front->Owner(), nullptr);
+    dialog->defaultFrontImage->raycastTarget = false;
+    for (int d = 0; d < DifficultyDialog::DifficultyCount; ++d)
+        dialog->frontImages[static_cast<std::size_t>(d)] = Art(log, "front_" + std::to_string(d));
+    auto* corners = StretchedWithMargin(tree, "Frame", previewRect->Owner(), 16);
+    AddImage(corners->Owner(), Art(log, "cell_corners", 48), Color::White(), true)->raycastTarget = false;
+    dialog->hiddenTexture = Art(log, "placeholder_hidden");
+
+    // The difficulty buttons, the selector behind them and one progress bar per difficulty.
+    static const char* const Counts[] = {"12", "35", "70", "140", "280"};
+    constexpr float ButtonSize = 128, ButtonGap = 22, RowY = 190, ColumnX = 390;
+    auto* selector = ShellLook::Placed(tree, "Selector", panel, {0.5f, 0.5f}, {ColumnX, RowY},
+                                       {ButtonSize + 20, ButtonSize + 20});
+    ShellLook::RoundedImage(selector->Owner(), Coral, 38)->raycastTarget = false;
+    dialog->selector = selector->Owner();
+    auto* group = ShellLook::Placed(tree, "Difficulties", panel, {0.5f, 0.5f}, {ColumnX, RowY},
+                                    {5 * ButtonSize + 4 * ButtonGap, ButtonSize});
+    dialog->groupTr = group->Owner();
+    dialog->activeTextColor = Coral;
+    dialog->inactiveTextColor = Ink;
+    for (int d = 0; d < DifficultyDialog::DifficultyCount; ++d) {
+        float x = -2 * (ButtonSize + ButtonGap) + static_cast<float>(d) * (ButtonSize + ButtonGap);
+        auto* rt = ShellLook::Placed(tree, std::string("Difficulty") + Counts[d], group->Owner(),
+                                     {0.5f, 0.5f}, {x, 0}, {ButtonSize, ButtonSize});
+        Image* image = ShellLook::RoundedImage(rt->Owner(), Color::White(), 32);
+        auto* button = rt->Owner()->AddComponent<Button>();
+        button->targetGraphic = image;
+        auto* number = ShellLook::Placed(tree, "Count", rt->Owner(), {0.5f, 0.5f}, {0, 14}, {ButtonSize, 60});
+        Text* label = ShellLook::Label(tree, number->Owner(), Counts[d], 48, Ink);
+        label->SetStyle(FontStyle::Bold);
+        auto* unit = ShellLook::Placed(tree, "Unit", rt->Owner(), {0.5f, 0.5f}, {0, -34}, {ButtonSize, 30});
+        ShellLook::Label(tree, unit->Owner(), "pieces", 24, Ink.WithAlpha(0.7f));
+        dialog->labels[static_cast<std::size_t>(d)] = label;
+        button->onClick.Add([h, d] {
+            if (h) h->SelectDiff(d);
+        });
+        ScriptName::Attach(button, "difficulty-" + std::to_string(d));
+
+        auto* bar = ShellLook::Placed(tree, "Progress", panel, {0.5f, 0.5f}, {ColumnX, 60}, {640, 30});
+        ShellLook::RoundedImage(bar->Owner(), Sand, 15)->raycastTarget = false;
+        auto* mask = RectTransform::Create(tree, DifficultyDialog::ProgressMaskName, bar->Owner());
+        mask->SetAnchors({0, 0}, {0, 1});
+        mask->SetPivot({0, 0.5f});
+        mask->SetSizeDelta({640, 0});
+        mask->SetAnchoredPosition({0, 0});
+        ShellLook::RoundedImage(mask->Owner(), ShellLook::Teal, 15)->raycastTarget = false;
+        dialog->progressTrs[static_cast<std::size_t>(d)] = bar->Owner();
+    }
+
+    // The rotation switch: a track whose knob slides, turns and changes colour.
+    auto* rotation = ShellLook::Placed(tree, "Rotation", panel, {0.5f, 0.5f}, {ColumnX, -70}, {640, 100});
+    auto* rotationLabel =
+        ShellLook::Placed(tree, "Label", rotation->Owner(), {0, 0.5f}, {130, 0}, {260, 100});
+    ShellLook::Label(tree, rotationLabel->Owner(), "Rotation", 42, Ink, TextAnchor::MiddleLeft);
+    auto* track = ShellLook::Placed(tree, "Track", rotation->Owner(), {0.5f, 0.5f}, {90, 0}, {170, 84});
+    Image* trackImage = ShellLook::RoundedImage(track->Owner(), Sand, 42);
+    auto* toggle = track->Owner()->AddComponent<Toggle>();
+    toggle->targetGraphic = trackImage;
+    dialog->rotationToggle = toggle;
+    dialog->handlePosition = {-43, 0};
+    auto* handle =
+        ShellLook::Placed(tree, "Handle", track->Owner(), {0.5f, 0.5f}, dialog->handlePosition, {72, 72});
+    dialog->uiHandle = handle;
+    dialog->backgroundDefaultColor = Color::Hex(0xB9A797);
+    dialog->backgroundActiveColor = Coral;
+    dialog->knob = ShellLook::RoundedImage(handle->Owner(), dialog->backgroundDefaultColor, 36);
+    dialog->knob->raycastTarget = false;
+    auto* pieceRect = ShellLook::Placed(tree, "Piece", handle->Owner(), {0.5f, 0.5f}, {0, 0}, {56, 56});
+    dialog->pieceDefaultColor = Color::Hex(0xEFE6DC);
+    dialog->pieceActiveColor = Color::White();
+    dialog->piece = AddImage(pieceRect->Owner(), Art(log, "rotation"), dialog->pieceDefaultColor);
+    dialog->piece->raycastTarget = false;
+    auto* state = ShellLook::Placed(tree, "State", rotation->Owner(), {1, 0.5f}, {-70, 0}, {140, 100});
+    dialog->rotationText = ShellLook::Label(tree, state->Owner(), "Off", 40, Ink);
+    toggle->onValueChanged.Add([h](bool on) {
+        if (h) h->UpdateRotation(on);
+    });
+    ScriptName::Attach(toggle, "rotation");
+
+    Button* start =
+        ShellLook::TextButton(tree, panel, "Start", {0.5f, 0.5f}, {ColumnX, -250}, {460, 130}, Coral);
+    dialog->buttonText = start->Owner()->GetComponentInChildren<Text>(true);
+    start->onClick.Add([h] {
+        if (h) h->OnButtonClick();
+    });
+    ScriptName::Attach(start, "start");
+    return dialog;
+}
+
+}  // namespace pf

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/event.h"
+#include "platform/handle.h"
+
+namespace pf {
+
+class Image;
+class Texture;
+
+// One cell of the completed list: the photo's icon, owned by the cell.
+class CompletedPuzzle : public Component {
+public:
+    Handle<Image> _image;
+    // The photo the cell stands for, set by its list.
+    std::string packName;
+    std::string iconName;
+
+    const std::shared_ptr<Texture>& CurrentTexture() const { return _currentTexture; }
+    void SetCurrentTexture(std::shared_ptr<Texture> texture);
+    Event<>* Click();
+
+protected:
+    void OnDestroy() override;
+    bool WantsUpdate() const override { return false; }
+
+private:
+    std::shared_ptr<Texture> _currentTexture;
+};
+
+}  // namespace pf

@@ -1,0 +1,87 @@
+#include "home/completed_puzzle_manager.h"
+
+#include "home/completed_puzzle.h"
+#include "home/ellipsis_text.h"
+#include "home/home_pictures.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/ui/text.h"
+#include "state/pack.h"
+#include "state/photo.h"
+#include "state/prefs.h"
+
+namespace pf {
+
+namespace {
+// "forest_lake_s.jpg" reads "forest lake".
+std::string DisplayName(std::string name) {
+    if (auto dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    if (name.size() > 2 && name.ends_with("_s")) name.resize(name.size() - 2);
+    for (char& c : name)
+        if (c == '_') c = ' ';
+    return name;
+}
+}  // namespace
+
+void CompletedPuzzleManager::Awake() {
+    if (!instance) Claim(this);
+}
+
+void CompletedPuzzleManager::OnEnable() {
+    UpdatedUncompletedPuzzles();
+}
+
+std::vector<CompletedPuzzleModel> CompletedPuzzleManager::Models() {
+    std::vector<CompletedPuzzleModel> models;
+    for (const Pack* pack : Prefs::GetPacks())
+        for (const Photo& photo : pack->Photos)
+            if (Prefs::IsPhotoCompletedOnAnyDifficulty(photo.PhotoFullName()))
+                models.push_back({photo.PackName, photo.IconName, photo.IconUrl});
+    return models;
+}
+
+void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
+    GameObject* grid = _completedPuzzlesGrid.Get();
+    if (!grid || !_completedPuzzleTemplate) {
+        GetEngine().GetLog().Error("The completed list has no grid or cell template");
+        return;
+    }
+    while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
+    const std::vector<CompletedPuzzleModel> models = Models();
+    HomePictures* pictures = HomePictures::Get();
+    Handle<CompletedPuzzleManager> self(this);
+    for (const CompletedPuzzleModel& model : models) {
+        GameObject* cellObject = Tree().Instantiate(_completedPuzzleTemplate, grid);
+        auto* cell = cellObject ? cellObject->GetComponent<CompletedPuzzle>() : nullptr;
+        if (!cell) {
+            GetEngine().GetLog().Error("The completed list's cell template has no CompletedPuzzle");
+            continue;
+        }
+        // A name label of the template, shortened to fit.
+        if (auto* ellipsis = cellObject->GetComponentInChildren<EllipsisText>(true)) {
+            if (auto* label = ellipsis->Owner()->GetComponent<Text>())
+                label->SetText(DisplayName(model.IconName));
+            ellipsis->UpdateText();
+        }
+        cell->packName = model.PackName;
+        cell->iconName = model.IconName;
+        if (Event<>* click = cell->Click()) {
+            click->Add([self, model] {
+                Prefs::SetCurrentPackName(model.PackName);
+                Prefs::SetCurrentPhotoName(model.IconName);
+                if (self && self->onPuzzleSelected) self->onPuzzleSelected();
+            });
+        }
+        if (pictures) {
+            Handle<CompletedPuzzle> target(cell);
+            StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
+                                            [target](std::shared_ptr<Texture> picture) {
+                                                if (picture && target)
+                                                    target->SetCurrentTexture(std::move(picture));
+                                            }));
+        }
+    }
+    if (auto* description = _completedPuzzleDescription.Get()) description->SetActive(models.empty());
+}
+
+}  // namespace pf

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "home/completed_puzzle_model.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/live_instance.h"
+#include "platform/scene_tree.h"
+
+namespace pf {
+
+class GameObject;
+
+// The completed list of My Works: one cell per photo completed on any difficulty, rebuilt each
+// time the list is shown. A tap makes the photo the current selection; what it opens beyond
+// that is the scene's (onPuzzleSelected).
+class CompletedPuzzleManager : public Component, public LiveInstance<CompletedPuzzleManager> {
+public:
+    Template _completedPuzzleTemplate;
+    Handle<GameObject> _completedPuzzlesGrid;
+    Handle<GameObject> _completedPuzzleDescription;
+    std::function<void()> onPuzzleSelected;
+
+    static std::vector<CompletedPuzzleModel> Models();
+    // The name is the unfinished list's; here it rebuilds the completed list.
+    void UpdatedUncompletedPuzzles();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    bool WantsUpdate() const override { return false; }
+};
+
+}  // namespace pf

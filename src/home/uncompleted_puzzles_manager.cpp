@@ -1,0 +1,140 @@
+#include "home/uncompleted_puzzles_manager.h"
+
+#include "home/home_pictures.h"
+#include "home/uncompleted_puzzle.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "shell/c_utils.h"
+#include "shell/toast.h"
+#include "state/const.h"
+#include "state/pack.h"
+#include "state/photo.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
+
+namespace pf {
+
+namespace {
+constexpr Difficulty AllDifficulties[] = {Difficulty::Puzzle12, Difficulty::Puzzle35, Difficulty::Puzzle70,
+                                          Difficulty::Puzzle140, Difficulty::Puzzle280};
+constexpr float ToastTime = 2;
+}  // namespace
+
+void UncompletedPuzzlesManager::Awake() {
+    if (!instance) Claim(this);
+}
+
+void UncompletedPuzzlesManager::OnEnable() {
+    UpdatedUncompletedPuzzles();
+}
+
+std::vector<UncompletedPuzzleModel> UncompletedPuzzlesManager::Models() {
+    std::vector<UncompletedPuzzleModel> models;
+    for (const Pack* pack : Prefs::GetPacks()) {
+        for (const Photo& photo : pack->Photos) {
+            const std::string fullName = photo.PhotoFullName();
+            bool any = false;
+            Difficulty highest = Difficulty::Puzzle12;
+            for (Difficulty d : AllDifficulties) {
+                if (Prefs::GetStatus(fullName, d) != Const::STATUS_INPROGRESS) continue;
+                any = true;
+                highest = d;
+            }
+            if (!any) continue;
+            const bool hidden = photo.IsHidden && !Prefs::IsPhotoCompletedOnAnyDifficulty(fullName);
+            models.push_back({photo.PackName, photo.IconName, photo.IconUrl, hidden, highest});
+        }
+    }
+    return models;
+}
+
+void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
+    GameObject* grid = _uncompletedPuzzlesGrid.Get();
+    if (!grid || !_uncompletedPuzzleTemplate) {
+        GetEngine().GetLog().Error("The unfinished list has no grid or cell template");
+        return;
+    }
+    // At once, so that the new cells are the only ones from this frame on.
+    while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
+    const std::vector<UncompletedPuzzleModel> models = Models();
+    HomePictures* pictures = HomePictures::Get();
+    Handle<UncompletedPuzzlesManager> self(this);
+    for (const UncompletedPuzzleModel& model : models) {
+        GameObject* cellObject = Tree().Instantiate(_uncompletedPuzzleTemplate, grid);
+        auto* cell = cellObject ? cellObject->GetComponent<UncompletedPuzzle>() : nullptr;
+        if (!cell) {
+            GetEngine().GetLog().Error("The unfinished list's cell template has no UncompletedPuzzle");
+            continue;
+        }
+        cell->Initialize(model.MaxUncompletedDifficulty, model.IsHidden);
+        cell->packName = model.PackName;
+        cell->iconName = model.IconName;
+        if (Event<>* click = cell->Click()) {
+            click->Add([self, model] {
+                Prefs::SetCurrentPackName(model.PackName);
+                Prefs::SetCurrentPhotoName(model.IconName);
+                if (self) self->OnUncompletedPuzzleClick(model.MaxUncompletedDifficulty);
+            });
+        }
+        if (!model.IsHidden && pictures) {
+            Handle<UncompletedPuzzle> target(cell);
+            StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
+                                            [target](std::shared_ptr<Texture> picture) {
+                                                if (picture && target)
+                                                    target->SetCurrentTexture(std::move(picture));
+                                            }));
+        }
+    }
+    if (auto* description = _uncompletedPuzzleDescription.Get()) description->SetActive(models.empty());
+}
+
+void UncompletedPuzzlesManager::OnUncompletedPuzzleClick(Difficulty difficulty) {
+    const Photo* photo = Prefs::GetCurrentPhoto();
+    HomePictures* pictures = HomePictures::Get();
+    if (!photo || !pictures) {
+        GetEngine().GetLog().Warning("No photo or picture source to resume " + Prefs::CurrentPhotoName());
+        return;
+    }
+    Handle<UncompletedPuzzlesManager> self(this);
+    const Photo chosen = *photo;
+    StartTask(pictures->LoadPicture(
+        chosen.IconUrl, chosen.PackName, chosen.IconName,
+        [self, chosen, difficulty](std::shared_ptr<Texture> icon) {
+            if (!self) return;
+            if (!icon) {
+                if (auto* toast = Toast::instance.Get())
+                    toast->ShowMessage("Failure to download the image", ToastTime);
+                return;
+            }
+            Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
+            Prefs::CurrentIcon = {true, std::move(icon)};
+            Prefs::SetCurrentPackName(chosen.PackName);
+            Prefs::SetCurrentPhotoName(chosen.IconName);
+            Prefs::SetCurrentDifficulty(difficulty);
+            self->isLoading = true;
+            if (HomePictures* source = HomePictures::Get()) {
+                self->StartTask(source->LoadPicture(chosen.ImageUrl, chosen.PackName, chosen.ImageName,
+                                                    [self](std::shared_ptr<Texture> image) {
+                                                        Prefs::CurrentImage = {true, std::move(image)};
+                                                        if (self) self->isLoading = false;
+                                                    }));
+            }
+            self->StartTask(self->ProcessStartButtonClick([self] {
+                if (!self) return;
+                // A picture that would not decode leaves nothing to play: stay on the list.
+                if (!Prefs::CurrentImage.picture) {
+                    if (auto* toast = Toast::instance.Get())
+                        toast->ShowMessage("Failure to download the image", ToastTime);
+                    return;
+                }
+                CUtils::LoadScene(self->Tree(), static_cast<int>(Scenes::Main), true);
+            }));
+        }));
+}
+
+Task UncompletedPuzzlesManager::ProcessStartButtonClick(std::function<void()> action) {
+    while (isLoading) co_await WaitForSeconds(LoadingCheckInterval);
+    if (action) action();
+}
+
+}  // namespace pf

@@ -1,0 +1,291 @@
+// Home, My Works and the settings and rating dialogs through the script driver, over the real
+// scenes with a small catalogue and pictures made in memory.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/driver_test_support.h"
+#include "app/game_scenes.h"
+#include "app/shell_board_events.h"
+#include "board/board_events.h"
+#include "home/completed_puzzle.h"
+#include "home/home_pictures.h"
+#include "platform/picture.h"
+#include "platform/scene_tree.h"
+#include "platform/texture.h"
+#include "shell/c_utils.h"
+#include "state/pack.h"
+#include "state/pack_wrapper.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
+
+namespace pf {
+namespace {
+
+// Pictures arrive at once, except those given a number of frames (a slow download) and those
+// that never decode.
+class TestPictures : public HomePictures {
+public:
+    std::set<std::string> broken;
+    std::map<std::string, int> delayFrames;
+    std::vector<std::string> asked;
+
+    Task LoadPicture(std::string url, std::string, std::string, Callback callback) const override {
+        const_cast<TestPictures*>(this)->asked.push_back(url);
+        return Deliver(this, std::move(url), std::move(callback));
+    }
+
+private:
+    static Task Deliver(const TestPictures* self, std::string url, Callback callback) {
+        if (auto it = self->delayFrames.find(url); it != self->delayFrames.end())
+            for (int i = 0; i < it->second; ++i) co_await NextFrame();
+        if (self->broken.contains(url)) {
+            callback(nullptr);
+            co_return;
+        }
+        Picture picture(8, 6);
+        callback(std::make_shared<Texture>(std::move(picture)));
+    }
+};
+
+Photo MakePhoto(const std::string& pack, const std::string& icon, bool hidden = false) {
+    Photo p;
+    p.PackName = pack;
+    p.IconName = icon;
+    p.ImageName = icon + "_full";
+    p.IconUrl = "http://pictures/" + icon + "_s.jpg";
+    p.ImageUrl = "http://pictures/" + icon + ".jpg";
+    p.IsHidden = hidden;
+    return p;
+}
+
+class HomeScript : public ::testing::Test, protected test::DriverFixture {
+protected:
+    HomeScript() {
+        Pack nature{
+            "Nature",
+            50,
+            {MakePhoto("Nature", "aqua"), MakePhoto("Nature", "fern"), MakePhoto("Nature", "secret", true)}};
+        Pack abstract{"Abstract", 40, {MakePhoto("Abstract", "waves"), MakePhoto("Abstract", "mist", true)}};
+        catalogue.Packs = {abstract, nature};  // the lower Order first: the lists sort by Order
+        Prefs::SetPackList([this] { return &catalogue; });
+        HomePictures::Install(pictures);
+        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        Prefs::SelectedTopPanelButton.clear();
+        GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR);
+    }
+    ~HomeScript() override {
+        BoardEvents::Install(nullptr);
+        HomePictures::Install(nullptr);
+        Prefs::SetPackList(nullptr);
+        Prefs::SelectedTopPanelButton.clear();
+    }
+    test::DriverRun Home(const std::string& script) {
+        engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
+        return Script(script);
+    }
+    // Goes on from wherever the last script left the game.
+    test::DriverRun Script(const std::string& script) { return test::DriverFixture::Run(script); }
+    static void Status(const std::string& photo, Difficulty d, const char* status) {
+        Prefs::SetStatus(photo, d, status);
+    }
+
+    PackWrapper catalogue;
+    std::shared_ptr<TestPictures> pictures = std::make_shared<TestPictures>();
+};
+
+TEST_F(HomeScript, ColdStartShowsTheGalleryTabWithItsTitle) {
+    auto r = Home("dump home\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "home tab gallery title Gallery\n");
+}
+
+TEST_F(HomeScript, MyWorksIsChosenAgainAfterAPuzzle) {
+    auto r = Home("click tab-myworks\ndump home\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "home tab myworks title My Works\nmyworks list unfinished\n");
+    // Back from a puzzle, Home is a fresh scene that reopens the tab kept for the run.
+    engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Main));
+    auto back = Home("dump home\n");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out, "home tab myworks title My Works\nmyworks list unfinished\n");
+}
+
+TEST_F(HomeScript, TheTabAlreadyChosenDoesNothingButTheFirstClickCounts) {
+    auto r = Home(
+        "dump sounds\nclick tab-gallery\ndump events\ndump sounds\nclick tab-gallery\ndump events\ndump "
+        "sounds\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("event top_panel_button_Gallery\nsound button_default"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("top_panel_button_Gallery"), r.out.rfind("top_panel_button_Gallery")) << r.out;
+    EXPECT_EQ(r.out.find("sound button_default"), r.out.rfind("sound button_default")) << r.out;
+}
+
+struct PromptCase {
+    const char* name;
+    int total;
+    bool rated;
+    bool declined;
+    bool prompt;
+};
+
+class RatingPrompt : public HomeScript, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(RatingPrompt, ComesOneSecondAfterHomeOnEvenTotalsUntilRated) {
+    const PromptCase& c = GetParam();
+    Prefs::SetTotalCompletedPuzzles(c.total);
+    CUtils::SetIsGameRated(c.rated);
+    CUtils::SetIsGameRateDeclined(c.declined);
+    auto r = Home("wait 0.9\ndump dialogs\nwait 0.4\ndump dialogs\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.prompt ? "dialog RateGame\nstars none text default button none\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Totals, RatingPrompt,
+                         ::testing::Values(PromptCase{"One", 1, false, false, false},
+                                           PromptCase{"Two", 2, false, false, true},
+                                           PromptCase{"Three", 3, false, false, false},
+                                           PromptCase{"Four", 4, false, false, true},
+                                           PromptCase{"Declined", 4, false, true, false},
+                                           PromptCase{"Rated", 4, true, false, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(HomeScript, UnfinishedListShowsEachPhotoOnceAtItsHighestDifficulty) {
+    Status("Nature_aqua", Difficulty::Puzzle35, "in.progress");
+    Status("Nature_aqua", Difficulty::Puzzle140, "in.progress");
+    Status("Nature_fern", Difficulty::Puzzle12, "completed");
+    Status("Nature_fern", Difficulty::Puzzle70, "in.progress");
+    Status("Nature_secret", Difficulty::Puzzle35, "in.progress");  // hidden, never completed
+    Status("Abstract_mist", Difficulty::Puzzle12, "completed");    // hidden, completed elsewhere
+    Status("Abstract_mist", Difficulty::Puzzle280, "in.progress");
+    auto r = Home("click tab-myworks\ndump myworks\nclick completed\nclick unfinished\ndump myworks\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string list =
+        "unfinished Nature_aqua difficulty 140 shows icon\n"
+        "unfinished Nature_fern difficulty 70 shows icon\n"
+        "unfinished Nature_secret difficulty 35 shows hidden\n"
+        "unfinished Abstract_mist difficulty 280 shows icon\n";
+    EXPECT_EQ(r.out, list + list) << "the second showing rebuilt it with one cell per entry";
+    for (const std::string& url : pictures->asked)
+        EXPECT_EQ(url.find("secret"), std::string::npos) << "no icon download for a hidden photo: " << url;
+}
+
+TEST_F(HomeScript, EmptyListsShowTheirDescription) {
+    Status("Nature_aqua", Difficulty::Puzzle35, "not.started");
+    auto r = Home("click tab-myworks\ndump myworks\nclick completed\ndump myworks\ndump home\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "myworks (empty)\nmyworks (empty)\nhome tab myworks title My Works\nmyworks list completed\n");
+}
+
+TEST_F(HomeScript, CompletedListHoldsEveryPhotoCompletedAnywhereOnce) {
+    Status("Nature_aqua", Difficulty::Puzzle12, "completed");
+    Status("Nature_aqua", Difficulty::Puzzle70, "completed");
+    Status("Nature_fern", Difficulty::Puzzle35, "in.progress");
+    Status("Abstract_mist", Difficulty::Puzzle140, "completed");
+    auto r = Home("click tab-myworks\nclick completed\ndump myworks\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "completed Nature_aqua shows icon\ncompleted Abstract_mist shows icon\n");
+}
+
+TEST_F(HomeScript, ResumeWaitsForAFullSizePictureOnItsWay) {
+    Status("Nature_fern", Difficulty::Puzzle35, "in.progress");
+    Status("Nature_fern", Difficulty::Puzzle140, "in.progress");
+    pictures->delayFrames["http://pictures/fern.jpg"] = 150;  // 2.5 s of download
+    const double before = engine.GetTime().GameTime();
+    auto r = Home("click tab-myworks\nresume Nature fern\ndump pref current_diff\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(engine.Tree().ActiveScene(), static_cast<int>(Scenes::Main));
+    EXPECT_GE(engine.GetTime().GameTime() - before, 2.5) << "the scene waited for the picture";
+    EXPECT_NE(Prefs::CurrentImage.picture, nullptr);
+    EXPECT_EQ(Prefs::CurrentPhotoName(), "fern");
+    EXPECT_EQ(Prefs::CurrentDifficulty(), Difficulty::Puzzle140) << r.out;
+}
+
+TEST_F(HomeScript, ResumeWithoutAnIconStaysAndSaysSo) {
+    Status("Nature_fern", Difficulty::Puzzle35, "in.progress");
+    pictures->broken.insert("http://pictures/fern_s.jpg");
+    auto r = Home("click tab-myworks\nresume Nature fern\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("did not open"), std::string::npos) << r.err;
+    EXPECT_EQ(engine.Tree().ActiveScene(), static_cast<int>(Scenes::Home));
+    EXPECT_EQ(Prefs::CurrentPhotoName(), "fern") << "the tap stored the selection";
+}
+
+TEST_F(HomeScript, StarsFillUpToTheChosenOneAndLeaveHigherOnesFilled) {
+    Prefs::SetTotalCompletedPuzzles(2);
+    auto r = Home(
+        "wait 1.5\nclick star-4\ndump dialogs\nclick star-2\ndump dialogs\nclick rate-feedback\n"
+        "dump opened\ndump pref rate_game\ndump events\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("dialog RateGame\nstars 1 2 3 4 text five button store\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("dialog RateGame\nstars 1 2 3 4 text three button feedback\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("opened mailto:support@pieceful.example.org\npref rate_game 1\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("event three_Stars"), std::string::npos) << r.out;
+}
+
+TEST_F(HomeScript, TheStoreButtonOfTheRatingDialogRates) {
+    Prefs::SetTotalCompletedPuzzles(2);
+    auto r = Home("wait 1.5\nclick star-5\nclick rate-store\ndump opened\ndump pref rate_game\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "opened https://pieceful.example.org/store/com.pieceful.jigsaw\npref rate_game 1\n");
+}
+
+TEST_F(HomeScript, SettingsLinksAreRecordedWithTheirAddresses) {
+    auto r = Home(
+        "click settings\nclick privacy\ndump opened\ndump pref rate_game\nclick rate\ndump opened\n"
+        "dump pref rate_game\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "opened https://pieceful.example.org/privacy\npref rate_game (missing)\n"
+              "opened https://pieceful.example.org/store/com.pieceful.jigsaw\npref rate_game 1\n");
+}
+
+TEST_F(HomeScript, OpeningTheSettingsWritesNothingAndTheSwitchesStoreChanges) {
+    Prefs::Store().SetInt("music_enabled", 0);
+    auto r = Home(
+        "click settings\ndump pref sound_enabled\ndump pref music_enabled\nclick sound\nclick music\n"
+        "dump pref sound_enabled\ndump pref music_enabled\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(
+        r.out,
+        "pref sound_enabled (missing)\npref music_enabled 0\npref sound_enabled 0\npref music_enabled 1\n");
+}
+
+TEST_F(HomeScript, QuitAsksFirstAndNoStays) {
+    auto r = Home("click quit\ndump dialogs\nclick no\ndump dialogs\ndump home\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "dialog YesNo\nhome tab gallery title Gallery\n");
+}
+
+TEST_F(HomeScript, TheInGameMenuOpensTheSettings) {
+    auto r = Script(
+        "open-image " + std::string(PIECEFUL_RESOURCE_DIR) +
+        "/catalogue/Nature_50/aqua.jpg 0\nclick tutorial-close\nclick menu\nclick settings\ndump dialogs\n"
+        "click dialog-close\ndump dialogs\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "dialog Settings\n");
+}
+
+TEST_F(HomeScript, AFinishedPictureOpensTheDifficultyDialogForIt) {
+    Status("Abstract_waves", Difficulty::Puzzle35, "completed");
+    auto r = Home("click tab-myworks\nclick completed\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto cells = engine.Tree().FindObjectsOfType<CompletedPuzzle>();
+    ASSERT_EQ(cells.size(), 1u);
+    cells.front()->Click()->Invoke();
+    auto shown = Script("wait 0.5\ndump dialogs\n");
+    EXPECT_EQ(shown.out, "dialog Difficulty\n");
+    EXPECT_EQ(Prefs::CurrentPackName().value_or(""), "Abstract");
+    EXPECT_EQ(Prefs::CurrentPhotoName(), "waves");
+    EXPECT_NE(Prefs::CurrentIcon.picture, nullptr) << "the icon is handed over as a gallery tap does";
+}
+
+}  // namespace
+}  // namespace pf
