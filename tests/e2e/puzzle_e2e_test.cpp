@@ -222,6 +222,22 @@ TEST_F(PlayThroughX, TwelveTilesToTheEndCardWithAReopenHalfWay) {
     ASSERT_OK(Session().WaitForChange("end-card", lastTile, {size.x / 3, size.y / 3, size.x / 3, size.y / 3},
                                       3, 0.3));
 
+    // The end card's home button leads back to Home, where My Works opens from its tab.
+    const Shot endCardShot = Session().Window().Capture();
+    ASSERT_OK(Session().ClickControl("home", 3));
+    auto home = Session().WaitForStatus(
+        "home",
+        [](const Status& s) {
+            return s["scene"] == 1 && s["settled"].get<bool>() && s["controls"].contains("tab-myworks");
+        },
+        10);
+    ASSERT_OK(home);
+    ASSERT_OK(Session().WaitForChange("home", endCardShot, wholeWindow, 3, 0.3));
+    auto galleryShot = Session().WaitForStill("home", wholeWindow, 5);
+    ASSERT_OK(galleryShot);
+    ASSERT_OK(Session().ClickControl("tab-myworks", 3));
+    ASSERT_OK(Session().WaitForChange("my-works", galleryShot.value(), wholeWindow, 5, 0.05));
+
     closed = Session().CloseWindow(5);
     ASSERT_OK(closed);
     EXPECT_EQ(closed.value(), 0);
