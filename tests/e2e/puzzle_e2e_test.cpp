@@ -222,6 +222,22 @@ TEST_F(PlayThroughX, TwelveTilesToTheEndCardWithAReopenHalfWay) {
     ASSERT_OK(Session().WaitForChange("end-card", lastTile, {size.x / 3, size.y / 3, size.x / 3, size.y / 3},
                                       3, 0.3));
 
+    // The end card's home button leads back to Home, where My Works opens from its tab.
+    const Shot endCardShot = Session().Window().Capture();
+    ASSERT_OK(Session().ClickControl("home", 3));
+    auto home = Session().WaitForStatus(
+        "home",
+        [](const Status& s) {
+            return s["scene"] == 1 && s["settled"].get<bool>() && s["controls"].contains("tab-myworks");
+        },
+        10);
+    ASSERT_OK(home);
+    ASSERT_OK(Session().WaitForChange("home", endCardShot, wholeWindow, 3, 0.3));
+    auto galleryShot = Session().WaitForStill("home", wholeWindow, 5);
+    ASSERT_OK(galleryShot);
+    ASSERT_OK(Session().ClickControl("tab-myworks", 3));
+    ASSERT_OK(Session().WaitForChange("my-works", galleryShot.value(), wholeWindow, 5, 0.05));
+
     closed = Session().CloseWindow(5);
     ASSERT_OK(closed);
     EXPECT_EQ(closed.value(), 0);
@@ -231,9 +247,6 @@ struct Shape {
     const char* name;
     int width;
     int height;
-    // Set while the puzzle screen is known not to lay out this shape: the case is resized to but
-    // not checked, and the note is printed.
-    const char* pending = nullptr;
 };
 
 TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
@@ -242,11 +255,7 @@ TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
     ASSERT_OK(status);
     ASSERT_OK(CloseTutorial(status.value()));
 
-    const Shape shapes[] = {
-        {"four-by-three", 1024, 768},
-        {"portrait", 720, 1080,
-         "the puzzle screen has no portrait layout yet (issue 11): its left column is off screen"},
-        {"ultra-wide", 1680, 720}};
+    const Shape shapes[] = {{"four-by-three", 1024, 768}, {"portrait", 720, 1080}, {"ultra-wide", 1680, 720}};
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.name);
         const Shot before = Session().Window().Capture();
@@ -269,10 +278,6 @@ TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
         auto atRest = Session().WaitForStatus(
             shape.name, [](const Status& s) { return HasPuzzle(s) && s["settled"].get<bool>(); }, 3);
         ASSERT_OK(atRest);
-        if (shape.pending) {
-            std::cout << "[  NOTE    ] " << shape.name << " not checked: " << shape.pending << '\n';
-            continue;
-        }
         const Shot& shot = still.value();
         const Status& puzzle = atRest.value()["puzzle"];
         std::vector<std::pair<std::string, Box>> controls;
