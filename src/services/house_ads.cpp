@@ -171,6 +171,10 @@ void HouseAds::Update() {
     if (_bannerWanted && !_bannerView) ShowBannerView();
     if (_card) {
         const double shown = _clock - _cardShownAt;
+        // The close button and the progress bar run on this clock: the frame loop must not sleep
+        // through them.
+        if (GameObject* close = _cardClose.Get(); _cardRewarded || (close && !close->ActiveSelf()))
+            GetEngine().KeepAwake();
         if (GameObject* close = _cardClose.Get(); close && !close->ActiveSelf() && shown >= CloseButtonDelay)
             close->SetActive(true);
         if (_cardRewarded) {

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/text.h"
 #include "shell/c_utils.h"
 #include "shell/shell_look.h"
@@ -102,6 +103,7 @@ HouseAdView::Parts HouseAdLook::BuildCard(SceneTree& tree, const std::string& pa
         Button* close =
             ShellLook::TextButton(tree, card->Owner(), "X", {1, 1}, {-60, -60}, {80, 80}, ShellLook::Teal);
         close->onClick.Add(std::move(onClose));
+        ScriptName::Attach(close, "ad-close");
         parts.close = close->Owner();
     }
     return parts;

@@ -222,6 +222,15 @@ TEST_F(PlayThroughX, TwelveTilesToTheEndCardWithAReopenHalfWay) {
     ASSERT_OK(Session().WaitForChange("end-card", lastTile, {size.x / 3, size.y / 3, size.x / 3, size.y / 3},
                                       3, 0.3));
 
+    // Between puzzles the house interstitial comes up over the end card; a player closes it once
+    // its close button shows.
+    auto advert = Session().WaitForStatus(
+        "advert", [](const Status& s) { return s["controls"].contains("ad-close"); }, 10);
+    ASSERT_OK(advert);
+    ASSERT_OK(Session().ClickControl("ad-close", 3));
+    ASSERT_OK(Session().WaitForStatus(
+        "advert-closed", [](const Status& s) { return !s["controls"].contains("ad-close"); }, 5));
+
     // The end card's home button leads back to Home, where My Works opens from its tab.
     const Shot endCardShot = Session().Window().Capture();
     ASSERT_OK(Session().ClickControl("home", 3));
