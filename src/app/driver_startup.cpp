@@ -26,18 +26,9 @@ namespace pf {
 
 namespace {
 
-const char* SceneName(int index) {
-    switch (static_cast<Scenes>(index)) {
-        case Scenes::Splash:
-            return "Splash";
-        case Scenes::Home:
-            return "Home";
-        case Scenes::Main:
-            return "Main";
-        case Scenes::Shop:
-            return "Shop";
-    }
-    return "(none)";
+const char* SceneNameOf(int index) {
+    const char* name = SceneName(static_cast<Scenes>(index));
+    return *name ? name : "(none)";
 }
 
 }  // namespace
@@ -93,7 +84,7 @@ Result<void> DriverStartup::Start() {
     engine.GetLog().RemoveSink(sink);
     if (homeShown()) return Result<void>::Ok();
     return Result<void>::Error("Home was not shown after " + DriverLine::Number(StartLimitSeconds) +
-                               " s of game time (scene " + SceneName(tree.ActiveScene()) +
+                               " s of game time (scene " + SceneNameOf(tree.ActiveScene()) +
                                "); last problem: " + (_lastProblem.empty() ? "none logged" : _lastProblem));
 }
 
@@ -139,7 +130,7 @@ Result<void> DriverStartup::Dump(const std::string& what, std::ostream& out) {
 }
 
 void DriverStartup::DumpScene(std::ostream& out) const {
-    out << "scene " << SceneName(_frames.GetEngine().Tree().ActiveScene()) << '\n';
+    out << "scene " << SceneNameOf(_frames.GetEngine().Tree().ActiveScene()) << '\n';
 }
 
 void DriverStartup::DumpCatalogue(std::ostream& out) const {

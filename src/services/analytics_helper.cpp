@@ -21,19 +21,6 @@ void SendOnFirstRun(std::string name) {
     if (AnalyticsHelper::IsFirstRun()) Send(std::move(name));
 }
 
-const char* SceneName(Scenes scene) {
-    switch (scene) {
-        case Scenes::Splash:
-            return "Splash";
-        case Scenes::Home:
-            return "Home";
-        case Scenes::Main:
-            return "Main";
-        case Scenes::Shop:
-            return "Shop";
-    }
-    return "";
-}
 }  // namespace
 
 bool AnalyticsHelper::IsFirstRun() {
