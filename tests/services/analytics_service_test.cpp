@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -134,8 +135,13 @@ TEST_F(AnalyticsServiceTest, ARefusedBatchIsDroppedWithALogLine) {
     ASSERT_TRUE(Until(*service, [&] { return service->Queue().Count() == 0; }));
     service->Poll(_log);
     std::string logged = LoggedText();
-    EXPECT_NE(logged.find("refused 3 events with HTTP status 400; dropped them"), std::string::npos)
-        << logged;
+    // The three may go out in more than one batch; every one is refused and dropped, with a line.
+    int refused = 0;
+    const std::regex line("refused ([0-9]+) events with HTTP status 400; dropped them");
+    for (auto it = std::sregex_iterator(logged.begin(), logged.end(), line); it != std::sregex_iterator();
+         ++it)
+        refused += std::stoi((*it)[1].str());
+    EXPECT_EQ(refused, 3) << logged;
     EXPECT_EQ(service->Uploaded(), 0u);
     collector.SetMode(Mode::Accept);
     service->Send(Numbered(4));
