@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,10 +136,14 @@ TEST_F(AnalyticsServiceTest, ARefusedBatchIsDroppedWithALogLine) {
     std::string logged = LoggedText();
     // The three may go out in more than one batch; every one is refused and dropped, with a line.
     int refused = 0;
-    const std::regex line("refused ([0-9]+) events with HTTP status 400; dropped them");
-    for (auto it = std::sregex_iterator(logged.begin(), logged.end(), line); it != std::sregex_iterator();
-         ++it)
-        refused += std::stoi((*it)[1].str());
+    const std::string tail = " events with HTTP status 400; dropped them";
+    for (std::size_t at = logged.find("refused "); at != std::string::npos;
+         at = logged.find("refused ", at + 1)) {
+        const std::size_t digits = at + 8;
+        const std::size_t end = logged.find_first_not_of("0123456789", digits);
+        if (end != digits && end != std::string::npos && logged.compare(end, tail.size(), tail) == 0)
+            refused += std::stoi(logged.substr(digits, end - digits));
+    }
     EXPECT_EQ(refused, 3) << logged;
     EXPECT_EQ(service->Uploaded(), 0u);
     collector.SetMode(Mode::Accept);
