@@ -26,7 +26,7 @@ std::string Progress(float done) {
 // The Home scene over one pack "P"; the puzzle scene is a stand-in that only says it loaded.
 class DialogScene : public GalleryScene {
 public:
-    explicit DialogScene(std::vector<PhotoSpec> photos = Photos(3), bool local = false) {
+    explicit DialogScene(std::vector<PhotoEntry> photos = Photos(3), bool local = false) {
         int count = static_cast<int>(photos.size());
         SetCatalogue({{"P", 1, std::move(photos)}}, local ? LocalPictures("P_1", count) : "");
     }
@@ -161,7 +161,7 @@ class DialogHiddenPhoto : public ::testing::TestWithParam<HiddenCase> {};
 
 // A hidden photo shows the placeholder and no overlay until it is completed somewhere.
 TEST_P(DialogHiddenPhoto, PreviewAndOverlayFollowCompletion) {
-    DialogScene scene(std::vector<PhotoSpec>{PhotoSpec{true}}, true);
+    DialogScene scene(std::vector<PhotoEntry>{PhotoEntry{true}}, true);
     if (GetParam().completed) Prefs::SetStatus(Photo0, Difficulty::Puzzle280, Const::STATUS_COMPLETE);
     scene.Show();
     DifficultyDialog* dialog = scene.Open(0);

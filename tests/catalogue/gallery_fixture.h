@@ -134,7 +134,7 @@ private:
     int _defaultDelayMs = 0;
 };
 
-struct PhotoSpec {
+struct PhotoEntry {
     bool hidden = false;
 };
 
@@ -166,23 +166,23 @@ public:
     }
 
     // Packs by (name, order, photos), in document order.
-    struct PackSpec {
+    struct PackEntry {
         std::string name;
         int order;
-        std::vector<PhotoSpec> photos;
+        std::vector<PhotoEntry> photos;
     };
-    void SetCatalogue(const std::vector<PackSpec>& packs, std::string baseUrl = "") {
+    void SetCatalogue(const std::vector<PackEntry>& packs, std::string baseUrl = "") {
         PackWrapper wrapper;
         wrapper.BaseUrl = baseUrl.empty() ? server.BaseUrl() : baseUrl;
-        for (const PackSpec& spec : packs) {
+        for (const PackEntry& entry : packs) {
             Pack pack;
-            pack.Name = spec.name;
-            pack.Order = spec.order;
-            for (std::size_t n = 0; n < spec.photos.size(); ++n) {
+            pack.Name = entry.name;
+            pack.Order = entry.order;
+            for (std::size_t n = 0; n < entry.photos.size(); ++n) {
                 Photo photo;
                 photo.IconName = "p" + std::to_string(n) + "_s.png";
                 photo.ImageName = "p" + std::to_string(n) + ".png";
-                photo.IsHidden = spec.photos[n].hidden;
+                photo.IsHidden = entry.photos[n].hidden;
                 pack.Photos.push_back(photo);
             }
             wrapper.Packs.push_back(std::move(pack));
@@ -205,8 +205,8 @@ public:
         }
         return "file://" + _localDir.string();
     }
-    static std::vector<PhotoSpec> Photos(int count) {
-        return std::vector<PhotoSpec>(static_cast<std::size_t>(count));
+    static std::vector<PhotoEntry> Photos(int count) {
+        return std::vector<PhotoEntry>(static_cast<std::size_t>(count));
     }
 
     void ShowHome() {

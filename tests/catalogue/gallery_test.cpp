@@ -33,7 +33,7 @@ TEST(Gallery, FirstShowingSelectsTheHighestRankedPack) {
 
 TEST(Gallery, ComingBackReopensThePackChosenLastAndCentresItsButton) {
     GalleryScene scene;
-    std::vector<GalleryScene::PackSpec> packs;
+    std::vector<GalleryScene::PackEntry> packs;
     for (int k = 0; k < 12; ++k)
         packs.push_back({"Pack" + std::to_string(k), 100 - k, GalleryScene::Photos(3)});
     scene.SetCatalogue(packs);
@@ -206,7 +206,7 @@ TEST(Gallery, WaitsForTheCatalogueWhileShown) {
 // The mouse wheel over the grid scrolls the photos, over the strip the packs.
 TEST(Gallery, TheWheelScrollsTheGridAndTheStrip) {
     GalleryScene scene;
-    std::vector<GalleryScene::PackSpec> packs;
+    std::vector<GalleryScene::PackEntry> packs;
     for (int k = 0; k < 12; ++k)
         packs.push_back({"Pack" + std::to_string(k), 100 - k, GalleryScene::Photos(40)});
     scene.SetCatalogue(packs);
