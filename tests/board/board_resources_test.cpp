@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "board/grid_tile.h"
 #include "board_fixture.h"
 #include "platform/resources.h"
@@ -55,10 +57,16 @@ struct RectDocCase {
 };
 
 TEST(BoardResources, RectangleDocumentsOfTheWrongShapeAreRefused) {
+    const std::string deep = R"({"tileRects":[],"x":)" + std::string(100, '[') + std::string(100, ']') + "}";
     for (auto c : {RectDocCase{R"({"tileRects":[{"x":1,"y":2,"width":3,"height":4}]})", true},
                    RectDocCase{R"({"tileRects":[]})", true}, RectDocCase{R"({"tileRects":{}})", false},
                    RectDocCase{R"({"tileRects":[{"x":1,"y":2,"width":3}]})", false},
-                   RectDocCase{R"([1])", false}, RectDocCase{"{", false}}) {
+                   RectDocCase{R"([1])", false}, RectDocCase{"{", false},
+                   // Finite in JSON, infinite as a float: the board would place tiles at infinity.
+                   RectDocCase{R"({"tileRects":[{"x":0,"y":0,"width":1e39,"height":1}]})", false},
+                   RectDocCase{R"({"tileRects":[{"x":-1e39,"y":0,"width":1,"height":1}]})", false},
+                   RectDocCase{R"({"tileRects":[{"x":0,"y":3.4e38,"width":1,"height":1}]})", true},
+                   RectDocCase{deep.c_str(), false}}) {
         EXPECT_EQ(static_cast<bool>(GridTile::FromJson(c.json)), c.ok) << c.json;
     }
     EXPECT_EQ(GridTile::FromJson(R"({"tileRects":[{"x":1,"y":2,"width":3,"height":4}]})")->tileRects[0],
