@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/bounded_json.h"
 #include "platform/engine.h"
 #include "platform/file_reader.h"
 #include "platform/http_client.h"
@@ -42,7 +41,8 @@ Result<void> AppGalleryHost::LoadCatalogue(const std::filesystem::path& document
                                            const std::string& baseUrl) {
     auto text = FileReader::ReadText(document);
     if (!text) return Result<void>::Error("cannot read the catalogue: " + text.error());
-    nlohmann::json json = nlohmann::json::parse(text.value(), nullptr, false);
+    auto parsed = BoundedJson::Parse(text.value());
+    nlohmann::json json = parsed ? std::move(parsed).value() : nlohmann::json();
     if (!json.is_object() || !json.contains("p") || !json["p"].is_array())
         return Result<void>::Error("the catalogue " + document.string() + " is not a pack list");
     PackWrapper wrapper;

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "board/board_controller.h"
 #include "board/board_events.h"
 #include "board/drag_handler.h"
@@ -15,6 +13,7 @@
 #include "board/tile.h"
 #include "board/tray_filter.h"
 #include "board/zoom_manager.h"
+#include "platform/bounded_json.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/resources.h"
@@ -85,7 +84,8 @@ float Board::DesignHeight(const Resources& resources, Log& log) {
                     std::to_string(fallback));
         return fallback;
     }
-    auto doc = nlohmann::json::parse(text.value(), nullptr, false);
+    auto parsed = BoundedJson::Parse(text.value());
+    nlohmann::json doc = parsed ? std::move(parsed).value() : nlohmann::json();
     if (doc.is_object())
         if (auto it = doc.find("designHeight"); it != doc.end() && it->is_number() && it->get<float>() > 0)
             return it->get<float>();

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/bounded_json.h"
 #include "platform/log.h"
 
 namespace pf {
@@ -38,12 +37,7 @@ void AppendTiles(std::string& out, const std::vector<TileData>& tiles) {
 }
 
 std::optional<float> ReadNumber(const nlohmann::json& j) {
-    if (!j.is_number()) return std::nullopt;
-    double v = j.get<double>();
-    // 1e39 is a finite double but no float: it would become infinity.
-    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        return std::nullopt;
-    return static_cast<float>(v);
+    return BoundedJson::Float(j);
 }
 
 std::optional<int> ReadIndex(const nlohmann::json& j) {
@@ -130,11 +124,12 @@ std::string LevelData::ToJson() const {
 }
 
 std::optional<LevelData> LevelData::FromJson(std::string_view text, Log* log) {
-    auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        Warn(log, "Saved progress is not valid JSON; nothing restored");
+    auto parsed = BoundedJson::Parse(text);
+    if (!parsed) {
+        Warn(log, "Saved progress " + parsed.error() + "; nothing restored");
         return std::nullopt;
     }
+    const nlohmann::json& doc = parsed.value();
     if (!doc.is_object()) {
         Warn(log, "Saved progress is not a JSON object; nothing restored");
         return std::nullopt;

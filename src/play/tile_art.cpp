@@ -6,8 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/bounded_json.h"
 #include "platform/file_reader.h"
 #include "platform/picture_codec.h"
 #include "platform/resources.h"
@@ -137,7 +136,8 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
     const std::string name = "masks_" + std::to_string(difficultyIndex);
     auto text = resources.LoadText(name);
     if (!text) return R::Error(text.error());
-    auto doc = nlohmann::json::parse(text.value(), nullptr, false);
+    auto parsed = BoundedJson::Parse(text.value());
+    nlohmann::json doc = parsed ? std::move(parsed).value() : nlohmann::json();
     if (!doc.is_object() || !doc.contains("sheet") || !doc["sheet"].is_string() || !doc.contains("masks") ||
         !doc["masks"].is_array())
         return R::Error(name + " is not a mask document");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "board/level_data.h"
 #include "board_fixture.h"
 #include "shell/c_utils.h"
@@ -111,6 +113,13 @@ struct BadDocCase {
     bool warned;
 };
 
+// A progress document whose unknown key nests 100 arrays.
+const char* TooDeep() {
+    static const std::string text =
+        R"({"pieces":[],"tiles":[],"x":)" + std::string(100, '[') + std::string(100, ']') + "}";
+    return text.c_str();
+}
+
 class BadDocuments : public ::testing::TestWithParam<BadDocCase> {};
 
 TEST_P(BadDocuments, InvalidEntriesAreSkippedWithAWarning) {
@@ -145,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocCase{"not_json", "progress!", false, {}, 0, true},
         BadDocCase{"truncated", R"({"pieces":[{"tiles":[{"tileIndex":1)", false, {}, 0, true},
         BadDocCase{"array_not_object", "[1,2]", false, {}, 0, true},
+        BadDocCase{"nested_too_deep", TooDeep(), false, {}, 0, true},
         BadDocCase{"missing_arrays_read_empty", R"({"progressDone":0.5})", true, {}, 0, false},
         BadDocCase{"index_outside_grid",
                    R"({"tiles":[{"tileIndex":12,"positionX":0,"positionY":0},)"
