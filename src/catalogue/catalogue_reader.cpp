@@ -1,13 +1,14 @@
 #include "catalogue/catalogue_reader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 #include <optional>
+#include <set>
 
-#include "catalogue/picture_cache.h"
+#include "platform/bounded_json.h"
+#include "platform/plain_name.h"
 #include "platform/url.h"
 
 namespace pf {
@@ -59,7 +60,7 @@ std::string ReadPhoto(const Json& entry, Photo& photo) {
     if (!ic->is_string() || !im->is_string()) return "has a file name that is not text";
     photo.IconName = ic->get<std::string>();
     photo.ImageName = im->get<std::string>();
-    if (!PictureCache::IsPlainName(photo.IconName) || !PictureCache::IsPlainName(photo.ImageName))
+    if (!PlainName::Is(photo.IconName) || !PlainName::Is(photo.ImageName))
         return "has a file name that is not a plain file name";
     if (const Json* h = Present(entry, "h")) {
         if (h->is_boolean())
@@ -83,7 +84,7 @@ std::string ReadPack(const Json& entry, Pack& pack, std::vector<std::string>& wa
     if (!n) return "has no name (\"n\")";
     if (!n->is_string()) return "has a name that is not text";
     pack.Name = n->get<std::string>();
-    if (!PictureCache::IsPlainName(pack.Name)) return "has a name that is not a plain folder name";
+    if (!PlainName::Is(pack.Name)) return "has a name that is not a plain folder name";
     if (const Json* o = Present(entry, "o")) {
         auto order = ReadInt(*o);
         if (!order) return "has an order (\"o\") that is not a 32-bit integer";
@@ -110,6 +111,19 @@ bool IsWeb(const std::string& scheme) {
     return scheme == "http" || scheme == "https";
 }
 
+// Whether the file a file address opens lies inside the folder: decoded first, as the reader of
+// the address decodes it, then normalised, then compared element by element.
+bool InFolder(const std::string& url, const std::filesystem::path& folder) {
+    const std::filesystem::path file = std::filesystem::path(Url::DecodedPath(url)).lexically_normal();
+    auto f = file.begin();
+    for (const auto& part : folder) {
+        if (part.empty()) break;  // the folder's trailing separator
+        if (f == file.end() || *f != part) return false;
+        ++f;
+    }
+    return f != file.end() && !f->empty();
+}
+
 }  // namespace
 
 Result<CatalogueReader::Outcome> CatalogueReader::Read(std::string_view text, std::string_view documentUrl) {
@@ -117,8 +131,9 @@ Result<CatalogueReader::Outcome> CatalogueReader::Read(std::string_view text, st
     if (text.size() > MaxDocumentBytes)
         return R::Error("Catalogue: the document has " + std::to_string(text.size()) +
                         " bytes, more than the limit of " + std::to_string(MaxDocumentBytes));
-    const Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) return R::Error("Catalogue: the document is not valid JSON");
+    auto parsed = BoundedJson::ParseOrdered(text);
+    if (!parsed) return R::Error("Catalogue: the document " + parsed.error());
+    const Json& root = parsed.value();
     if (!root.is_object()) return R::Error("Catalogue: the document's root is not an object");
 
     Outcome out;
@@ -139,9 +154,12 @@ Result<CatalogueReader::Outcome> CatalogueReader::Read(std::string_view text, st
     if (const Json* packs = Present(root, "p")) {
         if (!packs->is_array()) return R::Error("Catalogue: the pack list (\"p\") is not an array");
         std::size_t index = 0;
+        // Two packs of one name would share cache files and progress keys: the first one wins.
+        std::set<std::string, std::less<>> names;
         for (const Json& p : *packs) {
             Pack pack;
-            const std::string why = ReadPack(p, pack, out.warnings);
+            std::string why = ReadPack(p, pack, out.warnings);
+            if (why.empty() && !names.insert(pack.Name).second) why = "has the name of an earlier pack";
             if (why.empty())
                 out.document.Packs.push_back(std::move(pack));
             else
@@ -157,6 +175,8 @@ Result<CatalogueReader::Outcome> CatalogueReader::Read(std::string_view text, st
 std::vector<Pack> CatalogueReader::Prepare(PackWrapper document, std::vector<std::string>& warnings) {
     const std::string scheme = Url::Scheme(document.BaseUrl);
     const std::string host = Url::Authority(document.BaseUrl);
+    const std::filesystem::path folder =
+        std::filesystem::path(Url::DecodedPath(document.BaseUrl)).lexically_normal();
     std::vector<Pack> packs = std::move(document.Packs);
     for (Pack& pack : packs) {
         std::vector<Photo> kept;
@@ -166,11 +186,18 @@ std::vector<Pack> CatalogueReader::Prepare(PackWrapper document, std::vector<std
             bool same = true;
             for (const std::string* url : {&photo.IconUrl, &photo.ImageUrl})
                 same = same && Url::Scheme(*url) == scheme && Url::Authority(*url) == host;
-            if (same)
-                kept.push_back(std::move(photo));
-            else
+            bool inside = true;
+            if (same && scheme == "file")
+                for (const std::string* url : {&photo.IconUrl, &photo.ImageUrl})
+                    inside = inside && InFolder(*url, folder);
+            if (!same)
                 warnings.push_back("Catalogue: photo \"" + photo.PhotoFullName() +
                                    "\" would be fetched from another server; skipped");
+            else if (!inside)
+                warnings.push_back("Catalogue: photo \"" + photo.PhotoFullName() +
+                                   "\" would be read from outside the catalogue's folder; skipped");
+            else
+                kept.push_back(std::move(photo));
         }
         std::stable_sort(kept.begin(), kept.end(),
                          [](const Photo& a, const Photo& b) { return a.Order > b.Order; });

@@ -14,10 +14,11 @@ namespace pf {
 // Reads the catalogue document into its records. Keys are matched without regard to case and
 // unknown keys are ignored; absent keys leave their defaults. Entries that cannot be used are
 // skipped with a warning each and the rest of the document is kept: a pack without a name or a
-// photo list, a photo without an icon or image name, names that are not plain file names, and
-// wrong value types. The document itself is unreadable without a base address, when its root is
-// not an object, when it is too large, or when its base address would lead somewhere the
-// document's own address does not allow (a network document never points at local files).
+// photo list, a pack of the name of an earlier one, a photo without an icon or image name, names
+// that are not plain file names, and wrong value types. The document itself is unreadable
+// without a base address, when its root is not an object, when it is too large or too deeply
+// nested, or when its base address would lead somewhere the document's own address does not
+// allow (a network document never points at local files).
 class CatalogueReader {
 public:
     static constexpr std::size_t MaxDocumentBytes = 4u * 1024 * 1024;
@@ -33,7 +34,8 @@ public:
 
     // The packs ready for the holder, in document order: every photo's addresses and pack name
     // derived, each pack's photos sorted by descending rank (stable). A photo whose address
-    // would leave the base address's scheme and host is dropped with a warning.
+    // would leave the base address's scheme and host, or a file base address's folder, is
+    // dropped with a warning.
     static std::vector<Pack> Prepare(PackWrapper document, std::vector<std::string>& warnings);
 
     // Packs by descending rank, equal ranks in their given order.

@@ -12,6 +12,7 @@
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/picture_codec.h"
+#include "platform/plain_name.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
 #include "platform/url.h"
@@ -151,12 +152,7 @@ bool PictureCache::IsTrustedFile(std::string_view url) const {
 }
 
 bool PictureCache::IsPlainName(std::string_view name) {
-    // A leading dot is refused too: the cache's temporary files start with one.
-    if (name.empty() || name.size() > MaxNameLength || name.front() == '.' ||
-        name.find("..") != std::string_view::npos)
-        return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](char c) { return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20; });
+    return PlainName::Is(name);
 }
 
 Result<std::filesystem::path> PictureCache::GetLocalPath(std::string_view folder,

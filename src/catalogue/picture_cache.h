@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/plain_name.h"
 #include "platform/result.h"
 #include "platform/task.h"
 
@@ -38,7 +39,7 @@ public:
     static constexpr float RetryPauseGrowth = 2.0f;
     static constexpr float MaxRetryPause = 5.0f;
     // Longest name of a cache folder or file.
-    static constexpr std::size_t MaxNameLength = 255;
+    static constexpr std::size_t MaxNameLength = PlainName::MaxLength;
     // A bigger download is refused while it arrives.
     static constexpr std::size_t MaxPictureBytes = 32u * 1024 * 1024;
 

@@ -21,6 +21,9 @@ public:
     // "?name=value" on an address without a query, "&name=value" on one that has one; a
     // fragment stays at the end.
     static std::string AddQuery(std::string_view url, std::string_view parameter);
+    // The path with its percent escapes decoded, as a file address's reader opens it ("%2e%2e%2f"
+    // is "../"); a "%" without two hexadecimal digits stays as it is.
+    static std::string DecodedPath(std::string_view url);
 };
 
 }  // namespace pf

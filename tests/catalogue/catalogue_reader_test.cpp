@@ -90,6 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ic":3,"im":"z"},{"ic":"w","im":"v"}]}]})",
             {"pack B 0", "B/w/v/-/0"},
             3},
+        ReadCase{"APackOfAnEarlierNameSkipped",
+                 R"({"u":"http://h","p":[{"n":"A","o":1,"p":[{"ic":"a1","im":"a1"}]},{"n":"B","p":[]},
+                    {"n":"A","o":9,"p":[{"ic":"a2","im":"a2"}]}]})",
+                 {"pack A 1", "A/a1/a1/-/0", "pack B 0"},
+                 1},
         ReadCase{"OrderBeyondThirtyTwoBitsSkipped",
                  R"({"u":"http://h","p":[{"n":"A","o":4294967296,"p":[]},{"n":"B","p":[]}]})",
                  {"pack B 0"},
@@ -147,6 +152,52 @@ INSTANTIATE_TEST_SUITE_P(
                  "http://127.0.0.1:8080/"},
         BaseCase{"RootedRelativeBase", "http://a:1/puzzle/icons/v4", "/pics", "http://a:1/pics"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+struct FolderCase {
+    const char* name;
+    const char* icon;
+    bool kept;
+};
+
+class CatalogueLocalFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(CatalogueLocalFolder, KeepsALocalCataloguesPhotosInsideItsFolder) {
+    const FolderCase& c = GetParam();
+    auto read =
+        CatalogueReader::Read(std::string(R"({"u":"file:///r/catalogue/","p":[{"n":"A","p":[{"ic":")") +
+                                  c.icon + R"(","im":"a.jpg"}]}]})",
+                              "file:///r/catalogue/puzzle/icons/v4");
+    ASSERT_TRUE(read.ok()) << read.error();
+    std::vector<std::string> warnings;
+    auto packs = CatalogueReader::Prepare(std::move(read.value().document), warnings);
+    ASSERT_EQ(packs.size(), 1u);
+    EXPECT_EQ(packs[0].Photos.size(), c.kept ? 1u : 0u);
+    EXPECT_EQ(warnings.size(), c.kept ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CatalogueLocalFolder,
+    ::testing::Values(FolderCase{"Plain", "a_s.jpg", true},
+                      FolderCase{"EscapedSlashInside", "x%2fa_s.jpg", true},
+                      FolderCase{"EscapedDotsUp", "%2e%2e%2f%2e%2e%2fsecret", false},
+                      FolderCase{"EscapedDotsUpperCase", "%2E%2E%2F%2E%2E%2F%2E%2E%2Fetc%2Fpasswd", false},
+                      FolderCase{"EscapedDotsOnly", "%2e%2e", false},
+                      FolderCase{"MixedEscapes", "x%2f.%2e%2f.%2E%2f.%2e%2fsecret", false},
+                      FolderCase{"DoubleEscapedStaysAName", "%252e%252e%252fsecret", true}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(CatalogueReader, RefusesADeeplyNestedDocumentAtOnce) {
+    // 1.2 MB: an unknown key holding 200,000 nested objects, well under the size limit.
+    std::string deep = R"({"u":"http://h","p":[],"x":)";
+    for (int i = 0; i < 200'000; ++i) deep += R"({"a":)";
+    deep += "1";
+    deep += std::string(200'000, '}');
+    deep += "}";
+    ASSERT_LT(deep.size(), CatalogueReader::MaxDocumentBytes);
+    auto read = CatalogueReader::Read(deep, "http://h/v4");
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), "Catalogue: the document nests objects and arrays deeper than 64 levels");
+}
 
 TEST(CatalogueReader, RefusesADocumentOverTheSizeLimit) {
     std::string big =
