@@ -1,13 +1,12 @@
 #include "services/remote_config_service.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "platform/http_client.h"
 #include "platform/url.h"
+#include "services/remote_config_document.h"
 
 namespace pf {
 
@@ -90,25 +89,15 @@ std::shared_ptr<RemoteConfigService::FetchTask> RemoteConfigService::FetchAsync(
                           Finish(task, true, "HTTP status " + std::to_string(response.status));
                           return;
                       }
-                      const auto doc = nlohmann::json::parse(response.Text(), nullptr, false);
-                      if (doc.is_discarded() || !doc.is_object()) {
+                      auto doc = RemoteConfigDocument::Read(response.Text(), _url);
+                      if (!doc) {
                           _info.lastFetchStatus = LastFetchStatus::Failure;
                           _info.lastFetchFailureReason = FetchFailureReason::Error;
-                          Finish(task, true, "the remote configuration at " + _url + " is not a JSON object");
+                          Finish(task, true, doc.error());
                           return;
                       }
-                      _fetched.clear();
-                      for (auto it = doc.begin(); it != doc.end(); ++it) {
-                          const auto& v = it.value();
-                          if (v.is_string())
-                              _fetched[it.key()] = v.get<std::string>();
-                          else if (v.is_number_integer() || v.is_number_unsigned() || v.is_number_float() ||
-                                   v.is_boolean())
-                              _fetched[it.key()] = v.dump();
-                          else
-                              _log.Warning("Remote configuration: the value of \"" + it.key() +
-                                           "\" is not text; ignored");
-                      }
+                      for (const std::string& warning : doc.value().warnings) _log.Warning(warning);
+                      _fetched = std::move(doc.value().values);
                       _hasUnactivated = true;
                       _info.lastFetchStatus = LastFetchStatus::Success;
                       _info.lastFetchFailureReason = FetchFailureReason::None;
