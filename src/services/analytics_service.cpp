@@ -1,16 +1,13 @@
 #include "services/analytics_service.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <type_traits>
 
 #include "platform/http_client.h"
+#include "services/analytics_record.h"
 
 namespace pf {
 
 namespace {
-using Json = nlohmann::ordered_json;
 constexpr const char* JsonLines = "application/x-ndjson";
 }  // namespace
 
@@ -29,72 +26,10 @@ AnalyticsService::~AnalyticsService() {
     if (_thread.joinable()) _thread.join();
 }
 
-std::string AnalyticsService::ToRecord(const AnalyticsEvent& event, std::string_view userId, double time) {
-    Json parameters = Json::array();
-    for (const auto& p : event.parameters) {
-        Json item;
-        item["name"] = p.name;
-        std::visit(
-            [&item](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    item["text"] = v;
-                else if constexpr (std::is_same_v<T, std::int64_t>)
-                    item["int"] = v;
-                else
-                    item["double"] = v;
-            },
-            p.value);
-        parameters.push_back(std::move(item));
-    }
-    Json record;
-    record["user_id"] = userId;
-    record["time"] = time;
-    record["name"] = event.name;
-    record["parameters"] = std::move(parameters);
-    // Replacement characters instead of an exception for text that is not UTF-8.
-    return record.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::optional<AnalyticsEvent> AnalyticsService::FromRecord(std::string_view text) {
-    Json record = Json::parse(text, nullptr, false);
-    if (record.is_discarded() || !record.is_object() || !record.contains("name") ||
-        !record["name"].is_string())
-        return std::nullopt;
-    AnalyticsEvent event;
-    event.name = record["name"].get<std::string>();
-    if (auto it = record.find("parameters"); it != record.end() && it->is_array()) {
-        for (const Json& item : *it) {
-            if (!item.is_object() || !item.contains("name") || !item["name"].is_string()) return std::nullopt;
-            AnalyticsEvent::Parameter p{item["name"].get<std::string>(), std::string()};
-            if (auto t = item.find("text"); t != item.end() && t->is_string())
-                p.value = t->get<std::string>();
-            else if (auto n = item.find("int"); n != item.end() && n->is_number_integer())
-                p.value = n->get<std::int64_t>();
-            else if (auto d = item.find("double"); d != item.end() && d->is_number())
-                p.value = d->get<double>();
-            else
-                return std::nullopt;
-            event.parameters.push_back(std::move(p));
-        }
-    }
-    return event;
-}
-
-std::string AnalyticsService::UploadLine(const EventQueue::Record& record) {
-    std::string line = "{\"seq\":" + std::to_string(record.id);
-    // Records are JSON objects written by ToRecord: "{" and at least one member.
-    if (record.text.size() > 2)
-        line += "," + record.text.substr(1);
-    else
-        line += "}";
-    return line;
-}
-
 void AnalyticsService::Send(const AnalyticsEvent& event) {
     const double now =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    _queue->Append(ToRecord(event, _userId, now));
+    _queue->Append(AnalyticsRecord::Write(event, _userId, now));
     if (_thread.joinable()) {
         { std::lock_guard lock(_mutex); }  // the upload thread is waiting or will see the new count
         _wake.notify_all();
@@ -157,10 +92,24 @@ std::chrono::milliseconds AnalyticsService::UploadBatch(HttpClient& client,
     if (batch.empty()) return 0ms;
     std::string body;
     std::vector<std::int64_t> ids;
+    std::vector<std::int64_t> damaged;
     for (const auto& record : batch) {
-        body += UploadLine(record);
+        // One damaged row would make the collector refuse, and so drop, the whole batch.
+        auto line = AnalyticsRecord::UploadLine(record);
+        if (!line) {
+            damaged.push_back(record.id);
+            continue;
+        }
+        body += *line;
         body += '\n';
         ids.push_back(record.id);
+    }
+    if (!damaged.empty()) {
+        auto removed = _queue->Remove(damaged);
+        Report(LogLevel::Warning, "Analytics: " + std::to_string(damaged.size()) +
+                                      " queued events are not JSON objects; dropped them");
+        if (!removed.ok()) Report(LogLevel::Error, "Analytics: " + removed.error());
+        if (ids.empty()) return 0ms;
     }
     std::optional<Result<HttpResponse>> answer;
     auto request = client.Post(_options.collectorUrl, std::move(body), JsonLines,

@@ -58,12 +58,6 @@ public:
     std::size_t Attempts() const { return _attempts; }
     const std::string& UserId() const { return _userId; }
 
-    // One queued record: the event as JSON with its user id and time (UTC seconds).
-    static std::string ToRecord(const AnalyticsEvent& event, std::string_view userId, double time);
-    static std::optional<AnalyticsEvent> FromRecord(std::string_view record);
-    // A record as uploaded: the record with "seq" first.
-    static std::string UploadLine(const EventQueue::Record& record);
-
 private:
     void UploadLoop();
     // One attempt; the pause before the next one.

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "services/analytics_record.h"
 #include "services/analytics_service.h"
 
 namespace pf {
@@ -33,8 +34,7 @@ void AnalyticsSink::Send(const AnalyticsEvent& event) {
 std::vector<AnalyticsSink::Queued> AnalyticsSink::QueuedAfter(std::int64_t afterId) {
     std::vector<Queued> out;
     for (auto& record : Service().Queue().Read(afterId, std::numeric_limits<std::int32_t>::max())) {
-        if (auto event = AnalyticsService::FromRecord(record.text))
-            out.push_back({record.id, std::move(*event)});
+        if (auto event = AnalyticsRecord::Read(record.text)) out.push_back({record.id, std::move(*event)});
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "services/analytics_record.h"
 #include "services/collector_server.h"
 
 namespace pf {
@@ -123,7 +125,7 @@ TEST_F(AnalyticsServiceTest, WithoutACollectorEventsStayInTheQueueAcrossRuns) {
     auto service = Start("");
     auto records = service->Queue().Oldest(10);
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(AnalyticsService::FromRecord(records[2].text), Numbered(3));
+    EXPECT_EQ(AnalyticsRecord::Read(records[2].text), Numbered(3));
 }
 
 TEST_F(AnalyticsServiceTest, ARefusedBatchIsDroppedWithALogLine) {
@@ -241,27 +243,20 @@ TEST_F(AnalyticsServiceTest, StoppingDuringAStalledUploadIsPromptAndKeepsTheBatc
     EXPECT_EQ(EventQueue::Open(_path, _log, 100)->Count(), 2u);
 }
 
-// In a child process: queues events and starts uploading them to a collector that stalls.
-[[noreturn]] void UploadUntilKilled(const std::string& path, const std::string& url, int events) {
-    Log log;
-    log.SetEchoToStderr(false);
-    AnalyticsOptions options;
-    options.collectorUrl = url;
-    options.gatherTime = 1ms;
-    AnalyticsService service(EventQueue::Open(path, log, 10000), "device-1", options);
-    for (int i = 1; i <= events; ++i) service.Send(Numbered(i));
-    service.SetConsent(true);
-    for (;;) pause();
-}
-
 TEST_F(AnalyticsServiceTest, KilledMidUploadTheQueueKeepsEveryEventOnceAndTheNextRunDeliversThem) {
     constexpr int Events = 150;
     {
         CollectorServer stalling;
         stalling.SetMode(Mode::Stall);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) UploadUntilKilled(_path, stalling.Url(), Events);
+        // A program of its own: a forked copy of this threaded process can hang in the
+        // sanitizers' allocator.
+        const std::string program = std::string(PIECEFUL_TEST_BIN_DIR) + "/upload_until_killed";
+        const std::string url = stalling.Url();
+        const std::string count = std::to_string(Events);
+        std::vector<char*> argv{const_cast<char*>(program.c_str()), _path.data(),
+                                const_cast<char*>(url.c_str()), const_cast<char*>(count.c_str()), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ), 0) << program;
         ASSERT_TRUE(stalling.WaitForRequests(1)) << "the child never started uploading";
         kill(child, SIGKILL);
         int status = 0;
@@ -273,8 +268,7 @@ TEST_F(AnalyticsServiceTest, KilledMidUploadTheQueueKeepsEveryEventOnceAndTheNex
         auto records = queue->Oldest(1000);
         ASSERT_EQ(records.size(), static_cast<std::size_t>(Events));
         for (int i = 0; i < Events; ++i)
-            ASSERT_EQ(AnalyticsService::FromRecord(records[static_cast<std::size_t>(i)].text),
-                      Numbered(i + 1));
+            ASSERT_EQ(AnalyticsRecord::Read(records[static_cast<std::size_t>(i)].text), Numbered(i + 1));
         EXPECT_TRUE(_log.TakeProblems().empty());
     }
     CollectorServer collector;
@@ -287,13 +281,59 @@ TEST_F(AnalyticsServiceTest, KilledMidUploadTheQueueKeepsEveryEventOnceAndTheNex
     EXPECT_EQ(names.size(), static_cast<std::size_t>(Events));
 }
 
+TEST_F(AnalyticsServiceTest, ADamagedRowIsDroppedAloneAndTheEventsAroundItAreDelivered) {
+    {
+        auto queue = EventQueue::Open(_path, _log, 10000);
+        queue->Append(AnalyticsRecord::Write(Numbered(1), "device-1", 1));
+        queue->Append("{\"name\":\"event_2\",\"parame");
+        queue->Append(AnalyticsRecord::Write(Numbered(3), "device-1", 3));
+    }
+    CollectorServer collector;
+    auto service = Start(collector.Url());
+    ASSERT_TRUE(collector.WaitForAccepted(2));
+    ASSERT_TRUE(Until(*service, [&] { return service->Queue().Count() == 0; }));
+    auto lines = collector.Accepted();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "event_1");
+    EXPECT_EQ(lines[1]["name"], "event_3");
+    EXPECT_NE(LoggedText().find("1 queued events are not JSON objects; dropped them"), std::string::npos);
+}
+
+struct UploadLineCase {
+    const char* name;
+    const char* row;
+    const char* line;  // nullptr: the row is not sent
+};
+
+class AnalyticsUploadLine : public ::testing::TestWithParam<UploadLineCase> {};
+
+TEST_P(AnalyticsUploadLine, IsTheRowsObjectWithItsQueueIdOrNothing) {
+    auto line = AnalyticsRecord::UploadLine({7, GetParam().row});
+    if (!GetParam().line) {
+        EXPECT_FALSE(line.has_value()) << *line;
+        return;
+    }
+    ASSERT_TRUE(line.has_value());
+    EXPECT_EQ(*line, GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AnalyticsUploadLine,
+    ::testing::Values(
+        UploadLineCase{"Record", R"({"name":"x","time":1.5})", R"({"seq":7,"name":"x","time":1.5})"},
+        UploadLineCase{"EmptyObject", "{}", R"({"seq":7})"},
+        UploadLineCase{"LeadingSpace", R"( {"name":"x"})", R"({"seq":7,"name":"x"})"},
+        UploadLineCase{"ItsOwnSeqReplaced", R"({"seq":"a","name":"x"})", R"({"seq":7,"name":"x"})"},
+        UploadLineCase{"Truncated", R"({"name":"x","par)", nullptr},
+        UploadLineCase{"NotAnObject", "[1]", nullptr}, UploadLineCase{"Empty", "", nullptr}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST(AnalyticsRecord, ReadsBackWhatItWroteAndRefusesBrokenRecords) {
     AnalyticsEvent event{"x", {{"t", std::string("a \"b\"\n")}, {"i", std::int64_t{1} << 40}, {"d", -0.5}}};
-    EXPECT_EQ(AnalyticsService::FromRecord(AnalyticsService::ToRecord(event, "u", 1.5)), event);
+    EXPECT_EQ(AnalyticsRecord::Read(AnalyticsRecord::Write(event, "u", 1.5)), event);
     for (const char* broken :
          {"", "{", "[]", "{\"name\":3}", "{\"name\":\"x\",\"parameters\":[{\"name\":\"a\"}]}"})
-        EXPECT_FALSE(AnalyticsService::FromRecord(broken).has_value()) << broken;
-    EXPECT_EQ(AnalyticsService::UploadLine({7, "{\"name\":\"x\"}"}), "{\"seq\":7,\"name\":\"x\"}");
+        EXPECT_FALSE(AnalyticsRecord::Read(broken).has_value()) << broken;
 }
 
 }  // namespace

@@ -44,9 +44,18 @@ public:
                 return;
             }
             _contentType = req.get_header_value("Content-Type");
+            // As a real collector: a batch with a line that is not a JSON object is refused whole.
+            std::vector<nlohmann::json> batch;
             std::istringstream lines(req.body);
-            for (std::string line; std::getline(lines, line);)
-                if (!line.empty()) _accepted.push_back(nlohmann::json::parse(line));
+            for (std::string line; std::getline(lines, line);) {
+                if (line.empty()) continue;
+                batch.push_back(nlohmann::json::parse(line, nullptr, false));
+                if (!batch.back().is_object()) {
+                    res.status = 400;
+                    return;
+                }
+            }
+            _accepted.insert(_accepted.end(), batch.begin(), batch.end());
             ++_batches;
             _changed.notify_all();
             res.status = 200;
