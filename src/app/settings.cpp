@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/file_reader.h"
 #include "platform/url.h"
 
 namespace pf {
@@ -19,6 +20,61 @@ bool IsAddress(const std::string& value, std::initializer_list<const char*> sche
 
 std::string FileUrl(const std::filesystem::path& path) {
     return "file://" + path.string();
+}
+
+// The line of the first character that toml++ 3.3 cannot be given, or none. Its whitespace test
+// reaches an unreachable branch (undefined behaviour) for non-ASCII characters between U+00A1 and
+// U+0499 or U+2C8E and U+3087, and it makes that test outside quoted text and comments, and in a
+// multi-line basic string right after a backslash (and after a line-ending backslash's blank
+// space). TOML allows no non-ASCII character in those places anyway, so none is let through.
+std::optional<std::size_t> LineTheParserMishandles(std::string_view text) {
+    auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    std::size_t line = 1;
+    std::size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;  // a byte-order mark
+    auto step = [&] {
+        if (text[i] == '\n') ++line;
+        ++i;
+    };
+    auto at = [&](std::string_view s) { return text.substr(i, s.size()) == s; };
+    while (i < text.size()) {
+        if (text[i] == '#') {
+            while (i < text.size() && text[i] != '\n') step();
+        } else if (at("\"\"\"")) {
+            i += 3;
+            while (i < text.size() && !at("\"\"\"")) {
+                if (text[i] != '\\') {
+                    step();
+                    continue;
+                }
+                ++i;
+                if (i < text.size() &&
+                    (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+                    while (i < text.size() &&
+                           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+                        step();
+                if (i < text.size() && !ascii(text[i])) return line;
+                if (i < text.size()) step();
+            }
+            i += 3;
+            for (int extra = 0; extra < 2 && i < text.size() && text[i] == '"'; ++extra) ++i;  // """"x"""""
+        } else if (at("\'\'\'")) {
+            i += 3;
+            while (i < text.size() && !at("\'\'\'")) step();
+            i += 3;
+            for (int extra = 0; extra < 2 && i < text.size() && text[i] == '\''; ++extra) ++i;
+        } else if (text[i] == '"' || text[i] == '\'') {
+            const char quote = text[i++];
+            while (i < text.size() && text[i] != quote && text[i] != '\n') {
+                if (quote == '"' && text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
+                ++i;
+            }
+            if (i < text.size() && text[i] == quote) ++i;
+        } else {
+            if (!ascii(text[i])) return line;
+            step();
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -115,28 +171,38 @@ Result<std::vector<std::string>> Settings::ReadFile(const std::filesystem::path&
         if (mustExist) return R::Error(file.string() + ": no such settings file");
         return R::Ok({});
     }
+    auto text = FileReader::ReadText(file, MaxFileBytes);
+    if (!text) return R::Error(file.string() + ": " + text.error());
+    return ReadText(text.value(), file.string());
+}
+
+Result<std::vector<std::string>> Settings::ReadText(std::string_view text, const std::string& fileName) {
+    using R = Result<std::vector<std::string>>;
+    if (auto line = LineTheParserMishandles(text))
+        return R::Error(fileName + ":" + std::to_string(*line) +
+                        ": a character beyond ASCII outside quoted text and comments");
     toml::table table;
     // The distribution's library reports a malformed file by exception; it stops here.
     try {
-        table = toml::parse_file(file.string());
+        table = toml::parse(text, fileName);
     } catch (const toml::parse_error& error) {
-        return R::Error(file.string() + ":" + std::to_string(error.source().begin.line) + ": " +
+        return R::Error(fileName + ":" + std::to_string(error.source().begin.line) + ": " +
                         std::string(error.description()));
     }
     std::vector<std::string> warnings;
     Settings next = *this;
     for (const auto& [key, node] : table) {
         const std::string name(key.str());
-        const std::string where = file.string() + ":" + std::to_string(node.source().begin.line) + ": ";
+        const std::string where = fileName + ":" + std::to_string(node.source().begin.line) + ": ";
         const auto known =
             std::find_if(Entries().begin(), Entries().end(), [&](const Entry& e) { return name == e.key; });
         if (known == Entries().end()) {
             warnings.push_back(where + "unknown setting \"" + name + "\" (ignored)");
             continue;
         }
-        const auto* text = node.as_string();
-        if (!text) return R::Error(where + name + ": needs a text value in quotes");
-        if (auto problem = next.Set(name, text->get()); !problem.ok())
+        const auto* value = node.as_string();
+        if (!value) return R::Error(where + name + ": needs a text value in quotes");
+        if (auto problem = next.Set(name, value->get()); !problem.ok())
             return R::Error(where + name + ": " + problem.error());
     }
     *this = std::move(next);

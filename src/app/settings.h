@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ struct Settings {
     // Unknown keys come back as warnings; a malformed file or value is an error naming the file,
     // the line and the key. Nothing is changed on error.
     Result<std::vector<std::string>> ReadFile(const std::filesystem::path& file, bool mustExist);
+    // The same over the file's text; fileName starts every message.
+    Result<std::vector<std::string>> ReadText(std::string_view text, const std::string& fileName);
     // Sets one value by key; an error says what is wrong with it.
     Result<void> Set(std::string_view key, const std::string& value);
 
@@ -50,6 +53,8 @@ struct Settings {
     static std::optional<std::string> Check(std::string_view key, const std::string& value);
 
     static constexpr const char* DocumentPath = "/puzzle/icons/v4";
+    // A settings file is a few lines; anything larger is not one.
+    static constexpr std::size_t MaxFileBytes = 64 * 1024;
 };
 
 }  // namespace pf
