@@ -21,6 +21,13 @@ public:
     // "?name=value" on an address without a query, "&name=value" on one that has one; a
     // fragment stays at the end.
     static std::string AddQuery(std::string_view url, std::string_view parameter);
+    // The address with its user name and password and every query value replaced by "***", so
+    // that it can be logged: "https://***@h/p?token=***".
+    static std::string Redact(std::string_view url);
+    // Every address (scheme "://" and what follows up to a space or a quote) in the text redacted.
+    static std::string RedactIn(std::string_view text);
+    // One path segment percent-encoded: everything but letters, digits and "-._~" becomes %XX.
+    static std::string EncodeSegment(std::string_view segment);
 };
 
 }  // namespace pf

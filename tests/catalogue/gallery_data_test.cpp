@@ -293,6 +293,32 @@ TEST_F(GalleryDataTest, AMissingOrFailingIconIsSkippedAndThePreloadGoesOn) {
     EXPECT_TRUE(holder->Pictures().IsCached("Zoo", "b_s"));
 }
 
+TEST_F(GalleryDataTest, NamesWithASpaceHashQuestionMarkOrPercentAreFetchedAndCached) {
+    server.Set("/v4", test::LocalWebServer::Body(
+                          R"({"u":"/pics","p":[{"n":"Nature 50","p":[
+                              {"ic":"h#1_s.jpg","im":"h#1.jpg"},{"ic":"why?_s.jpg","im":"why?.jpg"},
+                              {"ic":"100%_s.jpg","im":"100%.jpg"},{"ic":"a b_s.jpg","im":"a b.jpg"}]}]})"));
+    // The server sees the names decoded, as they stand in the document.
+    const std::vector<std::string> icons{"/pics/Nature 50_0/100%_s.jpg", "/pics/Nature 50_0/a b_s.jpg",
+                                         "/pics/Nature 50_0/h#1_s.jpg", "/pics/Nature 50_0/why?_s.jpg"};
+    for (const std::string& path : icons) server.Set(path, test::LocalWebServer::Body("\x89PNG\r\n\x1a\n"));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([&] { return holder->IsLoaded(); });
+    ASSERT_TRUE(holder->IsLoaded());
+    bool done = false;
+    holder->StartTask([](GalleryData& h, bool& flag) -> Task {
+        co_await h.LoadIconsToLocal();
+        flag = true;
+    }(*holder, done));
+    RunUntil([&] { return done; });
+    ASSERT_TRUE(done);
+    std::vector<std::string> expected{"/v4"};
+    expected.insert(expected.end(), icons.begin(), icons.end());
+    EXPECT_EQ(server.Asked(), expected);
+    for (const char* icon : {"h#1_s.jpg", "why?_s.jpg", "100%_s.jpg", "a b_s.jpg"})
+        EXPECT_TRUE(holder->Pictures().IsCached("Nature 50", icon)) << icon;
+}
+
 TEST_F(GalleryDataTest, ASecondHolderRemovesItself) {
     server.Set("/v4", test::LocalWebServer::Body(TwoPacks));
     GalleryData* first = MakeHolder(server.Url("/v4"));
