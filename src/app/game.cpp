@@ -30,6 +30,7 @@
 #include "platform/file_reader.h"
 #include "platform/game_object.h"
 #include "platform/instance_lock.h"
+#include "platform/log.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "platform/window.h"
@@ -103,7 +104,7 @@ int RunGame(int argc, char** argv) {
     const std::filesystem::path resourceDir = resources.ok() ? resources.value() : Resources::DefaultDir();
     const Settings defaults = Settings::Defaults(resourceDir);
     if (auto problem = CommandLine::Parse(argc, argv, args, defaults)) {
-        std::cerr << "pieceful: " << *problem << "\nRun with --help for more information.\n";
+        std::cerr << "pieceful: " << Log::Clean(*problem) << "\nRun with --help for more information.\n";
         return 2;
     }
     if (args.help) {
@@ -120,11 +121,11 @@ int RunGame(int argc, char** argv) {
     }
     auto resolved = args.ResolveSettings(defaults);
     if (!resolved.ok()) {
-        std::cerr << "pieceful: " << resolved.error() << '\n';
+        std::cerr << "pieceful: " << Log::Clean(resolved.error()) << '\n';
         return 2;
     }
     for (const std::string& warning : resolved.value().warnings)
-        std::cerr << "pieceful: warning: " << warning << '\n';
+        std::cerr << "pieceful: warning: " << Log::Clean(warning) << '\n';
     const Settings& settings = resolved.value().settings;
 
     EngineOptions options;

@@ -1,13 +1,16 @@
 #include "catalogue/gallery_data.h"
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 #include "catalogue/catalogue_reader.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
+#include "platform/http_retry.h"
 #include "platform/log.h"
+#include "platform/random.h"
 #include "platform/scene_tree.h"
 #include "platform/url.h"
 #include "services/remote_config_controller.h"
@@ -50,6 +53,8 @@ Task GalleryData::WaitForAddress() {
 Task GalleryData::DownloadCatalogue(std::string url) {
     HttpClient& http = GetEngine().GetHttp();
     Log& log = GetEngine().GetLog();
+    Random random = GetEngine().NewRandom();
+    int failures = 0;  // in a row, since the last time the download was asked for afresh
     for (;;) {
         struct Answer {
             bool done = false;
@@ -61,7 +66,7 @@ Task GalleryData::DownloadCatalogue(std::string url) {
                                      answer->response = std::move(r);
                                      answer->done = true;
                                  },
-                                 {CatalogueReader::MaxDocumentBytes, false,
+                                 {CatalogueReader::MaxDocumentBytes, true,
                                   _addressTrusted ? HttpOrigin::Trusted : HttpOrigin::Outside});
         // Stopped while waiting (the holder went away): the answer must not arrive into nothing.
         struct Cancel {
@@ -85,8 +90,14 @@ Task GalleryData::DownloadCatalogue(std::string url) {
             log.Warning("Json content is empty or incorrect format");
             co_return;
         }
-        if (!answer->response.ok()) {
-            if (_tryCount == 1) log.Error("Can't get json content from server: " + answer->response.error());
+        const HttpRetry::Outcome outcome =
+            HttpRetry::Judge(answer->response, static_cast<double>(std::time(nullptr)));
+        if (outcome.verdict != HttpRetry::Verdict::Success) {
+            const std::string error =
+                answer->response.ok()
+                    ? "GET " + url + ": HTTP status " + std::to_string(answer->response.value().status)
+                    : answer->response.error();
+            if (_tryCount == 1) log.Error("Can't get json content from server: " + error);
             if (_tryCount > 3 || !http.NetworkReachable()) {
                 if (showMessage)
                     showMessage(NoInternetMessage, ToastSeconds);
@@ -94,7 +105,15 @@ Task GalleryData::DownloadCatalogue(std::string url) {
                     toast->ShowMessage(NoInternetMessage, ToastSeconds);
             }
             ++_tryCount;
-            co_await WaitForSeconds(RetryPause);
+            ++failures;
+            if (outcome.verdict == HttpRetry::Verdict::Permanent) {
+                log.Warning("The catalogue cannot be fetched (" + error +
+                            "); it is asked for again when the network comes back");
+                co_await WaitForAskAgain();
+                failures = 0;
+                continue;
+            }
+            co_await WaitForSeconds(HttpRetry::Pause(failures, outcome.retryAfter, random.Value()));
             continue;
         }
 
@@ -120,9 +139,29 @@ Task GalleryData::DownloadCatalogue(std::string url) {
     }
 }
 
+void GalleryData::AskAgain() {
+    _askedAgain = true;
+}
+
+Task GalleryData::WaitForAskAgain() {
+    HttpClient& http = GetEngine().GetHttp();
+    _askedAgain = false;
+    bool wentAway = false;
+    for (;;) {
+        if (_askedAgain) break;
+        const bool reachable = http.NetworkReachable();
+        if (!reachable) wentAway = true;
+        if (reachable && wentAway) break;
+        co_await WaitForSeconds(NetworkCheckPause);
+    }
+    _askedAgain = false;
+}
+
 void GalleryData::Accept(PackWrapper document, std::string url) {
     // Pictures beside a catalogue read from the disk are read from the disk too.
     if (Url::Scheme(document.BaseUrl) == "file") _pictures->TrustFilesUnder(document.BaseUrl);
+    // An https document's pictures come over https too, whatever addresses it names.
+    _pictures->RequireHttps(Url::Scheme(url) == "https");
     _document = std::move(document);
     _loadedFrom = std::move(url);
 }

@@ -17,10 +17,13 @@ namespace pf {
 
 // The catalogue holder: one per run, made by the scene base of the first scene and kept across
 // scene loads (a later copy removes itself). Once the catalogue's address is known it downloads
-// the document, retrying every 0.3 s, and keeps the packs for the rest of the run.
+// the document and keeps the packs for the rest of the run. A failed download is tried again
+// after a growing pause (HttpRetry), or, when asking again cannot help (a 404, a refused
+// redirect), once the network comes back or AskAgain is called.
 class GalleryData : public Component, public LiveInstance<GalleryData> {
 public:
-    static constexpr float RetryPause = 0.3f;
+    // How often a stopped download looks whether the network came back.
+    static constexpr float NetworkCheckPause = 1.0f;
     static constexpr float ToastSeconds = 2.0f;
     static constexpr const char* NoInternetMessage = "No internet connection";
 
@@ -44,6 +47,9 @@ public:
     // The picture cache the game's pictures go through.
     const PictureCache& Pictures() const { return *_pictures; }
 
+    // A download stopped for a permanent failure starts again (the player asked for it).
+    void AskAgain();
+
     // Makes sure every photo's icon is cached, one at a time, by ascending full name.
     Task LoadIconsToLocal();
 
@@ -56,12 +62,14 @@ protected:
 private:
     Task WaitForAddress();
     Task DownloadCatalogue(std::string url);
+    Task WaitForAskAgain();
     void Accept(PackWrapper document, std::string url);
 
     std::optional<PackWrapper> _document;
     std::optional<PictureCache> _pictures;
     std::string _loadedFrom;
     int _tryCount = 1;
+    bool _askedAgain = false;
     bool _addressTrusted = true;  // a setting, or given directly: a file address may be read
 };
 

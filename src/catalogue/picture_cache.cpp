@@ -1,6 +1,7 @@
 #include "catalogue/picture_cache.h"
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -10,9 +11,11 @@
 #include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
+#include "platform/http_retry.h"
 #include "platform/log.h"
 #include "platform/picture_codec.h"
 #include "platform/plain_name.h"
+#include "platform/random.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
 #include "platform/url.h"
@@ -26,7 +29,7 @@ constexpr const char* CacheFolder = "pictures";
 
 struct Download {
     bool done = false;
-    Result<std::vector<std::uint8_t>> bytes = Result<std::vector<std::uint8_t>>::Error("not sent");
+    Result<HttpResponse> answer = Result<HttpResponse>::Error("not sent");
 };
 
 // Cancels the request in flight when the task that waits for it is stopped.
@@ -48,35 +51,48 @@ private:
     HttpClient::RequestId _id = 0;
 };
 
-// Fetches url until a request succeeds (or the answer is refused for its size), pausing more and
-// more between attempts. The outcome lands in out.
-Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpOrigin origin,
-                    std::shared_ptr<Download> out) {
+// Fetches url until a request succeeds, pausing more and more between attempts (HttpRetry). It
+// gives up on an answer that asking again cannot change (a 404, a refused address, too large)
+// and after maxAttempts attempts (0: no limit). out holds the bytes, or the last error.
+Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpRequestOptions request, int maxAttempts,
+                    std::shared_ptr<Result<std::vector<std::uint8_t>>> out) {
     RequestGuard guard(*http);
+    Random random = Random::FromClock();
     for (int attempt = 1;; ++attempt) {
         auto state = std::make_shared<Download>();
-        guard.Set(http->GetBytes(url,
-                                 [state](Result<std::vector<std::uint8_t>> r) {
-                                     state->bytes = std::move(r);
-                                     state->done = true;
-                                 },
-                                 {PictureCache::MaxPictureBytes, false, origin}));
+        guard.Set(http->Get(
+            url,
+            [state](Result<HttpResponse> r) {
+                state->answer = std::move(r);
+                state->done = true;
+            },
+            request));
         // A raw pointer: GCC 12 may destroy a co_await's temporaries twice, which a captured
         // shared_ptr does not survive. The frame's own `state` keeps it alive.
         const Download* waiting = state.get();
         co_await WaitUntil([waiting] { return waiting->done; });
         guard.Clear();
-        // Too large, or an address the HTTP layer refuses outright: asking again cannot help.
-        const bool hopeless = !state->bytes.ok() &&
-                              (state->bytes.error().find(HttpClient::OverLimitText) != std::string::npos ||
-                               state->bytes.error().find(" refused: ") != std::string::npos);
-        if (state->bytes.ok() || hopeless) {
-            if (hopeless) log->Warning("Refused the picture " + url + ": " + state->bytes.error());
-            *out = std::move(*state);
+        const HttpRetry::Outcome outcome =
+            HttpRetry::Judge(state->answer, static_cast<double>(std::time(nullptr)));
+        if (outcome.verdict == HttpRetry::Verdict::Success) {
+            *out = Result<std::vector<std::uint8_t>>::Ok(std::move(state->answer).value().body);
             co_return;
         }
-        if (attempt == 1) log->Line("Picture request failed, trying again: " + state->bytes.error());
-        co_await WaitForSeconds(PictureCache::RetryPause(attempt + 1));
+        const std::string error = state->answer.ok() ? "GET " + url + ": HTTP status " +
+                                                           std::to_string(state->answer.value().status)
+                                                     : state->answer.error();
+        *out = Result<std::vector<std::uint8_t>>::Error(error);
+        if (outcome.verdict == HttpRetry::Verdict::Permanent) {
+            log->Warning("Gave up the picture " + url + ": " + error);
+            co_return;
+        }
+        if (maxAttempts > 0 && attempt >= maxAttempts) {
+            log->Warning("Gave up the picture " + url + " after " + std::to_string(attempt) +
+                         " attempts: " + error);
+            co_return;
+        }
+        if (attempt == 1) log->Line("Picture request failed, trying again: " + error);
+        co_await WaitForSeconds(HttpRetry::Pause(attempt, outcome.retryAfter, random.Value()));
     }
 }
 
@@ -84,14 +100,14 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
                      std::string fileName, PictureCache::Callback callback, bool forceUpdate, bool cached) {
     auto path = self.GetLocalPath(folder, fileName);
     if (!forceUpdate && cached && path.ok() && self.LoadFromLocal(callback, path.value())) co_return;
-    auto download = std::make_shared<Download>();
-    co_await FetchWithRetry(http, log, url,
-                            self.IsTrustedFile(url) ? HttpOrigin::Trusted : HttpOrigin::Outside, download);
-    if (!download->bytes.ok()) {
+    auto download =
+        std::make_shared<Result<std::vector<std::uint8_t>>>(Result<std::vector<std::uint8_t>>::Error(""));
+    co_await FetchWithRetry(http, log, url, self.RequestFor(url), 0, download);
+    if (!download->ok()) {
         if (callback) callback(nullptr);
         co_return;
     }
-    std::vector<std::uint8_t> bytes = std::move(download->bytes).value();
+    std::vector<std::uint8_t> bytes = std::move(*download).value();
     std::shared_ptr<Texture> picture = self.DecodeForCache(bytes, url);
     // Only a picture that decodes is kept: a broken answer must not become a hit.
     if (cached && picture) {
@@ -104,7 +120,7 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
 }
 
 Task LoadPictureToLocalTask(PictureCache self, HttpClient* http, Log* log, std::string url,
-                            std::string folder, std::string fileName) {
+                            std::string folder, std::string fileName, int maxAttempts) {
     auto path = self.GetLocalPath(folder, fileName);
     if (!path.ok()) {
         log->Warning("Picture not cached: " + path.error());
@@ -112,11 +128,11 @@ Task LoadPictureToLocalTask(PictureCache self, HttpClient* http, Log* log, std::
     }
     std::error_code ec;
     if (std::filesystem::exists(path.value(), ec)) co_return;
-    auto download = std::make_shared<Download>();
-    co_await FetchWithRetry(http, log, url,
-                            self.IsTrustedFile(url) ? HttpOrigin::Trusted : HttpOrigin::Outside, download);
-    if (!download->bytes.ok()) co_return;
-    const std::vector<std::uint8_t>& bytes = download->bytes.value();
+    auto download =
+        std::make_shared<Result<std::vector<std::uint8_t>>>(Result<std::vector<std::uint8_t>>::Error(""));
+    co_await FetchWithRetry(http, log, url, self.RequestFor(url), maxAttempts, download);
+    if (!download->ok()) co_return;
+    const std::vector<std::uint8_t>& bytes = download->value();
     if (PictureCodec::Detect(bytes) == PictureCodec::Format::Unknown) {
         log->Warning("Picture not cached: " + url + " is not a PNG or JPEG picture");
         co_return;
@@ -139,8 +155,19 @@ Task PictureCache::LoadPicture(std::string url, std::string folder, std::string 
                            std::move(callback), forceUpdate, cached);
 }
 
-Task PictureCache::LoadPictureToLocal(std::string url, std::string folder, std::string fileName) const {
-    return LoadPictureToLocalTask(*this, _http, _log, std::move(url), std::move(folder), std::move(fileName));
+Task PictureCache::LoadPictureToLocal(std::string url, std::string folder, std::string fileName,
+                                      int maxAttempts) const {
+    return LoadPictureToLocalTask(*this, _http, _log, std::move(url), std::move(folder), std::move(fileName),
+                                  maxAttempts);
+}
+
+HttpRequestOptions PictureCache::RequestFor(std::string_view url) const {
+    HttpRequestOptions request;
+    request.maxBodyBytes = MaxPictureBytes;
+    request.anyStatus = true;
+    request.origin = IsTrustedFile(url) ? HttpOrigin::Trusted : HttpOrigin::Outside;
+    request.httpsOnly = *_httpsOnly;
+    return request;
 }
 
 bool PictureCache::IsTrustedFile(std::string_view url) const {
@@ -250,12 +277,6 @@ std::shared_ptr<Sprite> PictureCache::CreateSprite(std::shared_ptr<Texture> pict
     if (!picture) return nullptr;
     return Sprite::Create(std::move(picture),
                           Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
-}
-
-float PictureCache::RetryPause(int attempt) {
-    float pause = FirstRetryPause;
-    for (int i = 2; i < attempt && pause < MaxRetryPause; ++i) pause *= RetryPauseGrowth;
-    return std::min(pause, MaxRetryPause);
 }
 
 }  // namespace pf

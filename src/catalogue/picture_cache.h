@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/plain_name.h"
+#include "platform/http_client.h"
 #include "platform/result.h"
 #include "platform/task.h"
 
@@ -19,7 +20,6 @@ namespace pf {
 
 class DataDir;
 class Engine;
-class HttpClient;
 class Log;
 class Texture;
 struct Sprite;
@@ -34,10 +34,8 @@ class PictureCache {
 public:
     using Callback = std::function<void(std::shared_ptr<Texture>)>;
 
-    // First pause after a failed request, the factor it grows by, and its cap.
-    static constexpr float FirstRetryPause = 0.3f;
-    static constexpr float RetryPauseGrowth = 2.0f;
-    static constexpr float MaxRetryPause = 5.0f;
+    // Attempts at one icon of the pre-download before it goes on to the next.
+    static constexpr int PreloadAttempts = 4;
     // Longest name of a cache folder or file.
     static constexpr std::size_t MaxNameLength = PlainName::MaxLength;
     // A bigger download is refused while it arrives.
@@ -48,13 +46,16 @@ public:
     PictureCache(HttpClient& http, DataDir* dataDir, Log& log);
 
     // Delivers the picture once: from the cache when cached and not forceUpdate, else from the
-    // network, repeating a failed request after a growing pause until it succeeds. A download
-    // that does not decode is delivered as null. A cache file that cannot be written is logged
+    // network, repeating a failed request after a growing pause (HttpRetry) until it succeeds. A
+    // download that does not decode, or one that asking again cannot bring (a 404, a refused
+    // address), is delivered as null. A cache file that cannot be written is logged
     // and the picture is still delivered.
     Task LoadPicture(std::string url, std::string folder, std::string fileName, Callback callback,
                      bool forceUpdate = false, bool cached = true) const;
-    // Ends once the picture is in the cache (at once when it already is).
-    Task LoadPictureToLocal(std::string url, std::string folder, std::string fileName) const;
+    // Ends once the picture is in the cache (at once when it already is), or when it cannot be
+    // had: a permanent failure, or maxAttempts failed attempts (0: no limit).
+    Task LoadPictureToLocal(std::string url, std::string folder, std::string fileName,
+                            int maxAttempts = PreloadAttempts) const;
 
     // The cache file of folder/fileName; an error for names that are not plain (a separator,
     // "..", a leading dot, empty, absolute, a control character, longer than MaxNameLength) or
@@ -85,11 +86,13 @@ public:
     void TrustFilesUnder(std::string base) const { *_trustedFiles = std::move(base); }
     // Whether a file address is one of those.
     bool IsTrustedFile(std::string_view url) const;
+    // Pictures are fetched over https only (the catalogue came over https). Shared by every copy.
+    void RequireHttps(bool required) const { *_httpsOnly = required; }
+    // The request a picture address is fetched with.
+    HttpRequestOptions RequestFor(std::string_view url) const;
 
     // The names the cache accepts as a folder or file name.
     static bool IsPlainName(std::string_view name);
-    // The pause before attempt number `attempt` (2 for the first repeat).
-    static float RetryPause(int attempt);
 
     // Writes a cache file whole (temporary file, then rename).
     Result<void> Store(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
@@ -98,6 +101,7 @@ public:
 
 private:
     std::shared_ptr<std::string> _trustedFiles = std::make_shared<std::string>();
+    std::shared_ptr<bool> _httpsOnly = std::make_shared<bool>(false);
     HttpClient* _http;
     DataDir* _dataDir;
     Log* _log;

@@ -51,18 +51,15 @@ bool Set(CURL* e, CURLoption option, T value, const char* name, std::string& fai
     return false;
 }
 
-// The rules of every request, whatever its method: which protocols it and its redirects may
-// use, and the limits on time and size. Empty on success, else the setting that failed.
-std::string SetSafetyOptions(CURL* e, const std::string& url, HttpOrigin origin, const HttpOptions& options) {
+// The rules of every request, whatever its method: which protocols it may use, and the limits
+// on time and size. Redirects are followed by the worker, not by curl, so that each hop is
+// checked by the same rules. Empty on success, else the setting that failed.
+std::string SetSafetyOptions(CURL* e, HttpOrigin origin, const HttpOptions& options) {
     std::string failed;
-    const std::string scheme = SchemeOf(url);
-    const bool file = scheme == "file";
     Set(e, CURLOPT_PROTOCOLS_STR, origin == HttpOrigin::Trusted ? "http,https,file" : "http,https",
         "CURLOPT_PROTOCOLS_STR", failed);
-    // A server must not be able to send us to a local file, nor from https down to http.
-    Set(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https",
-        "CURLOPT_REDIR_PROTOCOLS_STR", failed);
-    Set(e, CURLOPT_FOLLOWLOCATION, file ? 0L : 1L, "CURLOPT_FOLLOWLOCATION", failed);
+    Set(e, CURLOPT_FOLLOWLOCATION, 0L, "CURLOPT_FOLLOWLOCATION", failed);
+    // Counted by the worker; told to curl too, so that a nonsense limit is refused at once.
     Set(e, CURLOPT_MAXREDIRS, static_cast<long>(options.maxRedirects), "CURLOPT_MAXREDIRS", failed);
     Set(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()),
         "CURLOPT_CONNECTTIMEOUT_MS", failed);
@@ -78,6 +75,10 @@ std::string SetSafetyOptions(CURL* e, const std::string& url, HttpOrigin origin,
     if (!options.caFile.empty()) Set(e, CURLOPT_CAINFO, options.caFile.c_str(), "CURLOPT_CAINFO", failed);
     Set(e, CURLOPT_NOSIGNAL, 1L, "CURLOPT_NOSIGNAL", failed);
     return failed;
+}
+
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 }  // namespace
@@ -134,8 +135,11 @@ private:
 
     struct Transfer {
         RequestId id = 0;
-        std::string url;
+        std::string url;      // as asked for
+        std::string current;  // after the redirects followed so far
         std::string method;
+        int hops = 0;
+        bool httpsSeen = false;  // the address, a hop or the naming document was https
         CURL* easy = nullptr;
         curl_slist* requestHeaders = nullptr;
         std::vector<std::uint8_t> body;
@@ -144,6 +148,7 @@ private:
         bool anyStatus = false;
         std::unordered_map<std::string, std::string> headers;
         std::array<char, CURL_ERROR_SIZE> error{};
+        std::string refusal;  // a redirect that broke a rule
     };
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -184,7 +189,9 @@ private:
         auto t = std::make_unique<Transfer>();
         t->id = request.id;
         t->url = request.url;
+        t->current = request.url;
         t->method = request.upload ? "POST" : "GET";
+        t->httpsSeen = request.request.httpsOnly || SchemeOf(request.url) == "https";
         t->cap = request.request.maxBodyBytes ? std::min(request.request.maxBodyBytes, _options.maxBodyBytes)
                                               : _options.maxBodyBytes;
         t->anyStatus = request.request.anyStatus || request.upload.has_value();
@@ -194,7 +201,7 @@ private:
             return;
         }
         t->easy = e;
-        std::string failed = SetSafetyOptions(e, t->url, request.request.origin, _options);
+        std::string failed = SetSafetyOptions(e, request.request.origin, _options);
         // This request's own body limit, when it has a smaller one.
         Set(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->cap), "CURLOPT_MAXFILESIZE_LARGE",
             failed);
@@ -211,8 +218,6 @@ private:
             Set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload->body.size()),
                 "CURLOPT_POSTFIELDSIZE_LARGE", failed);
             Set(e, CURLOPT_COPYPOSTFIELDS, upload->body.data(), "CURLOPT_COPYPOSTFIELDS", failed);
-            // A redirected upload stays an upload instead of turning into a GET.
-            Set(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL), "CURLOPT_POSTREDIR", failed);
             t->requestHeaders = curl_slist_append(nullptr, ("Content-Type: " + upload->contentType).c_str());
             t->requestHeaders =
                 curl_slist_append(t->requestHeaders, "Expect:");  // no 100-continue round trip
@@ -226,6 +231,45 @@ private:
             return;
         }
         _active.push_back(std::move(t));
+    }
+
+    // For a GET answered with a redirect: either starts the next hop (true) or leaves the
+    // transfer to be finished, with the refusal noted when the hop breaks a rule.
+    bool FollowRedirect(Transfer& t) {
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        if (t.method != "GET" || !IsRedirect(status) || !location || !*location) return false;
+        const std::string next = location;
+        const std::string scheme = SchemeOf(next);
+        if (scheme != "http" && scheme != "https")
+            t.refusal = "a redirect to " + next + ", which is not an http or https address";
+        else if (t.httpsSeen && scheme != "https")
+            t.refusal = "a redirect from https down to http (" + next + ")";
+        else if (t.hops >= std::max(0, _options.maxRedirects))
+            t.refusal = "more than " + std::to_string(std::max(0, _options.maxRedirects)) + " redirects";
+        if (!t.refusal.empty()) return false;
+        ++t.hops;
+        t.httpsSeen = t.httpsSeen || scheme == "https";
+        t.current = next;
+        t.body.clear();
+        t.headers.clear();
+        t.error[0] = '\0';
+        std::string failed;
+        curl_multi_remove_handle(_multi, t.easy);
+        // Whatever the first address was, a hop reaches a server, never a file.
+        Set(t.easy, CURLOPT_PROTOCOLS_STR, "http,https", "CURLOPT_PROTOCOLS_STR", failed);
+        Set(t.easy, CURLOPT_URL, t.current.c_str(), "CURLOPT_URL", failed);
+        if (failed.empty() && curl_multi_add_handle(_multi, t.easy) != CURLM_OK)
+            failed = "curl_multi_add_handle";
+        if (!failed.empty()) {
+            t.refusal = "curl did not take " + failed + " for a redirect";
+            // Back into the multi handle's care so that Drop has one state to undo.
+            curl_multi_add_handle(_multi, t.easy);
+            return false;
+        }
+        return true;
     }
 
     void Refuse(RequestId id, std::string why) {
@@ -243,6 +287,21 @@ private:
 
     Result<HttpResponse> Finish(Transfer& t, CURLcode code) {
         using R = Result<HttpResponse>;
+        if (!t.refusal.empty()) return R::Error(t.method + " " + t.url + " refused: " + t.refusal);
+        const bool overCap = t.overCap || code == CURLE_FILESIZE_EXCEEDED;
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        // An upload's caller needs the status, not the body: a large answer is cut, not an error,
+        // so that a batch the server took is not sent again.
+        if (overCap && t.method == "POST" && status != 0) {
+            HttpResponse response;
+            response.status = static_cast<int>(status);
+            response.url = t.current;
+            response.body = std::move(t.body);
+            response.headers = std::move(t.headers);
+            response.bodyCut = true;
+            return R::Ok(std::move(response));
+        }
         if (t.overCap)
             return R::Error(t.method + " " + t.url + ": the body is larger than the limit of " +
                             std::to_string(t.cap) + " bytes");
@@ -254,8 +313,6 @@ private:
             return R::Error(t.method + " " + t.url + " failed: " + detail);
         }
         HttpResponse response;
-        long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         char* effective = nullptr;
         curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
         response.status = static_cast<int>(status);
@@ -295,6 +352,7 @@ private:
                 Transfer* raw = nullptr;
                 curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
                 CURLcode code = message->data.result;
+                if (code == CURLE_OK && FollowRedirect(*raw)) continue;
                 auto result = Finish(*raw, code);
                 {
                     std::lock_guard lock(_mutex);
@@ -340,6 +398,9 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, H
                           : scheme == "file" ? "a file address from outside data"
                                              : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: " + why));
+    } else if (request.httpsOnly && scheme != "https") {
+        _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: an " + scheme +
+                                                              " address where https is required"));
     } else if (_forcedNetwork == false && scheme != "file") {
         _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " failed: the network is off"));
     } else {
@@ -350,14 +411,26 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, H
 
 HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
                                        const std::string& contentType, Callback onDone) {
+    return Post(url, std::move(body), contentType, std::move(onDone), HttpRequestOptions{});
+}
+
+HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
+                                       const std::string& contentType, Callback onDone,
+                                       HttpRequestOptions request) {
     RequestId id = ++_nextId;
     _callbacks.emplace(id, std::move(onDone));
     std::string scheme = SchemeOf(url);
     if (!Postable(scheme)) {
         std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: " + why));
+    } else if (request.httpsOnly && scheme != "https") {
+        _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: an " + scheme +
+                                                              " address where https is required"));
     } else {
-        _worker->Add(id, url, HttpRequestOptions{}, Upload{std::move(body), contentType});
+        HttpRequestOptions upload;
+        upload.maxBodyBytes = request.maxBodyBytes;
+        upload.httpsOnly = request.httpsOnly;
+        _worker->Add(id, url, upload, Upload{std::move(body), contentType});
     }
     return id;
 }

@@ -20,6 +20,7 @@ struct HttpOptions {
     // A transfer slower than lowSpeedBytesPerSecond for lowSpeedTime is given up.
     long lowSpeedBytesPerSecond = 1;
     std::chrono::seconds lowSpeedTime{20};
+    // Redirects of a GET, followed by the client itself; a POST follows none.
     int maxRedirects = 5;
     // A larger body is refused while it arrives, whatever the server announced.
     std::size_t maxBodyBytes = 64u * 1024 * 1024;
@@ -40,6 +41,8 @@ struct HttpRequestOptions {
     // Deliver any completed answer (4xx, 5xx too) as a response, so the caller reads the status.
     bool anyStatus = false;
     HttpOrigin origin = HttpOrigin::Outside;
+    // Refuse http for this address and every redirect (the document that named it was https).
+    bool httpsOnly = false;
 };
 
 struct HttpResponse {
@@ -48,6 +51,8 @@ struct HttpResponse {
     std::vector<std::uint8_t> body;
     // Header fields of the final answer, names in lower case.
     std::unordered_map<std::string, std::string> headers;
+    // A POST's answer longer than its limit: the body holds its start only.
+    bool bodyCut = false;
 
     std::string Text() const { return std::string(body.begin(), body.end()); }
 };
@@ -55,10 +60,12 @@ struct HttpResponse {
 // HTTP GET and POST that never hold up a frame: transfers run on a worker thread and each
 // completion is handed to its callback on the thread that calls Poll (the main thread, once per
 // frame, for the engine's client). Only http and https addresses are fetched, and file addresses
-// of Trusted origin; only http and https ones are posted to; redirects may lead to http and https
-// only, and from https to https only. Every curl setting that carries one of these rules or a
-// limit is checked: one that does not take refuses the request. For GET a non-2xx status is a
-// failure that names the status; a POST answered with any status succeeds and the caller reads
+// of Trusted origin; only http and https ones are posted to. The client follows a GET's redirects
+// itself: to http and https only, and never back to http once the address or a hop was https (or
+// the request asks for https only). A POST follows no redirect: its body goes only where it was
+// sent, and the caller reads the 3xx status. Every curl setting that carries one of these rules
+// or a limit is checked: one that does not take refuses the request. For GET a non-2xx status is
+// a failure that names the status; a POST answered with any status succeeds and the caller reads
 // the status. Callbacks of requests still running when the client is destroyed are never called.
 class HttpClient {
 public:
@@ -77,6 +84,10 @@ public:
                        HttpOrigin origin = HttpOrigin::Outside);
     // Sends body with the given Content-Type, under the same rules and limits as GET.
     RequestId Post(const std::string& url, std::string body, const std::string& contentType, Callback onDone);
+    // The same with a limit of its own for the answer's body (the origin and any-status are
+    // fixed). An answer over the limit is delivered with its status and the body cut.
+    RequestId Post(const std::string& url, std::string body, const std::string& contentType, Callback onDone,
+                   HttpRequestOptions request);
     // The same with a body limit or any-status answers of their own.
     RequestId Get(const std::string& url, Callback onDone, HttpRequestOptions request);
     RequestId GetText(const std::string& url, std::function<void(Result<std::string>)> onDone,
@@ -101,6 +112,9 @@ public:
     bool NetworkReachable() const;
     // Part of the error text of a body refused for its size: such a request is not worth repeating.
     static constexpr const char* OverLimitText = "larger than the limit";
+    // Part of the error text of a request refused by a rule (a scheme, a redirect): repeating it
+    // cannot help either.
+    static constexpr const char* RefusedText = " refused: ";
     // Whether fetching this address needs the network (http and https do, file does not).
     static bool NeedsNetwork(const std::string& url);
 

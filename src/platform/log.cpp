@@ -5,6 +5,8 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/url.h"
+
 namespace pf {
 
 namespace {
@@ -40,7 +42,34 @@ Log::~Log() {
     EndRun();
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+std::string Log::Clean(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    const std::string redacted = Url::RedactIn(text);
+    std::string out;
+    out.reserve(redacted.size());
+    for (const char ch : redacted) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f) {
+            out += ch;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += Hex[c >> 4];
+            out += Hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+void Log::Write(LogLevel level, std::string_view raw) {
+    // Once, here: every line of every writer is one line, and no address gives away a secret.
+    const std::string clean = Clean(raw);
+    const std::string_view text = clean;
     std::string kind = KindOf(level, text);
     if (kind != _runKind) {
         EndRun();

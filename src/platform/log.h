@@ -12,7 +12,7 @@ namespace pf {
 enum class LogLevel { Line, Warning, Error };
 
 // The game's one logger: three levels, to standard error and to a log file, plus sinks that
-// tests and the script driver use to read what was logged.
+// tests and the script driver use to read what was logged. Every text is cleaned first (Clean).
 //
 // A flood cannot fill the disk: the file is rotated past a size (one older file is kept, with
 // ".1" added), and a run of messages of one kind (the same text but for its numbers) is written
@@ -50,6 +50,9 @@ public:
     std::vector<Entry> TakeProblems();
 
     static const char* LevelName(LogLevel level);
+    // What is written for a text: user names, passwords and query values of addresses replaced
+    // by "***", control characters escaped (\n, \x1b), so that no text can forge a line.
+    static std::string Clean(std::string_view text);
 
 private:
     void Emit(LogLevel level, std::string_view text);

@@ -137,4 +137,88 @@ std::string Url::DecodedPath(std::string_view url) {
     return out;
 }
 
+constexpr std::string_view Hidden = "***";
+
+std::string Url::Redact(std::string_view url) {
+    const Parts p = Split(url);
+    std::string out(p.scheme);
+    std::string_view authority = p.authority;
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) {
+        out += "//";
+        out += Hidden;
+        out += authority.substr(at);
+    } else {
+        out += authority;
+    }
+    out += p.path;
+    std::string_view rest = p.rest;
+    const std::size_t hash = rest.find('#');
+    std::string_view query = rest.substr(0, hash);
+    if (!query.empty()) {
+        // "?a=1&b" keeps its names: "?a=***&b".
+        std::size_t i = 0;
+        while (i < query.size()) {
+            const std::size_t end = std::min(query.find_first_of("&;", i + 1), query.size());
+            const std::string_view pair = query.substr(i, end - i);
+            const std::size_t equals = pair.find('=');
+            if (equals == std::string_view::npos) {
+                out += pair;
+            } else {
+                out += pair.substr(0, equals + 1);
+                out += Hidden;
+            }
+            i = end;
+        }
+    }
+    if (hash != std::string_view::npos) out += rest.substr(hash);
+    return out;
+}
+
+std::string Url::RedactIn(std::string_view text) {
+    std::string out;
+    std::size_t done = 0;
+    for (std::size_t mark = text.find("://"); mark != std::string_view::npos;
+         mark = text.find("://", mark + 3)) {
+        std::size_t start = mark;
+        while (start > done) {
+            const unsigned char c = static_cast<unsigned char>(text[start - 1]);
+            if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') break;
+            --start;
+        }
+        if (start == mark || !std::isalpha(static_cast<unsigned char>(text[start]))) continue;
+        std::size_t end = mark + 3;
+        while (end < text.size()) {
+            const unsigned char c = static_cast<unsigned char>(text[end]);
+            if (c <= ' ' || c == '"' || c == '\'' || c == '<' || c == '>' || c == 0x7f) break;
+            ++end;
+        }
+        // Punctuation that ends a sentence ("... from http://h/x: status 404") is not the address's.
+        while (end > mark + 3 && std::string_view(".,;:)]").find(text[end - 1]) != std::string_view::npos)
+            --end;
+        out += text.substr(done, start - done);
+        out += Redact(text.substr(start, end - start));
+        done = end;
+        mark = end > mark + 3 ? end - 3 : mark;
+    }
+    out += text.substr(done);
+    return out;
+}
+
+std::string Url::EncodeSegment(std::string_view segment) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(segment.size());
+    for (const char ch : segment) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
 }  // namespace pf

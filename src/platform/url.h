@@ -24,6 +24,13 @@ public:
     // The path with its percent escapes decoded, as a file address's reader opens it ("%2e%2e%2f"
     // is "../"); a "%" without two hexadecimal digits stays as it is.
     static std::string DecodedPath(std::string_view url);
+    // The address with its user name and password and every query value replaced by "***", so
+    // that it can be logged: "https://***@h/p?token=***".
+    static std::string Redact(std::string_view url);
+    // Every address (scheme "://" and what follows up to a space or a quote) in the text redacted.
+    static std::string RedactIn(std::string_view text);
+    // One path segment percent-encoded: everything but letters, digits and "-._~" becomes %XX.
+    static std::string EncodeSegment(std::string_view segment);
 };
 
 }  // namespace pf

@@ -112,13 +112,17 @@ std::chrono::milliseconds AnalyticsService::UploadBatch(HttpClient& client,
         if (ids.empty()) return 0ms;
     }
     std::optional<Result<HttpResponse>> answer;
-    auto request = client.Post(_options.collectorUrl, std::move(body), JsonLines,
-                               [&answer](Result<HttpResponse> r) { answer.emplace(std::move(r)); });
+    // Only the status is read: a collector's long answer is cut at a few kilobytes.
+    HttpRequestOptions request;
+    request.maxBodyBytes = MaxAnswerBytes;
+    auto sent = client.Post(
+        _options.collectorUrl, std::move(body), JsonLines,
+        [&answer](Result<HttpResponse> r) { answer.emplace(std::move(r)); }, request);
     while (!answer) {
         {
             std::lock_guard lock(_mutex);
             if (_stop) {
-                client.Cancel(request);  // the batch stays queued for the next run
+                client.Cancel(sent);  // the batch stays queued for the next run
                 return 0ms;
             }
         }

@@ -39,6 +39,9 @@ class HttpClient;
 
 class AnalyticsService {
 public:
+    // The collector's answer is read for its status only; a longer body is cut at this.
+    static constexpr std::size_t MaxAnswerBytes = 16 * 1024;
+
     AnalyticsService(std::unique_ptr<EventQueue> queue, std::string userId, AnalyticsOptions options);
     ~AnalyticsService();
     AnalyticsService(const AnalyticsService&) = delete;

@@ -159,19 +159,24 @@ void FrameTuner::Upload(int scene) {
         return;
     }
     const std::size_t size = bytes.size();
-    _http->Post(_setup.url, bytes, "application/x-protobuf",
-                [this, name, bytes, size](Result<HttpResponse> r) {
-                    const int status = r.ok() ? r.value().status : 0;
-                    if (status >= 200 && status <= 299) {
-                        Notify(name, size);
-                        return;
-                    }
-                    if (_setup.log)
-                        _setup.log->Warning("Telemetry upload " + name + " failed (" +
-                                            (r.ok() ? "HTTP status " + std::to_string(status) : r.error()) +
-                                            "); keeping it in the data directory");
-                    Keep(name, bytes);
-                });
+    // Only the status is read: a long answer is cut at a few kilobytes.
+    HttpRequestOptions request;
+    request.maxBodyBytes = MaxAnswerBytes;
+    _http->Post(
+        _setup.url, bytes, "application/x-protobuf",
+        [this, name, bytes, size](Result<HttpResponse> r) {
+            const int status = r.ok() ? r.value().status : 0;
+            if (status >= 200 && status <= 299) {
+                Notify(name, size);
+                return;
+            }
+            if (_setup.log)
+                _setup.log->Warning("Telemetry upload " + name + " failed (" +
+                                    (r.ok() ? "HTTP status " + std::to_string(status) : r.error()) +
+                                    "); keeping it in the data directory");
+            Keep(name, bytes);
+        },
+        request);
 }
 
 void FrameTuner::Keep(const std::string& name, const std::string& bytes) {

@@ -42,6 +42,8 @@ public:
 
     static constexpr double UploadPeriodSeconds = 300;
     static constexpr std::size_t FilesKept = 50;
+    // The collector's answer is read for its status only; a longer body is cut at this.
+    static constexpr std::size_t MaxAnswerBytes = 16 * 1024;
     static constexpr const char* Folder = "telemetry";
     // Scenes by their index in the game (Splash, Home, Main); anything else is "invalid".
     static constexpr std::size_t SceneSlots = 4;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/http_client.h"
+#include "platform/http_retry.h"
 #include "platform/url.h"
 #include "services/remote_config_document.h"
 
@@ -148,14 +149,7 @@ std::string RemoteConfigService::TimeText(double secondsSince1970) {
 }
 
 std::optional<double> RemoteConfigService::RetryAfterSeconds(std::string_view field, double now) {
-    const std::string text(field);
-    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
-        return text.size() > 9 ? std::nullopt : std::optional<double>(std::stod(text));
-    std::tm tm{};
-    const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &tm);
-    if (!end || *end) return std::nullopt;
-    const double at = static_cast<double>(timegm(&tm));
-    return at > now ? at - now : 0;
+    return HttpRetry::RetryAfterSeconds(field, now);
 }
 
 }  // namespace pf

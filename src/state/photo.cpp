@@ -1,14 +1,17 @@
 #include "state/photo.h"
 
+#include "platform/url.h"
+
 #include "state/pack.h"
 #include "state/pack_wrapper.h"
 
 namespace pf {
 
 void Photo::InitializeMissingFields(const PackWrapper& packWrapper, const Pack& pack) {
-    const std::string folder = pack.ServerFolder();
-    IconUrl = JoinUrl(packWrapper.BaseUrl, folder, IconName);
-    ImageUrl = JoinUrl(packWrapper.BaseUrl, folder, ImageName);
+    // Names are plain text ("Nature 50", "h#1_s.jpg"): in an address each is one encoded segment.
+    const std::string folder = Url::EncodeSegment(pack.ServerFolder());
+    IconUrl = JoinUrl(packWrapper.BaseUrl, folder, Url::EncodeSegment(IconName));
+    ImageUrl = JoinUrl(packWrapper.BaseUrl, folder, Url::EncodeSegment(ImageName));
     PackName = pack.Name;
 }
 

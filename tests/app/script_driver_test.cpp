@@ -148,7 +148,8 @@ TEST(ScriptDriver, LogShowsProblemsSinceTheLastDump) {
     f.engine.GetLog().Warning("Picture missing");
     f.engine.GetLog().Error("Store broken\nsecond line");
     DriverRun run = f.Run("dump log\ndump log\n");
-    EXPECT_EQ(run.out, "log warning Picture missing\nlog error Store broken second line\n");
+    // The logger writes a newline in a text as a backslash and n, so the answer stays one line.
+    EXPECT_EQ(run.out, "log warning Picture missing\nlog error Store broken\\nsecond line\n");
 }
 
 TEST(ScriptDriver, EventsSinceTheLastDump) {

@@ -104,7 +104,7 @@ TEST_F(GalleryDataTest, WaitsForTheAddressThenLoadsThePacksInDocumentOrderWithSo
 TEST_F(GalleryDataTest, AFailingServerIsRetriedWithTheErrorOnceAndTheToastFromTheFourthFailure) {
     server.Set("/v4", test::LocalWebServer::Body(TwoPacks, 5));
     GalleryData* holder = MakeHolder(server.Url("/v4"));
-    RunUntil([&] { return holder->IsLoaded(); });
+    RunUntil([&] { return holder->IsLoaded(); }, 20);
     ASSERT_TRUE(holder->IsLoaded());
     EXPECT_EQ(server.Requests("/v4"), 6);
     EXPECT_EQ(holder->TryCount(), 6);
@@ -172,15 +172,71 @@ TEST_F(GalleryDataTest, AStallingServerIsWaitedFor) {
     EXPECT_EQ(server.Requests("/v4"), 1);
 }
 
-TEST_F(GalleryDataTest, ARedirectToAnotherSchemeFailsAndIsRetried) {
+// A permanent refusal is asked for once, then again only when the network comes back or the
+// player asks; before, every one of these was fetched again every 0.3 s for good.
+struct StopCase {
+    const char* name;
+    int status;  // the answer's status, 0 for a redirect to file:///etc/passwd
+};
+
+class GalleryDataStops : public GalleryDataTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(GalleryDataStops, APermanentRefusalIsAskedForAgainOnlyWhenTheNetworkReturnsOrThePlayerAsks) {
     auto route = test::LocalWebServer::Body("");
-    route.redirect = "file:///etc/passwd";
+    if (GetParam().status == 0)
+        route.redirect = "file:///etc/passwd";
+    else
+        route.status = GetParam().status;
     server.Set("/v4", route);
     GalleryData* holder = MakeHolder(server.Url("/v4"));
-    RunUntil([&] { return server.Requests("/v4") >= 3; });
-    EXPECT_GE(server.Requests("/v4"), 3);
+    RunUntil([] { return false; }, 60);
+    EXPECT_EQ(server.Requests("/v4"), 1) << "in a minute";
     EXPECT_FALSE(holder->IsLoaded());
     EXPECT_EQ(CountStartingWith("error: Can't get json content from server: "), 1);
+
+    engine->GetHttp().ForceNetwork(false);
+    RunUntil([] { return false; }, 2);
+    engine->GetHttp().ForceNetwork(true);
+    RunUntil([&] { return holder->TryCount() >= 3; }, 2);
+    EXPECT_EQ(server.Requests("/v4"), 2) << "the network came back";
+
+    holder->AskAgain();
+    RunUntil([&] { return holder->TryCount() >= 4; }, 2);
+    EXPECT_EQ(server.Requests("/v4"), 3) << "the player asked";
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks));
+    holder->AskAgain();
+    RunUntil([&] { return holder->IsLoaded(); }, 2);
+    EXPECT_TRUE(holder->IsLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GalleryDataStops,
+                         ::testing::Values(StopCase{"NotFound", 404}, StopCase{"Gone", 410},
+                                           StopCase{"Forbidden", 403}, StopCase{"RefusedRedirect", 0}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(GalleryDataTest, AFailingServerIsAskedLessAndLessOften) {
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks, 1000));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([] { return false; }, 60);
+    // Pauses from 0.3 s doubling, each between half and all of its length: 8 or 9 requests in a
+    // minute where a fixed 0.3 s pause made about 190.
+    EXPECT_GE(server.Requests("/v4"), 8);
+    EXPECT_LE(server.Requests("/v4"), 9);
+    EXPECT_FALSE(holder->IsLoaded());
+}
+
+TEST_F(GalleryDataTest, AThrottledServerIsWaitedForAsLongAsItsRetryAfterSays) {
+    auto route = test::LocalWebServer::Body("");
+    route.status = 429;
+    route.headers["Retry-After"] = "30";
+    server.Set("/v4", route);
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([] { return false; }, 29.5f);
+    EXPECT_EQ(server.Requests("/v4"), 1);
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks));
+    RunUntil([&] { return holder->IsLoaded(); }, 1);
+    EXPECT_TRUE(holder->IsLoaded());
+    EXPECT_EQ(server.Requests("/v4"), 1) << "the route's count starts again";
 }
 
 TEST_F(GalleryDataTest, AServerThatComesUpLateIsReachedByTheRetries) {
@@ -214,6 +270,53 @@ TEST_F(GalleryDataTest, IconsArePreloadedOneByOneInAscendingFullNameOrder) {
     const std::vector<std::string> expected{"/v4", "/Art_5/c_s", "/Art_5/d_s", "/Zoo_1/a_s", "/Zoo_1/b_s"};
     EXPECT_EQ(server.Asked(), expected);
     EXPECT_TRUE(holder->Pictures().IsCached("Zoo", "a_s"));
+}
+
+TEST_F(GalleryDataTest, AMissingOrFailingIconIsSkippedAndThePreloadGoesOn) {
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks));
+    // Art's c_s is missing (404), d_s fails every time; Zoo's come after them by name.
+    server.Set("/Art_5/d_s", test::LocalWebServer::Body("\x89PNG\r\n\x1a\n", 1000));
+    for (const char* path : {"/Zoo_1/a_s", "/Zoo_1/b_s"})
+        server.Set(path, test::LocalWebServer::Body("\x89PNG\r\n\x1a\n"));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([&] { return holder->IsLoaded(); });
+    bool done = false;
+    holder->StartTask([](GalleryData& h, bool& flag) -> Task {
+        co_await h.LoadIconsToLocal();
+        flag = true;
+    }(*holder, done));
+    RunUntil([&] { return done; }, 30);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(server.Requests("/Art_5/c_s"), 1);
+    EXPECT_EQ(server.Requests("/Art_5/d_s"), PictureCache::PreloadAttempts);
+    EXPECT_TRUE(holder->Pictures().IsCached("Zoo", "a_s"));
+    EXPECT_TRUE(holder->Pictures().IsCached("Zoo", "b_s"));
+}
+
+TEST_F(GalleryDataTest, NamesWithASpaceHashQuestionMarkOrPercentAreFetchedAndCached) {
+    server.Set("/v4", test::LocalWebServer::Body(
+                          R"({"u":"/pics","p":[{"n":"Nature 50","p":[
+                              {"ic":"h#1_s.jpg","im":"h#1.jpg"},{"ic":"why?_s.jpg","im":"why?.jpg"},
+                              {"ic":"100%_s.jpg","im":"100%.jpg"},{"ic":"a b_s.jpg","im":"a b.jpg"}]}]})"));
+    // The server sees the names decoded, as they stand in the document.
+    const std::vector<std::string> icons{"/pics/Nature 50_0/100%_s.jpg", "/pics/Nature 50_0/a b_s.jpg",
+                                         "/pics/Nature 50_0/h#1_s.jpg", "/pics/Nature 50_0/why?_s.jpg"};
+    for (const std::string& path : icons) server.Set(path, test::LocalWebServer::Body("\x89PNG\r\n\x1a\n"));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    RunUntil([&] { return holder->IsLoaded(); });
+    ASSERT_TRUE(holder->IsLoaded());
+    bool done = false;
+    holder->StartTask([](GalleryData& h, bool& flag) -> Task {
+        co_await h.LoadIconsToLocal();
+        flag = true;
+    }(*holder, done));
+    RunUntil([&] { return done; });
+    ASSERT_TRUE(done);
+    std::vector<std::string> expected{"/v4"};
+    expected.insert(expected.end(), icons.begin(), icons.end());
+    EXPECT_EQ(server.Asked(), expected);
+    for (const char* icon : {"h#1_s.jpg", "why?_s.jpg", "100%_s.jpg", "a b_s.jpg"})
+        EXPECT_TRUE(holder->Pictures().IsCached("Nature 50", icon)) << icon;
 }
 
 TEST_F(GalleryDataTest, ASecondHolderRemovesItself) {

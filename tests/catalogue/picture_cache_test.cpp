@@ -153,20 +153,51 @@ TEST_F(PictureCacheTest, FailedRequestsAreRepeatedWithAGrowingPauseUntilOneSucce
     std::shared_ptr<Texture> got;
     host->StartTask(
         cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
-    // Pauses of 0.3, 0.6 and 1.2 s: the fourth request is not sent before 2.1 s of game time.
-    RunUntil([&] { return server.Requests("/Cats_7/c1s.jpg") >= 4; }, 1.9f);
-    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 3);
+    // Pauses of at least 0.15, 0.3 and 0.6 s: the fourth request is not sent before 1.05 s of game time.
+    RunUntil([&] { return server.Requests("/Cats_7/c1s.jpg") >= 4; }, 1.0f);
+    EXPECT_LE(server.Requests("/Cats_7/c1s.jpg"), 3);
     EXPECT_FALSE(got);
     RunUntil([&] { return got != nullptr; });
     ASSERT_TRUE(got);
     EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 4);
 }
 
-TEST_F(PictureCacheTest, TheRetryPauseGrowsToItsCap) {
-    EXPECT_FLOAT_EQ(PictureCache::RetryPause(2), 0.3f);
-    EXPECT_FLOAT_EQ(PictureCache::RetryPause(3), 0.6f);
-    EXPECT_FLOAT_EQ(PictureCache::RetryPause(4), 1.2f);
-    EXPECT_FLOAT_EQ(PictureCache::RetryPause(40), PictureCache::MaxRetryPause);
+TEST_F(PictureCacheTest, AMissingPictureIsAskedForOnceAndDeliveredAsNothing) {
+    bool called = false;
+    std::shared_ptr<Texture> got;
+    host->StartTask(cache->LoadPicture(server.Url("/Cats_7/gone.jpg"), "Cats", "gone.jpg", [&](auto t) {
+        called = true;
+        got = t;
+    }));
+    RunUntil([] { return false; }, 30);
+    EXPECT_TRUE(called);
+    EXPECT_FALSE(got);
+    EXPECT_EQ(server.Requests("/Cats_7/gone.jpg"), 1);
+}
+
+TEST_F(PictureCacheTest, AThrottledPictureWaitsForItsRetryAfter) {
+    auto route = test::LocalWebServer::Body("");
+    route.status = 503;
+    route.headers["Retry-After"] = "20";
+    server.Set("/Cats_7/c1s.jpg", route);
+    std::shared_ptr<Texture> got;
+    host->StartTask(
+        cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
+    RunUntil([] { return false; }, 19.5f);
+    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 1);
+    server.Set("/Cats_7/c1s.jpg", test::LocalWebServer::Body(PngOf(40, 30)));
+    RunUntil([&] { return got != nullptr; }, 1);
+    EXPECT_TRUE(got);
+}
+
+TEST_F(PictureCacheTest, AfterAnHttpsCatalogueNoPictureIsFetchedOverHttp) {
+    cache->RequireHttps(true);
+    bool called = false;
+    host->StartTask(cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg",
+                                       [&](auto t) { called = t == nullptr; }));
+    RunUntil([&] { return called; });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 0);
 }
 
 TEST_F(PictureCacheTest, APictureOverThePixelLimitIsDeliveredAsNothingAndNotCached) {

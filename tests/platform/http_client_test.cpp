@@ -9,6 +9,8 @@
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -45,6 +47,14 @@ public:
         _server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
+        // To the address in ?u=, with the status in ?s= (302 by default).
+        _server.Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("u"),
+                             req.has_param("s") ? std::stoi(req.get_param_value("s")) : 302);
+        });
+        _server.Post("/to", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(req.get_param_value("u"), 307);
+        });
         _server.Get("/loop",
                     [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         _server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -73,7 +83,8 @@ public:
         _server.Get("/two-megabytes", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(2 * OneMegabyte, 'm'), "application/octet-stream");
         });
-        _server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        _server.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            ++echoed;
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
         _server.Post("/refuse", [](const httplib::Request&, httplib::Response& res) {
@@ -100,6 +111,8 @@ public:
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(_port) + path;
     }
+
+    std::atomic<int> echoed{0};  // bodies that reached /echo
 
 private:
     httplib::Server _server;
@@ -166,30 +179,31 @@ TEST_P(HttpGet, SucceedsOrFailsWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Server, HttpGet,
-    ::testing::Values(HttpCase{"text", "/text", Defaults, true, "hello pieceful"},
-                      HttpCase{"not_found", "/missing", Defaults, false, "HTTP status 404"},
-                      HttpCase{"server_error", "/fail", Defaults, false, "HTTP status 500"},
-                      HttpCase{"redirect_followed", "/redirect", Defaults, true, "hello pieceful"},
-                      HttpCase{"redirect_to_ftp", "/to-ftp", Defaults, false, "\"ftp\" not supported"},
-                      HttpCase{"redirect_to_file", "/to-file", Defaults, false, "\"file\" not supported"},
-                      HttpCase{"redirect_loop", "/loop", Defaults, false, "Maximum (3) redirects"},
-                      HttpCase{"redirects_not_allowed", "/redirect",
-                               [](HttpOptions& o) { o.maxRedirects = 0; }, false, "redirects"},
-                      HttpCase{"total_timeout", "/slow", [](HttpOptions& o) { o.totalTimeout = 200ms; },
-                               false, "timed out"},
-                      HttpCase{"too_slow", "/trickle",
-                               [](HttpOptions& o) {
-                                   o.lowSpeedBytesPerSecond = 1000;
-                                   o.lowSpeedTime = 1s;
-                               },
-                               false, "too slow"},
-                      HttpCase{"chunked_body_over_cap", "/endless",
-                               [](HttpOptions& o) { o.maxBodyBytes = OneMegabyte; }, false, "limit"},
-                      HttpCase{"announced_body_over_cap", "/two-megabytes",
-                               [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte - 1; }, false, "limit"},
-                      HttpCase{"body_exactly_at_cap", "/two-megabytes",
-                               [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte; }, true, "",
-                               2 * OneMegabyte}),
+    ::testing::Values(
+        HttpCase{"text", "/text", Defaults, true, "hello pieceful"},
+        HttpCase{"not_found", "/missing", Defaults, false, "HTTP status 404"},
+        HttpCase{"server_error", "/fail", Defaults, false, "HTTP status 500"},
+        HttpCase{"redirect_followed", "/redirect", Defaults, true, "hello pieceful"},
+        HttpCase{"redirect_to_ftp", "/to-ftp", Defaults, false, "refused: a redirect to ftp:"},
+        HttpCase{"redirect_to_file", "/to-file", Defaults, false, "refused: a redirect to file:"},
+        HttpCase{"redirect_loop", "/loop", Defaults, false, "refused: more than 3 redirects"},
+        HttpCase{"redirects_not_allowed", "/redirect", [](HttpOptions& o) { o.maxRedirects = 0; }, false,
+                 "more than 0 redirects"},
+        HttpCase{"redirect_307_followed", "/to?s=307&u=/text", Defaults, true, "hello pieceful"},
+        HttpCase{"total_timeout", "/slow", [](HttpOptions& o) { o.totalTimeout = 200ms; }, false,
+                 "timed out"},
+        HttpCase{"too_slow", "/trickle",
+                 [](HttpOptions& o) {
+                     o.lowSpeedBytesPerSecond = 1000;
+                     o.lowSpeedTime = 1s;
+                 },
+                 false, "too slow"},
+        HttpCase{"chunked_body_over_cap", "/endless", [](HttpOptions& o) { o.maxBodyBytes = OneMegabyte; },
+                 false, "limit"},
+        HttpCase{"announced_body_over_cap", "/two-megabytes",
+                 [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte - 1; }, false, "limit"},
+        HttpCase{"body_exactly_at_cap", "/two-megabytes",
+                 [](HttpOptions& o) { o.maxBodyBytes = 2 * OneMegabyte; }, true, "", 2 * OneMegabyte}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(HttpGet, BytesKeepEveryValueAndArriveOnThePollingThread) {
@@ -266,18 +280,45 @@ std::optional<Result<HttpResponse>> Post(HttpClient& client, const std::string& 
     return got;
 }
 
-TEST_F(HttpGet, PostSendsItsBodyAndContentTypeAndFollowsARedirectAsAPost) {
+TEST_F(HttpGet, PostSendsItsBodyAndContentType) {
     HttpClient client;
     const std::string body = "{\"a\":1}\n{\"b\":\"\\u00e9\"}\n" + std::string(100000, 'x');
-    for (const char* path : {"/echo", "/moved"}) {
-        auto got = Post(client, _server->Url(path), body);
-        ASSERT_TRUE(got && got->ok()) << path << ": " << (got ? got->error() : "no completion");
-        EXPECT_EQ(got->value().status, 200);
-        EXPECT_EQ(got->value().Text(), "application/x-ndjson|" + body) << path;
-    }
+    auto got = Post(client, _server->Url("/echo"), body);
+    ASSERT_TRUE(got && got->ok()) << (got ? got->error() : "no completion");
+    EXPECT_EQ(got->value().status, 200);
+    EXPECT_EQ(got->value().Text(), "application/x-ndjson|" + body);
 }
 
-TEST_F(HttpGet, PostHandsBackAnyStatusButKeepsTheBodyLimit) {
+TEST_F(HttpGet, PostFollowsNoRedirectSoItsBodyReachesNoOtherServer) {
+    LocalServer other;
+    HttpClient client;
+    for (const std::string& url : {_server->Url("/moved"), _server->Url("/to?u=" + other.Url("/echo"))}) {
+        auto got = Post(client, url, "secret events");
+        ASSERT_TRUE(got && got->ok()) << url << ": " << (got ? got->error() : "no completion");
+        EXPECT_TRUE(got->value().status == 302 || got->value().status == 307) << got->value().status;
+    }
+    EXPECT_EQ(_server->echoed.load(), 0);
+    EXPECT_EQ(other.echoed.load(), 0);
+}
+
+TEST_F(HttpGet, PostAnswersAreBoundByTheRequestsOwnLimit) {
+    HttpClient client;
+    HttpRequestOptions small;
+    small.maxBodyBytes = 64 * 1024;
+    std::optional<Result<HttpResponse>> got;
+    client.Post(
+        _server->Url("/two-megabytes"), "x", "text/plain",
+        [&](Result<HttpResponse> r) { got.emplace(std::move(r)); }, small);
+    for (auto end = std::chrono::steady_clock::now() + 20s; !got && std::chrono::steady_clock::now() < end;) {
+        client.Poll();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(got && got->ok()) << (got ? got->error() : "no completion");
+    EXPECT_TRUE(got->value().bodyCut);
+    EXPECT_LE(got->value().body.size(), 64u * 1024);
+}
+
+TEST_F(HttpGet, PostHandsBackAnyStatusWithItsBodyCutAtTheLimit) {
     HttpOptions options;
     options.maxBodyBytes = OneMegabyte;
     HttpClient client(options);
@@ -285,11 +326,12 @@ TEST_F(HttpGet, PostHandsBackAnyStatusButKeepsTheBodyLimit) {
     ASSERT_TRUE(refused && refused->ok()) << (refused ? refused->error() : "no completion");
     EXPECT_EQ(refused->value().status, 429);
     EXPECT_EQ(refused->value().Text(), "slow down");
+    // The status still arrives, so a batch the server took is not sent again; the body is cut.
     auto big = Post(client, _server->Url("/two-megabytes"), "x");
-    ASSERT_TRUE(big.has_value());
-    EXPECT_FALSE(big->ok());
-    EXPECT_NE(big->error().find("POST"), std::string::npos) << big->error();
-    EXPECT_NE(big->error().find("limit"), std::string::npos) << big->error();
+    ASSERT_TRUE(big && big->ok()) << (big ? big->error() : "no completion");
+    EXPECT_EQ(big->value().status, 200);
+    EXPECT_TRUE(big->value().bodyCut);
+    EXPECT_LE(big->value().body.size(), OneMegabyte);
 }
 
 TEST(HttpClient, PostsOnlyToServers) {
@@ -390,10 +432,38 @@ TEST_F(HttpsRedirect, StaysOnHttps) {
     ASSERT_TRUE(same && same->ok()) << (same ? same->error() : "no completion");
     EXPECT_EQ(same->value().Text(), "secure hello");
 
-    auto down = Fetch(client, Url("/down"));
-    ASSERT_TRUE(down.has_value());
-    ASSERT_FALSE(down->ok()) << "followed https to " << down->value().url;
-    EXPECT_NE(down->error().find("\"http\" not supported"), std::string::npos) << down->error();
+    // Straight down, and down again after an http address went up to https.
+    for (const std::string& url : {Url("/down"), _http.Url("/to?u=" + Url("/down"))}) {
+        auto down = Fetch(client, url);
+        ASSERT_TRUE(down.has_value());
+        ASSERT_FALSE(down->ok()) << "followed " << url << " to " << down->value().url;
+        EXPECT_NE(down->error().find("refused: a redirect from https down to http"), std::string::npos)
+            << down->error();
+    }
+}
+
+TEST_F(HttpsRedirect, AnHttpsOnlyRequestRefusesHttpAtOnceAndTakesHttps) {
+    HttpOptions options;
+    options.caFile = (_dir / "cert.pem").string();
+    HttpClient client(options);
+    HttpRequestOptions httpsOnly;
+    httpsOnly.httpsOnly = true;
+    for (const auto& [url, ok] :
+         std::vector<std::pair<std::string, bool>>{{_http.Url("/text"), false}, {Url("/same"), true}}) {
+        std::optional<Result<HttpResponse>> got;
+        client.Get(
+            url, [&](Result<HttpResponse> r) { got.emplace(std::move(r)); }, httpsOnly);
+        for (auto end = std::chrono::steady_clock::now() + 20s;
+             !got && std::chrono::steady_clock::now() < end;) {
+            client.Poll();
+            std::this_thread::sleep_for(2ms);
+        }
+        ASSERT_TRUE(got.has_value()) << url;
+        EXPECT_EQ(got->ok(), ok) << url << ": " << got->error();
+        if (!ok) {
+            EXPECT_NE(got->error().find("where https is required"), std::string::npos) << got->error();
+        }
+    }
 }
 
 TEST(HttpClient, RefusesOtherSchemesWithoutTouchingTheNetwork) {

@@ -83,5 +83,31 @@ TEST_F(LogFile, ARunOfOneKindIsWrittenAFewTimesThenAsACount) {
                             }));
 }
 
+TEST_F(LogFile, ALoggedTextIsOneLineAndGivesAwayNoSecretOfAnAddress) {
+    std::vector<std::string> seen;
+    {
+        Log log;
+        log.SetEchoToStderr(false);
+        log.OpenFile(_path);
+        log.AddSink([&](LogLevel, std::string_view text) { seen.emplace_back(text); });
+        log.Warning("Remote configuration: \"x\" is \"1\n[error] forged\r\x1b[2J\"");
+        log.Line("Catalogue from https://me:hunter2@pictures.example.org/v4?key=abc&day=3");
+    }
+    const std::vector<std::string> expected{
+        "[warning] Remote configuration: \"x\" is \"1\\n[error] forged\\r\\x1b[2J\"",
+        "[line] Catalogue from https://***@pictures.example.org/v4?key=***&day=***"};
+    EXPECT_EQ(Lines(_path), expected);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ("[line] " + seen[1], expected[1]) << "the sinks see the same text";
+}
+
+TEST(Log, StandardErrorGetsTheCleanedTextToo) {
+    Log log;
+    testing::internal::CaptureStderr();
+    log.Error("GET http://u:p@h/x failed\nforged");
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "[error] GET http://***@h/x failed\\nforged\n");
+}
+
 }  // namespace
 }  // namespace pf

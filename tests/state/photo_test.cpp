@@ -46,6 +46,18 @@ TEST(PhotoFields, TheWorkedExample) {
     EXPECT_EQ(photo.PhotoFullName(), "Cats_c1s.jpg");
 }
 
+TEST(PhotoFields, NamesThatAreNotAddressTextAreEncodedPartByPart) {
+    PackWrapper wrapper{"http://pictures.example/v4/", {}};
+    Pack pack{"Nature 50", 3, {}};
+    Photo photo;
+    photo.IconName = "h#1_s.jpg";
+    photo.ImageName = "100% sure?.jpg";
+    photo.InitializeMissingFields(wrapper, pack);
+    EXPECT_EQ(photo.IconUrl, "http://pictures.example/v4/Nature%2050_3/h%231_s.jpg");
+    EXPECT_EQ(photo.ImageUrl, "http://pictures.example/v4/Nature%2050_3/100%25%20sure%3F.jpg");
+    EXPECT_EQ(photo.PhotoFullName(), "Nature 50_h#1_s.jpg") << "the stored keys keep the plain names";
+}
+
 TEST(PhotoFields, ANegativeOrderKeepsItsMinusInTheServerFolder) {
     Pack pack{"Cats", -2, {}};
     EXPECT_EQ(pack.ServerFolder(), "Cats_-2");
