@@ -95,7 +95,7 @@ protected:
 
 struct PacingCase {
     const char* name;
-    int storedSteps;  // the stored time, in 128 s steps before now (negative: after now)
+    int storedSecondsAgo;  // negative: after now
     int pause;
     bool available;
 };
@@ -103,9 +103,8 @@ struct PacingCase {
 class Pacing : public AdsTest, public ::testing::WithParamInterface<PacingCase> {};
 
 TEST_P(Pacing, ComparesWholeSecondsBetweenTheStoredTimeAndNow) {
-    const float now = 1766534400.0f;  // 2025-12-24: a multiple of 128, as every present-day float is
-    ASSERT_EQ(std::fmod(static_cast<double>(now), 128.0), 0.0);
-    Prefs::Store().SetFloat("show_ads_time", now - 128.0f * static_cast<float>(GetParam().storedSteps));
+    const double now = 1766534437;  // 2025-12-24, not a multiple of 128
+    StoredFlags::SetActionTimeAt("show_ads", now - GetParam().storedSecondsAgo);
     Log log;
     log.SetEchoToStderr(false);
     std::vector<std::string> logged;
@@ -113,34 +112,70 @@ TEST_P(Pacing, ComparesWholeSecondsBetweenTheStoredTimeAndNow) {
     EXPECT_EQ(StoredFlags::IsActionAvailableAt("show_ads", GetParam().pause, now, &log),
               GetParam().available);
     ASSERT_EQ(logged.size(), 1u);
-    const int delta = 128 * GetParam().storedSteps;
+    const int delta = GetParam().storedSecondsAgo;
     EXPECT_EQ(logged[0],
               "Action show_ads status: delta = " + std::to_string(delta) +
                   ", time = " + std::to_string(GetParam().pause) +
-                  ", currentTime = 1766534400, actionTime = " + std::to_string(1766534400 - delta));
+                  ", currentTime = 1766534437, actionTime = " + std::to_string(1766534437 - delta));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, Pacing,
-                         ::testing::Values(PacingCase{"SameStepWithDefaultDelay", 0, 60, false},
-                                           PacingCase{"NextStepWithDefaultDelay", 1, 60, true},
-                                           PacingCase{"OneStepIsShortOf180", 1, 180, false},
-                                           PacingCase{"TwoStepsReach180", 2, 180, true},
+INSTANTIATE_TEST_SUITE_P(Seconds, Pacing,
+                         ::testing::Values(PacingCase{"OneSecondShortOfTheDefaultDelay", 59, 60, false},
+                                           PacingCase{"TheDefaultDelayExactly", 60, 60, true},
+                                           PacingCase{"OneSecondShortOf180", 179, 180, false},
+                                           PacingCase{"Reaches180", 180, 180, true},
                                            PacingCase{"ClockMovedBack", -1, 60, false},
                                            PacingCase{"ZeroDelayAlwaysPasses", 0, 0, true}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AdsTest, AnActionNeverStoredIsAvailableWithoutALogLine) {
-    EXPECT_TRUE(StoredFlags::IsActionAvailableAt("rewarded_video", 100000, 1766534400.0f, &engine.GetLog()));
+    EXPECT_TRUE(StoredFlags::IsActionAvailableAt("rewarded_video", 100000, 1766534400.0, &engine.GetLog()));
     EXPECT_TRUE(TakeLines().empty());
 }
 
-TEST_F(AdsTest, StoredTimesAreTheCurrentClockRoundedToAFloatIn128SecondSteps) {
+TEST_F(AdsTest, StoredTimesKeepTheClockToTheSecond) {
     StoredFlags::SetActionTime("show_ads");
     const double stored = StoredFlags::GetActionTime("show_ads");
-    EXPECT_EQ(std::fmod(stored, 128.0), 0.0);
-    EXPECT_LE(std::abs(stored - static_cast<double>(StoredFlags::GetCurrentTime())), 128.0);
+    EXPECT_EQ(stored, std::floor(stored));
+    EXPECT_LE(std::abs(stored - StoredFlags::GetCurrentTime()), 2.0);
+    // Right after it was stored, a 60 s pause has not passed.
+    EXPECT_FALSE(StoredFlags::IsActionAvailable("show_ads", 60));
     EXPECT_EQ(StoredFlags::GetActionTime("never"), 0.0);
 }
+
+// Earlier versions stored the time as a 32-bit float under the same key; such a time still
+// holds the pause back, and an unreadable one lets the advert through.
+struct StoredFormCase {
+    const char* name;
+    void (*store)(PrefStore&, double now);
+    double read;
+    bool availableAfter60;
+};
+
+class StoredForms : public AdsTest, public ::testing::WithParamInterface<StoredFormCase> {};
+
+TEST_P(StoredForms, ReadAsTheyWereWritten) {
+    const double now = 1766534400;  // a multiple of 128, so the float holds it exactly
+    GetParam().store(Prefs::Store(), now);
+    EXPECT_EQ(StoredFlags::GetActionTime("show_ads"), GetParam().read);
+    EXPECT_EQ(StoredFlags::IsActionAvailableAt("show_ads", 60, now + 30, nullptr),
+              GetParam().availableAfter60);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StoredForms,
+    ::testing::Values(
+        StoredFormCase{"FloatOfAnEarlierVersion",
+                       [](PrefStore& s, double now) { s.SetFloat("show_ads_time", static_cast<float>(now)); },
+                       1766534400, false},
+        StoredFormCase{"PlainDigits",
+                       [](PrefStore& s, double) { s.SetString("show_ads_time", "1766534399"); }, 1766534399,
+                       false},
+        StoredFormCase{"Unreadable", [](PrefStore& s, double) { s.SetString("show_ads_time", "soon"); }, 0,
+                       true},
+        StoredFormCase{"TrailingWords",
+                       [](PrefStore& s, double) { s.SetString("show_ads_time", "1766534399 s"); }, 0, true}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- starting the service --------------------------------------------------------------------
 
@@ -217,10 +252,9 @@ TEST_F(AdsTest, TheFirstInterstitialStoresTheTimeBeforeItShowsAndTheNextWaitsFor
     EXPECT_EQ(AdsController::TakeRecord(),
               (std::vector<std::string>{"CanShowInterstitial", "callback onInterstitialClosed",
                                         "callback onInterstitialLoaded"}));
-    // Ready again, but within the same 128 s step: delta 0 is short of 60.
-    Prefs::Store().SetFloat("show_ads_time", StoredFlags::GetCurrentTime());
+    // Ready again, but the pause of 60 s has not passed; once it has, the next may show.
     EXPECT_FALSE(AdsController::CanShowInterstitial());
-    Prefs::Store().SetFloat("show_ads_time", StoredFlags::GetCurrentTime() - 128.0f);
+    StoredFlags::SetActionTimeAt("show_ads", StoredFlags::GetCurrentTime() - 61);
     EXPECT_TRUE(AdsController::CanShowInterstitial());
 }
 
