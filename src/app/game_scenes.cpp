@@ -14,6 +14,7 @@
 #include "platform/ui/toggle.h"
 #include "play/main_scene.h"
 #include "services/ads_controller.h"
+#include "services/launch_counter.h"
 #include "services/remote_config_controller.h"
 #include "shell/button_open_dialog.h"
 #include "shell/button_pause.h"
@@ -99,6 +100,7 @@ Template GameScenes::GameMasterTemplate(const std::string& resourceDir, const Se
     return [resourceDir, settings, addServices](SceneTree& tree, GameObject* parent) -> GameObject* {
         GameObject* root = tree.CreateObject("GameMaster", parent);
         root->AddComponent<GameMaster>();  // first: a copy removes itself before the rest wakes
+        if (!root->IsDestroyed()) root->AddComponent<LaunchCounter>();
         if (addServices && !root->IsDestroyed()) addServices(tree, root);
         if (!addServices) root->AddComponent<AdsController>();
         auto* config = root->AddComponent<ConfigController>();
