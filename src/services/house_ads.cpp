@@ -169,6 +169,11 @@ void HouseAds::Update() {
     // the next scene that keeps it a space.
     if (_cardOpen && !_card) CloseCard(false);
     if (_bannerWanted && !_bannerView) ShowBannerView();
+    // Escape acts on the card alone: it closes an interstitial whose close button shows, and
+    // does nothing else. The card goes after this frame's updates, so nothing under it takes
+    // the same press.
+    if (_card && GetEngine().GetInput().BackPressed() && !_cardRewarded && CloseButtonShown())
+        _closeOnBack = true;
     if (_card) {
         const double shown = _clock - _cardShownAt;
         // The close button and the progress bar run on this clock: the frame loop must not sleep
@@ -187,6 +192,10 @@ void HouseAds::Update() {
             }
         }
     }
+}
+
+void HouseAds::LateUpdate() {
+    if (std::exchange(_closeOnBack, false)) CloseCard(false);
 }
 
 GameObject* HouseAds::BannerSpace() const {

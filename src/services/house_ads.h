@@ -83,6 +83,9 @@ public:
     // Whether a banner was asked for and not hidden since (it shows once loaded).
     bool BannerWanted(int type) const { return (_bannerWanted & type) != 0; }
     bool CloseButtonShown() const;
+    // Whether a full-window advert is on screen: it takes every click and key meant for what
+    // lies under it.
+    bool CardShown() const { return static_cast<bool>(_card); }
     // The pack an advert of this kind shows ("Pieceful" for the house card).
     std::string AdvertOf(int type) const;
     // What a player presses: the "Play" button of the advert on screen (the full-window one if
@@ -97,6 +100,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -162,6 +166,7 @@ private:
     double _cardShownAt = 0;
     Handle<GameObject> _cardClose;
     Handle<GameObject> _cardProgress;
+    bool _closeOnBack = false;  // Escape pressed once the close button showed
 
     static inline double _ecpm = 0;
     static inline std::shared_ptr<HouseAdView> _view;
