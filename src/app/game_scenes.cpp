@@ -1,6 +1,5 @@
 #include "app/game_scenes.h"
 
-#include "catalogue/fit_in_parent.h"
 #include "catalogue/gallery_data.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"
@@ -143,7 +142,7 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     dialog->music = music;
     dialog->sound = sound;
     UiArt art(tree.GetEngine().GetLog());
-    BuildSettingDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
+    BuildSettingDialog(tree, layer, art);
     Handle<PauseDialog> h(dialog);
     for (Toggle* toggle : {music, sound})
         toggle->onValueChanged.Add([h](bool on) {

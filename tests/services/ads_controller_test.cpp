@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
+#include "platform/ui/text.h"
 #include "services/ad_pacing.h"
 #include "services/ad_type.h"
 #include "services/analytics_sink.h"
@@ -266,13 +267,15 @@ TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
     StartServices();
     HouseAds::SetPredictedEcpm(1.75);
     Prefs::SetTotalCompletedPuzzles(2);
+    Prefs::SelectedTopPanelButton = "UncompletedTopPanelButton";  // the player came from My Works
+    AdsController::ShowInterstitial();
+    ASSERT_EQ(Sdk().Showing(), "interstitial");
     const std::string pack = Sdk().AdvertOf(AdInterstitial);
     EXPECT_NE(pack, "Animals") << "the pack being played is not advertised";
     EXPECT_NE(pack, HouseAds::HouseCard);
-    AdsController::ShowInterstitial();
-    ASSERT_EQ(Sdk().Showing(), "interstitial");
     ASSERT_TRUE(Sdk().ClickShown().ok());
     EXPECT_EQ(Prefs::GalleryPackToEnable, pack);
+    EXPECT_EQ(Prefs::SelectedTopPanelButton, "") << "Home opens on the gallery tab";
     auto events = AnalyticsSink::Take();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].ToLine(), "event on_interstitial_clicked ecpm=1.75");
@@ -284,8 +287,41 @@ TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
 
 TEST_F(AdsTest, WithoutACatalogueTheAdvertIsThePlainHouseCard) {
     StartServices();
+    engine.Tree().CreateObject("Banner");
+    AdsController::ShowBannerRight();
+    Prefs::SetTotalCompletedPuzzles(1);
+    AdsController::ShowInterstitial();
+    Frames(1);
     EXPECT_EQ(Sdk().AdvertOf(AdInterstitial), HouseAds::HouseCard);
     EXPECT_EQ(Sdk().AdvertOf(AdBannerRight), HouseAds::HouseCard);
+}
+
+// The adverts load at the start of the run, long before the catalogue arrives: each picks its
+// pack as it shows, and a house card on screen gives way to a pack once there is a catalogue.
+TEST_F(AdsTest, AnAdvertPicksItsPackWhenItShowsNotWhenItLoads) {
+    StartServices();
+    ASSERT_TRUE(Sdk().IsLoaded(AdInterstitial));
+    GameObject* space = engine.Tree().CreateObject("Banner");
+    AdsController::ShowBannerRight();
+    Frames(1);
+    ASSERT_EQ(Sdk().AdvertOf(AdBannerRight), HouseAds::HouseCard);
+
+    const PackWrapper catalogue = Catalogue({"Animals", "Cities", "Flowers"});
+    Prefs::SetPackList([&catalogue] { return &catalogue; });
+    Prefs::SetCurrentPackName("Animals");
+    Frames(2);
+    const std::string banner = Sdk().AdvertOf(AdBannerRight);
+    EXPECT_TRUE(banner == "Cities" || banner == "Flowers") << banner;
+    ASSERT_NE(space->FindChild("HouseBanner"), nullptr);
+    EXPECT_EQ(
+        space->FindChild("HouseBanner")->FindDescendant("Name")->GetComponentInChildren<Text>()->GetText(),
+        banner);
+
+    Prefs::SetTotalCompletedPuzzles(1);
+    AdsController::ShowInterstitial();
+    ASSERT_EQ(Sdk().Showing(), "interstitial");
+    const std::string card = Sdk().AdvertOf(AdInterstitial);
+    EXPECT_TRUE(card == "Cities" || card == "Flowers") << card;
 }
 
 // ---- the side banner -------------------------------------------------------------------------
