@@ -1,6 +1,5 @@
 #include "app/game_scenes.h"
 
-#include "catalogue/fit_in_parent.h"
 #include "catalogue/gallery_data.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/toggle.h"
 #include "play/main_scene.h"
 #include "services/ads_controller.h"
+#include "services/launch_counter.h"
 #include "services/remote_config_controller.h"
 #include "shell/button_open_dialog.h"
 #include "shell/button_pause.h"
@@ -99,6 +99,7 @@ Template GameScenes::GameMasterTemplate(const std::string& resourceDir, const Se
     return [resourceDir, settings, addServices](SceneTree& tree, GameObject* parent) -> GameObject* {
         GameObject* root = tree.CreateObject("GameMaster", parent);
         root->AddComponent<GameMaster>();  // first: a copy removes itself before the rest wakes
+        if (!root->IsDestroyed()) root->AddComponent<LaunchCounter>();
         if (addServices && !root->IsDestroyed()) addServices(tree, root);
         if (!addServices) root->AddComponent<AdsController>();
         auto* config = root->AddComponent<ConfigController>();
@@ -141,7 +142,7 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     dialog->music = music;
     dialog->sound = sound;
     UiArt art(tree.GetEngine().GetLog());
-    BuildSettingDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
+    BuildSettingDialog(tree, layer, art);
     Handle<PauseDialog> h(dialog);
     for (Toggle* toggle : {music, sound})
         toggle->onValueChanged.Add([h](bool on) {

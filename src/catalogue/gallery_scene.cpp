@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "catalogue/difficulty_dialog.h"
-#include "catalogue/fit_in_parent.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_manager.h"
 #include "catalogue/gallery_pack.h"
@@ -242,7 +241,6 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
     auto* dialog = frame.object->AddComponent<DifficultyDialog>();
     dialog->background = frame.panel;
     GameObject* panel = frame.panel;
-    panel->AddComponent<FitInParent>();
     Handle<DifficultyDialog> h(dialog);
 
     auto* title = ShellLook::Placed(tree, "Title", panel, {0.5f, 1}, {0, -72}, {1200, 90});

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include "catalogue/difficulty_dialog.h"
-#include "catalogue/fit_in_parent.h"
 #include "catalogue/gallery_scene.h"
 
 #include "home/completed_puzzle.h"
@@ -385,8 +384,8 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     DialogLayer::AddYesNo<QuitGameDialog>(tree, layer, "QuitGameDialog", DialogType::YesNo, "Quit",
                                           "Do you want to quit the game?", "Quit", "Stay");
     // Both panels shrink to fit narrow and portrait windows.
-    BuildSettingDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
-    BuildRateUsDialog(tree, layer, art).dialog->background->AddComponent<FitInParent>();
+    BuildSettingDialog(tree, layer, art);
+    BuildRateUsDialog(tree, layer, art);
     ConsentPanel::Build(tree);
 }
 

@@ -4,12 +4,10 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
-#include "platform/pref_store.h"
 #include "services/analytics_helper.h"
 #include "services/remote_config_controller.h"
 #include "shell/c_utils.h"
 #include "shell/toast.h"
-#include "state/prefs.h"
 #include "state/scenes.h"
 
 namespace pf {
@@ -32,8 +30,7 @@ void SplashController::Awake() {
 }
 
 void SplashController::Start() {
-    Prefs::SetApplicationOpenCount(Prefs::ApplicationOpenCount() + 1);
-    Prefs::Store().Save();
+    // The launch itself is counted once per run on the game-master object, whatever the entry.
     AnalyticsHelper::LogSceneLoaded(Scenes::Splash);
     if (GalleryData* holder = GalleryData::instance.Get())
         holder->StartTask(ProcessSplashLoading(GetEngine(), *holder));

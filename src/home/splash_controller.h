@@ -8,7 +8,7 @@ namespace pf {
 class Engine;
 class GalleryData;
 
-// The splash scene's controller: counts the launch, then waits until the catalogue holder has
+// The splash scene's controller: reports the scene, then waits until the catalogue holder has
 // packs and moves on to Home, leaving the icon pre-loading running on the holder.
 class SplashController : public BaseController {
 public:

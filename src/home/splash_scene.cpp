@@ -8,7 +8,6 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "services/reset_prefs_controller.h"
 #include "shell/shell_look.h"
 #include "shell/ui_art.h"
 
@@ -33,7 +32,6 @@ void BuildLoadingDots(SceneTree& tree, GameObject* canvas) {
 
 void SplashScene::Build(SceneTree& tree, const Template& gameMaster) {
     tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
-    tree.CreateObject("ResetPrefsController")->AddComponent<ResetPrefsController>();
     auto* controller = tree.CreateObject("SplashController")->AddComponent<SplashController>();
     controller->gameMasterTemplate = gameMaster;
     GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);

@@ -82,6 +82,9 @@ void Input::BeginFrame() {
                     _focusChanged = true;
                 }
                 break;
+            case InputEvent::Kind::Shown:
+                _shown = e.shown;
+                break;
             case InputEvent::Kind::Quit:
                 _quit = true;
                 break;

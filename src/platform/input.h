@@ -42,6 +42,8 @@ public:
         focused = _focused;
         return _focusChanged;
     }
+    // False while the window is hidden or minimised (headless: always true).
+    bool WindowShown() const { return _shown; }
     bool QuitRequested() const { return _quit; }
     // Set on the frame a resize arrived.
     bool Resized(int& width, int& height) const {
@@ -68,6 +70,7 @@ private:
     Vec2 _wheel;
     bool _focusChanged = false;
     bool _focused = true;
+    bool _shown = true;
     bool _quit = false;
     bool _resized = false;
     bool _eventsThisFrame = false;

@@ -22,6 +22,7 @@ struct InputEvent {
         Resize,
         Wheel,  // position holds the wheel's movement (y up = away from the player)
         Focus,  // focused: the window gained (true) or lost (false) the focus
+        Shown,  // shown: the window came on screen (true) or was hidden or minimised (false)
         Key,    // key went down (repeats are not sent)
     };
     Kind kind = Kind::PointerMove;
@@ -30,6 +31,7 @@ struct InputEvent {
     int width = 0;  // Resize
     int height = 0;
     bool focused = true;  // Focus
+    bool shown = true;    // Shown
     Key key = Key::None;  // Key
 };
 

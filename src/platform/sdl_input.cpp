@@ -95,6 +95,19 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
                 out.focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                 return out;
             }
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    out.kind = InputEvent::Kind::Shown;
+                    out.shown = event.window.event != SDL_WINDOWEVENT_HIDDEN &&
+                                event.window.event != SDL_WINDOWEVENT_MINIMIZED;
+                    return out;
+                default:
+                    break;
+            }
             if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return std::nullopt;
             out.kind = InputEvent::Kind::Resize;
             // The event carries points; the screen size is in pixels.

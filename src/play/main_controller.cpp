@@ -15,6 +15,7 @@
 #include "services/ads_controller.h"
 #include "services/analytics_helper.h"
 #include "shell/c_utils.h"
+#include "shell/dialog_controller.h"
 #include "shell/screen_fader.h"
 #include "shell/sound.h"
 #include "shell/timer.h"
@@ -75,7 +76,7 @@ void MainController::Opened(std::shared_ptr<Sprite> picture) {
         _canvasWidth = root->Size().x;
         _canvasHeight = root->Size().y;
     }
-    StartTask(UpdateGameTime());
+    _playClock.Start(GetEngine().GetTime().GameTime());
     if (auto* fader = ScreenFader::instance.Get(); fader && _holdingCover) fader->ReleaseCover();
     _holdingCover = false;
 }
@@ -84,6 +85,7 @@ void MainController::Opened(std::shared_ptr<Sprite> picture) {
 
 void MainController::LateUpdate() {
     if (!_opened) return;
+    UpdateGameTime();
     if (GameObject* banner = refs.banner.Get();
         banner && banner->ActiveSelf() != AdsController::IsBannerShown())
         banner->SetActive(AdsController::IsBannerShown());
@@ -149,11 +151,19 @@ void MainController::RefitBoard() {
 
 // ---- play time and end of game ----
 
-Task MainController::UpdateGameTime() {
-    while (!isGameComplete) {
-        Prefs::SetGameTime(Prefs::GameTime() + 1);
-        co_await WaitForSeconds(1);
-    }
+void MainController::UpdateGameTime() {
+    _playClock.Step(GetEngine().GetTime().GameTime(), IsPlayed());
+}
+
+bool MainController::IsBoardCovered() const {
+    if (AdsController::IsFullWindowShown()) return true;
+    if (const GameObject* hints = refs.tutorial.Get(); hints && hints->ActiveInHierarchy()) return true;
+    const DialogController* dialogs = DialogController::instance.Get();
+    return dialogs && dialogs->IsDialogShowing();
+}
+
+bool MainController::IsPlayed() const {
+    return !isGameComplete && !IsBoardCovered() && GetEngine().GetInput().WindowShown();
 }
 
 void MainController::OnComplete() {

@@ -10,6 +10,7 @@
 #include "platform/task.h"
 #include "play/end_of_game.h"
 #include "play/main_scene_refs.h"
+#include "play/play_clock.h"
 #include "play/tile_dresser.h"
 #include "shell/base_controller.h"
 
@@ -42,7 +43,14 @@ public:
     void Exit();
     void PreviewClick();
     Task AnimateImage() { return _endOfGame.AnimateImage(); }
-    Task UpdateGameTime();
+    // Every frame once the puzzle has opened: the play clock, which runs only while IsPlayed.
+    void UpdateGameTime();
+
+    // What keeps the player from the board: a full-window advert, the tutorial or a dialog. The
+    // keys and the play time stop under it.
+    bool IsBoardCovered() const;
+    // The board can be played now: not finished, not covered, the window on screen.
+    bool IsPlayed() const;
 
     // The material the finished picture shows (none until the animated finish applies).
     const Material* CurrentMaterial() const { return _endOfGame.CurrentMaterial(); }
@@ -72,6 +80,7 @@ private:
     bool _opened = false;
     bool _holdingCover = false;
     EndOfGame _endOfGame;
+    PlayClock _playClock;
     float _canvasWidth = 0;
     float _canvasHeight = 0;
 };

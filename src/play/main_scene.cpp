@@ -601,7 +601,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* keys = services->AddComponent<PuzzleKeys>();
     keys->controller = h;
     keys->zoom = zoom;
-    if (tutorial.controller) keys->tutorial = tutorial.controller->Owner();
+    if (tutorial.controller) controller->refs.tutorial = tutorial.controller->Owner();
     OnClick(done.endOutside, h, [](MainController& c) { c.EndView_Hide(); });
     AddEscapeLayers(*services->AddComponent<EscapeCloser>(), tutorial, settings, done, largePreview->Owner(),
                     h);

@@ -27,6 +27,7 @@ struct MainSceneRefs {
     Handle<GameObject> endPanelPicture;  // the finished picture on the end-of-game panel
     Handle<GameObject> banner;           // where the side banner goes
     Handle<GameViewScaler> viewScaler;   // its band may shift the board off the centre
+    Handle<GameObject> tutorial;         // the hint overlay, while it shows
 };
 
 }  // namespace pf

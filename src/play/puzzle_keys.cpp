@@ -2,17 +2,14 @@
 
 #include "board/zoom_manager.h"
 #include "platform/engine.h"
-#include "platform/game_object.h"
 #include "play/main_controller.h"
-#include "shell/dialog_controller.h"
 
 namespace pf {
 
 void PuzzleKeys::Update() {
     const Input& input = GetEngine().GetInput();
-    if (auto* dialogs = DialogController::instance.Get(); dialogs && dialogs->IsDialogShowing()) return;
-    if (const GameObject* hints = tutorial.Get(); hints && hints->ActiveInHierarchy()) return;
     MainController* c = controller.Get();
+    if (c && c->IsBoardCovered()) return;
     ZoomManager* z = zoom.Get();
     if (z && c && !c->isGameComplete) {
         if (input.KeyPressed(Key::Plus) && z->zoom < 2) z->ZoomStep(true);

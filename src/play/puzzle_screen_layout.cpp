@@ -134,13 +134,13 @@ void PuzzleScreenLayout::PlacePanel(bool strip) {
     ContentSizeFitter* fitter = trayFitter.Get();
     if (strip) {
         Place(p, {0, 0}, {1, 0}, {0.5f, 0}, {0, PuzzleLayout::StripHeight}, {0, 0});
-        const float side = BannerWidth + 40;
+        const float side = BannerWidth + 22 + BannerGap;  // the banner's 14 from the edge, the tray's 8
         Place(tray.Get(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-side, -16}, {-side * 0.5f + 8, 0});
         Place(banner.Get(), {1, 0}, {1, 1}, {0.5f, 0.5f}, {BannerWidth, -28},
               {-(BannerWidth * 0.5f + 14), 0});
     } else {
         Place(p, {1, 0}, {1, 1}, {1, 0.5f}, {PuzzleLayout::PanelWidth, 0}, {0, 0});
-        const float below = BannerHeight + 40;
+        const float below = BannerHeight + 22 + BannerGap;
         Place(tray.Get(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-16, -below}, {0, below * 0.5f - 8});
         Place(banner.Get(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {-24, BannerHeight}, {0, BannerHeight * 0.5f + 14});
     }

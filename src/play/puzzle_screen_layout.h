@@ -46,6 +46,7 @@ public:
     static constexpr float ItemStep = 110;      // between menu items
     static constexpr float BannerHeight = 150;  // the banner box in the tray column
     static constexpr float BannerWidth = 200;   // the banner box in the tray strip
+    static constexpr float BannerGap = 48;  // clear between the tray, where tiles are grabbed, and the banner
     static constexpr Vec2 EndCardSize{760, 700};
 
     const PuzzleLayout& Current() const { return _layout; }

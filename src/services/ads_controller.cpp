@@ -105,6 +105,11 @@ bool AdsController::IsBannerShown() {
     return sdk && sdk->Initialized() && sdk->BannerWanted(AdBannerRight | AdBannerBottom);
 }
 
+bool AdsController::IsFullWindowShown() {
+    HouseAds* sdk = Sdk();
+    return sdk && sdk->CardShown();
+}
+
 void AdsController::ShowBanner() {
     Record("ShowBanner");
     if (HouseAds* sdk = Sdk()) sdk->Show(AdBannerBottom, "default");

@@ -42,6 +42,9 @@ public:
     static void SetPacing(std::shared_ptr<const AdPacing> pacing) { _pacing = std::move(pacing); }
     // Whether the side banner is asked for (the puzzle screen shows its space only then).
     static bool IsBannerShown();
+    // Whether a full-window advert (an interstitial or a rewarded video) covers the screen: what
+    // lies under it takes no click, no key and no play time.
+    static bool IsFullWindowShown();
     // "ad CALL" per operation and "ad callback NAME" per callback since the previous take.
     static std::vector<std::string> TakeRecord();
 

@@ -36,6 +36,9 @@ public:
     // rewarded video.
     virtual Parts BuildCard(SceneTree& tree, const std::string& pack, bool rewarded,
                             std::function<void()> onPlay, std::function<void()> onClose) = 0;
+    // A click on an advert for pack: calls leave at once, or once the player has agreed to leave
+    // what they are doing (a puzzle in play), or never.
+    virtual void AskToLeave(SceneTree& tree, const std::string& pack, std::function<void()> leave) = 0;
     // Leaves for the gallery (the pack to open is already stored).
     virtual void OpenGallery(SceneTree& tree) = 0;
 };

@@ -108,7 +108,6 @@ void HouseAds::Loaded(Slot slot) {
     Advert& advert = _adverts[slot];
     advert.loaded = true;
     advert.loadedAt = _clock;
-    advert.pack = NextPack();
     switch (slot) {
         case SlotBanner:
         case SlotBannerRight:
@@ -169,6 +168,18 @@ void HouseAds::Update() {
     // the next scene that keeps it a space.
     if (_cardOpen && !_card) CloseCard(false);
     if (_bannerWanted && !_bannerView) ShowBannerView();
+    // A house card shown before the catalogue arrived gives way to a pack once it has.
+    if (_bannerView && !_adverts[static_cast<std::size_t>(_bannerViewSlot)].withCatalogue &&
+        Prefs::AnyPacks()) {
+        Tree().Destroy(_bannerView.Get());
+        _bannerView.Reset();
+        ShowBannerView();
+    }
+    // Escape acts on the card alone: it closes an interstitial whose close button shows, and
+    // does nothing else. The card goes after this frame's updates, so nothing under it takes
+    // the same press.
+    if (_card && GetEngine().GetInput().BackPressed() && !_cardRewarded && CloseButtonShown())
+        _closeOnBack = true;
     if (_card) {
         const double shown = _clock - _cardShownAt;
         // The close button and the progress bar run on this clock: the frame loop must not sleep
@@ -187,6 +198,10 @@ void HouseAds::Update() {
             }
         }
     }
+}
+
+void HouseAds::LateUpdate() {
+    if (std::exchange(_closeOnBack, false)) CloseCard(false);
 }
 
 GameObject* HouseAds::BannerSpace() const {
@@ -242,6 +257,9 @@ void HouseAds::ShowBannerView() {
 }
 
 void HouseAds::BuildBanner(GameObject* space, Slot slot) {
+    // The pack is chosen as the advert shows, from the catalogue as it is now.
+    _adverts[slot].pack = NextPack();
+    _adverts[slot].withCatalogue = Prefs::AnyPacks();
     Handle<HouseAds> self(this);
     HouseAdView::Parts parts =
         _view->BuildBanner(Tree(), space, _adverts[slot].pack, slot == SlotBannerRight, [self, slot] {
@@ -264,6 +282,7 @@ void HouseAds::Hide(int type) {
 
 void HouseAds::BuildCard(bool rewarded) {
     const Slot slot = rewarded ? SlotRewarded : SlotInterstitial;
+    _adverts[slot].pack = NextPack();
     Handle<HouseAds> self(this);
     // In the running scene, so that leaving it takes the card along.
     HouseAdView::Parts parts = _view->BuildCard(
@@ -318,9 +337,22 @@ void HouseAds::ClickAdvert(Slot slot) {
 }
 
 void HouseAds::OpenPack(const std::string& pack) {
+    Handle<HouseAds> self(this);
+    auto leave = [self, pack] {
+        if (self) self->LeaveFor(pack);
+    };
+    if (_view)
+        _view->AskToLeave(Tree(), pack, std::move(leave));
+    else
+        leave();
+}
+
+void HouseAds::LeaveFor(const std::string& pack) {
     Hide(AdBanner);
-    // The gallery opens on this pack; the house card opens it where the player left it.
+    // The gallery opens on this pack, on its own tab whichever tab the player came from; the
+    // house card opens it where the player left it.
     if (pack != HouseCard) Prefs::GalleryPackToEnable = pack;
+    Prefs::SelectedTopPanelButton.clear();  // none kept: Home opens on the gallery
     if (_view)
         _view->OpenGallery(Tree());
     else

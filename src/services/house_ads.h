@@ -25,8 +25,8 @@ class PermissionCallbacks;
 // banner fills the space the puzzle screen keeps for it (the object named "Banner"); an
 // interstitial is a full-window card whose close button appears after 3 s; a rewarded video is a
 // 10 s card with a progress bar that grants nothing. Clicking an advert opens its pack in the
-// gallery. Without a catalogue the adverts are a plain "Pieceful" card. Each advert is "loaded"
-// as soon as it is asked for and expires after half an hour unseen.
+// gallery. Each advert's pack is chosen as it shows; without a catalogue it is a plain "Pieceful"
+// card. Each advert is "loaded" as soon as it is asked for and expires after half an hour unseen.
 class HouseAds : public Component, public LiveInstance<HouseAds> {
 public:
     enum class LogLevel { None, Debug, Verbose };
@@ -83,7 +83,11 @@ public:
     // Whether a banner was asked for and not hidden since (it shows once loaded).
     bool BannerWanted(int type) const { return (_bannerWanted & type) != 0; }
     bool CloseButtonShown() const;
-    // The pack an advert of this kind shows ("Pieceful" for the house card).
+    // Whether a full-window advert is on screen: it takes every click and key meant for what
+    // lies under it.
+    bool CardShown() const { return static_cast<bool>(_card); }
+    // The pack the advert of this kind on screen (or shown last) shows ("Pieceful" for the house
+    // card); empty before the first one shows.
     std::string AdvertOf(int type) const;
     // What a player presses: the "Play" button of the advert on screen (the full-window one if
     // any, else the banner), and the interstitial's close button once it has appeared.
@@ -97,6 +101,7 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -105,6 +110,7 @@ private:
         bool loaded = false;
         double loadedAt = 0;
         std::string pack;
+        bool withCatalogue = false;  // chosen while the catalogue was there
     };
 
     static int SlotOf(int type);
@@ -119,6 +125,7 @@ private:
     void CloseCard(bool finished);
     void ClickAdvert(Slot slot);
     void OpenPack(const std::string& pack);
+    void LeaveFor(const std::string& pack);
     GameObject* BannerSpace() const;
     void Line(const std::string& text);
 
@@ -162,6 +169,7 @@ private:
     double _cardShownAt = 0;
     Handle<GameObject> _cardClose;
     Handle<GameObject> _cardProgress;
+    bool _closeOnBack = false;  // Escape pressed once the close button showed
 
     static inline double _ecpm = 0;
     static inline std::shared_ptr<HouseAdView> _view;

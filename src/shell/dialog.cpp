@@ -7,6 +7,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/text.h"
+#include "services/ads_controller.h"
 #include "shell/dialog_animation_event.h"
 #include "shell/timer.h"
 
@@ -52,6 +53,8 @@ void Dialog::Hide() {
 
 void Dialog::Update() {
     Input& input = GetEngine().GetInput();
+    // A full-window advert over the dialog takes its keys and presses.
+    if (AdsController::IsFullWindowShown()) return;
     if (enableEscape && input.BackPressed()) Close();
     if (input.GetPointerDown() && isShowing && !PointerOverBackground()) {
         Handle<Dialog> self(this);

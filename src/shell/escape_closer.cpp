@@ -1,6 +1,7 @@
 #include "shell/escape_closer.h"
 
 #include "platform/engine.h"
+#include "services/ads_controller.h"
 #include "shell/dialog_controller.h"
 
 namespace pf {
@@ -22,6 +23,7 @@ bool EscapeCloser::CloseTopmost() {
 
 void EscapeCloser::Update() {
     if (!GetEngine().GetInput().BackPressed()) return;
+    if (AdsController::IsFullWindowShown()) return;  // the advert takes the key
     if (auto* dialogs = DialogController::instance.Get(); dialogs && dialogs->IsDialogShowing()) return;
     CloseTopmost();
 }

@@ -9,7 +9,8 @@
 namespace pf {
 
 // The back key (Escape) closes the topmost open thing of a screen, one per press. Dialogs close
-// themselves on the key, so nothing else closes while one is open.
+// themselves on the key, so nothing else closes while one is open; a full-window advert takes the
+// key itself.
 class EscapeCloser : public Component {
 public:
     struct Layer {

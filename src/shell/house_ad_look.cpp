@@ -10,8 +10,13 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/script_name.h"
 #include "platform/ui/text.h"
+#include "services/house_ads.h"
 #include "shell/c_utils.h"
+#include "shell/dialog_controller.h"
+#include "shell/fit_in_parent.h"
 #include "shell/shell_look.h"
+#include "state/const.h"
+#include "state/prefs.h"
 #include "state/scenes.h"
 
 namespace pf {
@@ -82,6 +87,7 @@ HouseAdView::Parts HouseAdLook::BuildCard(SceneTree& tree, const std::string& pa
     dim->color = Color{0.08f, 0.05f, 0.03f, 0.82f};  // catches every click outside the card
     auto* card = ShellLook::Placed(tree, "Card", canvas, Centre, {0, 0}, {980, 640});
     ShellLook::RoundedImage(card->Owner(), CardColour, 28);
+    card->Owner()->AddComponent<FitInParent>();  // a portrait window gets it smaller, never cut
     auto* tag = ShellLook::Placed(tree, "Tag", card->Owner(), {0, 1}, {130, -40}, {220, 40});
     ShellLook::Label(tree, tag->Owner(), rewarded ? "Rewarded video" : "Advertisement", 24,
                      Color::Hex(0xB3A08E));
@@ -107,6 +113,19 @@ HouseAdView::Parts HouseAdLook::BuildCard(SceneTree& tree, const std::string& pa
         parts.close = close->Owner();
     }
     return parts;
+}
+
+void HouseAdLook::AskToLeave(SceneTree& tree, const std::string& pack, std::function<void()> leave) {
+    DialogController* dialogs = DialogController::instance.Get();
+    const bool inPuzzle = tree.ActiveScene() == static_cast<int>(Scenes::Main) &&
+                          Prefs::GetCurrentStatus() != Const::STATUS_COMPLETE;
+    if (!inPuzzle || !dialogs || !DialogController::GetDialog(tree, DialogType::YesNo)) {
+        leave();
+        return;
+    }
+    const std::string where = pack == HouseAds::HouseCard ? std::string("the gallery") : pack;
+    dialogs->ShowYesNoDialog("Leave the puzzle?", "Open " + where + "? Your progress is saved.",
+                             std::move(leave), nullptr, DialogShow::ReplaceCurrent);
 }
 
 void HouseAdLook::OpenGallery(SceneTree& tree) {

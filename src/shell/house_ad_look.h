@@ -14,6 +14,8 @@ public:
     Space BuildBottomSpace(SceneTree& tree) override;
     Parts BuildCard(SceneTree& tree, const std::string& pack, bool rewarded, std::function<void()> onPlay,
                     std::function<void()> onClose) override;
+    // During a puzzle the yes/no dialog asks first; progress is saved either way.
+    void AskToLeave(SceneTree& tree, const std::string& pack, std::function<void()> leave) override;
     void OpenGallery(SceneTree& tree) override;
 };
 

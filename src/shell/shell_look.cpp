@@ -11,6 +11,7 @@
 #include "platform/ui/toggle.h"
 #include "shell/dialog.h"
 #include "shell/dialog_animation_event.h"
+#include "shell/fit_in_parent.h"
 
 namespace pf {
 
@@ -101,6 +102,7 @@ ShellLook::DialogFrame ShellLook::MakeDialogFrame(SceneTree& tree, GameObject* p
     Handle<CanvasGroup> group(animated->AddComponent<CanvasGroup>());
     auto* panel = Placed(tree, "Background", animated, {0.5f, 0.5f}, {0, 0}, panelSize);
     RoundedImage(panel->Owner(), Cream, 36);
+    panel->Owner()->AddComponent<FitInParent>();  // whole in every window, close button included
     auto* anim = object->AddComponent<Animator>();
     Dialog::AddDialogStates(*anim, *animated, [group](float visibility) {
         if (group) group->alpha = visibility;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -52,35 +53,46 @@ void StoredFlags::SetIsGameRateDeclined(bool declined) {
     PreferenceExtensions::SetBool("rate_game_declined", declined);
 }
 
-float StoredFlags::GetCurrentTime() {
+double StoredFlags::GetCurrentTime() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     // The local wall clock read as if it were UTC: seconds since 1970 plus the zone's offset.
-    return static_cast<float>(static_cast<double>(now) + static_cast<double>(local.tm_gmtoff));
+    return static_cast<double>(now) + static_cast<double>(local.tm_gmtoff);
 }
 
-float StoredFlags::GetCurrentTimeInDays() {
-    return GetCurrentTime() / 86400.0f;
+double StoredFlags::GetCurrentTimeInDays() {
+    return GetCurrentTime() / 86400.0;
 }
 
 void StoredFlags::SetActionTime(std::string_view action) {
-    Prefs::Store().SetFloat(ActionKey(action), GetCurrentTime());
+    SetActionTimeAt(action, GetCurrentTime());
+}
+
+void StoredFlags::SetActionTimeAt(std::string_view action, double time) {
+    Prefs::Store().SetString(ActionKey(action), Fixed(time));
 }
 
 double StoredFlags::GetActionTime(std::string_view action) {
-    return static_cast<double>(Prefs::Store().GetFloat(ActionKey(action), 0));
+    const std::string key = ActionKey(action);
+    const std::string text = Prefs::Store().GetString(key);
+    // Not text: the float an earlier version stored (or nothing, which reads 0).
+    if (text.empty()) return static_cast<double>(Prefs::Store().GetFloat(key, 0));
+    double time = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), time);
+    // Unreadable text counts as long ago: the action is available rather than held back forever.
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(time) ? time : 0;
 }
 
 bool StoredFlags::IsActionAvailable(std::string_view action, int minimumPause, Log* log) {
     return IsActionAvailableAt(action, minimumPause, GetCurrentTime(), log);
 }
 
-bool StoredFlags::IsActionAvailableAt(std::string_view action, int minimumPause, float currentTime,
+bool StoredFlags::IsActionAvailableAt(std::string_view action, int minimumPause, double currentTime,
                                       Log* log) {
     if (!Prefs::Store().HasKey(ActionKey(action))) return true;
     const double actionTime = GetActionTime(action);
-    const double difference = static_cast<double>(currentTime) - actionTime;
+    const double difference = currentTime - actionTime;
     // Truncated like a cast to a 32-bit integer; far outside its range it saturates.
     const auto delta = static_cast<std::int32_t>(std::clamp(difference, -2147483648.0, 2147483647.0));
     if (log)

@@ -124,14 +124,40 @@ TEST_F(AdsScript, TheBannerCannotBeClickedThroughTheTutorialOverlay) {
     EXPECT_NE(p.err.find("error 2: the advert's Play button is covered"), std::string::npos) << p.err;
 }
 
-TEST_F(AdsScript, ClickingTheBannerIsReportedAndLeavesThePuzzleForTheGallery) {
+// A click on the banner beside a puzzle in play asks first: "no" plays on, "yes" leaves for the
+// gallery tab, even when the player came from My Works.
+TEST_F(AdsScript, ClickingTheBannerIsReportedAndAsksBeforeLeavingThePuzzleForTheGallery) {
     Process p =
-        Run("open-image " + Photo + " 0\nclick tutorial-close\ndump ads\nclick ad\ndump ads\ndump events\n");
+        Run("click tab-myworks\nopen-image " + Photo +
+            " 0\nclick tutorial-close\ndump ads\nclick ad\ndump dialogs\ndump scene\nclick no\n"
+            "dump dialogs\ndump ads\nclick ad\nclick yes\ndump scene\ndump home\ndump ads\ndump events\n");
     ASSERT_EQ(p.status, 0) << p.err;
     auto clicked = p.Dump(1);
     EXPECT_NE(std::find(clicked.begin(), clicked.end(), "ad callback onBannerClicked"), clicked.end());
-    EXPECT_EQ(clicked.back(), "ad showing none");
+    EXPECT_EQ(clicked.back(), "ad showing banner-right") << "still beside the puzzle while it asks";
+    EXPECT_TRUE(p.Has("dialog YesNo"));
+    EXPECT_TRUE(p.Has("scene Main"));
+    EXPECT_TRUE(p.Has("scene Home"));
+    EXPECT_EQ(p.Dump(2).back(), "ad showing none");
+    bool galleryTab = false;
+    for (const auto& line : p.lines) galleryTab = galleryTab || line.rfind("home tab gallery", 0) == 0;
+    EXPECT_TRUE(galleryTab) << "not back on My Works";
     EXPECT_TRUE(p.Has("event on_banner_clicked ecpm=0"));
+}
+
+// From the catalogue, the banner advertises another pack than the one played, and its click
+// opens that pack in the gallery.
+TEST_F(AdsScript, TheBannerAdvertisesAnotherPackAndItsClickOpensIt) {
+    Process p =
+        Run("start\nopen Nature aqua_s.jpg 0\nclick tutorial-close\nclick ad\nclick yes\n"
+            "dump gallery\n");
+    ASSERT_EQ(p.status, 0) << p.err;
+    std::string packs;
+    for (const auto& line : p.lines)
+        if (line.rfind("packs ", 0) == 0) packs = line;
+    EXPECT_NE(packs, "") << p.err;
+    EXPECT_EQ(packs.find("[Nature]"), std::string::npos) << packs;
+    EXPECT_NE(packs.find('['), std::string::npos) << packs;
 }
 
 }  // namespace

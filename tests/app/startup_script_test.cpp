@@ -109,6 +109,23 @@ TEST_F(StartupScript, FirstLaunchCountsOnceAndSendsTheFirstRunEventsLaterLaunche
     EXPECT_FALSE(Has(second.out, "event on_scene_loaded_Splash")) << second.out;
 }
 
+TEST_F(StartupScript, EveryLaunchCountsWhateverItsEntry) {
+    // Two launches straight into a picture of the player's own, which never show the splash.
+    for (int i = 0; i < 2; ++i) {
+        const std::string command =
+            "'" + std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful' --headless --data-dir '" +
+            (dir / "data").string() + "' --settings '" + (dir / "settings.toml").string() + "' --image '" +
+            ResourceDir + "/catalogue/Nature_50/aqua.jpg' --frames 5 > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    // And a script run that starts on Home: the third launch.
+    Outcome r = Play("dump pref application_open_count\ndump pref application_version\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "pref application_open_count 3\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "pref application_version ")) << r.out;
+    EXPECT_FALSE(Has(r.out, "pref application_version (missing)")) << r.out;
+}
+
 TEST_F(StartupScript, TheConsentPanelIsShownUntilAcceptedAndNeverAgain) {
     Outcome first = Play("start\nclick consent-accept\ndump pref gdpr_accepted\ndump events\nquit\n");
     ASSERT_EQ(first.status, 0) << first.err;

@@ -178,11 +178,13 @@ class PackSelectedEvent : public ::testing::TestWithParam<RunCase> {};
 // never do.
 TEST_P(PackSelectedEvent, OncePerShowingInTheFirstRunOnly) {
     GalleryScene scene;
-    Prefs::SetApplicationOpenCount(GetParam().openCount);
+    // The runs before; this one counts itself as its first scene starts.
+    Prefs::SetApplicationOpenCount(GetParam().openCount - 1);
     scene.SetCatalogue({{"A", 2, GalleryScene::Photos(1)}, {"B", 1, GalleryScene::Photos(1)}});
     scene.ShowHome();
     scene.engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
     scene.Frames(4);
+    ASSERT_EQ(Prefs::ApplicationOpenCount(), GetParam().openCount);
     EXPECT_EQ(scene.Count("gallery_pack_selected"), GetParam().expectedEvents);
 }
 

@@ -81,6 +81,11 @@ InputEvent Pressed(Key key) {
 InputEvent Sized(int w, int h) {
     return {K::Resize, {}, 0, w, h};
 }
+InputEvent OnScreen(bool shown) {
+    InputEvent e{K::Shown, {}, 0, 0, 0};
+    e.shown = shown;
+    return e;
+}
 
 // Test names say which case failed; the bytes of the case would not.
 void PrintTo(const Case& c, std::ostream* os) {
@@ -129,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"quit", 1280, 720, 1280, 720, Quit(), InputEvent{K::Quit, {}, 0, 0, 0}},
         Case{"resize_in_pixels", 640, 360, 1280, 720, WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600),
              Sized(1600, 1200)},
+        Case{"hidden", 1280, 720, 1280, 720, WindowEvent(SDL_WINDOWEVENT_HIDDEN, 0, 0), OnScreen(false)},
+        Case{"minimised", 1280, 720, 1280, 720, WindowEvent(SDL_WINDOWEVENT_MINIMIZED, 0, 0),
+             OnScreen(false)},
+        Case{"shown", 1280, 720, 1280, 720, WindowEvent(SDL_WINDOWEVENT_SHOWN, 0, 0), OnScreen(true)},
+        Case{"restored", 1280, 720, 1280, 720, WindowEvent(SDL_WINDOWEVENT_RESTORED, 0, 0), OnScreen(true)},
         Case{"other_window_event_ignored", 1280, 720, 1280, 720, WindowEvent(SDL_WINDOWEVENT_MOVED, 5, 5),
              std::nullopt}),
     [](const auto& c) { return std::string(c.param.name); });
@@ -147,6 +157,7 @@ TEST_P(SdlTranslate, GivesTheInputEvent) {
     EXPECT_EQ(got->width, c.expected->width);
     EXPECT_EQ(got->height, c.expected->height);
     EXPECT_EQ(got->key, c.expected->key);
+    EXPECT_EQ(got->shown, c.expected->shown);
 }
 
 // A click as SDL reports it ends up as the engine's pointer press at the flipped position.

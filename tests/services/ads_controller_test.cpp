@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
+#include "platform/ui/text.h"
 #include "services/ad_pacing.h"
 #include "services/ad_type.h"
 #include "services/analytics_sink.h"
@@ -95,7 +96,7 @@ protected:
 
 struct PacingCase {
     const char* name;
-    int storedSteps;  // the stored time, in 128 s steps before now (negative: after now)
+    int storedSecondsAgo;  // negative: after now
     int pause;
     bool available;
 };
@@ -103,9 +104,8 @@ struct PacingCase {
 class Pacing : public AdsTest, public ::testing::WithParamInterface<PacingCase> {};
 
 TEST_P(Pacing, ComparesWholeSecondsBetweenTheStoredTimeAndNow) {
-    const float now = 1766534400.0f;  // 2025-12-24: a multiple of 128, as every present-day float is
-    ASSERT_EQ(std::fmod(static_cast<double>(now), 128.0), 0.0);
-    Prefs::Store().SetFloat("show_ads_time", now - 128.0f * static_cast<float>(GetParam().storedSteps));
+    const double now = 1766534437;  // 2025-12-24, not a multiple of 128
+    StoredFlags::SetActionTimeAt("show_ads", now - GetParam().storedSecondsAgo);
     Log log;
     log.SetEchoToStderr(false);
     std::vector<std::string> logged;
@@ -113,34 +113,70 @@ TEST_P(Pacing, ComparesWholeSecondsBetweenTheStoredTimeAndNow) {
     EXPECT_EQ(StoredFlags::IsActionAvailableAt("show_ads", GetParam().pause, now, &log),
               GetParam().available);
     ASSERT_EQ(logged.size(), 1u);
-    const int delta = 128 * GetParam().storedSteps;
+    const int delta = GetParam().storedSecondsAgo;
     EXPECT_EQ(logged[0],
               "Action show_ads status: delta = " + std::to_string(delta) +
                   ", time = " + std::to_string(GetParam().pause) +
-                  ", currentTime = 1766534400, actionTime = " + std::to_string(1766534400 - delta));
+                  ", currentTime = 1766534437, actionTime = " + std::to_string(1766534437 - delta));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, Pacing,
-                         ::testing::Values(PacingCase{"SameStepWithDefaultDelay", 0, 60, false},
-                                           PacingCase{"NextStepWithDefaultDelay", 1, 60, true},
-                                           PacingCase{"OneStepIsShortOf180", 1, 180, false},
-                                           PacingCase{"TwoStepsReach180", 2, 180, true},
+INSTANTIATE_TEST_SUITE_P(Seconds, Pacing,
+                         ::testing::Values(PacingCase{"OneSecondShortOfTheDefaultDelay", 59, 60, false},
+                                           PacingCase{"TheDefaultDelayExactly", 60, 60, true},
+                                           PacingCase{"OneSecondShortOf180", 179, 180, false},
+                                           PacingCase{"Reaches180", 180, 180, true},
                                            PacingCase{"ClockMovedBack", -1, 60, false},
                                            PacingCase{"ZeroDelayAlwaysPasses", 0, 0, true}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AdsTest, AnActionNeverStoredIsAvailableWithoutALogLine) {
-    EXPECT_TRUE(StoredFlags::IsActionAvailableAt("rewarded_video", 100000, 1766534400.0f, &engine.GetLog()));
+    EXPECT_TRUE(StoredFlags::IsActionAvailableAt("rewarded_video", 100000, 1766534400.0, &engine.GetLog()));
     EXPECT_TRUE(TakeLines().empty());
 }
 
-TEST_F(AdsTest, StoredTimesAreTheCurrentClockRoundedToAFloatIn128SecondSteps) {
+TEST_F(AdsTest, StoredTimesKeepTheClockToTheSecond) {
     StoredFlags::SetActionTime("show_ads");
     const double stored = StoredFlags::GetActionTime("show_ads");
-    EXPECT_EQ(std::fmod(stored, 128.0), 0.0);
-    EXPECT_LE(std::abs(stored - static_cast<double>(StoredFlags::GetCurrentTime())), 128.0);
+    EXPECT_EQ(stored, std::floor(stored));
+    EXPECT_LE(std::abs(stored - StoredFlags::GetCurrentTime()), 2.0);
+    // Right after it was stored, a 60 s pause has not passed.
+    EXPECT_FALSE(StoredFlags::IsActionAvailable("show_ads", 60));
     EXPECT_EQ(StoredFlags::GetActionTime("never"), 0.0);
 }
+
+// Earlier versions stored the time as a 32-bit float under the same key; such a time still
+// holds the pause back, and an unreadable one lets the advert through.
+struct StoredFormCase {
+    const char* name;
+    void (*store)(PrefStore&, double now);
+    double read;
+    bool availableAfter60;
+};
+
+class StoredForms : public AdsTest, public ::testing::WithParamInterface<StoredFormCase> {};
+
+TEST_P(StoredForms, ReadAsTheyWereWritten) {
+    const double now = 1766534400;  // a multiple of 128, so the float holds it exactly
+    GetParam().store(Prefs::Store(), now);
+    EXPECT_EQ(StoredFlags::GetActionTime("show_ads"), GetParam().read);
+    EXPECT_EQ(StoredFlags::IsActionAvailableAt("show_ads", 60, now + 30, nullptr),
+              GetParam().availableAfter60);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, StoredForms,
+    ::testing::Values(
+        StoredFormCase{"FloatOfAnEarlierVersion",
+                       [](PrefStore& s, double now) { s.SetFloat("show_ads_time", static_cast<float>(now)); },
+                       1766534400, false},
+        StoredFormCase{"PlainDigits",
+                       [](PrefStore& s, double) { s.SetString("show_ads_time", "1766534399"); }, 1766534399,
+                       false},
+        StoredFormCase{"Unreadable", [](PrefStore& s, double) { s.SetString("show_ads_time", "soon"); }, 0,
+                       true},
+        StoredFormCase{"TrailingWords",
+                       [](PrefStore& s, double) { s.SetString("show_ads_time", "1766534399 s"); }, 0, true}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- starting the service --------------------------------------------------------------------
 
@@ -217,10 +253,9 @@ TEST_F(AdsTest, TheFirstInterstitialStoresTheTimeBeforeItShowsAndTheNextWaitsFor
     EXPECT_EQ(AdsController::TakeRecord(),
               (std::vector<std::string>{"CanShowInterstitial", "callback onInterstitialClosed",
                                         "callback onInterstitialLoaded"}));
-    // Ready again, but within the same 128 s step: delta 0 is short of 60.
-    Prefs::Store().SetFloat("show_ads_time", StoredFlags::GetCurrentTime());
+    // Ready again, but the pause of 60 s has not passed; once it has, the next may show.
     EXPECT_FALSE(AdsController::CanShowInterstitial());
-    Prefs::Store().SetFloat("show_ads_time", StoredFlags::GetCurrentTime() - 128.0f);
+    StoredFlags::SetActionTimeAt("show_ads", StoredFlags::GetCurrentTime() - 61);
     EXPECT_TRUE(AdsController::CanShowInterstitial());
 }
 
@@ -232,13 +267,15 @@ TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
     StartServices();
     HouseAds::SetPredictedEcpm(1.75);
     Prefs::SetTotalCompletedPuzzles(2);
+    Prefs::SelectedTopPanelButton = "UncompletedTopPanelButton";  // the player came from My Works
+    AdsController::ShowInterstitial();
+    ASSERT_EQ(Sdk().Showing(), "interstitial");
     const std::string pack = Sdk().AdvertOf(AdInterstitial);
     EXPECT_NE(pack, "Animals") << "the pack being played is not advertised";
     EXPECT_NE(pack, HouseAds::HouseCard);
-    AdsController::ShowInterstitial();
-    ASSERT_EQ(Sdk().Showing(), "interstitial");
     ASSERT_TRUE(Sdk().ClickShown().ok());
     EXPECT_EQ(Prefs::GalleryPackToEnable, pack);
+    EXPECT_EQ(Prefs::SelectedTopPanelButton, "") << "Home opens on the gallery tab";
     auto events = AnalyticsSink::Take();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].ToLine(), "event on_interstitial_clicked ecpm=1.75");
@@ -250,8 +287,41 @@ TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
 
 TEST_F(AdsTest, WithoutACatalogueTheAdvertIsThePlainHouseCard) {
     StartServices();
+    engine.Tree().CreateObject("Banner");
+    AdsController::ShowBannerRight();
+    Prefs::SetTotalCompletedPuzzles(1);
+    AdsController::ShowInterstitial();
+    Frames(1);
     EXPECT_EQ(Sdk().AdvertOf(AdInterstitial), HouseAds::HouseCard);
     EXPECT_EQ(Sdk().AdvertOf(AdBannerRight), HouseAds::HouseCard);
+}
+
+// The adverts load at the start of the run, long before the catalogue arrives: each picks its
+// pack as it shows, and a house card on screen gives way to a pack once there is a catalogue.
+TEST_F(AdsTest, AnAdvertPicksItsPackWhenItShowsNotWhenItLoads) {
+    StartServices();
+    ASSERT_TRUE(Sdk().IsLoaded(AdInterstitial));
+    GameObject* space = engine.Tree().CreateObject("Banner");
+    AdsController::ShowBannerRight();
+    Frames(1);
+    ASSERT_EQ(Sdk().AdvertOf(AdBannerRight), HouseAds::HouseCard);
+
+    const PackWrapper catalogue = Catalogue({"Animals", "Cities", "Flowers"});
+    Prefs::SetPackList([&catalogue] { return &catalogue; });
+    Prefs::SetCurrentPackName("Animals");
+    Frames(2);
+    const std::string banner = Sdk().AdvertOf(AdBannerRight);
+    EXPECT_TRUE(banner == "Cities" || banner == "Flowers") << banner;
+    ASSERT_NE(space->FindChild("HouseBanner"), nullptr);
+    EXPECT_EQ(
+        space->FindChild("HouseBanner")->FindDescendant("Name")->GetComponentInChildren<Text>()->GetText(),
+        banner);
+
+    Prefs::SetTotalCompletedPuzzles(1);
+    AdsController::ShowInterstitial();
+    ASSERT_EQ(Sdk().Showing(), "interstitial");
+    const std::string card = Sdk().AdvertOf(AdInterstitial);
+    EXPECT_TRUE(card == "Cities" || card == "Flowers") << card;
 }
 
 // ---- the side banner -------------------------------------------------------------------------

@@ -186,7 +186,7 @@ TEST_F(PrefsTest, CurrentPhotoIsLookedUpExactly) {
     EXPECT_EQ(Prefs::GetCurrentPhoto(), nullptr);
 }
 
-TEST_F(PrefsTest, ActionTimeIsAFloatOfLocalSeconds) {
+TEST_F(PrefsTest, ActionTimeIsTheLocalSecondsToTheSecond) {
     StoredFlags::SetActionTime("show_ads");
     const double stored = StoredFlags::GetActionTime("show_ads");
     EXPECT_TRUE(store->HasKey("show_ads_time"));
@@ -194,10 +194,8 @@ TEST_F(PrefsTest, ActionTimeIsAFloatOfLocalSeconds) {
     std::tm local{};
     localtime_r(&now, &local);
     const double expected = static_cast<double>(now) + static_cast<double>(local.tm_gmtoff);
-    // A 32-bit float of present-day seconds has a step of 128 s.
-    EXPECT_NEAR(stored, expected, 128);
-    EXPECT_EQ(stored, static_cast<double>(static_cast<float>(stored)));
-    EXPECT_NEAR(StoredFlags::GetCurrentTimeInDays(), expected / 86400, 0.01);
+    EXPECT_NEAR(stored, expected, 2);
+    EXPECT_NEAR(StoredFlags::GetCurrentTimeInDays(), expected / 86400, 0.0001);
 }
 
 TEST_F(PrefsTest, DestroyingAnOwnedSlotReleasesItsPicture) {
