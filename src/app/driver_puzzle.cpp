@@ -463,9 +463,24 @@ Result<void> DriverPuzzle::Click(const std::string& name) {
     if (auto ok = WaitSettled(); !ok) return ok;
     auto at = _view.UncoveredPoint(*button->Owner());
     if (!at) return R::Error("the button '" + name + "' is covered by something else");
+    Handle<MainController> before(controller);
+    const int refused = controller->RefusedNexts();
     _pointer.Click(*at, DriverFrames::FramesFor(TapSeconds));
-    // Let what the click started play out (a fade, a zoom, a panel) before the next line.
     Engine& engine = _frames.GetEngine();
+    if (name == "next") {
+        // Ends once the next puzzle has opened, or when its picture would not decode (a toast).
+        auto done = [&] {
+            if (before && before->RefusedNexts() > refused && !before->IsLoadingNext()) return true;
+            MainController* now = MainController::instance.Get();
+            if (!now || now == before.Get() || _view.FaderCovering() || !_view.GetBoard()) return false;
+            GameObject* content = _view.TrayContent();
+            return content && content->FindChild("Empty Tile") && _view.Settled();
+        };
+        if (!_frames.StepUntil(done, NextLimit))
+            return R::Error("the next puzzle did not open within " + DriverLine::Number(NextLimit) + " s");
+        return R::Ok();
+    }
+    // Let what the click started play out (a fade, a zoom, a panel) before the next line.
     _frames.Steps(2);
     _frames.StepUntil([&] { return engine.GetTweens().RunningCount() == 0 && !_view.FaderCovering(); }, 3);
     return WaitSettled();
