@@ -126,6 +126,18 @@ TEST_P(ToTraySlot, LandsTheTileAtTheSlot) {
 
 INSTANTIATE_TEST_SUITE_P(Slots, ToTraySlot, ::testing::Values(0, 1, 6, 10, 11));
 
+// The pause dialog lives in the in-game menu: Continue goes back to the puzzle, Menu through the splash to
+// Home.
+TEST(PuzzleScript, ThePauseEntryOfTheMenuOpensThePauseDialog) {
+    PuzzleSession s;
+    ScriptRun run = s.Run(Open12 +
+                          "click menu\nclick pause\ndump dialogs\nclick no\ndump dialogs\ndump scene\n"
+                          "click menu\nclick pause\nclick yes\nwait 1\ndump scene\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Lines("dialog"), (std::vector<std::string>{"dialog Pause"})) << run.out;
+    EXPECT_EQ(run.Lines("scene"), (std::vector<std::string>{"scene Main", "scene Home"})) << run.out;
+}
+
 TEST(PuzzleScript, AReopenedPuzzleDealsExactlyTheRemainingTiles) {
     auto store = std::shared_ptr<PrefStore>(PrefStore::InMemory());
     {
