@@ -300,7 +300,10 @@ Result<void> DriverGallery::ClickRotation() {
 }
 
 Result<void> DriverGallery::ClickStart(bool waitForPuzzle) {
-    if (auto dialog = ShownDialog(); !dialog) return R::Error(dialog.error());
+    auto dialog = ShownDialog();
+    if (!dialog) return R::Error(dialog.error());
+    Handle<DifficultyDialog> shown(dialog.value());
+    const int refused = shown->RefusedStarts();
     GameObject* button = ScriptName::Find(_frames.GetEngine().Tree(), "start");
     if (!button) return R::Error("the dialog has no start button");
     if (auto ok = Tap(*button, "the start button"); !ok) return ok;
@@ -308,6 +311,8 @@ Result<void> DriverGallery::ClickStart(bool waitForPuzzle) {
     SceneTree& tree = _frames.GetEngine().Tree();
     const int main = static_cast<int>(Scenes::Main);
     auto opened = [&] {
+        // A picture that would not decode: the dialog stays with a toast, and so does the line.
+        if (shown && shown->RefusedStarts() > refused) return true;
         if (tree.ActiveScene() != main || !_view.GetBoard() || _view.FaderCovering()) return false;
         GameObject* content = _view.TrayContent();
         return content && content->FindChild("Empty Tile") && _view.Settled();

@@ -338,8 +338,18 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
         viewEnds(first, last);
         if (count == 0) return Result<float>::Ok((first + last) * 0.5f);
         const float step = count > 1 ? std::fabs(ys[0] - ys[1]) : (first - last) * 0.25f;
-        if (slot == 0) return Result<float>::Ok(ys[0] + step * 0.5f);
-        if (slot == count) return Result<float>::Ok(ys[static_cast<std::size_t>(count - 1)] - step * 0.5f);
+        // The ends need only lie beyond the end tile; at a tray resting at that end, half a step
+        // out would be past the view's edge, so aim between the tile and the edge.
+        const float edge = (first - last) * EndSlotEdge;
+        if (slot == 0) {
+            const float y = ys[0] + step * 0.5f;
+            return Result<float>::Ok(y < first - edge ? y : (ys[0] + first - edge) * 0.5f);
+        }
+        if (slot == count) {
+            const float end = ys[static_cast<std::size_t>(count - 1)];
+            const float y = end - step * 0.5f;
+            return Result<float>::Ok(y > last + edge ? y : (end + last + edge) * 0.5f);
+        }
         const float above = ys[static_cast<std::size_t>(slot - 1)],
                     below = ys[static_cast<std::size_t>(slot)];
         if (!(above > below))
@@ -350,7 +360,11 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
     auto inView = [&](float y) {
         float first = 0, last = 0;
         viewEnds(first, last);
-        const float margin = (first - last) * 0.1f;
+        const std::vector<Tile*> shown = _view.TrayTiles(false);
+        const int others = static_cast<int>(
+            shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), self)));
+        const bool end = slot == 0 || slot == others;
+        const float margin = (first - last) * (end ? EndSlotEdge : 0.1f);
         return y > last + margin && y < first - margin;
     };
     // A point of the view's middle line at a position along the tray.
@@ -463,9 +477,24 @@ Result<void> DriverPuzzle::Click(const std::string& name) {
     if (auto ok = WaitSettled(); !ok) return ok;
     auto at = _view.UncoveredPoint(*button->Owner());
     if (!at) return R::Error("the button '" + name + "' is covered by something else");
+    Handle<MainController> before(controller);
+    const int refused = controller->RefusedNexts();
     _pointer.Click(*at, DriverFrames::FramesFor(TapSeconds));
-    // Let what the click started play out (a fade, a zoom, a panel) before the next line.
     Engine& engine = _frames.GetEngine();
+    if (name == "next") {
+        // Ends once the next puzzle has opened, or when its picture would not decode (a toast).
+        auto done = [&] {
+            if (before && before->RefusedNexts() > refused && !before->IsLoadingNext()) return true;
+            MainController* now = MainController::instance.Get();
+            if (!now || now == before.Get() || _view.FaderCovering() || !_view.GetBoard()) return false;
+            GameObject* content = _view.TrayContent();
+            return content && content->FindChild("Empty Tile") && _view.Settled();
+        };
+        if (!_frames.StepUntil(done, NextLimit))
+            return R::Error("the next puzzle did not open within " + DriverLine::Number(NextLimit) + " s");
+        return R::Ok();
+    }
+    // Let what the click started play out (a fade, a zoom, a panel) before the next line.
     _frames.Steps(2);
     _frames.StepUntil([&] { return engine.GetTweens().RunningCount() == 0 && !_view.FaderCovering(); }, 3);
     return WaitSettled();

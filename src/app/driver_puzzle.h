@@ -22,6 +22,9 @@ class DriverPuzzle {
 public:
     // Seconds of game time a moving line may take before it is reported as stuck.
     static constexpr float SettleLimit = 10;
+    static constexpr float NextLimit = 60;
+    static constexpr float EndSlotEdge = 0.02f;  // of the tray's view, kept clear at its two ends  // the
+                                                 // next full-size picture may still be on its way
 
     DriverPuzzle(DriverFrames& frames, DriverPointer& pointer);
 

@@ -1,5 +1,7 @@
 #include "app/game_scenes.h"
 
+#include "app/app_home_pictures.h"
+#include "catalogue/fit_in_parent.h"
 #include "catalogue/gallery_data.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "play/main_controller.h"
 #include "play/main_scene.h"
 #include "services/ads_controller.h"
 #include "services/launch_counter.h"
@@ -131,6 +134,13 @@ Template GameScenes::GameMasterTemplate(const std::string& resourceDir, const Se
 
 void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     MainScene::Build(tree, gameMaster);
+    // The end card's "Next" fetches its picture as the gallery does.
+    if (MainController* controller = tree.FindObjectOfType<MainController>())
+        controller->loadPicture = [](std::string url, std::string folder, std::string fileName,
+                                     std::function<void(std::shared_ptr<Texture>)> callback) {
+            return AppHomePictures().LoadPicture(std::move(url), std::move(folder), std::move(fileName),
+                                                 std::move(callback));
+        };
     // The pause dialog stays for the back key.
     GameObject* layer = DialogLayer::Build(tree);
     DialogLayer::AddYesNo<YesNoDialog>(tree, layer, "YesNoDialog", DialogType::YesNo, "", "", "Yes", "No");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
 
 #include "board/board_controller.h"
@@ -327,9 +328,11 @@ Task Board::MatchRipple(Handle<Tile> center, Handle<Piece> piece) {
 // ---- completion and saved progress ----
 
 int Board::GetNumDone() const {
+    // A tile at home but still turned is not done: it would come back upright after a resume
+    // and so be counted right for a move never made.
     int done = 0;
     for (auto& h : boardTiles)
-        if (auto* t = h.Get(); t && t->position == t->finalPosition) ++done;
+        if (auto* t = h.Get(); t && t->position == t->finalPosition && t->IsFinalRotation()) ++done;
     return done;
 }
 
@@ -474,6 +477,59 @@ std::vector<Handle<Tile>> Board::LoadTileList(const std::vector<TileData>& list,
         created.emplace_back(tile);
     }
     return created;
+}
+
+void Board::JoinRestored() {
+    std::map<std::pair<int, int>, Tile*> byCell;
+    for (auto& h : boardTiles)
+        if (Tile* t = h.Get()) byCell[{static_cast<int>(t->position.x), static_cast<int>(t->position.y)}] = t;
+    auto* mono = MonoUtils::instance.Get();
+    std::vector<Piece*> touched;
+    // boardTiles order, each tile looking right and up: every adjacent pair is seen once.
+    for (auto& h : boardTiles) {
+        Tile* t = h.Get();
+        if (!t || !t->IsFinalRotation()) continue;
+        for (const Vec2 d : {Vec2{1, 0}, Vec2{0, 1}}) {
+            const Vec2 cell = t->position + d;
+            auto it = byCell.find({static_cast<int>(cell.x), static_cast<int>(cell.y)});
+            if (it == byCell.end()) continue;
+            Tile* o = it->second;
+            if (o->finalPosition != t->finalPosition + d || !o->IsFinalRotation()) continue;
+            Piece* a = t->piece.Get();
+            Piece* b = o->piece.Get();
+            if (a && a == b) continue;
+            if (!a && !b) {
+                GameObject* object =
+                    mono ? mono->NewPiece(TileLayer()) : Tree().Instantiate(&Piece::Build, TileLayer());
+                object->SetLocalScale({1, 1, 1});
+                object->SetLocalPosition({0, 0, 0});
+                Piece* piece = object->GetComponent<Piece>();
+                piece->AddTile(t);
+                piece->AddTile(o);
+                pieces.emplace_back(piece);
+                touched.push_back(piece);
+                continue;
+            }
+            if (!a || !b) {
+                Piece* into = a ? a : b;
+                into->AddTile(a ? o : t);
+                if (!Contains(touched, into)) touched.push_back(into);
+                continue;
+            }
+            Piece* larger = a->tiles.size() >= b->tiles.size() ? a : b;
+            Piece* smaller = larger == a ? b : a;
+            larger->AddTiles(smaller->tiles);
+            smaller->tiles.clear();
+            std::erase_if(pieces, [smaller](const Handle<Piece>& p) { return p == smaller; });
+            std::erase(touched, smaller);
+            Tree().DestroyImmediate(smaller->Owner());
+            if (!Contains(touched, larger)) touched.push_back(larger);
+        }
+    }
+    for (Piece* p : touched) {
+        p->CheckFixed();
+        p->ReOrderSiblingIndex();
+    }
 }
 
 std::vector<Handle<Tile>> Board::LoadPieces(const std::vector<PieceData>& list) {

@@ -120,6 +120,9 @@ public:
     // fixed is worked out from its cells, never read from the document.
     std::vector<Handle<Tile>> LoadPieces(const std::vector<PieceData>& list);
     std::vector<Handle<Tile>> LoadTiles(const std::vector<TileData>& list);
+    // After a restore: true neighbours that lie side by side join, as they would have on a drop
+    // (the larger piece takes the smaller), with no sound, ripple or save.
+    void JoinRestored();
 
     bool IsOnBoard(const Tile* tile) const;
 

@@ -9,6 +9,7 @@
 #include "platform/tweens.h"
 #include "shell/c_utils.h"
 #include "shell/sound.h"
+#include "shell/toast.h"
 #include "state/const.h"
 #include "state/difficulty_extension.h"
 #include "state/photo.h"
@@ -207,6 +208,15 @@ void DifficultyDialog::OnButtonClick() {
 
 Task DifficultyDialog::WaitForPictureAndStart() {
     while (_isLoading) co_await WaitForSeconds(LoadCheckSeconds);
+    // Bytes that arrived but would not decode leave nothing to play: a puzzle of plain tiles
+    // would record a completion for a picture never seen. Stay, as the resume road does.
+    if (!Prefs::CurrentImage.picture) {
+        ++_refusedStarts;
+        GetEngine().GetLog().Warning("The full-size picture of " + Prefs::CurrentFullPhotoName() +
+                                     " cannot be shown; the puzzle stays closed");
+        if (Toast* toast = Toast::instance.Get()) toast->ShowMessage(PictureFailedMessage, ToastSeconds);
+        co_return;
+    }
     CUtils::LoadScene(Tree(), static_cast<int>(Scenes::Main), true);
 }
 

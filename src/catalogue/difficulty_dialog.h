@@ -30,6 +30,8 @@ public:
     static constexpr float ColorSeconds = 0.6f;
     static constexpr float LoadCheckSeconds = 1;
     static constexpr const char* ProgressMaskName = "ProgressMask";
+    static constexpr const char* PictureFailedMessage = "Failure to download the image";
+    static constexpr float ToastSeconds = 2;
 
     template <class T>
     using PerDifficulty = std::array<T, DifficultyCount>;
@@ -72,6 +74,8 @@ public:
     bool IsLoading() const { return _isLoading; }
     bool IsWaitingToStart() const { return _waitTask.Running(); }
     const Photo* CurrentPhoto() const { return _currentPhoto; }
+    // Presses of start that found no picture to play (it would not decode) and stayed.
+    int RefusedStarts() const { return _refusedStarts; }
     // The shown bar's width as a fraction of its full width, or a negative value when no bar
     // is shown.
     float VisibleBarFraction() const;
@@ -88,6 +92,7 @@ private:
     PerDifficulty<float> _progress{-1, -1, -1, -1, -1};
     PerDifficulty<float> _fullBarWidth{-1, -1, -1, -1, -1};
     bool _isLoading = false;
+    int _refusedStarts = 0;
     const Photo* _currentPhoto = nullptr;
     TaskHandle _loadTask;
     TaskHandle _waitTask;

@@ -11,6 +11,8 @@ namespace pf {
 
 // The recycling list as one row or column: a single spacer stands in for every item before the
 // first live cell.
+// No scene places it: the desktop's one single-row list, the pack strip, holds a few packs and is
+// built whole.
 template <class TData, class TElement>
 class PooledLayoutController : public PooledScrollRectController<TData, TElement> {
     using Base = PooledScrollRectController<TData, TElement>;

@@ -10,6 +10,7 @@ namespace pf {
 
 // An entry animation for a scroll view: the content is pushed off by Influence and springs back
 // with the view's own elasticity while the view fades in at Speed alpha per second.
+// No scene places it: nothing starts Play, and the desktop's lists appear without an entry animation.
 class ScrollRectAnimator : public Component {
 public:
     float Influence = 0;

@@ -6,10 +6,13 @@
 #include "board/zoom_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "play/game_view_scaler.h"
+#include "play/next_photo.h"
 #include "play/opening_steps.h"
 #include "play/puzzle_opener.h"
 #include "services/ads_controller.h"
@@ -19,7 +22,10 @@
 #include "shell/screen_fader.h"
 #include "shell/sound.h"
 #include "shell/timer.h"
+#include "shell/toast.h"
 #include "state/const.h"
+#include "state/pack.h"
+#include "state/photo.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
 
@@ -169,6 +175,17 @@ bool MainController::IsPlayed() const {
 void MainController::OnComplete() {
     if (isGameComplete) return;
     isGameComplete = true;
+    if (Text* summary = endSummary.Get()) {
+        const Board* board = refs.board.Get();
+        const int pieces = board ? board->row * board->col : 0;
+        const int seconds = std::max(0, Prefs::GameTime());
+        std::string time = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                           std::to_string(seconds % 60);
+        if (seconds >= 3600)
+            time = std::to_string(seconds / 3600) + ":" + (seconds / 60 % 60 < 10 ? "0" : "") +
+                   std::to_string(seconds / 60 % 60) + time.substr(time.find(':'));
+        summary->SetText(std::to_string(pieces) + " pieces in " + time);
+    }
     _endOfGame.Show(*this, refs);
 }
 
@@ -182,6 +199,49 @@ void MainController::Exit() {
     AdsController::HideBanner();
     CUtils::LoadScene(Tree(), static_cast<int>(Scenes::Home), true);
     ButtonSound();
+}
+
+void MainController::NextPuzzle() {
+    if (_nextTask.Running()) return;
+    ButtonSound();
+    const Difficulty difficulty = Prefs::CurrentDifficulty();
+    const Photo* next = nullptr;
+    const std::optional<std::string> packName = Prefs::CurrentPackName();
+    for (const Pack* pack : Prefs::GetPacks())
+        if (packName && pack->Name == *packName)
+            next = NextPhoto::After(*pack, Prefs::CurrentPhotoName(), difficulty);
+    if (!next || !loadPicture) {
+        Exit();
+        return;
+    }
+    const Photo chosen = *next;
+    if (Text* label = nextLabel.Get()) label->SetText("Loading…");
+    Handle<MainController> self(this);
+    _nextTask = StartTask(loadPicture(
+        chosen.ImageUrl, chosen.PackName, chosen.ImageName,
+        [self, chosen, difficulty](std::shared_ptr<Texture> picture) {
+            if (!self) return;
+            if (Text* label = self->nextLabel.Get()) label->SetText("Next");
+            // The resume road's rule: a picture that would not decode opens nothing and records
+            // nothing.
+            if (!picture) {
+                ++self->_refusedNexts;
+                self->GetEngine().GetLog().Warning("The full-size picture of " + chosen.PhotoFullName() +
+                                                   " cannot be shown; the next puzzle stays closed");
+                if (Toast* toast = Toast::instance.Get())
+                    toast->ShowMessage(PictureFailedMessage, ToastSeconds);
+                return;
+            }
+            Prefs::SetCurrentPackName(chosen.PackName);
+            Prefs::SetCurrentPhotoName(chosen.IconName);
+            Prefs::SetCurrentDifficulty(difficulty);
+            Prefs::DestroyCurrentImage(Prefs::CurrentImage);
+            Prefs::CurrentImage = {true, std::move(picture)};
+            AnalyticsHelper::LogCategoryGameStarted();
+            AnalyticsHelper::DifficultyLevel(difficulty);
+            AdsController::HideBanner();
+            CUtils::LoadScene(self->Tree(), static_cast<int>(Scenes::Main), true);
+        }));
 }
 
 void MainController::PreviewClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ namespace pf {
 class PuzzleOpener;
 class RectTransform;
 class ScrollRect;
+class Text;
+class Texture;
 struct Sprite;
 
 // The puzzle scene's controller: turns the current selection into a playable puzzle, counts the
@@ -26,6 +29,13 @@ struct Sprite;
 class MainController : public BaseController, public BoardController, public LiveInstance<MainController> {
 public:
     using Material = EndOfGame::Material;
+
+    // Fetches a full-size picture by address (the cache, then the network) and delivers it once,
+    // null when it does not decode; installed by whoever builds the scene.
+    using PictureLoader = std::function<Task(std::string url, std::string folder, std::string fileName,
+                                             std::function<void(std::shared_ptr<Texture>)> callback)>;
+    static constexpr const char* PictureFailedMessage = "Failure to download the image";
+    static constexpr float ToastSeconds = 2;
 
     Handle<ScrollRect> scrollRect;  // the tray
     MainSceneRefs refs;             // set by the layout
@@ -41,6 +51,16 @@ public:
 
     void EndView_Hide();
     void Exit();
+    // The end card's "Next": the next photo of the same pack at the same difficulty (NextPhoto)
+    // once its picture is here; Home when there is none (a picture of one's own).
+    void NextPuzzle();
+    // Presses of "Next" whose picture would not decode: a toast, and the puzzle stays.
+    int RefusedNexts() const { return _refusedNexts; }
+    bool IsLoadingNext() const { return _nextTask.Running(); }
+
+    PictureLoader loadPicture;
+    Handle<Text> endSummary;  // "12 pieces in 3:05" on the end card
+    Handle<Text> nextLabel;   // the end card's "Next" label, "Loading…" while the picture comes
     void PreviewClick();
     Task AnimateImage() { return _endOfGame.AnimateImage(); }
     // Every frame once the puzzle has opened: the play clock, which runs only while IsPlayed.
@@ -76,6 +96,8 @@ private:
     void Opened(std::shared_ptr<Sprite> picture);
 
     TileDresser _dresser;
+    TaskHandle _nextTask;
+    int _refusedNexts = 0;
     std::shared_ptr<PuzzleOpener> _opener;  // while the puzzle opens
     bool _opened = false;
     bool _holdingCover = false;

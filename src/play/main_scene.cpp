@@ -294,6 +294,7 @@ struct CompletionParts {
     Button* nextButton;
     Button* homeButton;
     Button* nextPuzzleButton;
+    Text* summary;  // pieces and time
     OnCompletedGame* completed;
     Button* endOutside;  // beside the end-of-game card
     Animator* endAnimator;
@@ -319,7 +320,8 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     auto* endTitle = ShellLook::Placed(tree, "Title", endPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
     ShellLook::Label(tree, endTitle->Owner(), "Well done!", 60, ShellLook::Ink)->SetStyle(FontStyle::Bold);
     auto* endSub = ShellLook::Placed(tree, "Subtitle", endPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
-    ShellLook::Label(tree, endSub->Owner(), "The picture is complete", 34, Color::Hex(0x8A766A));
+    Text* summary =
+        ShellLook::Label(tree, endSub->Owner(), "The picture is complete", 34, Color::Hex(0x8A766A));
     auto* thumbFrame =
         ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, 10}, {520, 374});
     ShellLook::RoundedImage(thumbFrame->Owner(), Color::White(), 18)->raycastTarget = false;
@@ -358,8 +360,8 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
 
-    return {completeView,     overlay,   endView,    thumb,       nextButton, homeButton,
-            nextPuzzleButton, completed, endOutside, endAnimator, cardFit};
+    return {completeView,     overlay, endView,   thumb,      nextButton,  homeButton,
+            nextPuzzleButton, summary, completed, endOutside, endAnimator, cardFit};
 }
 
 // The layout for the window's shape, relaid on every resize: it moves the regions built above.
@@ -588,12 +590,16 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ScriptName::Attach(settings.themeButton, "theme");
     ScriptName::Attach(tutorial.closeButton, "tutorial-close");
     ScriptName::Attach(homeButton, "home");
+    ScriptName::Attach(nextButton, "next");
+    controller->endSummary = done.summary;
+    controller->nextLabel = nextButton->Owner()->GetComponentInChildren<Text>();
     OnClick(preview.button, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(previewButton, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(edge.button, h, [](MainController& c) { c.ToggleEdgeTile(); });
     OnClick(exitButton, h, [](MainController& c) { c.Exit(); });
     OnClick(homeButton, h, [](MainController& c) { c.Exit(); });
-    OnClick(next.pickButton, h, [](MainController& c) { c.Exit(); });
+    OnClick(next.pickButton, h, [](MainController& c) { c.NextPuzzle(); });
+    OnClick(next.homeButton, h, [](MainController& c) { c.Exit(); });
     Handle<SettingMenu> menu(settings.menu);
     menuButton->onClick.Add([menu] {
         if (auto* m = menu.Get()) m->isShowing ? m->Hide() : m->Show();
@@ -602,12 +608,14 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     keys->controller = h;
     keys->zoom = zoom;
     if (tutorial.controller) controller->refs.tutorial = tutorial.controller->Owner();
-    OnClick(done.endOutside, h, [](MainController& c) { c.EndView_Hide(); });
     AddEscapeLayers(*services->AddComponent<EscapeCloser>(), tutorial, settings, done, largePreview->Owner(),
                     h);
 
+    OnClick(nextButton, h, [](MainController& c) { c.NextPuzzle(); });
+    // A card closed beside it leaves the finished picture: the controls move away and "More"
+    // offers the next picture.
     Handle<OnCompletedGame> completedHandle(completed);
-    OnClick(nextButton, h, [completedHandle](MainController& c) {
+    OnClick(done.endOutside, h, [completedHandle](MainController& c) {
         c.EndView_Hide();
         if (auto* e = completedHandle.Get()) {
             e->Owner()->SetActive(true);

@@ -15,7 +15,7 @@ void NextPuzzlePanel::NextPuzzlePanelShow() {
 }
 
 NextPuzzlePanelParts BuildNextPuzzlePanel(SceneTree& tree, GameObject* parent) {
-    constexpr Vec2 Size{440, 300};
+    constexpr Vec2 Size{440, 400};
     constexpr Vec2 Right{1, 0.5f};
     auto* shown = ShellLook::Placed(tree, "Next Puzzle In", parent, Right, {-Size.x * 0.5f - 40, 0}, {0, 0});
     auto* card = ShellLook::Placed(tree, "Next Puzzles", parent, Right, {Size.x * 0.5f + 40, 0}, Size);
@@ -28,12 +28,14 @@ NextPuzzlePanelParts BuildNextPuzzlePanel(SceneTree& tree, GameObject* parent) {
     text->SetAlignment(TextAnchor::MiddleCenter);
     text->color = ShellLook::Ink;
     text->raycastTarget = false;
-    Button* pick = ShellLook::TextButton(tree, card->Owner(), "New picture", {0.5f, 0}, {0, 90},
-                                         {Size.x - 60, 100}, ShellLook::Teal);
+    Button* pick = ShellLook::TextButton(tree, card->Owner(), "Next picture", {0.5f, 0}, {0, 195},
+                                         {Size.x - 60, 100}, ShellLook::Coral);
+    Button* home = ShellLook::TextButton(tree, card->Owner(), "Home", {0.5f, 0}, {0, 75}, {Size.x - 60, 100},
+                                         ShellLook::Teal);
     auto* panel = card->Owner()->AddComponent<NextPuzzlePanel>();
     panel->nextPuzzles = card->Owner();
     panel->slideInNextPuzzle = shown->Owner();
-    return {panel, pick};
+    return {panel, pick, home};
 }
 
 }  // namespace pf

@@ -24,10 +24,11 @@ protected:
 };
 
 // The next-puzzle panel waiting beyond the right edge of parent: a cream card with a title and
-// a "New picture" button, which the puzzle screen wires (to its exit to Home).
+// "Next picture" and "Home" buttons, which the puzzle screen wires.
 struct NextPuzzlePanelParts {
     NextPuzzlePanel* panel = nullptr;
     Button* pickButton = nullptr;
+    Button* homeButton = nullptr;
 };
 NextPuzzlePanelParts BuildNextPuzzlePanel(SceneTree& tree, GameObject* parent);
 

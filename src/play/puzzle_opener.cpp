@@ -178,6 +178,7 @@ void PuzzleOpener::Restore() {
                 if (Tile* t = h.Get()) _dresser.Dress(_host.Tree(), *t);
             for (auto& h : board->LoadTiles(data->tiles))
                 if (Tile* t = h.Get()) _dresser.Dress(_host.Tree(), *t);
+            board->JoinRestored();
             restored = true;
         }
     } else if (status == Const::STATUS_COMPLETE) {

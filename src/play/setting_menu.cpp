@@ -11,6 +11,7 @@
 #include "platform/ui/script_name.h"
 #include "platform/ui/text.h"
 #include "shell/button_open_dialog.h"
+#include "shell/button_pause.h"
 #include "shell/c_utils.h"
 #include "shell/shell_look.h"
 #include "shell/sound.h"
@@ -91,7 +92,7 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     auto* outsideButton = outside->Owner()->AddComponent<Button>();
     outsideButton->transition = Selectable::Transition::None;
     outside->Owner()->SetActive(false);
-    auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 62}, {340, 376});
+    auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 62}, {340, 492});
     GameObject* object = rt->Owner();
     ShellLook::RoundedImage(object, ShellLook::Cream, 36);
     auto* group = object->AddComponent<CanvasGroup>();
@@ -112,7 +113,14 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
             ->GetComponent<Image>();
     settings->Owner()->AddComponent<ButtonOpenDialog>()->dialogType = DialogType::Settings;
     ScriptName::Attach(settings, "settings");
-    Button* exit = Entry(tree, object, "Exit Entry", -302);
+    // The pause dialog (music, sound, back to the start) has its home here on the desktop.
+    Button* pause = Entry(tree, object, "Pause Entry", -302);
+    pause->targetGraphic =
+        EntryLook(tree, pause->Owner(), "Pause", "Pause", Color::Hex(0xEFE2D3), ShellLook::Ink)
+            ->GetComponent<Image>();
+    pause->Owner()->AddComponent<ButtonPause>();
+    ScriptName::Attach(pause, "pause");
+    Button* exit = Entry(tree, object, "Exit Entry", -418);
     exit->targetGraphic = EntryLook(tree, exit->Owner(), "Exit", "Exit", Color::Hex(0xEFE2D3), ShellLook::Ink)
                               ->GetComponent<Image>();
 
@@ -129,13 +137,16 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     theme->onClick.Add([handle] {
         if (auto* m = handle.Get()) m->OnThemeClick();
     });
+    pause->onClick.Add([handle] {
+        if (auto* m = handle.Get(); m && m->isShowing) m->Hide();
+    });
     exit->onClick.Add([handle] {
         if (auto* m = handle.Get()) m->OnExitClick();
     });
     outsideButton->onClick.Add([handle] {
         if (auto* m = handle.Get(); m && m->isShowing) m->Hide();
     });
-    return {menu, panel, theme, exit, settings};
+    return {menu, panel, theme, exit, settings, pause};
 }
 
 }  // namespace pf

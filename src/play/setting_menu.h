@@ -48,6 +48,7 @@ struct SettingMenuParts {
     Button* themeButton = nullptr;
     Button* exitButton = nullptr;
     Button* settingsButton = nullptr;  // opens the settings dialog
+    Button* pauseButton = nullptr;     // opens the pause dialog
 };
 SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Image> mainBackground,
                                   Handle<GameObject> gameEndView);

@@ -7,6 +7,7 @@
 namespace pf {
 
 // A button that offers a rewarded video, with a highlight switched by the scene's animation.
+// No scene places it: the desktop game has nothing to reward, so it offers no rewarded video.
 class RewardedButton : public Component {
 public:
     Handle<GameObject> lightAnimation;

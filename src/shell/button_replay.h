@@ -5,6 +5,8 @@
 namespace pf {
 
 // Restarts the current scene, after a confirmation when asked to.
+// No scene places it: on the desktop the completed list plays a picture again, and the end card's
+// Next goes on to the next one.
 class ButtonReplay : public MyButton {
 public:
     bool showConfirmDialog = false;

@@ -113,8 +113,12 @@ RateUsDialogParts BuildRateUsDialog(SceneTree& tree, GameObject* layer, UiArt& a
         dialog->starsActive.push_back(
             StarLook(tree, rt->Owner(), "Filled", filled, Color::Hex(0xFFB627), false));
         dialog->stars.push_back(button);
+        // Both halves on every star: the filled look follows the last star picked, so five and
+        // then one leave one star filled beside the one-to-three message.
         button->onClick.Add([h, i] {
-            if (h) h->StarSelected(i);
+            if (!h) return;
+            h->StarSelected(i);
+            h->StarsDecelected(i);
         });
         ScriptName::Attach(button, "star-" + std::to_string(i + 1));
     }

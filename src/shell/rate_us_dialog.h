@@ -37,8 +37,9 @@ protected:
     void Start() override;
 };
 
-// The rating dialog on a dialog layer, resting hidden, with its stars wired to StarSelected and
-// named for scripts (star-1 … star-5, rate-store, rate-feedback, dialog-close).
+// The rating dialog on a dialog layer, resting hidden, its stars named for scripts (star-1 …
+// star-5, rate-store, rate-feedback, dialog-close); a star runs StarSelected and then
+// StarsDecelected with its index.
 struct RateUsDialogParts {
     RateUsDialog* dialog = nullptr;
     Button* closeButton = nullptr;

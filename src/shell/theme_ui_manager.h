@@ -10,6 +10,7 @@ class GameObject;
 class Image;
 
 // Recolours three dialog headers between the pink and the blue look.
+// No scene places it: the desktop's dialogs keep one header colour and no control offers another.
 class ThemeUIManager : public Component {
 public:
     Handle<GameObject> difficultyDialog;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/script_driver.h"
 #include "platform/engine.h"
@@ -16,6 +17,14 @@ struct DriverRun {
     int status = -1;
     std::string out;
     std::string err;
+    // The lines of out that start with prefix, in order.
+    std::vector<std::string> Lines(const std::string& prefix) const {
+        std::vector<std::string> found;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0) found.push_back(line);
+        return found;
+    }
 };
 
 // A headless engine at 1/60 s a frame with a fresh in-memory preference store, and the driver.

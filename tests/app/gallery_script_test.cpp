@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/app_gallery_host.h"
 #include "board/level_data.h"
 #include "catalogue/gallery_host.h"
+#include "platform/ui/text.h"
+#include "play/main_controller.h"
 #include "puzzle_session.h"
 #include "state/const.h"
 #include "state/difficulty.h"
@@ -111,6 +114,98 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A pack of 60 photos: dragging the grid moves the live cells on, never more of them than the
 // visible rows plus one.
+// A pack "Three" of local files: p0, p1, p2, each full picture a copy of a demo photo, but p1's
+// full-size picture holds bytes that do not decode (its icon is fine).
+class ThreePhotos {
+public:
+    explicit ThreePhotos(GallerySession& s)
+        : dir(std::filesystem::temp_directory_path() / ("pieceful_three_" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(dir / "Three_1");
+        PackWrapper packs;
+        packs.BaseUrl = "file://" + dir.string();
+        Pack three;
+        three.Name = "Three";
+        three.Order = 1;
+        const auto overwrite = std::filesystem::copy_options::overwrite_existing;
+        for (int n = 0; n < 3; ++n) {
+            Photo photo;
+            photo.IconName = "p" + std::to_string(n) + "_s.jpg";
+            photo.ImageName = "p" + std::to_string(n) + ".jpg";
+            std::filesystem::copy_file(ResourceDir + "/catalogue/Nature_50/aqua_s.jpg",
+                                       dir / "Three_1" / photo.IconName, overwrite);
+            std::filesystem::copy_file(ResourceDir + "/catalogue/Nature_50/aqua.jpg",
+                                       dir / "Three_1" / photo.ImageName, overwrite);
+            three.Photos.push_back(photo);
+        }
+        std::ofstream(dir / "Three_1" / "p1.jpg", std::ios::trunc) << "not a picture";
+        packs.Packs.push_back(three);
+        s.host->SetPacks(packs);
+    }
+    ~ThreePhotos() { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+// No status, progress or play time under any difficulty.
+bool NothingStored(const std::string& fullName) {
+    for (int d = 0; d < 5; ++d) {
+        const std::string key = Prefs::GetPrefKey(fullName, static_cast<Difficulty>(d));
+        for (const std::string& k : {key, "status_" + key, "progress_" + key})
+            if (Prefs::Store().HasKey(k)) return false;
+    }
+    return true;
+}
+
+TEST(GalleryScript, StartWithAFullPictureThatDoesNotDecodeStaysOnHomeWithAToast) {
+    GallerySession s;
+    ThreePhotos pack(s);
+    ScriptRun run = s.Run(
+        "tap-photo Three p1_s.jpg\nselect-difficulty 0\ndump toasts\nclick start\ndump scene\ndump toasts\n"
+        "dump dialogs\nclick start\ndump scene\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.Lines("scene"), (std::vector<std::string>{"scene Home", "scene Home"}));
+    EXPECT_EQ(run.Lines("toast"), (std::vector<std::string>{"toast Failure to download the image"}));
+    EXPECT_EQ(run.Lines("dialog "), (std::vector<std::string>{"dialog Difficulty"}));
+    EXPECT_TRUE(NothingStored("Three_p1_s.jpg"));
+}
+
+// "Next" on the end card: the next photo of the pack at the same difficulty, past one already
+// finished there; the card said how many pieces and how long.
+TEST(GalleryScript, NextOpensTheNextUnfinishedPhotoOfThePackAtTheSameDifficulty) {
+    GallerySession s;
+    Prefs::SetStatus("Nature_ladybird_s.jpg", Difficulty::Puzzle12, Const::STATUS_COMPLETE);
+    ScriptRun first = s.Run("open Nature aqua_s.jpg 0\nclick tutorial-close\nwait 2.5\nsolve\nwait 1.5\n");
+    ASSERT_EQ(first.status, 0) << first.err << first.out;
+    MainController* finished = MainController::instance.Get();
+    ASSERT_TRUE(finished && finished->endSummary);
+    EXPECT_EQ(finished->endSummary->GetText().rfind("12 pieces in 0:", 0), 0u)
+        << finished->endSummary->GetText();
+    EXPECT_GE(Prefs::Store().GetInt(Prefs::GetPrefKey("Nature_aqua_s.jpg", Difficulty::Puzzle12), 0), 3);
+    ScriptRun run = s.Run(
+        "click next\ndump scene\ndump pref current_photo\ndump pref current_diff\ndump status\ndump tray\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.Lines("scene").at(0), "scene Main");
+    EXPECT_EQ(run.Lines("pref "),
+              (std::vector<std::string>{"pref current_photo yellow_flower_s.jpg", "pref current_diff 0"}));
+    EXPECT_EQ(run.Lines("status").at(0), "status not.started");
+    EXPECT_EQ(ParseTray(run.Lines("tray").at(0)).tiles.size(), 12u);
+    EXPECT_NE(MainController::instance.Get(), nullptr);
+    EXPECT_FALSE(MainController::instance->isGameComplete);
+}
+
+TEST(GalleryScript, NextWithAPictureThatDoesNotDecodeStaysOnTheEndCardWithAToast) {
+    GallerySession s;
+    ThreePhotos pack(s);
+    ScriptRun run = s.Run(
+        "open Three p0_s.jpg 0\nclick tutorial-close\nsolve\nwait 1.5\ndump toasts\nclick next\ndump scene\n"
+        "dump toasts\ndump pref current_photo\ndump status\nclick home\ndump scene\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.Lines("scene"), (std::vector<std::string>{"scene Main", "scene Home"}));
+    EXPECT_EQ(run.Lines("toast"), (std::vector<std::string>{"toast Failure to download the image"}));
+    EXPECT_EQ(run.Lines("pref ").at(0), "pref current_photo p0_s.jpg");
+    EXPECT_EQ(run.Lines("status").at(0), "status completed");
+    EXPECT_TRUE(NothingStored("Three_p1_s.jpg"));
+}
+
 TEST(GalleryScript, ScrollingTheGridMovesTheLiveCells) {
     GallerySession s;
     auto dir = std::filesystem::temp_directory_path() / ("pieceful_many_" + std::to_string(::getpid()));

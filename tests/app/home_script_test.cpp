@@ -215,15 +215,17 @@ TEST_F(HomeScript, ResumeWithoutAnIconStaysAndSaysSo) {
     EXPECT_EQ(Prefs::CurrentPhotoName(), "fern") << "the tap stored the selection";
 }
 
-TEST_F(HomeScript, StarsFillUpToTheChosenOneAndLeaveHigherOnesFilled) {
+TEST_F(HomeScript, TheFilledStarsFollowTheLastStarPicked) {
     Prefs::SetTotalCompletedPuzzles(2);
     auto r = Home(
-        "wait 1.5\nclick star-4\ndump dialogs\nclick star-2\ndump dialogs\nclick rate-feedback\n"
-        "dump opened\ndump pref rate_game\ndump events\n");
+        "wait 1.5\nclick star-4\ndump dialogs\nclick star-2\ndump dialogs\nclick star-5\nclick star-1\n"
+        "dump dialogs\nclick star-3\ndump dialogs\nclick rate-feedback\ndump opened\ndump pref rate_game\n"
+        "dump events\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("dialog RateGame\nstars 1 2 3 4 text five button store\n"), std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("dialog RateGame\nstars 1 2 3 4 text three button feedback\n"), std::string::npos)
+    EXPECT_EQ(r.Lines("stars "),
+              (std::vector<std::string>{
+                  "stars 1 2 3 4 text five button store", "stars 1 2 text three button feedback",
+                  "stars 1 text three button feedback", "stars 1 2 3 text three button feedback"}))
         << r.out;
     EXPECT_NE(r.out.find("opened mailto:support@pieceful.example.org\npref rate_game 1\n"), std::string::npos)
         << r.out;

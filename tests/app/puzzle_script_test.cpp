@@ -110,6 +110,34 @@ TEST(PuzzleScript, ATileDroppedOnTheTraySlidesToThePlaceholder) {
     EXPECT_TRUE(progress->tiles.empty());
 }
 
+class ToTraySlot : public ::testing::TestWithParam<int> {};
+
+// Every slot the tray has, its two ends too, with the tray resting at its top.
+TEST_P(ToTraySlot, LandsTheTileAtTheSlot) {
+    const int slot = GetParam();
+    PuzzleSession s;
+    ScriptRun run =
+        s.Run("seed 4\n" + Open12 + "drop 5 2 0\nto-tray 5 " + std::to_string(slot) + "\ndump tray\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    TrayLine tray = ParseTray(run.Lines("tray").at(0));
+    ASSERT_EQ(tray.tiles.size(), 12u);
+    EXPECT_EQ(tray.tiles[static_cast<std::size_t>(slot)], 5) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, ToTraySlot, ::testing::Values(0, 1, 6, 10, 11));
+
+// The pause dialog lives in the in-game menu: Continue goes back to the puzzle, Menu through the splash to
+// Home.
+TEST(PuzzleScript, ThePauseEntryOfTheMenuOpensThePauseDialog) {
+    PuzzleSession s;
+    ScriptRun run = s.Run(Open12 +
+                          "click menu\nclick pause\ndump dialogs\nclick no\ndump dialogs\ndump scene\n"
+                          "click menu\nclick pause\nclick yes\nwait 1\ndump scene\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Lines("dialog"), (std::vector<std::string>{"dialog Pause"})) << run.out;
+    EXPECT_EQ(run.Lines("scene"), (std::vector<std::string>{"scene Main", "scene Home"})) << run.out;
+}
+
 TEST(PuzzleScript, AReopenedPuzzleDealsExactlyTheRemainingTiles) {
     auto store = std::shared_ptr<PrefStore>(PrefStore::InMemory());
     {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "board/level_data.h"
@@ -98,7 +99,12 @@ TEST(SavedProgress, OverhangingPieceRestoresWithNegativeCellsUpright) {
     Tile* back = restored.board->boardTiles[3].Get();
     EXPECT_EQ(back->tileIndex, 20);
     EXPECT_TRUE(back->IsFinalRotation());
-    EXPECT_EQ(restored.board->GetLevelData().ToJson(), saved);
+    // The same document, but for the loose tile at home: saved turned (not done), back upright.
+    const LevelData again = restored.board->GetLevelData();
+    EXPECT_EQ(again.pieces, doc->pieces);
+    EXPECT_EQ(again.tiles, doc->tiles);
+    EXPECT_FLOAT_EQ(doc->progressDone, 0);
+    EXPECT_FLOAT_EQ(again.progressDone, 1.0f / 35);
     // No join, sound or save during a restore.
     EXPECT_TRUE(restored.events->calls.empty());
     EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_NOTSTARTED);
@@ -279,6 +285,76 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 0, 2}, {1, 1, 2}, {2, 2, 2}, {3, 3, 2}, {4, 0, 1}},
                                 true,
                                 true}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// Rotation mode: a tile at home but turned is not done yet; it would come back upright.
+TEST(SavedProgress, ATileHomeButTurnedIsNotCountedDone) {
+    BoardScene scene(3, 4);
+    scene.PlaceHome(0);
+    scene.PlaceHome(5)->Rotate90();
+    scene.Run(20);
+    scene.board->SaveProgress();
+    auto doc = LevelData::FromJson(Prefs::GetCurrentProgress());
+    ASSERT_TRUE(doc);
+    EXPECT_FLOAT_EQ(doc->progressDone, 1.0f / 12);
+    EXPECT_EQ(scene.board->GetNumDone(), 1);
+}
+
+struct RestoreJoinCase {
+    const char* name;
+    std::vector<PieceData> pieces;
+    std::vector<TileData> tiles;
+    std::vector<std::vector<int>> expected;  // each piece's members, sorted
+};
+
+class RestoreJoins : public ::testing::TestWithParam<RestoreJoinCase> {};
+
+// On a 3 x 4 grid tile 0 is at (0, 2), 1 at (1, 2), 4 at (0, 1), 5 at (1, 1).
+TEST_P(RestoreJoins, TrueNeighboursSideBySideJoinAsOnADrop) {
+    const RestoreJoinCase& c = GetParam();
+    BoardScene scene(3, 4);
+    scene.board->LoadPieces(c.pieces);
+    scene.board->LoadTiles(c.tiles);
+    scene.board->JoinRestored();
+    std::vector<std::vector<int>> got;
+    for (auto& h : scene.board->pieces) {
+        ASSERT_TRUE(h);
+        std::vector<int> members = scene.Indices(h.Get());
+        std::sort(members.begin(), members.end());
+        for (auto& t : h->tiles) EXPECT_EQ(t->piece.Get(), h.Get());
+        got.push_back(members);
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.expected);
+    // Every tile still stands where the document put it.
+    for (const TileData& d : c.tiles) {
+        auto it = std::find_if(scene.board->boardTiles.begin(), scene.board->boardTiles.end(),
+                               [&](const Handle<Tile>& h) { return h->tileIndex == d.tileIndex; });
+        ASSERT_NE(it, scene.board->boardTiles.end());
+        EXPECT_EQ((*it)->position, (Vec2{d.positionX, d.positionY}));
+    }
+    EXPECT_TRUE(scene.events->calls.empty()) << "no sound or event on a restore";
+    EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_NOTSTARTED) << "no save on a restore";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, RestoreJoins,
+    ::testing::Values(
+        RestoreJoinCase{"TwoLooseNeighboursAtHome", {}, {{0, 0, 2}, {1, 1, 2}}, {{0, 1}}},
+        RestoreJoinCase{"NeighboursAwayFromHome", {}, {{4, 1, 0}, {5, 2, 0}}, {{4, 5}}},
+        RestoreJoinCase{"AboveAndBelow", {}, {{0, 0, 2}, {4, 0, 1}}, {{0, 4}}},
+        RestoreJoinCase{"SideBySideButSwapped", {}, {{0, 1, 2}, {1, 0, 2}}, {}},
+        RestoreJoinCase{"DiagonalOnly", {}, {{0, 0, 2}, {5, 1, 1}}, {}},
+        RestoreJoinCase{
+            "ALooseTileBesideAPiece", {PieceData{{{0, 0, 2}, {1, 1, 2}}, false}}, {{2, 2, 2}}, {{0, 1, 2}}},
+        RestoreJoinCase{"TwoPiecesThatFit",
+                        {PieceData{{{0, 0, 2}, {1, 1, 2}}, false}, PieceData{{{4, 0, 1}, {5, 1, 1}}, false}},
+                        {},
+                        {{0, 1, 4, 5}}},
+        RestoreJoinCase{"ALooseTileBridgingTwoPieces",
+                        {PieceData{{{0, 0, 2}, {4, 0, 1}}, false}, PieceData{{{2, 2, 2}, {3, 3, 2}}, false}},
+                        {{1, 1, 2}},
+                        {{0, 1, 2, 3, 4}}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(SavedProgress, RoundedPositionLandsOnTheCell) {

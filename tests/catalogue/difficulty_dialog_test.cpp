@@ -9,6 +9,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "shell/toast.h"
 #include "state/const.h"
 #include "state/difficulty.h"
 
@@ -246,6 +247,30 @@ TEST(DifficultyDialog, StartWaitsForAPictureStillOnItsWay) {
     int started = 0;
     for (const AnalyticsEvent& e : AnalyticsSink::Take()) started += e.name == "puzzle_started" ? 1 : 0;
     EXPECT_EQ(started, 1);
+}
+
+// Bytes that arrive but do not decode: a toast, the dialog stays, and nothing about the puzzle
+// is stored, press after press.
+TEST(DifficultyDialog, StartWithAPictureThatDoesNotDecodeStaysWithAToast) {
+    DialogScene scene;
+    scene.server.Break("P_1/p0.png");
+    scene.Show();
+    DifficultyDialog* dialog = scene.Open(0);
+    ASSERT_TRUE(scene.FramesUntil([&] { return !dialog->IsLoading(); }));
+    for (int press = 1; press <= 2; ++press) {
+        dialog->OnButtonClick();
+        scene.Frames(120);
+        EXPECT_FALSE(scene.InPuzzle()) << "press " << press;
+        EXPECT_EQ(dialog->RefusedStarts(), press);
+        EXPECT_TRUE(DialogController::instance->IsDialogShowing(DialogType::Difficulty));
+    }
+    const Toast* toast = Toast::instance.Get();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->Shown(), (std::vector<std::string>{DifficultyDialog::PictureFailedMessage,
+                                                        DifficultyDialog::PictureFailedMessage}));
+    for (int d = 0; d < 5; ++d)
+        EXPECT_EQ(Prefs::GetStatus("P_p0_s.png", static_cast<Difficulty>(d)), Const::STATUS_NOTSTARTED);
+    EXPECT_EQ(Prefs::TotalCompletedPuzzles(), 0);
 }
 
 TEST(DifficultyDialog, ALateLoadForAnEarlierPhotoDoesNotReplaceTheCurrentPicture) {

@@ -89,8 +89,12 @@ TEST_F(MainOpen, APuzzleInProgressReopensWithExactlyTheOtherTilesInTheTray) {
     for (auto& h : GetBoard()->boardTiles) {
         EXPECT_EQ(h->position, h->finalPosition);
         EXPECT_TRUE(h->IsFinalRotation());
-        EXPECT_EQ(h->Owner()->Parent(), Mono()->tileRegion.Get());
+        // Side by side at home they join on the way back: columns 0-2 and 4-6.
+        ASSERT_TRUE(h->piece);
+        EXPECT_EQ(h->Owner()->Parent(), h->piece->Owner());
+        EXPECT_EQ(h->piece->Owner()->Parent(), Mono()->tileRegion.Get());
     }
+    EXPECT_EQ(GetBoard()->pieces.size(), 2u);
 }
 
 TEST_F(MainOpen, ACompletedPuzzleOpensAfreshWithAFullTrayAndTheTimeReset) {
