@@ -9,13 +9,18 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pieceful-man-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 printf '%s\n' 'Some prose before the options.' >"$work/description.roff"
+# The page is read back as a person reads it: man (man-db) and col (bsdextrautils), both from setup.
+for tool in man:man-db col:bsdextrautils; do
+  command -v "${tool%%:*}" >/dev/null || fail "this test needs ${tool%%:*} (package ${tool#*:}; ./scripts/setup installs it)"
+done
 
 make_page() {  # make_page NAME HELP-TEXT
   printf '#!/bin/sh\ncat <<'"'"'HELP'"'"'\n%s\nHELP\n' "$2" >"$work/$1"
   chmod +x "$work/$1"
   cmake -DGAME="$work/$1" -DOUT="$work/$1.6" -DVERSION=9.9 -DDESCRIPTION="$work/description.roff" \
     -P "$source/tools/man/help_to_man.cmake" || fail "the generator failed on the $1 layout"
-  man -l "$work/$1.6" 2>/dev/null | col -bx >"$work/$1.txt" || fail "man cannot read the $1 page"
+  man -l "$work/$1.6" 2>"$work/$1.err" | col -bx >"$work/$1.txt" || {
+    cat "$work/$1.err" >&2; fail "man cannot read the $1 page"; }
 }
 entry() {  # entry NAME OPTION-LINE [TEXT]: OPTION-LINE is an entry, TEXT follows it
   grep -qxE " +$2" "$work/$1.txt" || { cat "$work/$1.txt" >&2; fail "$1: no entry '$2'"; }
