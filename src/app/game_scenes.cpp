@@ -1,7 +1,6 @@
 #include "app/game_scenes.h"
 
 #include "app/app_home_pictures.h"
-#include "catalogue/fit_in_parent.h"
 #include "catalogue/gallery_data.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/plain_name.h"
 #include "platform/http_client.h"
+#include "platform/plain_name.h"
 #include "platform/result.h"
 #include "platform/task.h"
 

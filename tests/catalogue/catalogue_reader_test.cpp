@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/url.h"
+
 namespace pf {
 namespace {
 
@@ -173,16 +175,25 @@ TEST_P(CatalogueLocalFolder, KeepsALocalCataloguesPhotosInsideItsFolder) {
     ASSERT_EQ(packs.size(), 1u);
     EXPECT_EQ(packs[0].Photos.size(), c.kept ? 1u : 0u);
     EXPECT_EQ(warnings.size(), c.kept ? 0u : 1u);
+    // Names are encoded when joined, so an escape in a name is a literal character of a file
+    // inside the folder, never a step out of it.
+    for (const auto& photo : packs[0].Photos) {
+        const std::string path = Url::DecodedPath(Photo::JoinUrl("file:///r/catalogue/",
+                                                                 Url::EncodeSegment(packs[0].ServerFolder()),
+                                                                 Url::EncodeSegment(photo.IconName)));
+        EXPECT_EQ(path.rfind("/r/catalogue/" + packs[0].ServerFolder() + "/", 0), 0u) << path;
+        EXPECT_EQ(path.find("/../"), std::string::npos) << path;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, CatalogueLocalFolder,
     ::testing::Values(FolderCase{"Plain", "a_s.jpg", true},
                       FolderCase{"EscapedSlashInside", "x%2fa_s.jpg", true},
-                      FolderCase{"EscapedDotsUp", "%2e%2e%2f%2e%2e%2fsecret", false},
-                      FolderCase{"EscapedDotsUpperCase", "%2E%2E%2F%2E%2E%2F%2E%2E%2Fetc%2Fpasswd", false},
-                      FolderCase{"EscapedDotsOnly", "%2e%2e", false},
-                      FolderCase{"MixedEscapes", "x%2f.%2e%2f.%2E%2f.%2e%2fsecret", false},
+                      FolderCase{"EscapedDotsUp", "%2e%2e%2f%2e%2e%2fsecret", true},
+                      FolderCase{"EscapedDotsUpperCase", "%2E%2E%2F%2E%2E%2F%2E%2E%2Fetc%2Fpasswd", true},
+                      FolderCase{"EscapedDotsOnly", "%2e%2e", true},
+                      FolderCase{"MixedEscapes", "x%2f.%2e%2f.%2E%2f.%2e%2fsecret", true},
                       FolderCase{"DoubleEscapedStaysAName", "%252e%252e%252fsecret", true}),
     [](const auto& c) { return std::string(c.param.name); });
 
