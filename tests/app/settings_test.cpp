@@ -90,8 +90,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"BadAddress", "catalogue_server = \"http://ok\"\nremote_config_url = \"ftp://x\"\n",
                     ":2: remote_config_url: needs an http, https or file address"},
         BadFileCase{"BadAdsKey", "ads_app_key = \"ABCDEF\"\n", ":1: ads_app_key: needs 48 lowercase"},
-        BadFileCase{"BadEmail", "support_email = \"nobody\"\n",
-                    ":1: support_email: needs an e-mail address"}),
+        BadFileCase{"BadEmail", "support_email = \"nobody\"\n", ":1: support_email: needs an e-mail address"},
+        // toml++ 3.3 reaches an unreachable branch on these (found by fuzzing the reader).
+        BadFileCase{"BeyondAsciiInABareKey", "ucolr\xC3\x8D)",
+                    ":1: a character beyond ASCII outside quoted text"},
+        BadFileCase{"BeyondAsciiAfterAValue", "catalogue_server = \"http://a\"\nsupport_email = 1 \xC3\xA9\n",
+                    ":2: a character beyond ASCII"},
+        BadFileCase{"BeyondAsciiAsAValue", "support_email = \xE2\xB2\x8E\n", ":1: a character beyond ASCII"},
+        BadFileCase{"BeyondAsciiInATableName", "# ok\n[\xC3\xA9]\n", ":2: a character beyond ASCII"},
+        BadFileCase{"BeyondAsciiAfterALineEndingBackslash", "support_email = \"\"\"x \\\n  \xC3\xA9\"\"\"\n",
+                    ":2: a character beyond ASCII"},
+        BadFileCase{"BeyondAsciiAfterABackslash", "support_email = \"\"\"\\\xC3\xA9\"\"\"\n",
+                    ":1: a character beyond ASCII"},
+        BadFileCase{"BeyondAsciiAfterAClosingQuoteRun", "support_email = \"\"\"x\"\"\"\"\xC3\xA9\n",
+                    ":1: a character beyond ASCII"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(SettingsFile, AnUnknownKeyIsAWarningAndTheRestIsRead) {
@@ -102,6 +114,19 @@ TEST_F(SettingsFile, AnUnknownKeyIsAWarningAndTheRestIsRead) {
     ASSERT_EQ(read.value().size(), 1u);
     EXPECT_NE(read.value()[0].find(":1: unknown setting \"colour\""), std::string::npos) << read.value()[0];
     EXPECT_EQ(s.supportEmail, "help@example.org");
+}
+
+TEST_F(SettingsFile, TextBeyondAsciiInQuotesAndCommentsIsRead) {
+    const fs::path file = Write(
+        "# r\xC3\xA9glages \xE2\xB2\x8E\nsupport_email = \"h\xC3\xA9lp@example.org\" # \xC3\x8D\n"
+        "store_page_url = 'https://example.org/\xC3\xA9/'\nprivacy_policy_url = "
+        "\"\"\"https://p.example/\xC3\xA9\"\"\"\n");
+    Settings s = defaults;
+    auto read = s.ReadFile(file, true);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(s.supportEmail, "h\xC3\xA9lp@example.org");
+    EXPECT_EQ(s.storePageUrl, "https://example.org/\xC3\xA9/");
+    EXPECT_EQ(s.privacyPolicyUrl, "https://p.example/\xC3\xA9");
 }
 
 TEST_F(SettingsFile, AMissingDefaultFileIsFineButAMissingGivenFileIsNot) {
