@@ -92,18 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"BadAdsKey", "ads_app_key = \"ABCDEF\"\n", ":1: ads_app_key: needs 48 lowercase"},
         BadFileCase{"BadEmail", "support_email = \"nobody\"\n", ":1: support_email: needs an e-mail address"},
         // toml++ 3.3 reaches an unreachable branch on these (found by fuzzing the reader).
-        BadFileCase{"BeyondAsciiInABareKey", "ucolr\xC3\x8D)",
-                    ":1: a character beyond ASCII outside quoted text"},
-        BadFileCase{"BeyondAsciiAfterAValue", "catalogue_server = \"http://a\"\nsupport_email = 1 \xC3\xA9\n",
-                    ":2: a character beyond ASCII"},
-        BadFileCase{"BeyondAsciiAsAValue", "support_email = \xE2\xB2\x8E\n", ":1: a character beyond ASCII"},
-        BadFileCase{"BeyondAsciiInATableName", "# ok\n[\xC3\xA9]\n", ":2: a character beyond ASCII"},
-        BadFileCase{"BeyondAsciiAfterALineEndingBackslash", "support_email = \"\"\"x \\\n  \xC3\xA9\"\"\"\n",
-                    ":2: a character beyond ASCII"},
-        BadFileCase{"BeyondAsciiAfterABackslash", "support_email = \"\"\"\\\xC3\xA9\"\"\"\n",
-                    ":1: a character beyond ASCII"},
-        BadFileCase{"BeyondAsciiAfterAClosingQuoteRun", "support_email = \"\"\"x\"\"\"\"\xC3\xA9\n",
-                    ":1: a character beyond ASCII"}),
+        BadFileCase{"MishandledInABareKey", "ucolr\xC3\x8D)", ":1: the character U+00CD is not accepted"},
+        BadFileCase{"MishandledAfterAValue", "catalogue_server = \"http://a\"\nsupport_email = 1 \xC3\xA9\n",
+                    ":2: the character U+00E9 is not accepted"},
+        BadFileCase{"MishandledInsideABareValue",
+                    "# c\ncolour =0'b \"http\xC6\x90"
+                    "e\"\n",
+                    ":2: the character U+0190"},
+        BadFileCase{"MishandledAfterALineEndingBackslash", "support_email = \"\"\"x \\\n  \xC3\xA9\"\"\"\n",
+                    ":2: the character U+00E9"},
+        BadFileCase{"MishandledAtTheTopOfItsRange", "a = 1 \xE3\x82\x87\n", ":1: the character U+3087"},
+        BadFileCase{"MishandledAtTheBottomOfItsRange", "a = 1 \xE2\xB2\x8E\n", ":1: the character U+2C8E"},
+        // Refused wherever it stands: the library's reading of where text begins is not ours to copy.
+        BadFileCase{"MishandledInQuotes", "support_email = \"h\xC3\xA9lp@example.org\"\n",
+                    ":1: the character U+00E9"},
+        BadFileCase{"MishandledInAComment", "# r\xC3\xA9glages\n", ":1: the character U+00E9"},
+        BadFileCase{"TableNameNotAKey", "[%x]\n", ":1: "}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(SettingsFile, AnUnknownKeyIsAWarningAndTheRestIsRead) {
@@ -116,17 +120,19 @@ TEST_F(SettingsFile, AnUnknownKeyIsAWarningAndTheRestIsRead) {
     EXPECT_EQ(s.supportEmail, "help@example.org");
 }
 
-TEST_F(SettingsFile, TextBeyondAsciiInQuotesAndCommentsIsRead) {
+TEST_F(SettingsFile, OtherCharactersBeyondAsciiAreReadInQuotesAndComments) {
+    // U+00A0, U+3000 and every character outside the two mishandled ranges are safe.
     const fs::path file = Write(
-        "# r\xC3\xA9glages \xE2\xB2\x8E\nsupport_email = \"h\xC3\xA9lp@example.org\" # \xC3\x8D\n"
-        "store_page_url = 'https://example.org/\xC3\xA9/'\nprivacy_policy_url = "
-        "\"\"\"https://p.example/\xC3\xA9\"\"\"\n");
+        "# \xE4\xB8\xAD \xE2\x82\xAC \xF0\x9F\xA7\xA9 \xC2\xA0 \xE3\x80\x80 \xC2\xA0\n"
+        "support_email = \"h\xE4\xB8\xADlp@example.org\" # \xD2\x9A\n"
+        "store_page_url = 'https://example.org/\xE2\xB2\x8D/'\nprivacy_policy_url = "
+        "\"\"\"https://p.example/\xE3\x82\x88\"\"\"\n");
     Settings s = defaults;
     auto read = s.ReadFile(file, true);
     ASSERT_TRUE(read.ok()) << read.error();
-    EXPECT_EQ(s.supportEmail, "h\xC3\xA9lp@example.org");
-    EXPECT_EQ(s.storePageUrl, "https://example.org/\xC3\xA9/");
-    EXPECT_EQ(s.privacyPolicyUrl, "https://p.example/\xC3\xA9");
+    EXPECT_EQ(s.supportEmail, "h\xE4\xB8\xADlp@example.org");
+    EXPECT_EQ(s.storePageUrl, "https://example.org/\xE2\xB2\x8D/");
+    EXPECT_EQ(s.privacyPolicyUrl, "https://p.example/\xE3\x82\x88");
 }
 
 TEST_F(SettingsFile, AMissingDefaultFileIsFineButAMissingGivenFileIsNot) {
