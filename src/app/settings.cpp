@@ -27,8 +27,11 @@ std::string FileUrl(const std::filesystem::path& path) {
 // characters, and it makes that test in more places than a reader could tell from outside: in
 // keys, after values, inside bare values running into quotes, after backslashes in multi-line
 // text. Settings are addresses and keys, so such a character is refused wherever it stands.
+// The blocks of its lookup table that end in that branch, less the three characters it answers
+// before looking.
 bool MishandledByToml(char32_t c) {
-    return (c >= 0xA1 && c <= 0x499) || (c >= 0x2C8E && c <= 0x3087 && c != 0x3000);
+    return (c >= 0xA1 && c <= 0x499) || (c >= 0x2C5E && c <= 0x3057 && c != 0x3000) ||
+           (c >= 0xFB26 && c <= 0xFEFE);
 }
 
 struct Mishandled {

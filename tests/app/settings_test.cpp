@@ -101,8 +101,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ":2: the character U+0190"},
         BadFileCase{"MishandledAfterALineEndingBackslash", "support_email = \"\"\"x \\\n  \xC3\xA9\"\"\"\n",
                     ":2: the character U+00E9"},
-        BadFileCase{"MishandledAtTheTopOfItsRange", "a = 1 \xE3\x82\x87\n", ":1: the character U+3087"},
-        BadFileCase{"MishandledAtTheBottomOfItsRange", "a = 1 \xE2\xB2\x8E\n", ":1: the character U+2C8E"},
         // Refused wherever it stands: the library's reading of where text begins is not ours to copy.
         BadFileCase{"MishandledInQuotes", "support_email = \"h\xC3\xA9lp@example.org\"\n",
                     ":1: the character U+00E9"},
@@ -120,19 +118,56 @@ TEST_F(SettingsFile, AnUnknownKeyIsAWarningAndTheRestIsRead) {
     EXPECT_EQ(s.supportEmail, "help@example.org");
 }
 
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+    return out;
+}
+
+struct CharacterCase {
+    char32_t character;
+    bool refused;
+};
+
+TEST_F(SettingsFile, TheCharactersTomlMishandlesAreRefusedAndTheirNeighboursRead) {
+    // Both sides of each boundary, in a comment and in quoted text alike.
+    for (const CharacterCase& c :
+         {CharacterCase{0xA0, false}, CharacterCase{0xA1, true}, CharacterCase{0x499, true},
+          CharacterCase{0x49A, false}, CharacterCase{0x2C5D, false}, CharacterCase{0x2C5E, true},
+          CharacterCase{0x2FFF, true}, CharacterCase{0x3000, false}, CharacterCase{0x3001, true},
+          CharacterCase{0x3057, true}, CharacterCase{0x3058, false}, CharacterCase{0xFB25, false},
+          CharacterCase{0xFB26, true}, CharacterCase{0xFEFE, true}, CharacterCase{0x4E2D, false}}) {
+        for (const std::string& text :
+             {"# " + Utf8(c.character) + "\n", "support_email = \"h" + Utf8(c.character) + "@e.org\"\n"}) {
+            Settings s = defaults;
+            auto read = s.ReadText(text, "s.toml");
+            EXPECT_EQ(!read.ok(), c.refused)
+                << std::hex << static_cast<unsigned>(c.character) << ": " << read.error();
+            if (c.refused) {
+                EXPECT_NE(read.error().find("s.toml:1: the character U+"), std::string::npos) << read.error();
+            }
+        }
+    }
+}
+
 TEST_F(SettingsFile, OtherCharactersBeyondAsciiAreReadInQuotesAndComments) {
-    // U+00A0, U+3000 and every character outside the two mishandled ranges are safe.
     const fs::path file = Write(
-        "# \xE4\xB8\xAD \xE2\x82\xAC \xF0\x9F\xA7\xA9 \xC2\xA0 \xE3\x80\x80 \xC2\xA0\n"
+        "# \xE4\xB8\xAD \xE2\x82\xAC \xF0\x9F\xA7\xA9 \xC2\xA0 \xE3\x80\x80\n"
         "support_email = \"h\xE4\xB8\xADlp@example.org\" # \xD2\x9A\n"
-        "store_page_url = 'https://example.org/\xE2\xB2\x8D/'\nprivacy_policy_url = "
-        "\"\"\"https://p.example/\xE3\x82\x88\"\"\"\n");
+        "store_page_url = 'https://example.org/\xE2\xB1\x9D/'\nprivacy_policy_url = "
+        "\"\"\"https://p.example/\xE3\x81\x98\"\"\"\n");
     Settings s = defaults;
     auto read = s.ReadFile(file, true);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(s.supportEmail, "h\xE4\xB8\xADlp@example.org");
-    EXPECT_EQ(s.storePageUrl, "https://example.org/\xE2\xB2\x8D/");
-    EXPECT_EQ(s.privacyPolicyUrl, "https://p.example/\xE3\x82\x88");
+    EXPECT_EQ(s.storePageUrl, "https://example.org/\xE2\xB1\x9D/");
+    EXPECT_EQ(s.privacyPolicyUrl, "https://p.example/\xE3\x81\x98");
 }
 
 TEST_F(SettingsFile, AMissingDefaultFileIsFineButAMissingGivenFileIsNot) {
