@@ -198,12 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CatalogueReader, RefusesADeeplyNestedDocumentAtOnce) {
-    // 1.2 MB: an unknown key holding 200,000 nested objects, well under the size limit.
-    std::string deep = R"({"u":"http://h","p":[],"x":)";
+    // 1.2 MB: an unknown key holding 200,000 nested objects, well under the size limit. Read
+    // whole, it overflowed the stack as the keys after it moved it.
+    std::string deep = R"({"x":)";
     for (int i = 0; i < 200'000; ++i) deep += R"({"a":)";
     deep += "1";
     deep += std::string(200'000, '}');
-    deep += "}";
+    deep += R"(,"u":"http://h","p":[]})";
     ASSERT_LT(deep.size(), CatalogueReader::MaxDocumentBytes);
     auto read = CatalogueReader::Read(deep, "http://h/v4");
     ASSERT_FALSE(read.ok());
