@@ -10,6 +10,7 @@
 
 #include "platform/data_dir.h"
 #include "platform/engine.h"
+#include "platform/file_reader.h"
 #include "platform/http_client.h"
 #include "platform/http_retry.h"
 #include "platform/log.h"
@@ -126,7 +127,7 @@ Task LoadPictureToLocalTask(PictureCache self, HttpClient* http, Log* log, std::
         co_return;
     }
     std::error_code ec;
-    if (std::filesystem::exists(path.value(), ec)) co_return;
+    if (std::filesystem::is_regular_file(path.value(), ec)) co_return;
     auto download =
         std::make_shared<Result<std::vector<std::uint8_t>>>(Result<std::vector<std::uint8_t>>::Error(""));
     co_await FetchWithRetry(http, log, url, self.RequestFor(url), maxAttempts, download);
@@ -205,22 +206,16 @@ bool PictureCache::IsCached(std::string_view folder, std::string_view fileName) 
 }
 
 bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath) const {
-    // One open and one read of the known size: a hit is on the frame's clock.
-    std::ifstream in(localPath, std::ios::binary | std::ios::ate);
-    if (!in) {
-        std::error_code ec;
-        if (std::filesystem::exists(localPath, ec))
-            _log->Error("Cannot read the cached picture " + localPath.string());
-        return false;
-    }
-    const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        _log->Error("Cannot read the cached picture " + localPath.string());
-        return false;
-    }
     std::error_code ec;
+    // Nothing there is a plain miss; anything else that is not a readable regular file (a folder,
+    // a pipe, a device, a file over the limit) is refused by FileReader before a byte is read.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(localPath, ec))) return false;
+    auto read = FileReader::Read(localPath, MaxPictureBytes);
+    if (!read.ok()) {
+        _log->Error("Cannot read the cached picture: " + read.error());
+        return false;
+    }
+    const std::vector<std::uint8_t>& bytes = read.value();
     auto picture = PictureCodec::Decode(bytes);
     if (!picture.ok()) {
         // A half-written or damaged file: drop it so the picture is downloaded again.

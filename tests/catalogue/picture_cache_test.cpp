@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,25 @@ TEST_F(PictureCacheTest, ACacheFileThatDoesNotDecodeIsDeletedAndFetchedAgain) {
     ASSERT_TRUE(got);
     EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 1);
     EXPECT_EQ(fs::file_size(CacheFile("Cats", "c1s.jpg")), png.size());
+}
+
+// Before, a folder there aborted the start (a read of its "size") and a pipe hung it.
+TEST_F(PictureCacheTest, AFolderOrAPipeWhereACacheFileBelongsIsNoHitAndThePictureStillArrives) {
+    for (const char* kind : {"folder", "pipe"}) {
+        const fs::path file = CacheFile("Cats", "c1s.jpg");
+        fs::remove_all(file);
+        fs::create_directories(file.parent_path());
+        if (std::string(kind) == "folder")
+            fs::create_directories(file / "inside");
+        else
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        std::shared_ptr<Texture> got;
+        host->StartTask(
+            cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
+        RunUntil([&] { return got != nullptr; });
+        ASSERT_TRUE(got) << kind;
+        EXPECT_EQ(got->Width(), 40) << kind;
+    }
 }
 
 TEST_F(PictureCacheTest, ALeftoverTemporaryFileIsNoHit) {
