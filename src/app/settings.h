@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,8 +19,9 @@ struct Settings {
     std::string remoteConfigUrl;   // the remote-configuration document
     std::string privacyPolicyUrl;  // opened by the consent panel and the settings dialog
     std::string supportEmail;
-    std::string storePageUrl;  // the store-page address prefix with the package identifier
-    std::string adsAppKey;     // 48 lowercase hexadecimal characters; never logged
+    std::string storePageUrl;    // the store-page address prefix with the package identifier
+    std::string adsAppKey;       // 48 lowercase hexadecimal characters; never logged
+    std::string pictureCacheMb;  // the picture cache's size cap in megabytes (1 to MaxPictureCacheMb)
 
     // One setting: its key in the settings file (the command-line option is "--" and the key
     // with "-" for "_"), what it means, and its field.
@@ -50,6 +52,10 @@ struct Settings {
     static std::optional<std::string> Check(std::string_view key, const std::string& value);
 
     static constexpr const char* DocumentPath = "/puzzle/icons/v4";
+    static constexpr int DefaultPictureCacheMb = 300;
+    static constexpr int MaxPictureCacheMb = 1024 * 1024;
+    // The cap of the picture cache in bytes.
+    std::uintmax_t PictureCacheBytes() const;
 };
 
 }  // namespace pf

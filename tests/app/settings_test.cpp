@@ -90,9 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"BadAddress", "catalogue_server = \"http://ok\"\nremote_config_url = \"ftp://x\"\n",
                     ":2: remote_config_url: needs an http, https or file address"},
         BadFileCase{"BadAdsKey", "ads_app_key = \"ABCDEF\"\n", ":1: ads_app_key: needs 48 lowercase"},
-        BadFileCase{"BadEmail", "support_email = \"nobody\"\n",
-                    ":1: support_email: needs an e-mail address"}),
+        BadFileCase{"BadEmail", "support_email = \"nobody\"\n", ":1: support_email: needs an e-mail address"},
+        BadFileCase{"NoCache", "picture_cache_mb = 0\n", ":1: picture_cache_mb: needs a whole number"},
+        BadFileCase{"NegativeCache", "picture_cache_mb = -5\n", ":1: picture_cache_mb: needs a whole number"},
+        BadFileCase{"FractionalCache", "picture_cache_mb = 2.5\n", ":1: picture_cache_mb: needs a number"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(SettingsFile, ThePictureCacheCapComesFromTheFileOrTheCommandLine) {
+    EXPECT_EQ(defaults.PictureCacheBytes(), 300u * 1024 * 1024);
+    const fs::path file = Write("picture_cache_mb = 40\n");
+    auto fromFile = Parse({"--settings", file.string()}).ResolveSettings(defaults);
+    ASSERT_TRUE(fromFile.ok()) << fromFile.error();
+    EXPECT_EQ(fromFile.value().settings.PictureCacheBytes(), 40u * 1024 * 1024);
+    auto fromLine = Parse({"--settings", file.string(), "--picture-cache-mb", "7"}).ResolveSettings(defaults);
+    ASSERT_TRUE(fromLine.ok()) << fromLine.error();
+    EXPECT_EQ(fromLine.value().settings.PictureCacheBytes(), 7u * 1024 * 1024);
+}
 
 TEST_F(SettingsFile, AnUnknownKeyIsAWarningAndTheRestIsRead) {
     const fs::path file = Write("colour = \"blue\"\nsupport_email = \"help@example.org\"\n");

@@ -140,6 +140,48 @@ TEST_F(PictureCacheTest, AFolderOrAPipeWhereACacheFileBelongsIsNoHitAndThePictur
     }
 }
 
+TEST_F(PictureCacheTest, PastItsCapTheLeastRecentlyUsedPicturesGo) {
+    const std::string png = PngOf(40, 30);
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        server.Set(std::string("/Cats_7/") + name, test::LocalWebServer::Body(png));
+    // Room for three and a half pictures: the fourth goes over, and one must go.
+    cache->SetMaxBytes(3 * png.size() + png.size() / 2);
+    auto load = [&](const char* name) {
+        std::shared_ptr<Texture> got;
+        host->StartTask(cache->LoadPicture(server.Url(std::string("/Cats_7/") + name), "Cats", name,
+                                           [&](auto t) { got = t; }));
+        RunUntil([&] { return got != nullptr; });
+        ASSERT_TRUE(got) << name;
+    };
+    load("a.png");
+    load("b.png");
+    load("c.png");
+    // Distinct ages whatever the file system's clock grain: a oldest, then b, then c.
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(CacheFile("Cats", "a.png"), now - std::chrono::hours(3));
+    fs::last_write_time(CacheFile("Cats", "b.png"), now - std::chrono::hours(2));
+    fs::last_write_time(CacheFile("Cats", "c.png"), now - std::chrono::hours(1));
+    load("a.png");  // a hit: a is now the most recently used
+    EXPECT_EQ(server.Requests("/Cats_7/a.png"), 1);
+    load("d.png");
+    EXPECT_TRUE(cache->IsCached("Cats", "a.png")) << "used last but one";
+    EXPECT_FALSE(cache->IsCached("Cats", "b.png")) << "used least recently";
+    EXPECT_TRUE(cache->IsCached("Cats", "c.png"));
+    EXPECT_TRUE(cache->IsCached("Cats", "d.png")) << "the new file stays";
+}
+
+TEST_F(PictureCacheTest, TheSweepAtStartRemovesUnfinishedWritesAndTrimsToTheCap) {
+    const fs::path folder = CacheFile("Cats", "x").parent_path();
+    fs::create_directories(folder);
+    std::ofstream(folder / ".c1s.jpg.tmp-4242-0") << "half a picture";
+    std::ofstream(folder / "kept.png") << std::string(100, 'k');
+    std::ofstream(folder / "old.png") << std::string(100, 'o');
+    fs::last_write_time(folder / "old.png", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    cache->SetMaxBytes(150);
+    cache->Sweep();
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.png"});
+}
+
 TEST_F(PictureCacheTest, ALeftoverTemporaryFileIsNoHit) {
     const fs::path folder = CacheFile("Cats", "c1s.jpg").parent_path();
     fs::create_directories(folder);
