@@ -158,6 +158,12 @@ std::vector<Pack> CatalogueReader::Prepare(PackWrapper document, std::vector<std
     const std::string scheme = Url::Scheme(document.BaseUrl);
     const std::string host = Url::Authority(document.BaseUrl);
     std::vector<Pack> packs = std::move(document.Packs);
+    // Every pack is a button on Home: a document of tens of thousands would take gigabytes.
+    if (packs.size() > MaxPacks) {
+        warnings.push_back("Catalogue: the document has " + std::to_string(packs.size()) +
+                           " packs; only the first " + std::to_string(MaxPacks) + " are kept");
+        packs.resize(MaxPacks);
+    }
     for (Pack& pack : packs) {
         std::vector<Photo> kept;
         kept.reserve(pack.Photos.size());
