@@ -80,6 +80,8 @@ const std::vector<Settings::Entry>& Settings::Entries() {
          &Settings::storePageUrl},
         {"ads_app_key", "the advertising application key (48 lowercase hexadecimal characters)",
          &Settings::adsAppKey, true},
+        {"picture_cache_mb", "the picture cache's size in megabytes; past it the least recently used go",
+         &Settings::pictureCacheMb},
     };
     return entries;
 }
@@ -92,6 +94,7 @@ Settings Settings::Defaults(const std::filesystem::path& resourceDir) {
     s.supportEmail = "support@pieceful.example.org";
     s.storePageUrl = "https://pieceful.example.org/store/";
     s.adsAppKey = std::string(48, '0');
+    s.pictureCacheMb = std::to_string(DefaultPictureCacheMb);
     return s;
 }
 
@@ -118,6 +121,12 @@ std::string Settings::CatalogueDocumentUrl() const {
     return server + DocumentPath;
 }
 
+std::uintmax_t Settings::PictureCacheBytes() const {
+    const auto problem = Check("picture_cache_mb", pictureCacheMb);
+    const std::uintmax_t mb = problem ? DefaultPictureCacheMb : std::stoul(pictureCacheMb);
+    return mb * 1024 * 1024;
+}
+
 std::optional<std::string> Settings::Check(std::string_view key, const std::string& value) {
     if (key == "catalogue_server" || key == "remote_config_url") {
         if (!IsAddress(value, {"http", "https", "file"})) return "needs an http, https or file address";
@@ -136,6 +145,12 @@ std::optional<std::string> Settings::Check(std::string_view key, const std::stri
                              return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
                          });
         if (!hex) return "needs 48 lowercase hexadecimal characters";  // the value itself is never shown
+    } else if (key == "picture_cache_mb") {
+        const bool digits = !value.empty() && value.size() <= 7 &&
+                            std::all_of(value.begin(), value.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        if (!digits || std::stoi(value) < 1 || std::stoi(value) > MaxPictureCacheMb)
+            return "needs a whole number of megabytes from 1 to " + std::to_string(MaxPictureCacheMb);
     } else {
         return "is not a setting";
     }
@@ -189,9 +204,15 @@ Result<std::vector<std::string>> Settings::ReadText(std::string_view text, const
             warnings.push_back(where + "unknown setting \"" + name + "\" (ignored)");
             continue;
         }
-        const auto* value = node.as_string();
-        if (!value) return R::Error(where + name + ": needs a text value in quotes");
-        if (auto problem = next.Set(name, value->get()); !problem.ok())
+        const auto* text = node.as_string();
+        const auto* number = node.as_integer();
+        // A size is written as a number; every other setting is text.
+        if (name == "picture_cache_mb" ? !number && !text : !text)
+            return R::Error(where + name +
+                            (name == "picture_cache_mb" ? ": needs a number of megabytes"
+                                                        : ": needs a text value in quotes"));
+        const std::string value = text ? text->get() : std::to_string(number->get());
+        if (auto problem = next.Set(name, value); !problem.ok())
             return R::Error(where + name + ": " + problem.error());
     }
     *this = std::move(next);

@@ -105,8 +105,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"MishandledInQuotes", "support_email = \"h\xC3\xA9lp@example.org\"\n",
                     ":1: the character U+00E9"},
         BadFileCase{"MishandledInAComment", "# r\xC3\xA9glages\n", ":1: the character U+00E9"},
-        BadFileCase{"TableNameNotAKey", "[%x]\n", ":1: "}),
+        BadFileCase{"TableNameNotAKey", "[%x]\n", ":1: "},
+        BadFileCase{"NoCache", "picture_cache_mb = 0\n", ":1: picture_cache_mb: needs a whole number"},
+        BadFileCase{"NegativeCache", "picture_cache_mb = -5\n", ":1: picture_cache_mb: needs a whole number"},
+        BadFileCase{"FractionalCache", "picture_cache_mb = 2.5\n", ":1: picture_cache_mb: needs a number"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(SettingsFile, ThePictureCacheCapComesFromTheFileOrTheCommandLine) {
+    EXPECT_EQ(defaults.PictureCacheBytes(), 300u * 1024 * 1024);
+    const fs::path file = Write("picture_cache_mb = 40\n");
+    auto fromFile = Parse({"--settings", file.string()}).ResolveSettings(defaults);
+    ASSERT_TRUE(fromFile.ok()) << fromFile.error();
+    EXPECT_EQ(fromFile.value().settings.PictureCacheBytes(), 40u * 1024 * 1024);
+    auto fromLine = Parse({"--settings", file.string(), "--picture-cache-mb", "7"}).ResolveSettings(defaults);
+    ASSERT_TRUE(fromLine.ok()) << fromLine.error();
+    EXPECT_EQ(fromLine.value().settings.PictureCacheBytes(), 7u * 1024 * 1024);
+}
 
 TEST_F(SettingsFile, AnUnknownKeyIsAWarningAndTheRestIsRead) {
     const fs::path file = Write("colour = \"blue\"\nsupport_email = \"help@example.org\"\n");

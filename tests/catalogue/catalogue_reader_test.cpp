@@ -217,6 +217,23 @@ TEST(CatalogueReader, RefusesADocumentOverTheSizeLimit) {
     EXPECT_FALSE(CatalogueReader::Read(big, "http://h/v4").ok());
 }
 
+// 80,000 packs took 6.1 GB to reach Home, one strip button each.
+TEST(CatalogueReader, PacksPastTheLimitAreDroppedWithAWarning) {
+    for (const std::size_t count : {CatalogueReader::MaxPacks, CatalogueReader::MaxPacks + 1}) {
+        std::string text = R"({"u":"http://h","p":[)";
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? "," : "") + std::string(R"({"n":"P)") + std::to_string(i) + R"(","p":[]})";
+        text += "]}";
+        auto read = CatalogueReader::Read(text, "http://h/v4");
+        ASSERT_TRUE(read.ok()) << read.error();
+        std::vector<std::string> warnings;
+        auto packs = CatalogueReader::Prepare(std::move(read.value().document), warnings);
+        ASSERT_EQ(packs.size(), CatalogueReader::MaxPacks);
+        EXPECT_EQ(packs.back().Name, "P" + std::to_string(CatalogueReader::MaxPacks - 1)) << "document order";
+        EXPECT_EQ(warnings.size(), count > CatalogueReader::MaxPacks ? 1u : 0u);
+    }
+}
+
 TEST(CatalogueReader, PacksSortByDescendingOrderKeepingDocumentOrderOnTies) {
     std::vector<Pack> packs{{"A", 0, {}}, {"B", 2, {}}, {"C", 0, {}}, {"D", -1, {}}, {"E", 2, {}}};
     std::string order;
