@@ -82,6 +82,7 @@ void MainController::Opened(std::shared_ptr<Sprite> picture) {
         _canvasHeight = root->Size().y;
     }
     StartTask(UpdateGameTime());
+    Prefs::MarkCurrentPlayed();
     if (auto* fader = ScreenFader::instance.Get(); fader && _holdingCover) fader->ReleaseCover();
     _holdingCover = false;
 }
