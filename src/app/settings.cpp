@@ -36,6 +36,10 @@ const std::vector<Settings::Entry>& Settings::Entries() {
          &Settings::storePageUrl},
         {"ads_app_key", "the advertising application key (48 lowercase hexadecimal characters)",
          &Settings::adsAppKey, true},
+        {"present",
+         "how frames reach the window: gpu (whole frames through OpenGL), surface (only what changed, "
+         "drawn on the CPU) or auto (surface when OpenGL runs in software)",
+         &Settings::present},
     };
     return entries;
 }
@@ -92,6 +96,8 @@ std::optional<std::string> Settings::Check(std::string_view key, const std::stri
                              return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
                          });
         if (!hex) return "needs 48 lowercase hexadecimal characters";  // the value itself is never shown
+    } else if (key == "present") {
+        if (value != "auto" && value != "gpu" && value != "surface") return "needs auto, gpu or surface";
     } else {
         return "is not a setting";
     }
