@@ -44,12 +44,16 @@ PixelRect DamageTracker::Bounds(const DrawQuad& q, float scale, Vec2 offset, int
     }
     if (!(maxX > 0 && maxY > 0 && minX < static_cast<float>(width) && minY < static_cast<float>(height)))
         return {};
-    // One pixel more on each side: edges are rounded to the nearest pixel and triangles sampled
-    // at pixel centres.
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);
-    const int x1 = std::min(width, static_cast<int>(std::ceil(maxX)) + 1);
-    const int y1 = std::min(height, static_cast<int>(std::ceil(maxY)) + 1);
+    // A pixel more on each side of an upright quad, whose edges are rounded to the nearest pixel;
+    // a turned one SDL may draw as a turned blit, whose box it rounds outwards by more.
+    const auto& c = q.corners;
+    const bool upright = c[0].x == c[1].x && c[2].x == c[3].x && c[1].y == c[2].y && c[0].y == c[3].y &&
+                         c[2].x > c[1].x && c[1].y > c[0].y;
+    const int margin = upright ? 1 : 3;
+    const int x0 = std::max(0, static_cast<int>(std::floor(minX)) - margin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(minY)) - margin);
+    const int x1 = std::min(width, static_cast<int>(std::ceil(maxX)) + margin);
+    const int y1 = std::min(height, static_cast<int>(std::ceil(maxY)) + margin);
     if (x1 <= x0 || y1 <= y0) return {};
     return {x0, y0, x1 - x0, y1 - y0};
 }

@@ -103,85 +103,11 @@ struct Renderer::Impl {
     PixelRect clip;
     SDL_Texture* target = nullptr;
 
-    // Stretched copies of texture parts, for stretched quads that a clip cuts: SDL works out a
-    // clipped stretch from a rounded part of the source, which samples it a fraction of a pixel
-    // off, so such a quad is stretched whole once and its copy blitted unstretched under the clip.
-    struct Stretched {
-        SDL_Texture* source;
-        std::uint64_t version;
-        SDL_Rect part;
-        int w, h;
-        SDL_Texture* copy;
-        long long lastUsed;
-    };
-    std::unordered_map<std::uint64_t, Stretched> stretched;
-    long long stretchedBytes = 0;
     long long drawCount = 0;
-
-    ~Impl() { DropStretched(); }
-
-    void DropStretched() {
-        for (auto& [key, s] : stretched) SDL_DestroyTexture(s.copy);
-        stretched.clear();
-        stretchedBytes = 0;
-    }
-
-    // Copies not used by this draw go once they take more than this.
-    static constexpr long long StretchedBudget = 24ll << 20;
-
-    void TrimStretched() {
-        if (stretchedBytes <= StretchedBudget) return;
-        for (auto it = stretched.begin(); it != stretched.end();) {
-            if (it->second.lastUsed == drawCount) {
-                ++it;
-                continue;
-            }
-            stretchedBytes -= 4ll * it->second.w * it->second.h;
-            SDL_DestroyTexture(it->second.copy);
-            it = stretched.erase(it);
-        }
-    }
 
     void ApplyClip() {
         SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
         SDL_RenderSetClipRect(core->renderer, &r);
-    }
-
-    SDL_Texture* StretchedCopy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& part, int w,
-                               int h) {
-        std::uint64_t key = reinterpret_cast<std::uintptr_t>(texture);
-        for (std::uint64_t v : {version,
-                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(part.x)) << 32 |
-                                    static_cast<std::uint32_t>(part.y),
-                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(part.w)) << 32 |
-                                    static_cast<std::uint32_t>(part.h),
-                                static_cast<std::uint64_t>(static_cast<std::uint32_t>(w)) << 32 |
-                                    static_cast<std::uint32_t>(h)})
-            key = (key ^ v) * 0x100000001B3ull + (key >> 29);
-        auto it = stretched.find(key);
-        if (it != stretched.end()) {
-            const Stretched& s = it->second;
-            if (s.source == texture && s.version == version && s.part.x == part.x && s.part.y == part.y &&
-                s.part.w == part.w && s.part.h == part.h && s.w == w && s.h == h) {
-                it->second.lastUsed = drawCount;
-                return s.copy;
-            }
-            stretchedBytes -= 4ll * s.w * s.h;
-            SDL_DestroyTexture(s.copy);
-            stretched.erase(it);
-        }
-        SDL_Renderer* r = core->renderer;
-        SDL_Texture* copy = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!copy) return nullptr;
-        SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
-        SDL_SetRenderTarget(r, copy);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(r, texture, &part, nullptr);
-        SDL_SetRenderTarget(r, target);
-        ApplyClip();
-        stretched.emplace(key, Stretched{texture, version, part, w, h, copy, drawCount});
-        stretchedBytes += 4ll * w * h;
-        return copy;
     }
 
     void ReadInfo() {
@@ -196,7 +122,6 @@ struct Renderer::Impl {
     }
 
     void Adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
-        DropStretched();  // they belong to the renderer that goes
         auto c = std::make_shared<Core>();
         c->renderer = renderer;
         c->surface = surface;
@@ -355,17 +280,10 @@ struct Renderer::Impl {
                      static_cast<int>(std::lround(th - q.source.y - q.source.height)),
                      static_cast<int>(std::lround(q.source.width)),
                      static_cast<int>(std::lround(q.source.height))};
-        const PixelRect d{dst.x, dst.y, dst.w, dst.h};
+        const bool tinted = !(q.color == Color::White());
         SDL_Texture* from = texture;
         const SDL_Rect* part = &src;
-        if ((src.w != dst.w || src.h != dst.h) && !clip.Contains(d)) {
-            if (SDL_Texture* copy = StretchedCopy(texture, q.texture->Version(), src, dst.w, dst.h)) {
-                from = copy;
-                part = nullptr;
-            }
-        }
         SetBlending(from, blend);
-        bool tinted = !(q.color == Color::White());
         if (tinted) {
             SDL_SetTextureColorMod(from, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b));
             SDL_SetTextureAlphaMod(from, ToByte(q.color.a));
@@ -383,6 +301,7 @@ struct Renderer::Impl {
         const DrawQuad* quad;
         SDL_FPoint p[4];
         PixelRect bounds;
+        bool cuttable;  // drawn the same pixel for pixel when a clip cuts it
     };
     std::vector<Placed> placed;
 
@@ -393,13 +312,14 @@ struct Renderer::Impl {
         const Vec2 offset = camera.Offset();
         for (const DrawQuad& q : list.Quads()) {
             if (q.color.a <= 0) continue;
-            Placed pl{&q, {}, {}};
+            Placed pl{&q, {}, {}, true};
             for (int i = 0; i < 4; ++i) {
                 Vec2 sp = q.corners[static_cast<std::size_t>(i)] * scale + offset;
                 pl.p[i] = {sp.x, screenH - sp.y};
             }
             pl.bounds = DamageTracker::Bounds(q, scale, offset, outW, outH);
             if (pl.bounds.Empty()) continue;
+            pl.cuttable = Cuttable(q, pl.p);
             placed.push_back(pl);
         }
     }
@@ -455,6 +375,37 @@ struct Renderer::Impl {
         Flush(batchTexture, batchBlends);
     }
 
+    // SDL cuts flat fills and unstretched blits exactly; a stretched blit it samples from a part of
+    // the source rounded to whole pixels, and a turned quad it may draw as a turned blit, so a cut
+    // one comes out a fraction of a pixel off.
+    bool Cuttable(const DrawQuad& q, const SDL_FPoint* p) const {
+        if (accelerated || !Upright(p)) return false;
+        if (!q.texture) return true;
+        const int w = static_cast<int>(std::lround(p[2].x)) - static_cast<int>(std::lround(p[1].x));
+        const int h = static_cast<int>(std::lround(p[0].y)) - static_cast<int>(std::lround(p[1].y));
+        return w == static_cast<int>(std::lround(q.source.width)) &&
+               h == static_cast<int>(std::lround(q.source.height));
+    }
+
+    // The rectangles grown until no quad that cannot be cut exactly is cut by one: such a quad is
+    // redrawn whole.
+    std::vector<PixelRect> grown;
+    void GrowAroundUncut(const std::vector<PixelRect>& rects) {
+        grown = rects;
+        bool changed = true;
+        for (int pass = 0; changed && pass < 8; ++pass) {
+            changed = false;
+            for (const Placed& pl : placed) {
+                if (pl.cuttable) continue;
+                for (PixelRect& r : grown) {
+                    if (!pl.bounds.Intersects(r) || r.Contains(pl.bounds)) continue;
+                    r = r.Union(pl.bounds);
+                    changed = true;
+                }
+            }
+        }
+    }
+
     // Clears each rectangle and draws what reaches into it; the whole target without rects.
     void DrawRects(const DrawList& list, const Camera& camera, const std::vector<PixelRect>* rects) {
         auto started = std::chrono::steady_clock::now();
@@ -474,11 +425,10 @@ struct Renderer::Impl {
             clip = screen;
             DrawPlaced();
         } else {
-            static const std::vector<PixelRect> none;
-            const std::vector<PixelRect>& list_ = rects ? *rects : none;
-            const std::size_t count = rects ? list_.size() : 1;
+            if (rects) GrowAroundUncut(*rects);
+            const std::size_t count = rects ? grown.size() : 1;
             for (std::size_t i = 0; i < count; ++i) {
-                clip = rects ? list_[i].Intersection(screen) : screen;
+                clip = rects ? grown[i].Intersection(screen) : screen;
                 if (clip.Empty()) continue;
                 ApplyClip();
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
@@ -491,10 +441,9 @@ struct Renderer::Impl {
         }
         drewWhole = !rects;
         if (rects)
-            drawnRects = *rects;
+            drawnRects = grown;
         else
             drawnRects.clear();
-        TrimStretched();
         stats.milliseconds =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
