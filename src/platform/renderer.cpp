@@ -348,8 +348,16 @@ struct Renderer::Impl {
             }
             const SDL_FPoint* p = pl.p;
             const bool blends = Blends(q);
-            const PixelRect area = pl.bounds.Intersection(clip);
-            (blends ? stats.blendedPixels : stats.opaquePixels) += static_cast<double>(area.Area());
+            // The quad's own box on the screen (not its bounds, which have a margin) inside the clip.
+            const float x0 = std::max(static_cast<float>(clip.x), std::min({p[0].x, p[1].x, p[2].x, p[3].x}));
+            const float x1 =
+                std::min(static_cast<float>(clip.Right()), std::max({p[0].x, p[1].x, p[2].x, p[3].x}));
+            const float y0 = std::max(static_cast<float>(clip.y), std::min({p[0].y, p[1].y, p[2].y, p[3].y}));
+            const float y1 =
+                std::min(static_cast<float>(clip.Bottom()), std::max({p[0].y, p[1].y, p[2].y, p[3].y}));
+            if (x1 > x0 && y1 > y0)
+                (blends ? stats.blendedPixels : stats.opaquePixels) +=
+                    static_cast<double>(x1 - x0) * (y1 - y0);
             if (!accelerated && Upright(p)) {
                 Flush(batchTexture, batchBlends);
                 Blit(texture, q, p, blends);
