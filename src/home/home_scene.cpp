@@ -24,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_system.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
@@ -334,7 +335,9 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
 }  // namespace
 
 void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    GameObject* events = tree.CreateObject("EventSystem");
+    events->AddComponent<EventSystem>();
+    events->AddComponent<FocusSystem>();
     auto* controller = tree.CreateObject("HomeController")->AddComponent<HomeController>();
     controller->gameMasterTemplate = gameMaster;
     UiArt art(tree.GetEngine().GetLog());

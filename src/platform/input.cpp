@@ -71,7 +71,7 @@ void Input::BeginFrame() {
                 _back = true;
                 break;
             case InputEvent::Kind::Key:
-                if (e.key != Key::None) _keys.push_back(e.key);
+                if (e.key != Key::None) _keys.push_back({e.key, e.shift});
                 break;
             case InputEvent::Kind::Wheel:
                 _wheel += e.position;

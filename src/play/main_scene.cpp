@@ -26,6 +26,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "play/board_focus.h"
 #include "play/game_view_scaler.h"
 #include "play/main_controller.h"
 #include "play/next_puzzle_panel.h"
@@ -41,6 +43,7 @@
 #include "play/puzzle_keys.h"
 #include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
+#include "play/tray_focus.h"
 #include "shell/escape_closer.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
@@ -312,6 +315,7 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     AddImage(endView, nullptr, Color::Clear());
     auto* endOutside = endView->AddComponent<Button>();
     endOutside->transition = Selectable::Transition::None;
+    endOutside->navigable = false;  // the space beside the card, for the pointer only
     // The card inside a holder the layout scales down for windows smaller than the card.
     auto* cardFit = ShellLook::Stretched(tree, "Card Fit", endView);
     auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0}, {760, 700});
@@ -463,7 +467,9 @@ GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
 void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     Engine& engine = tree.GetEngine();
     UiArt art(engine.GetLog());
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    GameObject* events = tree.CreateObject("EventSystem");
+    events->AddComponent<EventSystem>();
+    events->AddComponent<FocusSystem>();
     if (!GameData::instance) tree.CreateObject("GameData")->AddComponent<GameData>();
 
     GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
@@ -607,6 +613,16 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* keys = services->AddComponent<PuzzleKeys>();
     keys->controller = h;
     keys->zoom = zoom;
+    // The keyboard's stops on the board and in the tray; a puzzle opens with the focus in the tray.
+    auto* trayFocus = tray->Owner()->AddComponent<TrayFocus>();
+    auto* boardFocus = boardArea->Owner()->AddComponent<BoardFocus>();
+    trayFocus->controller = h;
+    trayFocus->tray = tray;
+    trayFocus->board = boardFocus;
+    trayFocus->focusPriority = 1;
+    boardFocus->controller = h;
+    boardFocus->tray = trayFocus;
+    keys->board = boardFocus;
     if (tutorial.controller) controller->refs.tutorial = tutorial.controller->Owner();
     AddEscapeLayers(*services->AddComponent<EscapeCloser>(), tutorial, settings, done, largePreview->Owner(),
                     h);
