@@ -24,6 +24,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/focus_system.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
@@ -378,6 +379,7 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
 
     auto* tabs = ShellLook::Placed(tree, "Tabs", canvas, {0.5f, 1},
                                    {0, -TopBarHeight - TabStripHeight / 2 + 10}, {700, 100});
+    tabs->Owner()->AddComponent<FocusGroup>();
     // The tab names end up in the "top_panel_button_" events.
     auto* galleryTab = Tab<GalleryTopPanelButton>(tree, tabs->Owner(), "Gallery", "Gallery",
                                                   art.Get("tab_gallery"), -170, title, galleryPage->Owner());

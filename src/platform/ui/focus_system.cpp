@@ -36,7 +36,7 @@ const GameObject* GroupOf(const GameObject* o) {
         if (p->GetComponent<FocusGroup>()) return p;
     for (const GameObject* p = o->Parent(); p; p = p->Parent())
         if (auto* view = p->GetComponent<ScrollRect>(); view && view->Enabled()) return p;
-    return o->Parent() ? o->Parent() : o;
+    return o;
 }
 
 void CollectStops(GameObject* o, std::vector<GameObject*>& out) {
@@ -233,6 +233,11 @@ void FocusSystem::KeepFocus() {
     if (!had && !_ringShown) return;
     if (had && FocusedReachable()) return;
     Remember();
+    // Without the keyboard in use, nothing is focused anew; a key finds the best stop then.
+    if (!_ringShown) {
+        Blur();
+        return;
+    }
     // Back to the latest earlier stop that can be reached again, else the best one now.
     for (auto it = _history.rbegin(); it != _history.rend(); ++it) {
         Component* c = it->Get();
@@ -355,7 +360,11 @@ void FocusSystem::MoveInGroup(Key arrow) {
     Selectable* best = nullptr;
     float bestScore = 0;
     for (const Stop& s : Stops()) {
-        if (!s.selectable || s.selectable == current || s.group != group) continue;
+        if (!s.selectable || s.selectable == current) continue;
+        // A stop of its own moves among its siblings (yes and no, a row of buttons).
+        const bool alone = group == current->Owner();
+        if (alone ? s.selectable->Owner()->Parent() != current->Owner()->Parent() : s.group != group)
+            continue;
         const Vec2 d = s.rect.Center() - from;
         const float along = d.x * dir.x + d.y * dir.y;
         if (along <= 1) continue;

@@ -22,8 +22,9 @@ class Selectable;
 // interactable selectables that the pointer could reach now (the topmost hit at their centre is
 // theirs, or, clipped by a scroll view, the view's) and the focus areas that can take the focus.
 // Stops fall into groups: the nearest FocusGroup above, else the nearest scroll view (a list is
-// one group), else the parent. Tab and Shift+Tab go to the next or previous group, arrows to the
-// nearest stop of the group that way, Enter and Space click the focused selectable; a focused
+// one group), else each is a group of its own. Tab and Shift+Tab go to the next or previous
+// group, arrows to the nearest stop of the group that way (for a stop of its own: the nearest of
+// its siblings), Enter and Space click the focused selectable; a focused
 // area takes those keys and R and Escape itself. What has the focus is scrolled into view.
 //
 // When the focused stop is covered or goes away (a dialog opens, a page switches) the focus moves
