@@ -7,6 +7,7 @@
 #include "app/driver_line.h"
 #include "board/piece.h"
 #include "board/tile.h"
+#include "catalogue/difficulty_dialog.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -92,12 +93,27 @@ void DriverKeys::Settle() {
         }
         return true;
     };
+    // A start pressed in the difficulty dialog waits for its picture and opens the puzzle.
+    auto starting = [&] {
+        for (DifficultyDialog* d : engine.Tree().FindObjectsOfType<DifficultyDialog>())
+            if (d->IsWaitingToStart()) return true;
+        return false;
+    };
+    const bool opening = starting();
     _frames.StepUntil(
         [&] {
             return engine.GetTweens().RunningCount() == 0 && !_view.FaderCovering() && dialogsResting() &&
-                   !Tile::IsMoving() && !Piece::IsMoving();
+                   !starting() && _view.Settled();
         },
-        KeyLimit);
+        opening ? OpenLimit : KeyLimit);
+    // A screen that came in (fading, dimmed under a hint) gives the focus to its first stop once
+    // that can be reached.
+    _frames.StepUntil(
+        [&] {
+            const FocusSystem* focus = FocusSystem::Find(engine.Tree());
+            return !focus || focus->HasFocus() || focus->Stops().empty();
+        },
+        FocusLimit);
 }
 
 void DriverKeys::DumpFocus(std::ostream& out) const {

@@ -50,6 +50,7 @@ Rect DragHandler::ElementToWorldRect(const GameObject& element) {
 void DragHandler::Awake() {
     Selectable::Awake();
     transition = Transition::None;
+    navigable = false;  // the keyboard reaches tiles through the tray and the board's cursor
     _tile = Owner()->GetComponent<Tile>();
 }
 

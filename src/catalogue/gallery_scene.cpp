@@ -356,6 +356,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
         if (h) h->OnButtonClick();
     });
     ScriptName::Attach(start, "start");
+    start->focusPriority = 1;  // the dialog opens on its start button
     return dialog;
 }
 

@@ -46,6 +46,9 @@ public:
         std::erase_if(_keys, [key](const KeyPress& k) { return k.key == key; });
     }
     void UseBack() { _back = false; }
+    // The player's last press was a key (true) or the pointer or a touch (false); it lasts across
+    // frames and scenes, so a screen opened by a key can show the keyboard's focus at once.
+    bool KeyboardInUse() const { return _keyboardInUse; }
     // Mouse-wheel movement this frame.
     Vec2 WheelDelta() const { return _wheel; }
     // Set on a frame in which the window gained or lost the focus.
@@ -77,6 +80,7 @@ private:
     std::vector<Touch> _touches;
     std::vector<long long> _endedTouches;
     bool _back = false;
+    bool _keyboardInUse = false;
     std::vector<KeyPress> _keys;
     Vec2 _wheel;
     bool _focusChanged = false;

@@ -595,6 +595,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ScriptName::Attach(exitButton, "exit");
     ScriptName::Attach(settings.themeButton, "theme");
     ScriptName::Attach(tutorial.closeButton, "tutorial-close");
+    if (tutorial.closeButton) tutorial.closeButton->focusPriority = 2;  // over the tray while it shows
     ScriptName::Attach(homeButton, "home");
     ScriptName::Attach(nextButton, "next");
     controller->endSummary = done.summary;

@@ -62,7 +62,8 @@ void TrayFocus::Show(Tile& tile) {
 }
 
 void TrayFocus::OnFocus() {
-    if (Tile* t = Focused()) Show(*t);
+    // The tile last focused may be on its way back from the board: it keeps the focus then.
+    if (Tile* t = Focused()) FocusSystem::ScrollIntoView(*t->Owner(), TileRect(*t));
 }
 
 bool TrayFocus::OnKey(Key key, bool) {
@@ -84,8 +85,7 @@ bool TrayFocus::OnKey(Key key, bool) {
             BoardFocus* b = board.Get();
             auto* drag = current->Owner()->GetComponent<DragHandler>();
             if (!b || !drag || !drag->KeyLift()) return true;
-            // The next tile takes this one's place in the tray.
-            _tile.Reset();
+            // Dropped on the board, the next tile takes this one's place; put back, it has it again.
             _index = at;
             b->Hold(*drag);
             if (auto* focus = FocusSystem::Find(Tree())) focus->Focus(b);

@@ -12,6 +12,7 @@
 #include "platform/ui/focus_area.h"
 #include "platform/ui/focus_group.h"
 #include "platform/ui/focus_ring.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/script_name.h"
@@ -145,7 +146,12 @@ bool FocusSystem::Reachable(const Selectable& s) const {
     const EventSystem* events = EventSystem::Current(Tree());
     if (!events) return false;
     Engine& engine = const_cast<FocusSystem*>(this)->GetEngine();
-    const auto hits = events->RaycastAll(engine.MainCamera().WorldToScreen({probe.x, probe.y, 0}));
+    const Vec2 screen = engine.MainCamera().WorldToScreen({probe.x, probe.y, 0});
+    // Parked outside the window (a panel slid away) is out of reach too.
+    if (screen.x < 0 || screen.y < 0 || screen.x >= static_cast<float>(engine.ScreenWidth()) ||
+        screen.y >= static_cast<float>(engine.ScreenHeight()))
+        return false;
+    const auto hits = events->RaycastAll(screen);
     return !hits.empty() && hits.front().gameObject && hits.front().gameObject->IsChildOf(target);
 }
 
@@ -172,12 +178,29 @@ std::vector<FocusSystem::Stop> FocusSystem::Stops() const {
         if (!s || !Reachable(*s)) continue;
         out.push_back({s, nullptr, GroupOf(o), o->GetComponent<RectTransform>()->WorldBounds()});
     }
+    // A modal scope keeps the keys inside: the one drawn last that holds a stop.
+    const FocusScope* top = nullptr;
+    for (const Stop& s : out) {
+        const GameObject* o = s.selectable ? s.selectable->Owner() : s.area->Owner();
+        if (auto* scope = o->GetComponentInParent<FocusScope>()) top = scope;
+    }
+    if (top)
+        std::erase_if(out, [top](const Stop& s) {
+            const GameObject* o = s.selectable ? s.selectable->Owner() : s.area->Owner();
+            return o->GetComponentInParent<FocusScope>() != top;
+        });
     return out;
 }
 
 bool FocusSystem::FocusedReachable() const {
-    if (const Selectable* s = FocusedSelectable()) return Reachable(*s);
-    if (const FocusArea* a = FocusedArea()) return Reachable(*a);
+    const Selectable* s = FocusedSelectable();
+    const FocusArea* a = FocusedArea();
+    if (s ? !Reachable(*s) : !a || !Reachable(*a)) return false;
+    // With a modal scope open, only what the scopes leave counts.
+    const auto scopes = Tree().FindObjectsOfType<FocusScope>();
+    if (scopes.empty()) return true;
+    for (const Stop& stop : Stops())
+        if ((s && stop.selectable == s) || (a && stop.area == a)) return true;
     return false;
 }
 
@@ -228,9 +251,10 @@ void FocusSystem::FocusBest(const std::vector<Stop>& stops) {
         Focus(best->selectable);
 }
 
-void FocusSystem::KeepFocus() {
+void FocusSystem::KeepFocus(bool keyComing) {
     const bool had = _selectable.Get() || _area.Get();
-    if (!had && !_ringShown) return;
+    // Without a focus, a key of this frame finds the first one itself.
+    if (!had && (!_ringShown || keyComing)) return;
     if (had && FocusedReachable()) return;
     Remember();
     // Without the keyboard in use, nothing is focused anew; a key finds the best stop then.
@@ -259,9 +283,10 @@ void FocusSystem::KeepFocus() {
 void FocusSystem::Process() {
     Engine& engine = GetEngine();
     Input& input = engine.GetInput();
+    // A screen opened by a key shows the focus at once; the pointer takes the ring away.
+    _ringShown = input.KeyboardInUse();
     if (input.GetPointerDown()) {
-        // The pointer takes over: the ring goes, the pressed selectable keeps the focus.
-        _ringShown = false;
+        // The pressed selectable keeps the focus.
         if (auto* events = EventSystem::Current(Tree()))
             if (GameObject* pressed = events->CurrentSelectedGameObject())
                 if (auto* s = pressed->GetComponent<Selectable>();
@@ -272,8 +297,11 @@ void FocusSystem::Process() {
     }
     const std::uint64_t version = Tree().SceneVersion();
     const bool keys = !input.KeyPresses().empty() || input.BackPressed();
-    if (keys || version != _checkedVersion) {
-        KeepFocus();
+    // Fades and plain flags change what is reachable without a new scene version: look now and then.
+    // Keys in use and no focus (a screen coming in): look every frame.
+    const bool due = engine.GetTime().FrameCount() % RecheckFrames == 0 || !HasFocus();
+    if (keys || version != _checkedVersion || (due && (HasFocus() || _ringShown))) {
+        KeepFocus(!input.KeyPresses().empty());
         _checkedVersion = version;
     }
     const std::vector<Input::KeyPress> presses = input.KeyPresses();
@@ -289,23 +317,18 @@ bool FocusSystem::HandleKey(Key key, bool shift) {
     if (!navigation && key != Key::Enter && key != Key::Space && key != Key::R) return false;
     if (!HasFocus()) {
         if (!navigation) return false;
-        _ringShown = true;
         FocusBest(Stops());
         return true;
     }
     if (FocusArea* a = FocusedArea()) {
         if (key == Key::Tab) {
-            _ringShown = true;
             if (!a->Holds()) MoveGroup(!shift);
             return true;
         }
-        const bool taken = a->OnKey(key, shift);
-        if (taken) _ringShown = true;
-        return taken;
+        return a->OnKey(key, shift);
     }
     Selectable* s = FocusedSelectable();
     if (key == Key::R) return false;
-    _ringShown = true;
     if (key == Key::Tab)
         MoveGroup(!shift);
     else if (IsArrow(key))

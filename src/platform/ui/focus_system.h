@@ -20,7 +20,8 @@ class Selectable;
 
 // The keyboard focus of a scene, beside its event system. The stops are the navigable,
 // interactable selectables that the pointer could reach now (the topmost hit at their centre is
-// theirs, or, clipped by a scroll view, the view's) and the focus areas that can take the focus.
+// theirs, or, clipped by a scroll view, the view's) and the focus areas that can take the focus,
+// only those inside the topmost FocusScope while one holds any.
 // Stops fall into groups: the nearest FocusGroup above, else the nearest scroll view (a list is
 // one group), else each is a group of its own. Tab and Shift+Tab go to the next or previous
 // group, arrows to the nearest stop of the group that way (for a stop of its own: the nearest of
@@ -35,6 +36,7 @@ class FocusSystem : public Component {
 public:
     static constexpr int RingSortOrder = 32000;  // above every canvas of the game
     static constexpr std::size_t HistoryLength = 16;
+    static constexpr int RecheckFrames = 10;  // a still scene is looked at again this often
 
     // The enabled focus system of the scene, or null.
     static FocusSystem* Find(const SceneTree& tree);
@@ -75,7 +77,7 @@ private:
     bool Reachable(const Selectable& selectable) const;
     bool Reachable(const FocusArea& area) const;
     bool FocusedReachable() const;
-    void KeepFocus();
+    void KeepFocus(bool keyComing);
     void FocusBest(const std::vector<Stop>& stops);
     bool HandleKey(Key key, bool shift);
     void MoveGroup(bool forward);
