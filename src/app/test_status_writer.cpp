@@ -143,7 +143,6 @@ TestStatusWriter::Motion TestStatusWriter::Now() const {
     m.trayAtRest = view.TrayAtRest();
     if (ScrollRect* tray = view.Tray())
         if (RectTransform* content = tray->content.Get()) m.trayContent = content->AnchoredPosition();
-    m.framesDrawn = engine.FramesDrawn();
     return m;
 }
 
@@ -155,7 +154,9 @@ void TestStatusWriter::LateUpdate() {
     // moves.
     const bool atRest = now == _last && !now.tilesMoving;
     _last = now;
-    if (!atRest) {
+    // Something that never rests (a looping animation) still gets the status out now and then.
+    _framesMoving = atRest ? 0 : _framesMoving + 1;
+    if (!atRest && _framesMoving < MaxFramesUnwritten) {
         // Once per movement: the last status, no longer at rest.
         if (!_markedMoving && !_built.empty()) {
             json moving = json::parse(_built, nullptr, false);
@@ -168,6 +169,7 @@ void TestStatusWriter::LateUpdate() {
         return;
     }
     _markedMoving = false;
+    _framesMoving = 0;
     _built = StatusBuilder(engine).Build().dump();
     if (_built != _written) Write(_built);
 }

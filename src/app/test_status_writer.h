@@ -9,9 +9,9 @@ namespace pf {
 
 // For tests that play the game from outside through real input (--test-status): writes what
 // such a test cannot read off the pixels alone to "test_status.json" in the data directory, once
-// per change that has come to rest: while things move (a drag, a tween, a drawn frame) it is not
-// rebuilt, only marked "settled": false once, so a test is never slowed by it nor misled by a
-// stale rest. Only ever read by the test; the game never reads it.
+// per change that has come to rest: while things move (a drag, a tween, a scrolling tray) it is
+// rebuilt only every MaxFramesUnwritten frames and at first just marked "settled": false, so a
+// test is never slowed by it nor misled by a stale rest. Only ever read by the test; the game never reads it.
 // Points are window pixels with the origin at the top-left and y down, as X has them:
 //   {"scene": 2, "window": [w, h], "settled": true, "controls": {"zoom": [x, y, w, h], ...},
 //    "puzzle": {"status": "in.progress", "complete": false, "endCard": false,
@@ -23,6 +23,7 @@ namespace pf {
 class TestStatusWriter : public Component {
 public:
     static constexpr const char* FileName = "test_status.json";
+    static constexpr int MaxFramesUnwritten = 30;  // while moving, rebuilt at least this often
 
     // How often the file was written (read by tests).
     int Writes() const { return _writes; }
@@ -42,7 +43,6 @@ private:
         bool faderCovering = false;
         bool trayAtRest = true;
         Vec2 trayContent;
-        long long framesDrawn = 0;
         bool operator==(const Motion&) const = default;
     };
     Motion Now() const;
@@ -52,6 +52,7 @@ private:
     std::string _built;    // the last status built at rest
     Motion _last;
     bool _markedMoving = false;
+    int _framesMoving = 0;
     bool _warned = false;
     int _writes = 0;
 };

@@ -73,7 +73,10 @@ TEST_F(TestStatusFile, ADragWritesTheFileOnceAtRestNotEveryFrame) {
     Play("drop 0 0 2\nwait 0.5\n");
     const long long moved = _engine->GetTime().FrameCount() - frames;
     ASSERT_GT(moved, 40) << "the drag took its frames";
-    EXPECT_LE(writer->Writes() - writes, 6) << "over " << moved << " frames";
+    // At rest a few times (lifted, carried, dropped), and while moving at most every
+    // MaxFramesUnwritten frames: far fewer than the frames of the move.
+    const long long most = moved / TestStatusWriter::MaxFramesUnwritten + 6;
+    EXPECT_LE(writer->Writes() - writes, most) << "over " << moved << " frames";
     const json status = Status();
     EXPECT_TRUE(status["settled"].get<bool>());
     EXPECT_TRUE(Tile(status, 0)["atHome"].get<bool>());
