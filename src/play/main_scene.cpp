@@ -41,6 +41,7 @@
 #include "play/puzzle_keys.h"
 #include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
+#include "play/tile_dresser.h"
 #include "shell/escape_closer.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
@@ -229,6 +230,8 @@ LeftMenuParts BuildLeftMenu(SceneTree& tree, GameObject* canvas, UiArt& art) {
     return {leftMenu, zoomButton, preview, edge, menuButton, exitButton};
 }
 
+constexpr float TraySpacing = 8;  // between the tray's tiles
+
 // The right panel: the tray above the banner space.
 struct RightPanelParts {
     RectTransform* panel;
@@ -260,7 +263,7 @@ RightPanelParts BuildRightPanel(SceneTree& tree, GameObject* canvas) {
     list->SetChildForceExpandWidth(false);
     list->SetChildForceExpandHeight(false);
     list->SetChildAlignment(TextAnchor::UpperCenter);
-    list->SetSpacing(8);
+    list->SetSpacing(TraySpacing);
     list->SetPadding({0, 0, 14, 14});
     trayContent->Owner()->AddComponent<ContentSizeFitter>()->SetVerticalFit(
         ContentSizeFitter::Fit::PreferredSize);
@@ -269,6 +272,9 @@ RightPanelParts BuildRightPanel(SceneTree& tree, GameObject* canvas) {
     tray->viewport = trayRect;
     tray->horizontal = false;
     tray->vertical = true;
+    // A wheel notch moves the list on by one tile's slot; a fast wheel by up to four.
+    tray->wheelStep = TileDresser::TraySlot + TraySpacing;
+    tray->wheelMaxBoost = 4;
 
     auto* banner = ShellLook::Placed(tree, "Banner", rightPanel->Owner(), {0.5f, 0},
                                      {0, BannerHeight * 0.5f + 14}, {0, BannerHeight});

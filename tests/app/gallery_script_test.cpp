@@ -26,7 +26,9 @@ namespace {
 // A session whose gallery shows the built-in catalogue (or the given packs).
 class GallerySession {
 public:
-    GallerySession() {
+    explicit GallerySession(
+        std::shared_ptr<PrefStore> store = std::shared_ptr<PrefStore>(PrefStore::InMemory()))
+        : session(std::move(store)) {
         Prefs::GalleryPackToEnable.clear();
         host = std::make_shared<AppGalleryHost>(session.engine);
         EXPECT_TRUE(host->LoadBuiltInCatalogue().ok());
@@ -81,6 +83,22 @@ TEST(GalleryScript, TheDialogShowsTheStoredProgress) {
                   "dialog (none)"}));
     EXPECT_EQ(run.Lines("cell 1 ").at(0), "cell 1 Nature_ladybird_s.jpg shows icon done 1");
     EXPECT_EQ(run.Lines("cell 10 ").at(0), "cell 10 Nature_storm_s.jpg shows hidden done 0");
+}
+
+// Two finished puzzles: Home offers the rating dialog a second after it opens.
+std::shared_ptr<PrefStore> DueForARating() {
+    std::shared_ptr<PrefStore> store(PrefStore::InMemory());
+    store->SetInt("total_completed_puzzles", 2);
+    return store;
+}
+
+TEST(GalleryScript, TheRatingPromptWaitsUntilTheDialogThePlayerOpenedHasClosed) {
+    GallerySession s(DueForARating());
+    ScriptRun run = s.Run(
+        "tap-photo Nature ladybird_s.jpg\nwait 1.5\ndump dialogs\nclick dialog-close\nwait 0.5\ndump "
+        "dialogs\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.out, "dialog Difficulty\ndialog RateGame\nstars none text default button none\n");
 }
 
 struct ErrorCase {

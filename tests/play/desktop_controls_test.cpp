@@ -68,6 +68,24 @@ TEST_F(DesktopControls, TheWheelOverTheTrayScrollsTheTrayAndLeavesTheZoom) {
     EXPECT_NE(content->Position().y, y);
 }
 
+TEST_F(DesktopControls, OneWheelNotchMovesTheTrayOnByOneTileSlot) {
+    Open(Difficulty::Puzzle140);
+    std::vector<Tile*> tiles = TrayTiles();
+    ASSERT_GT(tiles.size(), 10u);
+    const Vec2 first = Screen(tiles[0]->Owner()), second = Screen(tiles[1]->Owner());
+    const float slot = first.y - second.y;  // screen pixels from one tray tile to the next
+    ASSERT_GT(slot, 40.0f);
+    Wheel(Screen(MiddleTrayTile()->Owner()), -1);
+    Frames(30);
+    EXPECT_NEAR(Screen(tiles[1]->Owner()).y, first.y, 0.5f) << "one notch, one slot";
+    // Slow notches, half a second apart, one slot each.
+    for (int i = 0; i < 3; ++i) {
+        Wheel(Screen(MiddleTrayTile()->Owner()), -1);
+        Frames(30);
+    }
+    EXPECT_NEAR(Screen(tiles[4]->Owner()).y, first.y, 0.5f);
+}
+
 TEST_F(DesktopControls, DraggingEmptyBoardSpacePansAZoomedBoard) {
     Open(Difficulty::Puzzle35);
     Press(Key::Plus);
