@@ -60,7 +60,7 @@ void IconBudget::LateUpdate() {
         RectTransform* rect = _cells[i].rect.Get();
         if (!rect) continue;
         const Rect b = rect->WorldBounds();
-        if (b.y + b.height < low || b.y > high) continue;
+        if (b.y + b.height <= low || b.y >= high) continue;
         near.push_back({std::fabs(b.y + b.height / 2 - middle), i});
     }
     std::stable_sort(near.begin(), near.end(),

@@ -74,13 +74,20 @@ void ReadPngReduced(png_structp png, PngRead& s, std::int64_t width, std::int64_
     for (std::int64_t y = 0; y < height; ++y) {
         png_read_row(png, s.row.data(), nullptr);
         const std::uint8_t* p = s.row.data();
-        for (std::int64_t x = 0; x < width; ++x, p += 4) {
-            std::uint64_t* sum = s.sums.data() + (x / n) * 4;
-            const std::uint64_t a = p[3];
-            sum[0] += p[0] * a;
-            sum[1] += p[1] * a;
-            sum[2] += p[2] * a;
-            sum[3] += a;
+        for (std::int64_t ox = 0; ox < outWidth; ++ox) {
+            std::uint64_t r = 0, g = 0, b = 0, alpha = 0;
+            for (std::int64_t k = std::min(n, width - ox * n); k > 0; --k, p += 4) {
+                const std::uint32_t a = p[3];
+                r += p[0] * a;
+                g += p[1] * a;
+                b += p[2] * a;
+                alpha += a;
+            }
+            std::uint64_t* sum = s.sums.data() + ox * 4;
+            sum[0] += r;
+            sum[1] += g;
+            sum[2] += b;
+            sum[3] += alpha;
         }
         if ((y + 1) % n != 0 && y + 1 != height) continue;
         const std::int64_t rows = y % n + 1;
