@@ -20,6 +20,7 @@
 #include "services/house_ads.h"
 #include "services/telemetry_controller.h"
 #include "shell/dialog_controller.h"
+#include "state/personal_bests.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -114,13 +115,19 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
-        "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log|gallery|"
+        "dump progress|status|pref KEY|best PACK "
+        "PHOTO|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log|gallery|"
         "dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
         if (auto ok = line.ExpectArgs(2, 2, "dump pref KEY"); !ok) return ok;
         return DumpPref(line.Arg(1), out);
+    }
+    if (what == "best") {
+        if (auto ok = line.ExpectArgs(3, 3, "dump best PACK PHOTO"); !ok) return ok;
+        DumpBest(line.Arg(1) + '_' + line.Arg(2), out);
+        return R::Ok();
     }
     if (auto ok = line.ExpectArgs(1, 1, Usage); !ok) return ok;
     if (_startup->Dumps(what)) return _startup->Dump(what, out);
@@ -191,6 +198,12 @@ Result<void> ScriptDriver::DumpPref(const std::string& key, std::ostream& out) {
         out << store.GetInt(key) << '\n';
     }
     return Result<void>::Ok();
+}
+
+void ScriptDriver::DumpBest(const std::string& photoFullName, std::ostream& out) {
+    for (const PersonalBests::Entry& e : PersonalBests::AllOf(photoFullName, &_engine.GetLog()))
+        out << "best " << static_cast<int>(e.difficulty) << ' ' << e.best.seconds << ' ' << e.best.count
+            << " rotation " << (e.mode.rotation ? "on" : "off") << (e.mode.hints ? " hints" : "") << '\n';
 }
 
 void ScriptDriver::DumpLog(std::ostream& out) {

@@ -23,8 +23,10 @@
 #include "shell/sound.h"
 #include "shell/timer.h"
 #include "shell/toast.h"
+#include "state/clock_text.h"
 #include "state/const.h"
 #include "state/pack.h"
+#include "state/personal_bests.h"
 #include "state/photo.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
@@ -175,17 +177,19 @@ bool MainController::IsPlayed() const {
 void MainController::OnComplete() {
     if (isGameComplete) return;
     isGameComplete = true;
+    const int seconds = std::max(0, Prefs::GameTime());
+    const PersonalBests::Mode mode{Prefs::IsRotationEnabled(), false};
+    const PersonalBests::Outcome outcome =
+        PersonalBests::Record(Prefs::CurrentFullPhotoName(), Prefs::CurrentDifficulty(), mode, seconds,
+                              PersonalBests::Today(), &GetEngine().GetLog());
     if (Text* summary = endSummary.Get()) {
         const Board* board = refs.board.Get();
         const int pieces = board ? board->row * board->col : 0;
-        const int seconds = std::max(0, Prefs::GameTime());
-        std::string time = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-                           std::to_string(seconds % 60);
-        if (seconds >= 3600)
-            time = std::to_string(seconds / 3600) + ":" + (seconds / 60 % 60 < 10 ? "0" : "") +
-                   std::to_string(seconds / 60 % 60) + time.substr(time.find(':'));
-        summary->SetText(std::to_string(pieces) + " pieces in " + time);
+        summary->SetText(std::to_string(pieces) + " pieces in " + ClockText::Format(seconds));
     }
+    if (Text* best = endBest.Get())
+        best->SetText(outcome.isNew ? "New best! " + ClockText::Format(seconds)
+                                    : PersonalBests::Label(outcome.best, mode));
     _endOfGame.Show(*this, refs);
 }
 

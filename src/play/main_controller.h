@@ -60,6 +60,7 @@ public:
 
     PictureLoader loadPicture;
     Handle<Text> endSummary;  // "12 pieces in 3:05" on the end card
+    Handle<Text> endBest;     // under it: "New best! 3:05", or "Best 2:41"
     Handle<Text> nextLabel;   // the end card's "Next" label, "Loading…" while the picture comes
     void PreviewClick();
     Task AnimateImage() { return _endOfGame.AnimateImage(); }

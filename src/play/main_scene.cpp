@@ -295,6 +295,7 @@ struct CompletionParts {
     Button* homeButton;
     Button* nextPuzzleButton;
     Text* summary;  // pieces and time
+    Text* best;     // the personal best, or that this was one
     OnCompletedGame* completed;
     Button* endOutside;  // beside the end-of-game card
     Animator* endAnimator;
@@ -314,7 +315,8 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     endOutside->transition = Selectable::Transition::None;
     // The card inside a holder the layout scales down for windows smaller than the card.
     auto* cardFit = ShellLook::Stretched(tree, "Card Fit", endView);
-    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0}, {760, 700});
+    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0},
+                                       PuzzleScreenLayout::EndCardSize);
     Handle<CanvasGroup> endGroup(endPanel->Owner()->AddComponent<CanvasGroup>());
     ShellLook::RoundedImage(endPanel->Owner(), ShellLook::Cream, 40);
     auto* endTitle = ShellLook::Placed(tree, "Title", endPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
@@ -322,8 +324,11 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     auto* endSub = ShellLook::Placed(tree, "Subtitle", endPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
     Text* summary =
         ShellLook::Label(tree, endSub->Owner(), "The picture is complete", 34, Color::Hex(0x8A766A));
+    auto* endBest = ShellLook::Placed(tree, "Best", endPanel->Owner(), {0.5f, 1}, {0, -182}, {680, 44});
+    Text* best = ShellLook::Label(tree, endBest->Owner(), "", 32, ShellLook::Coral);
+    best->SetStyle(FontStyle::Bold);
     auto* thumbFrame =
-        ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, 10}, {520, 374});
+        ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, -22}, {520, 374});
     ShellLook::RoundedImage(thumbFrame->Owner(), Color::White(), 18)->raycastTarget = false;
     auto* thumb = ShellLook::Stretched(tree, "Picture", thumbFrame->Owner());
     thumb->SetSizeDelta({-20, -20});
@@ -360,8 +365,8 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
 
-    return {completeView,     overlay, endView,   thumb,      nextButton,  homeButton,
-            nextPuzzleButton, summary, completed, endOutside, endAnimator, cardFit};
+    return {completeView, overlay, endView,   thumb,      nextButton,  homeButton, nextPuzzleButton,
+            summary,      best,    completed, endOutside, endAnimator, cardFit};
 }
 
 // The layout for the window's shape, relaid on every resize: it moves the regions built above.
@@ -592,6 +597,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ScriptName::Attach(homeButton, "home");
     ScriptName::Attach(nextButton, "next");
     controller->endSummary = done.summary;
+    controller->endBest = done.best;
     controller->nextLabel = nextButton->Owner()->GetComponentInChildren<Text>();
     OnClick(preview.button, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(previewButton, h, [](MainController& c) { c.PreviewClick(); });

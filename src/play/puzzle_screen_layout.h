@@ -47,7 +47,7 @@ public:
     static constexpr float BannerHeight = 150;  // the banner box in the tray column
     static constexpr float BannerWidth = 200;   // the banner box in the tray strip
     static constexpr float BannerGap = 48;  // clear between the tray, where tiles are grabbed, and the banner
-    static constexpr Vec2 EndCardSize{760, 700};
+    static constexpr Vec2 EndCardSize{760, 760};
 
     const PuzzleLayout& Current() const { return _layout; }
     // Lays out for the canvas as it is now.
