@@ -14,6 +14,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
+#include "play/hint_guide.h"
 #include "services/ads_controller.h"
 #include "services/analytics_service.h"
 #include "services/analytics_sink.h"
@@ -108,6 +109,19 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
                                  DialogController::instance->IsDialogShowing(DialogType::Difficulty);
     if (!difficultyClose && _home->Handles(line)) return _home->Execute(line);
     if (_gallery->Handles(line)) return _gallery->Execute(line);
+    if (command == "click" && line.ArgCount() == 1 && line.Arg(0) == "hint") {
+        if (auto ok = _puzzle->Execute(line); !ok) return ok;
+        const HintGuide* guide = HintGuide::instance.Get();
+        const std::optional<int> tile = guide ? guide->Showing() : std::nullopt;
+        if (!tile) {
+            out << "hint (none)\n";
+            return R::Ok();
+        }
+        const Vec2 cell = *guide->ShowingCell();
+        out << "hint " << *tile << " cell " << DriverLine::Number(cell.x) << ' ' << DriverLine::Number(cell.y)
+            << '\n';
+        return R::Ok();
+    }
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
@@ -115,7 +129,7 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
-        "dump progress|status|pref KEY|best PACK "
+        "dump progress|status|hints|pref KEY|best PACK "
         "PHOTO|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log|gallery|"
         "dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
@@ -133,6 +147,8 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     if (_startup->Dumps(what)) return _startup->Dump(what, out);
     if (what == "progress") {
         out << "progress " << Prefs::GetCurrentProgress() << '\n';
+    } else if (what == "hints") {
+        out << "hints " << Prefs::CurrentHints() << '\n';
     } else if (what == "status") {
         out << "status " << Prefs::GetCurrentStatus() << '\n';
     } else if (what == "log") {
