@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data_dir.h"
@@ -26,6 +28,14 @@ std::string OptionName(const char* key) {
     std::string name = std::string("--") + key;
     std::replace(name.begin(), name.end(), '_', '-');
     return name;
+}
+
+// A built-in default inside the game's resources is named for what it is: its path is the build
+// tree's or one install's, and the man page made from the help must not carry either.
+std::string ShownDefault(const std::string& value) {
+    constexpr std::string_view file = "file://";
+    if (value.rfind(file, 0) != 0) return value;
+    return "(the bundled " + std::filesystem::path(value.substr(file.size())).filename().string() + ")";
 }
 
 void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
@@ -76,6 +86,10 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
         "--test-status", out.testStatus,
         "keep test_status.json in the data directory up to date, for tests that play through real input");
     app.add_flag(
+        "--check-damage", out.checkDamage,
+        "draw every frame drawn in part again whole and log an error where the two differ (slow; for "
+        "tests)");
+    app.add_flag(
         "--frame-report", out.frameReport,
         "print the frame-time percentiles per scene from the telemetry files in the data directory and exit");
     app.add_option("--analytics-url", out.services.analyticsUrl,
@@ -98,10 +112,12 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
         const std::string key = e.key;
         auto* option = app.add_option_function<std::string>(
             OptionName(e.key), [&out, key](const std::string& v) { out.settings[key] = v; }, e.meaning);
-        option->type_name(key.find("url") != std::string::npos || key == "catalogue_server" ? "URL" : "TEXT");
+        option->type_name(key.find("url") != std::string::npos || key == "catalogue_server" ? "URL"
+                          : key == "picture_cache_mb"                                       ? "MB"
+                                                                                            : "TEXT");
         // The advertising key is never shown, not even its default.
         const std::string& value = defaults.*e.field;
-        option->default_str(e.secret ? "(built in)" : value.empty() ? "(none)" : value);
+        option->default_str(e.secret ? "(built in)" : value.empty() ? "(none)" : ShownDefault(value));
         option->check([key](const std::string& v) { return Settings::Check(key, v).value_or(""); });
     }
 }

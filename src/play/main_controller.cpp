@@ -87,8 +87,11 @@ void MainController::Opened(std::shared_ptr<Sprite> picture) {
     }
     _playClock.Start(GetEngine().GetTime().GameTime());
     ShowGhost();
+    Prefs::MarkCurrentPlayed();
     if (auto* fader = ScreenFader::instance.Get(); fader && _holdingCover) fader->ReleaseCover();
     _holdingCover = false;
+    // A puzzle left with every tile home but never marked finished finishes now.
+    if (Board* board = refs.board.Get()) board->CompleteIfSolved();
 }
 
 // ---- every frame ----
@@ -243,7 +246,6 @@ void MainController::Exit() {
 
 void MainController::NextPuzzle() {
     if (_nextTask.Running()) return;
-    ButtonSound();
     const Difficulty difficulty = Prefs::CurrentDifficulty();
     const Photo* next = nullptr;
     const std::optional<std::string> packName = Prefs::CurrentPackName();
@@ -251,9 +253,10 @@ void MainController::NextPuzzle() {
         if (packName && pack->Name == *packName)
             next = NextPhoto::After(*pack, Prefs::CurrentPhotoName(), difficulty);
     if (!next || !loadPicture) {
-        Exit();
+        Exit();  // with its own button sound
         return;
     }
+    ButtonSound();
     const Photo chosen = *next;
     if (Text* label = nextLabel.Get()) label->SetText("Loading…");
     Handle<MainController> self(this);

@@ -36,12 +36,12 @@ protected:
     }
 
     // With FILE "-" the script goes in on standard input.
-    Process Run(const std::string& script, bool viaStdin = false) {
+    Process Run(const std::string& script, bool viaStdin = false, const std::string& options = "") {
         const auto file = dir / "script.txt";
         std::ofstream(file) << script;
         const std::string bin = std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful";
-        std::string command = "'" + bin + "' --headless --data-dir '" + (dir / "data").string() +
-                              "' --script " +
+        std::string command = "'" + bin + "' --headless --data-dir '" + (dir / "data").string() + "' " +
+                              options + " --script " +
                               (viaStdin ? "- < '" + file.string() + "'" : "'" + file.string() + "'") +
                               " > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
         Process p;
@@ -62,10 +62,47 @@ TEST_F(GameBinary, AnUnknownCommandExitsTwoAfterTheLinesBefore) {
     EXPECT_NE(p.err.find("error 3: unknown command 'bounce'"), std::string::npos) << p.err;
 }
 
+TEST_F(GameBinary, AFrameLogIsWrittenUnderAScriptToo) {
+    const auto log = dir / "frames.log";
+    Process p = Run("wait 0.5\nquit\n", false, "--frame-log '" + log.string() + "'");
+    ASSERT_EQ(p.status, 0) << p.err;
+    std::ifstream in(log);
+    int lines = 0;
+    long long last = -1;
+    for (std::string line; std::getline(in, line); ++lines) {
+        long long frame = -1;
+        double ms = -1;
+        int drawn = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lld %lf %d", &frame, &ms, &drawn), 3) << line;
+        EXPECT_GT(frame, last) << line;
+        EXPECT_GE(ms, 0) << line;
+        last = frame;
+    }
+    EXPECT_GE(lines, 30) << "one line per frame of the half second";
+}
+
 TEST_F(GameBinary, ReadsTheScriptFromStandardInput) {
     Process p = Run("wait 0.1\ndump pref never_set\nquit\n", true);
     EXPECT_EQ(p.status, 0) << p.err;
     EXPECT_EQ(p.out, "pref never_set (missing)\n");
+}
+
+TEST_F(GameBinary, ASeededRunShufflesTheTrayTheSameWayEveryTime) {
+    // Fresh data each run; the catalogue's download starts beside the puzzle and must not take
+    // from the seeded stream at a moment that depends on its thread.
+    const std::string photo = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Nature_50/ladybird.jpg";
+    std::string first;
+    for (int run = 0; run < 4; ++run) {
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data");
+        Process p = Run("seed 7\nopen-image " + photo + " 1\ndump tray\nquit\n");
+        ASSERT_EQ(p.status, 0) << p.err;
+        ASSERT_EQ(p.out.rfind("tray ", 0), 0u) << p.out;
+        if (run == 0)
+            first = p.out;
+        else
+            EXPECT_EQ(p.out, first) << "run " << run;
+    }
 }
 
 TEST_F(GameBinary, AQuitPuzzleReopensFromTheDataDirectory) {
