@@ -12,6 +12,7 @@
 #include "home/gallery_top_panel_button.h"
 #include "home/home_controller.h"
 #include "home/home_pictures.h"
+#include "home/icon_budget.h"
 #include "home/my_works_toggles.h"
 #include "home/top_panel_page_menu.h"
 #include "home/uncompleted_puzzle.h"
@@ -127,6 +128,14 @@ GameObject* CellGrid(SceneTree& tree, GameObject* parent, const std::string& nam
     return content->Owner();
 }
 
+// The icon budget of a list made by CellGrid (grid, viewport, view).
+IconBudget* ListBudget(GameObject* list, GameObject* grid) {
+    auto* budget = list->AddComponent<IconBudget>();
+    GameObject* viewport = grid->Parent();
+    budget->view = viewport && viewport->Parent() ? viewport->Parent()->GetComponent<ScrollRect>() : nullptr;
+    return budget;
+}
+
 GameObject* Description(SceneTree& tree, GameObject* parent, const std::string& text) {
     auto* rt = ShellLook::Placed(tree, "Description", parent, {0.5f, 0.5f}, {0, 40}, {860, 300});
     ShellLook::Label(tree, rt->Owner(), text, 44, Muted)->SetWrap(true);
@@ -226,6 +235,11 @@ Template CompletedCell(const CellArt& art) {
         labelRect->Owner()->AddComponent<EllipsisText>();
         auto* mark = ShellLook::Placed(tree, "Done", rt->Owner(), {1, 1}, {-44, -44}, {72, 72});
         ArtImage(mark->Owner(), art.done);
+        auto* best = ShellLook::Placed(tree, "Best", rt->Owner(), {0, 1}, {124, -44}, {220, 56});
+        ShellLook::RoundedImage(best->Owner(), ShellLook::Coral, 28)->raycastTarget = false;
+        cell->_bestText = ShellLook::Label(tree, best->Owner(), "", 28, Color::White());
+        cell->_bestText->SetStyle(FontStyle::Bold);
+        best->Owner()->SetActive(false);
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
         OverEverything(rt->Owner(), "Frame");
@@ -307,6 +321,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     unfinishedManager->_uncompletedPuzzleTemplate = UnfinishedCell(cellArt);
     unfinishedManager->_uncompletedPuzzlesGrid = unfinishedGrid;
     unfinishedManager->_uncompletedPuzzleDescription = unfinishedText;
+    unfinishedManager->_iconBudget = ListBudget(unfinishedList, unfinishedGrid);
 
     GameObject* completedList = ShellLook::Stretched(tree, "Completed List", page)->Owner();
     GameObject* completedGrid = CellGrid(tree, completedList, "Completed", ListTop);
@@ -316,6 +331,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     completedManager->_completedPuzzleTemplate = CompletedCell(cellArt);
     completedManager->_completedPuzzlesGrid = completedGrid;
     completedManager->_completedPuzzleDescription = completedText;
+    completedManager->_iconBudget = ListBudget(completedList, completedGrid);
 
     toggles->_unCompleted = unfinishedList;
     toggles->_completed = completedList;
