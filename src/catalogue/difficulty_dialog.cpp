@@ -1,5 +1,8 @@
 #include "catalogue/difficulty_dialog.h"
 
+#include <cmath>
+#include <string>
+
 #include "board/level_data.h"
 #include "catalogue/gallery_host.h"
 #include "platform/engine.h"
@@ -105,6 +108,13 @@ void DifficultyDialog::FillProgress() {
         if (!mask) continue;
         if (_fullBarWidth[i] < 0) _fullBarWidth[i] = mask->Size().x;
         mask->SetSizeWithCurrentAnchors(Axis::Horizontal, _fullBarWidth[i] * _progress[i]);
+        GameObject* count = progressTrs[i]->FindChild(ProgressCountName);
+        const auto grid = DifficultyExtension::GetGrid(static_cast<Difficulty>(d));
+        if (Text* text = count ? count->GetComponentInChildren<Text>(true) : nullptr; text && grid) {
+            const int total = grid->row * grid->col;
+            const int placed = static_cast<int>(std::lround(_progress[i] * static_cast<float>(total)));
+            text->SetText(std::to_string(placed) + " of " + std::to_string(total));
+        }
     }
     UpdateIndex(Prefs::CurrentDifficulty());
 }

@@ -47,6 +47,7 @@ public:
     Color inactiveTextColor;
     Color activeTextColor;
     PerDifficulty<Handle<GameObject>> progressTrs;
+    static constexpr const char* ProgressCountName = "Count";  // the bar's "12 of 35", a Text child
     // Under each difficulty's button: its best in the rotation mode the switch shows, empty
     // without one.
     PerDifficulty<Handle<Text>> bestLabels;

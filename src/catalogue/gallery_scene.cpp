@@ -310,6 +310,8 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
         mask->SetSizeDelta({640, 0});
         mask->SetAnchoredPosition({0, 0});
         ShellLook::RoundedImage(mask->Owner(), ShellLook::Teal, 15)->raycastTarget = false;
+        auto* count = ShellLook::Stretched(tree, DifficultyDialog::ProgressCountName, bar->Owner());
+        ShellLook::Label(tree, count->Owner(), "", 24, Ink)->SetStyle(FontStyle::Bold);
         dialog->progressTrs[static_cast<std::size_t>(d)] = bar->Owner();
     }
 
@@ -332,7 +334,8 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
     dialog->knob = ShellLook::RoundedImage(handle->Owner(), dialog->backgroundDefaultColor, 36);
     dialog->knob->raycastTarget = false;
     auto* pieceRect = ShellLook::Placed(tree, "Piece", handle->Owner(), {0.5f, 0.5f}, {0, 0}, {56, 56});
-    dialog->pieceDefaultColor = Color::Hex(0xEFE6DC);
+    // Off, the knob's picture is faint on the grey knob; on, it shows in full on the coral one.
+    dialog->pieceDefaultColor = Color::White().WithAlpha(0.35f);
     dialog->pieceActiveColor = Color::White();
     dialog->piece = AddImage(pieceRect->Owner(), Art(log, "rotation"), dialog->pieceDefaultColor);
     dialog->piece->raycastTarget = false;

@@ -378,9 +378,10 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     topBar->SetPivot({0.5f, 1});
     topBar->SetSizeDelta({0, TopBarHeight});
     topBar->SetAnchoredPosition({0, 0});
-    auto* titleRect = ShellLook::Placed(tree, "Title", topBar->Owner(), {0, 0.5f}, {350, 0}, {620, 110});
-    Text* title =
-        ShellLook::Label(tree, titleRect->Owner(), "Gallery", 76, ShellLook::Ink, TextAnchor::MiddleLeft);
+    auto* titleRect = ShellLook::Placed(tree, TitleName, topBar->Owner(), {0, 0.5f}, {350, 0}, {620, 110});
+    // The game's name: the tabs below name the page, so the title line does not repeat them.
+    Text* title = ShellLook::Label(tree, titleRect->Owner(), HomeScene::GameName, 76, ShellLook::Ink,
+                                   TextAnchor::MiddleLeft);
     title->SetStyle(FontStyle::Bold);
     Button* settings = IconButton(tree, topBar->Owner(), "Settings Button", art.Get("settings"), {-190, 0});
     settings->Owner()->AddComponent<ButtonOpenDialog>()->dialogType = DialogType::Settings;
@@ -392,11 +393,12 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* tabs = ShellLook::Placed(tree, "Tabs", canvas, {0.5f, 1},
                                    {0, -TopBarHeight - TabStripHeight / 2 + 10}, {700, 100});
     // The tab names end up in the "top_panel_button_" events.
-    auto* galleryTab = Tab<GalleryTopPanelButton>(tree, tabs->Owner(), "Gallery", "Gallery",
-                                                  art.Get("tab_gallery"), -170, title, galleryPage->Owner());
+    auto* galleryTab =
+        Tab<GalleryTopPanelButton>(tree, tabs->Owner(), "Gallery", "Gallery", art.Get("tab_gallery"), -170,
+                                   nullptr, galleryPage->Owner());
     auto* myWorksTab =
         Tab<UncompletedTopPanelButton>(tree, tabs->Owner(), "MyWorks", "My Works", art.Get("tab_my_works"),
-                                       170, title, myWorksPage->Owner());
+                                       170, nullptr, myWorksPage->Owner());
     ScriptName::Attach(galleryTab, "tab-gallery");
     ScriptName::Attach(myWorksTab, "tab-myworks");
     auto* menu = topBar->Owner()->AddComponent<TopPanelPageMenu>();

@@ -48,6 +48,7 @@
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
 #include "shell/tutorial_controller.h"
+#include "shell/tutorial_view.h"
 #include "shell/ui_art.h"
 
 namespace pf {
@@ -581,6 +582,13 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
                      nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
     scaler->applyAtStart = false;  // the layout applies the bands on the design's shapes
     BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board, scaler);
+    if (auto* layout = services->GetComponent<PuzzleScreenLayout>()) {
+        layout->trayHint = tutorial.trayHint;
+        if (tutorial.view) tutorial.view->shiftWithBands = false;
+        layout->menuHint = tutorial.menuHint;
+        if (tutorial.closeButton)
+            layout->hintsClose = tutorial.closeButton->Owner()->GetComponent<RectTransform>();
+    }
 
     // ---- the controller, last: its start step opens the puzzle on the finished layout ----
     auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();

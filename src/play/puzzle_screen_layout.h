@@ -42,6 +42,13 @@ public:
     Handle<RectTransform> endCard;  // holds the end-of-game card; scaled to fit the window
     Handle<Board> board;
     Handle<GameViewScaler> scaler;
+    // The first-start hints, each beside what it explains, and their close button clear of the
+    // tray.
+    Handle<RectTransform> trayHint;
+    Handle<RectTransform> menuHint;
+    Handle<RectTransform> hintsClose;
+    static constexpr Vec2 HintSize{500, 170};
+    static constexpr float HintGap = 24;
 
     static constexpr float ItemStep = 110;      // between menu items
     static constexpr float MenuEdge = 70;       // from the menu's ends to its first and last item

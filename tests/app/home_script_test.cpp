@@ -103,18 +103,18 @@ protected:
 TEST_F(HomeScript, ColdStartShowsTheGalleryTabWithItsTitle) {
     auto r = Home("dump home\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "home tab gallery title Gallery\n");
+    EXPECT_EQ(r.out, "home tab gallery title Pieceful\n");
 }
 
 TEST_F(HomeScript, MyWorksIsChosenAgainAfterAPuzzle) {
     auto r = Home("click tab-myworks\ndump home\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "home tab myworks title My Works\nmyworks list unfinished\n");
+    EXPECT_EQ(r.out, "home tab myworks title Pieceful\nmyworks list unfinished\n");
     // Back from a puzzle, Home is a fresh scene that reopens the tab kept for the run.
     engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Main));
     auto back = Home("dump home\n");
     ASSERT_EQ(back.status, 0) << back.err;
-    EXPECT_EQ(back.out, "home tab myworks title My Works\nmyworks list unfinished\n");
+    EXPECT_EQ(back.out, "home tab myworks title Pieceful\nmyworks list unfinished\n");
 }
 
 TEST_F(HomeScript, TheTabAlreadyChosenDoesNothingButTheFirstClickCounts) {
@@ -220,7 +220,7 @@ TEST_F(HomeScript, EmptyListsShowTheirDescription) {
     auto r = Home("click tab-myworks\ndump myworks\nclick completed\ndump myworks\ndump home\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
-              "myworks (empty)\nmyworks (empty)\nhome tab myworks title My Works\nmyworks list completed\n");
+              "myworks (empty)\nmyworks (empty)\nhome tab myworks title Pieceful\nmyworks list completed\n");
 }
 
 TEST_F(HomeScript, CompletedListHoldsEveryPhotoCompletedAnywhereOnce) {
@@ -325,7 +325,7 @@ TEST_F(HomeScript, OpeningTheSettingsWritesNothingAndTheSwitchesStoreChanges) {
 TEST_F(HomeScript, QuitAsksFirstAndNoStays) {
     auto r = Home("click quit\ndump dialogs\nclick no\ndump dialogs\ndump home\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "dialog YesNo\nhome tab gallery title Gallery\n");
+    EXPECT_EQ(r.out, "dialog YesNo\nhome tab gallery title Pieceful\n");
 }
 
 TEST_F(HomeScript, TheInGameMenuOpensTheSettings) {
