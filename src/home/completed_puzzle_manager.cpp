@@ -1,8 +1,8 @@
 #include "home/completed_puzzle_manager.h"
 
+#include "catalogue/gallery_data.h"
 #include "home/completed_puzzle.h"
 #include "home/ellipsis_text.h"
-#include "home/home_pictures.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/text.h"
@@ -48,7 +48,6 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
     }
     while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
     const std::vector<CompletedPuzzleModel> models = Models();
-    HomePictures* pictures = HomePictures::Get();
     Handle<CompletedPuzzleManager> self(this);
     for (const CompletedPuzzleModel& model : models) {
         GameObject* cellObject = Tree().Instantiate(_completedPuzzleTemplate, grid);
@@ -72,14 +71,12 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
                 if (self && self->onPuzzleSelected) self->onPuzzleSelected();
             });
         }
-        if (pictures) {
-            Handle<CompletedPuzzle> target(cell);
-            StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
-                                            [target](std::shared_ptr<Texture> picture) {
-                                                if (picture && target)
-                                                    target->SetCurrentTexture(std::move(picture));
-                                            }));
-        }
+        Handle<CompletedPuzzle> target(cell);
+        StartTask(GalleryData::LoadPicture(GetEngine().GetLog(), model.IconUrl, model.PackName,
+                                           model.IconName, [target](std::shared_ptr<Texture> picture) {
+                                               if (picture && target)
+                                                   target->SetCurrentTexture(std::move(picture));
+                                           }));
     }
     if (auto* description = _completedPuzzleDescription.Get()) description->SetActive(models.empty());
 }

@@ -1,6 +1,6 @@
 #include "home/uncompleted_puzzles_manager.h"
 
-#include "home/home_pictures.h"
+#include "catalogue/gallery_data.h"
 #include "home/uncompleted_puzzle.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -57,7 +57,6 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
     // At once, so that the new cells are the only ones from this frame on.
     while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
     const std::vector<UncompletedPuzzleModel> models = Models();
-    HomePictures* pictures = HomePictures::Get();
     Handle<UncompletedPuzzlesManager> self(this);
     for (const UncompletedPuzzleModel& model : models) {
         GameObject* cellObject = Tree().Instantiate(_uncompletedPuzzleTemplate, grid);
@@ -76,13 +75,13 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
                 if (self) self->OnUncompletedPuzzleClick(model.MaxUncompletedDifficulty);
             });
         }
-        if (!model.IsHidden && pictures) {
+        if (!model.IsHidden) {
             Handle<UncompletedPuzzle> target(cell);
-            StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
-                                            [target](std::shared_ptr<Texture> picture) {
-                                                if (picture && target)
-                                                    target->SetCurrentTexture(std::move(picture));
-                                            }));
+            StartTask(GalleryData::LoadPicture(GetEngine().GetLog(), model.IconUrl, model.PackName,
+                                               model.IconName, [target](std::shared_ptr<Texture> picture) {
+                                                   if (picture && target)
+                                                       target->SetCurrentTexture(std::move(picture));
+                                               }));
         }
     }
     if (auto* description = _uncompletedPuzzleDescription.Get()) description->SetActive(models.empty());
@@ -90,16 +89,16 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
 
 void UncompletedPuzzlesManager::OnUncompletedPuzzleClick(Difficulty difficulty) {
     const Photo* photo = Prefs::GetCurrentPhoto();
-    HomePictures* pictures = HomePictures::Get();
-    if (!photo || !pictures) {
-        GetEngine().GetLog().Warning("No photo or picture source to resume " + Prefs::CurrentPhotoName());
+    if (!photo) {
+        GetEngine().GetLog().Warning("No photo to resume " + Prefs::CurrentPhotoName());
         return;
     }
     Handle<UncompletedPuzzlesManager> self(this);
     const Photo chosen = *photo;
-    StartTask(pictures->LoadPicture(
-        chosen.IconUrl, chosen.PackName, chosen.IconName,
-        [self, chosen, difficulty](std::shared_ptr<Texture> icon) {
+    Log& log = GetEngine().GetLog();
+    StartTask(GalleryData::LoadPicture(
+        log, chosen.IconUrl, chosen.PackName, chosen.IconName,
+        [self, chosen, difficulty, &log](std::shared_ptr<Texture> icon) {
             if (!self) return;
             if (!icon) {
                 if (auto* toast = Toast::instance.Get())
@@ -112,13 +111,11 @@ void UncompletedPuzzlesManager::OnUncompletedPuzzleClick(Difficulty difficulty) 
             Prefs::SetCurrentPhotoName(chosen.IconName);
             Prefs::SetCurrentDifficulty(difficulty);
             self->isLoading = true;
-            if (HomePictures* source = HomePictures::Get()) {
-                self->StartTask(source->LoadPicture(chosen.ImageUrl, chosen.PackName, chosen.ImageName,
-                                                    [self](std::shared_ptr<Texture> image) {
-                                                        Prefs::CurrentImage = {true, std::move(image)};
-                                                        if (self) self->isLoading = false;
-                                                    }));
-            }
+            self->StartTask(GalleryData::LoadPicture(log, chosen.ImageUrl, chosen.PackName, chosen.ImageName,
+                                                     [self](std::shared_ptr<Texture> image) {
+                                                         Prefs::CurrentImage = {true, std::move(image)};
+                                                         if (self) self->isLoading = false;
+                                                     }));
             self->StartTask(self->ProcessStartButtonClick([self] {
                 if (!self) return;
                 // A picture that would not decode leaves nothing to play: stay on the list.

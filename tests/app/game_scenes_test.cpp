@@ -3,12 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_gallery_host.h"
 #include "app/game_scenes.h"
 #include "app/shell_board_events.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_data.h"
-#include "catalogue/gallery_host.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/script_name.h"
@@ -29,16 +27,10 @@ class GameScenesTest : public ::testing::Test, protected test::ShellFixture {
 protected:
     GameScenesTest() {
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
-        auto gallery = std::make_shared<AppGalleryHost>(engine);
-        EXPECT_TRUE(gallery->LoadBuiltInCatalogue().ok());
-        GalleryHost::Install(gallery);
         GameScenes::Register(tree, PIECEFUL_RESOURCE_DIR);
         tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
     }
-    ~GameScenesTest() override {
-        GalleryHost::Install(nullptr);
-        BoardEvents::Install(nullptr);
-    }
+    ~GameScenesTest() override { BoardEvents::Install(nullptr); }
     Vec2 ScreenPointOf(const GameObject* object) {
         return engine.MainCamera().WorldToScreen(
             object->GetComponent<RectTransform>()->WorldBounds().Center());
