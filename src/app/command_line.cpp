@@ -98,7 +98,9 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
         const std::string key = e.key;
         auto* option = app.add_option_function<std::string>(
             OptionName(e.key), [&out, key](const std::string& v) { out.settings[key] = v; }, e.meaning);
-        option->type_name(key.find("url") != std::string::npos || key == "catalogue_server" ? "URL" : "TEXT");
+        option->type_name(key.find("url") != std::string::npos || key == "catalogue_server" ? "URL"
+                          : key == "picture_cache_mb"                                       ? "MB"
+                                                                                            : "TEXT");
         // The advertising key is never shown, not even its default.
         const std::string& value = defaults.*e.field;
         option->default_str(e.secret ? "(built in)" : value.empty() ? "(none)" : value);

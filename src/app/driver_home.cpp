@@ -206,7 +206,7 @@ Result<void> DriverHome::DumpMyWorks(std::ostream& out) const {
             const std::string shows = c->IsHidden() ? "hidden" : (c->CurrentTexture() ? "icon" : "default");
             std::string difficulty = c->_difficultyText ? c->_difficultyText->GetText() : "";
             out << "unfinished " << c->packName << '_' << c->iconName << " difficulty " << difficulty
-                << " shows " << shows << '\n';
+                << " shows " << shows << " placed " << c->Placed() << '/' << c->Total() << '\n';
         }
         if (cells == 0) out << "myworks (empty)\n";
         return R::Ok();

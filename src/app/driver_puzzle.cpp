@@ -548,7 +548,12 @@ Result<void> DriverPuzzle::Solve() {
         if (auto ok = Drop(*next, *home); !ok) return ok;
         if (_view.InTray(*next)) return R::Error(TileName(*next) + " did not leave the tray");
     }
-    auto completed = [] { return Prefs::GetCurrentStatus() == Const::STATUS_COMPLETE; };
+    // Stored at the last move; the end of the game is shown a moment later.
+    auto completed = [] {
+        const MainController* controller = MainController::instance.Get();
+        return Prefs::GetCurrentStatus() == Const::STATUS_COMPLETE &&
+               (!controller || controller->isGameComplete);
+    };
     if (!_frames.StepUntil(completed, 20))
         return R::Error("the puzzle did not complete (" +
                         std::to_string(_view.GetBoard() ? _view.GetBoard()->GetNumDone() : 0) +

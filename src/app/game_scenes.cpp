@@ -87,10 +87,11 @@ void BuildToast(SceneTree& tree, GameObject* root) {
 
 }  // namespace
 
-Template GameScenes::CatalogueHolderTemplate() {
-    return [](SceneTree& tree, GameObject* parent) -> GameObject* {
+Template GameScenes::CatalogueHolderTemplate(std::uintmax_t pictureCacheBytes) {
+    return [pictureCacheBytes](SceneTree& tree, GameObject* parent) -> GameObject* {
         GameObject* holder = tree.CreateObject("GalleryData", parent);
-        holder->AddComponent<GalleryData>();  // its address comes from the remote configuration
+        // Its address comes from the remote configuration.
+        holder->AddComponent<GalleryData>()->pictureCacheBytes = pictureCacheBytes;
         return holder;
     };
 }
@@ -125,7 +126,7 @@ Template GameScenes::GameMasterTemplate(const std::string& resourceDir, const Se
         BuildFader(tree, root);
         // The catalogue holder is the run's other long-lived object; it comes with the first
         // game master, so every scene's start makes both.
-        if (!GalleryData::instance) tree.Instantiate(CatalogueHolderTemplate());
+        if (!GalleryData::instance) tree.Instantiate(CatalogueHolderTemplate(settings.PictureCacheBytes()));
         return root;
     };
 }

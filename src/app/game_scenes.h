@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,7 +27,7 @@ public:
     // the catalogue holder.
     static Template GameMasterTemplate(const std::string& resourceDir, const Settings& settings,
                                        ServiceAdder addServices = {});
-    static Template CatalogueHolderTemplate();
+    static Template CatalogueHolderTemplate(std::uintmax_t pictureCacheBytes);
 
 private:
     static void BuildMain(SceneTree& tree, const Template& gameMaster);

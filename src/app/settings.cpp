@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "platform/file_reader.h"
 #include "platform/url.h"
@@ -22,59 +23,46 @@ std::string FileUrl(const std::filesystem::path& path) {
     return "file://" + path.string();
 }
 
-// The line of the first character that toml++ 3.3 cannot be given, or none. Its whitespace test
-// reaches an unreachable branch (undefined behaviour) for non-ASCII characters between U+00A1 and
-// U+0499 or U+2C8E and U+3087, and it makes that test outside quoted text and comments, and in a
-// multi-line basic string right after a backslash (and after a line-ending backslash's blank
-// space). TOML allows no non-ASCII character in those places anyway, so none is let through.
-std::optional<std::size_t> LineTheParserMishandles(std::string_view text) {
-    auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+// toml++ 3.3's whitespace test reaches an unreachable branch (undefined behaviour) for these
+// characters, and it makes that test in more places than a reader could tell from outside: in
+// keys, after values, inside bare values running into quotes, after backslashes in multi-line
+// text. Settings are addresses and keys, so such a character is refused wherever it stands.
+// The blocks of its lookup table that end in that branch, less the three characters it answers
+// before looking.
+bool MishandledByToml(char32_t c) {
+    return (c >= 0xA1 && c <= 0x499) || (c >= 0x2C5E && c <= 0x3057 && c != 0x3000) ||
+           (c >= 0xFB26 && c <= 0xFEFE);
+}
+
+struct Mishandled {
+    std::size_t line;
+    char32_t character;
+};
+
+// The first such character (well-formed UTF-8 only; the library reports the rest itself).
+std::optional<Mishandled> FindMishandled(std::string_view text) {
     std::size_t line = 1;
-    std::size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;  // a byte-order mark
-    auto step = [&] {
-        if (text[i] == '\n') ++line;
-        ++i;
-    };
-    auto at = [&](std::string_view s) { return text.substr(i, s.size()) == s; };
-    while (i < text.size()) {
-        if (text[i] == '#') {
-            while (i < text.size() && text[i] != '\n') step();
-        } else if (at("\"\"\"")) {
-            i += 3;
-            while (i < text.size() && !at("\"\"\"")) {
-                if (text[i] != '\\') {
-                    step();
-                    continue;
-                }
-                ++i;
-                if (i < text.size() &&
-                    (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
-                    while (i < text.size() &&
-                           (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
-                        step();
-                if (i < text.size() && !ascii(text[i])) return line;
-                if (i < text.size()) step();
-            }
-            i += 3;
-            for (int extra = 0; extra < 2 && i < text.size() && text[i] == '"'; ++extra) ++i;  // """"x"""""
-        } else if (at("\'\'\'")) {
-            i += 3;
-            while (i < text.size() && !at("\'\'\'")) step();
-            i += 3;
-            for (int extra = 0; extra < 2 && i < text.size() && text[i] == '\''; ++extra) ++i;
-        } else if (text[i] == '"' || text[i] == '\'') {
-            const char quote = text[i++];
-            while (i < text.size() && text[i] != quote && text[i] != '\n') {
-                if (quote == '"' && text[i] == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
-                ++i;
-            }
-            if (i < text.size() && text[i] == quote) ++i;
-        } else {
-            if (!ascii(text[i])) return line;
-            step();
-        }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b == '\n') ++line;
+        auto next = [&](std::size_t k) {
+            return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+        };
+        auto tail = [](unsigned v) { return (v & 0xC0u) == 0x80u; };
+        char32_t c = 0;
+        if ((b & 0xE0u) == 0xC0u && tail(next(1)))
+            c = static_cast<char32_t>(((b & 0x1Fu) << 6) | (next(1) & 0x3Fu));
+        else if ((b & 0xF0u) == 0xE0u && tail(next(1)) && tail(next(2)))
+            c = static_cast<char32_t>(((b & 0x0Fu) << 12) | ((next(1) & 0x3Fu) << 6) | (next(2) & 0x3Fu));
+        if (c && MishandledByToml(c)) return Mishandled{line, c};
     }
     return std::nullopt;
+}
+
+std::string CodePoint(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
 }
 
 }  // namespace
@@ -92,6 +80,8 @@ const std::vector<Settings::Entry>& Settings::Entries() {
          &Settings::storePageUrl},
         {"ads_app_key", "the advertising application key (48 lowercase hexadecimal characters)",
          &Settings::adsAppKey, true},
+        {"picture_cache_mb", "the picture cache's size in megabytes; past it the least recently used go",
+         &Settings::pictureCacheMb},
     };
     return entries;
 }
@@ -104,6 +94,7 @@ Settings Settings::Defaults(const std::filesystem::path& resourceDir) {
     s.supportEmail = "support@pieceful.example.org";
     s.storePageUrl = "https://pieceful.example.org/store/";
     s.adsAppKey = std::string(48, '0');
+    s.pictureCacheMb = std::to_string(DefaultPictureCacheMb);
     return s;
 }
 
@@ -130,6 +121,12 @@ std::string Settings::CatalogueDocumentUrl() const {
     return server + DocumentPath;
 }
 
+std::uintmax_t Settings::PictureCacheBytes() const {
+    const auto problem = Check("picture_cache_mb", pictureCacheMb);
+    const std::uintmax_t mb = problem ? DefaultPictureCacheMb : std::stoul(pictureCacheMb);
+    return mb * 1024 * 1024;
+}
+
 std::optional<std::string> Settings::Check(std::string_view key, const std::string& value) {
     if (key == "catalogue_server" || key == "remote_config_url") {
         if (!IsAddress(value, {"http", "https", "file"})) return "needs an http, https or file address";
@@ -148,6 +145,12 @@ std::optional<std::string> Settings::Check(std::string_view key, const std::stri
                              return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
                          });
         if (!hex) return "needs 48 lowercase hexadecimal characters";  // the value itself is never shown
+    } else if (key == "picture_cache_mb") {
+        const bool digits = !value.empty() && value.size() <= 7 &&
+                            std::all_of(value.begin(), value.end(),
+                                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        if (!digits || std::stoi(value) < 1 || std::stoi(value) > MaxPictureCacheMb)
+            return "needs a whole number of megabytes from 1 to " + std::to_string(MaxPictureCacheMb);
     } else {
         return "is not a setting";
     }
@@ -178,9 +181,10 @@ Result<std::vector<std::string>> Settings::ReadFile(const std::filesystem::path&
 
 Result<std::vector<std::string>> Settings::ReadText(std::string_view text, const std::string& fileName) {
     using R = Result<std::vector<std::string>>;
-    if (auto line = LineTheParserMishandles(text))
-        return R::Error(fileName + ":" + std::to_string(*line) +
-                        ": a character beyond ASCII outside quoted text and comments");
+    if (auto bad = FindMishandled(text))
+        return R::Error(fileName + ":" + std::to_string(bad->line) + ": the character " +
+                        CodePoint(bad->character) +
+                        " is not accepted in a settings file (the TOML library mishandles it)");
     toml::table table;
     // The distribution's library reports a malformed file by exception; it stops here.
     try {
@@ -200,9 +204,15 @@ Result<std::vector<std::string>> Settings::ReadText(std::string_view text, const
             warnings.push_back(where + "unknown setting \"" + name + "\" (ignored)");
             continue;
         }
-        const auto* value = node.as_string();
-        if (!value) return R::Error(where + name + ": needs a text value in quotes");
-        if (auto problem = next.Set(name, value->get()); !problem.ok())
+        const auto* text = node.as_string();
+        const auto* number = node.as_integer();
+        // A size is written as a number; every other setting is text.
+        if (name == "picture_cache_mb" ? !number && !text : !text)
+            return R::Error(where + name +
+                            (name == "picture_cache_mb" ? ": needs a number of megabytes"
+                                                        : ": needs a text value in quotes"));
+        const std::string value = text ? text->get() : std::to_string(number->get());
+        if (auto problem = next.Set(name, value); !problem.ok())
             return R::Error(where + name + ": " + problem.error());
     }
     *this = std::move(next);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,8 +20,9 @@ struct Settings {
     std::string remoteConfigUrl;   // the remote-configuration document
     std::string privacyPolicyUrl;  // opened by the consent panel and the settings dialog
     std::string supportEmail;
-    std::string storePageUrl;  // the store-page address prefix with the package identifier
-    std::string adsAppKey;     // 48 lowercase hexadecimal characters; never logged
+    std::string storePageUrl;    // the store-page address prefix with the package identifier
+    std::string adsAppKey;       // 48 lowercase hexadecimal characters; never logged
+    std::string pictureCacheMb;  // the picture cache's size cap in megabytes (1 to MaxPictureCacheMb)
 
     // One setting: its key in the settings file (the command-line option is "--" and the key
     // with "-" for "_"), what it means, and its field.
@@ -55,6 +57,10 @@ struct Settings {
     static constexpr const char* DocumentPath = "/puzzle/icons/v4";
     // A settings file is a few lines; anything larger is not one.
     static constexpr std::size_t MaxFileBytes = 64 * 1024;
+    static constexpr int DefaultPictureCacheMb = 300;
+    static constexpr int MaxPictureCacheMb = 1024 * 1024;
+    // The cap of the picture cache in bytes.
+    std::uintmax_t PictureCacheBytes() const;
 };
 
 }  // namespace pf

@@ -17,6 +17,7 @@
 #include "platform/bounded_json.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "platform/ui/rect_transform.h"
 #include "state/prefs.h"
@@ -235,7 +236,6 @@ void Board::OnTilesRepositionComplete(const std::vector<Handle<Tile>>& movedHand
             piece->ReOrderSiblingIndex();
             pieces.emplace_back(piece);
             DoMatchAnimation(moved[0], piece);
-            StartTask(CheckGameComplete());
             SoundPieceConnect(1);
         } else {
             Piece* largest = groups[0];
@@ -254,11 +254,16 @@ void Board::OnTilesRepositionComplete(const std::vector<Handle<Tile>>& movedHand
             largest->CheckFixed();
             largest->ReOrderSiblingIndex();
             DoMatchAnimation(moved[0], largest);
-            StartTask(CheckGameComplete());
             SoundPieceConnect(static_cast<int>(moved.size()));
         }
     }
     SaveProgress();
+    // The move that finishes the picture and its completion are stored in one commit; the end
+    // of the game is shown afterwards.
+    if (!found.empty() && !_completionRecorded && IsSolved()) {
+        RecordCompletion();
+        StartTask(CheckGameComplete());
+    }
 }
 
 void Board::SoundPieceConnect(int numTiles) {
@@ -358,17 +363,43 @@ LevelData Board::GetLevelData() const {
 }
 
 void Board::SaveProgress() {
+    // A finished board stays stored as it was when it was finished.
+    if (_completionRecorded) return;
     Prefs::SetCurrentStatus(Const::STATUS_INPROGRESS);
     _saveBuffer.clear();
     GetLevelData().AppendJson(_saveBuffer);
     Prefs::SetCurrentProgress(_saveBuffer);
+    // A move is done once it is on disk: a kill right after it must not take it back.
+    Prefs::Store().CommitThisFrame();
+}
+
+bool Board::IsSolved() const {
+    const std::size_t total = static_cast<std::size_t>(row) * static_cast<std::size_t>(col);
+    if (total == 0 || boardTiles.size() != total) return false;
+    for (auto& h : boardTiles)
+        if (!h || h->position != h->finalPosition) return false;
+    return true;
+}
+
+void Board::RecordCompletion() {
+    _completionRecorded = true;
+    Prefs::SetCurrentStatus(Const::STATUS_COMPLETE);
+    Prefs::SetTotalCompletedPuzzles(Prefs::TotalCompletedPuzzles() + 1);
+    StoredFlags::SetIsGameRateDeclined(false);
+    Prefs::Store().CommitThisFrame();
+    if (auto* e = BoardEvents::Get()) {
+        e->LogPuzzleCompleted();
+        e->LogTimeSpentForPuzzle();
+    }
+}
+
+void Board::CompleteIfSolved() {
+    if (_completionRecorded || !IsSolved()) return;
+    RecordCompletion();
+    StartTask(CheckGameComplete());
 }
 
 Task Board::CheckGameComplete() {
-    const std::size_t total = static_cast<std::size_t>(row) * static_cast<std::size_t>(col);
-    if (boardTiles.size() != total) co_return;
-    for (auto& h : boardTiles)
-        if (!h || h->position != h->finalPosition) co_return;
     co_await WaitForSeconds(0.5f);
     ZoomManager* zoom = zoomManager ? zoomManager.Get() : ZoomManager::instance.Get();
     if (zoom && zoom->zoom != 1) {
@@ -381,14 +412,7 @@ Task Board::CheckGameComplete() {
 
 void Board::DoGameComplete() {
     if (auto* v = completeView.Get()) v->SetActive(true);
-    Prefs::SetCurrentStatus(Const::STATUS_COMPLETE);
     if (auto* c = Controller()) c->OnComplete();
-    Prefs::SetTotalCompletedPuzzles(Prefs::TotalCompletedPuzzles() + 1);
-    StoredFlags::SetIsGameRateDeclined(false);
-    if (auto* e = BoardEvents::Get()) {
-        e->LogPuzzleCompleted();
-        e->LogTimeSpentForPuzzle();
-    }
 }
 
 bool Board::InsideGrid(Vec2 cell) const {

@@ -108,10 +108,19 @@ public:
     void DoMatchAnimation(Tile* centerTile, Piece* piece);
     void DoGroupAnimation(const std::vector<Handle<Tile>>& group);
 
-    // Completion and saved progress.
+    // Completion and saved progress. A save is committed within the frame of its move.
     void SaveProgress();
     LevelData GetLevelData() const;
     int GetNumDone() const;
+    // Every tile of the grid lies on the board in its home cell.
+    bool IsSolved() const;
+    // What a finished puzzle stores (status "completed", the completed-puzzle counter, the rating
+    // flag) and reports, once per board, committed with the frame's move.
+    void RecordCompletion();
+    // A board restored finished (a run that ended before its completion was stored) completes:
+    // recorded at once, its end shown as after the last move.
+    void CompleteIfSolved();
+    // The end of the game shown: the complete view and the controller's end.
     void DoGameComplete();
     // Rebuild the board from a stored document. What could not have been saved is skipped with a
     // warning and its tiles stay for the tray: an index outside the grid or already on the board,
@@ -141,6 +150,7 @@ private:
     bool InsideGrid(Vec2 cell) const;
 
     std::string _saveBuffer;
+    bool _completionRecorded = false;
 };
 
 }  // namespace pf

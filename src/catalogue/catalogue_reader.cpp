@@ -178,6 +178,12 @@ std::vector<Pack> CatalogueReader::Prepare(PackWrapper document, std::vector<std
     const std::filesystem::path folder =
         std::filesystem::path(Url::DecodedPath(document.BaseUrl)).lexically_normal();
     std::vector<Pack> packs = std::move(document.Packs);
+    // Every pack is a button on Home: a document of tens of thousands would take gigabytes.
+    if (packs.size() > MaxPacks) {
+        warnings.push_back("Catalogue: the document has " + std::to_string(packs.size()) +
+                           " packs; only the first " + std::to_string(MaxPacks) + " are kept");
+        packs.resize(MaxPacks);
+    }
     for (Pack& pack : packs) {
         std::vector<Photo> kept;
         kept.reserve(pack.Photos.size());

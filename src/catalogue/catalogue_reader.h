@@ -22,6 +22,8 @@ namespace pf {
 class CatalogueReader {
 public:
     static constexpr std::size_t MaxDocumentBytes = 4u * 1024 * 1024;
+    // Packs past this many (in document order) are dropped with a warning by Prepare.
+    static constexpr std::size_t MaxPacks = 500;
 
     struct Outcome {
         PackWrapper document;
@@ -33,9 +35,9 @@ public:
     static Result<Outcome> Read(std::string_view text, std::string_view documentUrl);
 
     // The packs ready for the holder, in document order: every photo's addresses and pack name
-    // derived, each pack's photos sorted by descending rank (stable). A photo whose address
-    // would leave the base address's scheme and host, or a file base address's folder, is
-    // dropped with a warning.
+    // derived, each pack's photos sorted by descending rank (stable), at most MaxPacks. A photo
+    // whose address would leave the base address's scheme and host, or a file base address's
+    // folder, is dropped with a warning.
     static std::vector<Pack> Prepare(PackWrapper document, std::vector<std::string>& warnings);
 
     // Packs by descending rank, equal ranks in their given order.

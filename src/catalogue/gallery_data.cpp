@@ -48,6 +48,8 @@ void GalleryData::Awake() {
 }
 
 void GalleryData::Start() {
+    _pictures->SetMaxBytes(pictureCacheBytes);
+    _pictures->Sweep();
     StartTask(WaitForAddress());
 }
 

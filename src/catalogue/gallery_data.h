@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ public:
     // Where the catalogue is, once known: none while the remote configuration is not ready, then
     // its address (empty: no catalogue this run). Left empty, it is the remote configuration's.
     std::function<std::optional<std::string>()> catalogueAddress;
+    // The picture cache's size cap (a setting), applied when the holder starts.
+    std::uintmax_t pictureCacheBytes = PictureCache::DefaultMaxBytes;
     // Shows a short message (the toast); may be left empty.
     std::function<void(const std::string& text, float seconds)> showMessage;
 

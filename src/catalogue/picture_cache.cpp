@@ -10,6 +10,7 @@
 
 #include "platform/data_dir.h"
 #include "platform/engine.h"
+#include "platform/file_reader.h"
 #include "platform/http_client.h"
 #include "platform/http_retry.h"
 #include "platform/log.h"
@@ -127,7 +128,7 @@ Task LoadPictureToLocalTask(PictureCache self, HttpClient* http, Log* log, std::
         co_return;
     }
     std::error_code ec;
-    if (std::filesystem::exists(path.value(), ec)) co_return;
+    if (std::filesystem::is_regular_file(path.value(), ec)) co_return;
     auto download =
         std::make_shared<Result<std::vector<std::uint8_t>>>(Result<std::vector<std::uint8_t>>::Error(""));
     co_await FetchWithRetry(http, log, url, self.RequestFor(url), maxAttempts, download);
@@ -201,22 +202,16 @@ bool PictureCache::IsCached(std::string_view folder, std::string_view fileName) 
 }
 
 bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath) const {
-    // One open and one read of the known size: a hit is on the frame's clock.
-    std::ifstream in(localPath, std::ios::binary | std::ios::ate);
-    if (!in) {
-        std::error_code ec;
-        if (std::filesystem::exists(localPath, ec))
-            _log->Error("Cannot read the cached picture " + localPath.string());
-        return false;
-    }
-    const std::streamoff size = in.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    in.seekg(0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        _log->Error("Cannot read the cached picture " + localPath.string());
-        return false;
-    }
     std::error_code ec;
+    // Nothing there is a plain miss; anything else that is not a readable regular file (a folder,
+    // a pipe, a device, a file over the limit) is refused by FileReader before a byte is read.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(localPath, ec))) return false;
+    auto read = FileReader::Read(localPath, MaxPictureBytes);
+    if (!read.ok()) {
+        _log->Error("Cannot read the cached picture: " + read.error());
+        return false;
+    }
+    const std::vector<std::uint8_t>& bytes = read.value();
     auto picture = PictureCodec::Decode(bytes);
     if (!picture.ok()) {
         // A half-written or damaged file: drop it so the picture is downloaded again.
@@ -225,6 +220,8 @@ bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem
         std::filesystem::remove(localPath, ec);
         return false;
     }
+    // The file's time is its last use: what has not been shown for longest goes first.
+    std::filesystem::last_write_time(localPath, std::filesystem::file_time_type::clock::now(), ec);
     if (callback) callback(std::make_shared<Texture>(std::move(picture).value()));
     return true;
 }
@@ -246,7 +243,67 @@ Result<void> PictureCache::Store(const std::filesystem::path& path,
     const auto relative = std::filesystem::relative(path, _dataDir->Root(), ec);
     if (ec) return Result<void>::Error("cannot place " + path.string() + ": " + ec.message());
     // Through a temporary file and a rename: a run killed half-way leaves no partial hit.
-    return _dataDir->WriteBytes(relative.generic_string(), bytes);
+    auto written = _dataDir->WriteBytes(relative.generic_string(), bytes);
+    if (!written.ok()) return written;
+    if (!_usage->bytes) Trim(path);  // counts it
+    *_usage->bytes += bytes.size();
+    if (*_usage->bytes > _usage->maxBytes) Trim(path);
+    return written;
+}
+
+void PictureCache::Trim(const std::filesystem::path& keep) const {
+    if (!_dataDir) return;
+    struct File {
+        std::filesystem::path path;
+        std::uintmax_t bytes;
+        std::filesystem::file_time_type used;
+    };
+    std::vector<File> files;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (const CachedFile& cached : List()) {
+        const std::filesystem::path path = _dataDir->Root() / CacheFolder / cached.folder / cached.fileName;
+        const auto used = std::filesystem::last_write_time(path, ec);
+        if (ec) continue;
+        files.push_back({path, cached.bytes, used});
+        total += cached.bytes;
+    }
+    if (total > _usage->maxBytes) {
+        const auto target = static_cast<std::uintmax_t>(static_cast<double>(_usage->maxBytes) * TrimFraction);
+        std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.used < b.used; });
+        std::size_t removed = 0;
+        for (const File& file : files) {
+            if (total <= target) break;
+            if (file.path == keep) continue;
+            if (std::filesystem::remove(file.path, ec) && !ec) {
+                total -= file.bytes;
+                ++removed;
+            }
+        }
+        _log->Line("Picture cache: removed " + std::to_string(removed) +
+                   " least recently used files to stay under " +
+                   std::to_string(_usage->maxBytes / (1024 * 1024)) + " MB");
+    }
+    _usage->bytes = total;
+}
+
+void PictureCache::Sweep() const {
+    if (!_dataDir) return;
+    std::error_code ec;
+    std::size_t swept = 0;
+    const std::filesystem::path root = _dataDir->Root() / CacheFolder;
+    for (const auto& folder : std::filesystem::directory_iterator(root, ec)) {
+        if (!folder.is_directory(ec)) continue;
+        for (const auto& file : std::filesystem::directory_iterator(folder.path(), ec)) {
+            const std::string name = file.path().filename().string();
+            // The temporary names of DataDir::WriteBytes; no cache file starts with a dot.
+            if (name.front() != '.' || name.find(".tmp-") == std::string::npos) continue;
+            if (!file.is_regular_file(ec) && !file.is_symlink(ec)) continue;
+            if (std::filesystem::remove(file.path(), ec)) ++swept;
+        }
+    }
+    if (swept > 0) _log->Line("Picture cache: removed " + std::to_string(swept) + " unfinished writes");
+    Trim({});
 }
 
 std::vector<PictureCache::CachedFile> PictureCache::List() const {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ public:
     static constexpr std::size_t MaxNameLength = PlainName::MaxLength;
     // A bigger download is refused while it arrives.
     static constexpr std::size_t MaxPictureBytes = 32u * 1024 * 1024;
+    // The cache's size cap unless the settings say otherwise; past it the least recently used
+    // files go, down to TrimFraction of the cap.
+    static constexpr std::uintmax_t DefaultMaxBytes = 300u * 1024 * 1024;
+    static constexpr double TrimFraction = 0.9;
 
     explicit PictureCache(Engine& engine);
     // dataDir may be null: nothing is cached, every picture comes from the network.
@@ -94,7 +99,15 @@ public:
     // The names the cache accepts as a folder or file name.
     static bool IsPlainName(std::string_view name);
 
-    // Writes a cache file whole (temporary file, then rename).
+    // The size cap, shared by every copy of this cache.
+    void SetMaxBytes(std::uintmax_t bytes) const { _usage->maxBytes = bytes; }
+    std::uintmax_t MaxBytes() const { return _usage->maxBytes; }
+    // At start (one game per data directory, so no write is under way): removes the temporary
+    // files of writes that a killed run left, and trims the cache to its cap.
+    void Sweep() const;
+
+    // Writes a cache file whole (temporary file, then rename), then trims the cache to its cap,
+    // least recently used first (a hit counts as a use); the new file stays.
     Result<void> Store(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
     // Null, with a warning, for bytes that do not decode within the picture limits.
     std::shared_ptr<Texture> DecodeForCache(std::span<const std::uint8_t> bytes, std::string_view what) const;
@@ -102,6 +115,13 @@ public:
 private:
     std::shared_ptr<std::string> _trustedFiles = std::make_shared<std::string>();
     std::shared_ptr<bool> _httpsOnly = std::make_shared<bool>(false);
+    struct Usage {
+        std::uintmax_t maxBytes = DefaultMaxBytes;
+        std::optional<std::uintmax_t> bytes;  // the cache's size, once counted
+    };
+    std::shared_ptr<Usage> _usage = std::make_shared<Usage>();
+    // Removes the least recently used files until the cache fits; keep stays whatever its age.
+    void Trim(const std::filesystem::path& keep) const;
     HttpClient* _http;
     DataDir* _dataDir;
     Log* _log;

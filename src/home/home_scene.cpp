@@ -188,6 +188,14 @@ Template UnfinishedCell(const CellArt& art) {
             ->GetComponent<RectTransform>()
             ->SetSizeDelta({-40, 0});
         cell->_front = band;
+        // Tiles placed of the grid's, in the top-left corner.
+        constexpr Vec2 ProgressSize{150, 52};
+        auto* progress =
+            ShellLook::Placed(tree, "Progress", rt->Owner(), {0, 1},
+                              {ProgressSize.x / 2 + 14, -(ProgressSize.y / 2 + 14)}, ProgressSize);
+        ShellLook::RoundedImage(progress->Owner(), Color::Hex(0x2B2118).WithAlpha(0.55f), ProgressSize.y / 2)
+            ->raycastTarget = false;
+        cell->_progressText = ShellLook::Label(tree, progress->Owner(), "", 30, Color::White());
         cell->_difficultyText = Badge(tree, rt->Owner(), ShellLook::Coral, {110, 60});
         cell->_hiddenTexture = art.hidden ? art.hidden->texture : nullptr;
         auto* button = rt->Owner()->AddComponent<Button>();

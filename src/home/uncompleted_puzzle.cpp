@@ -28,6 +28,12 @@ void UncompletedPuzzle::Initialize(Difficulty difficulty, bool isHidden) {
     if (auto* text = _difficultyText.Get()) text->SetText(name);
 }
 
+void UncompletedPuzzle::SetProgress(int placed, int total) {
+    _placed = placed;
+    _total = total;
+    if (auto* text = _progressText.Get()) text->SetText(std::to_string(placed) + "/" + std::to_string(total));
+}
+
 void UncompletedPuzzle::SetCurrentTexture(std::shared_ptr<Texture> texture) {
     if (_isHidden) return;
     _currentTexture = std::move(texture);

@@ -24,9 +24,13 @@ public:
     std::string iconName;
     Handle<Image> _front;  // switched off for hidden photos
     Handle<Text> _difficultyText;
+    Handle<Text> _progressText;  // "6/12": tiles placed of the grid's
     std::shared_ptr<Texture> _hiddenTexture;
 
     void Initialize(Difficulty difficulty, bool isHidden);
+    void SetProgress(int placed, int total);
+    int Placed() const { return _placed; }
+    int Total() const { return _total; }
     const std::shared_ptr<Texture>& CurrentTexture() const { return _currentTexture; }
     // Ignored while the cell is hidden.
     void SetCurrentTexture(std::shared_ptr<Texture> texture);
@@ -43,6 +47,8 @@ protected:
 private:
     Difficulty _uncompletedDifficulty = Difficulty::Puzzle12;
     bool _isHidden = false;
+    int _placed = 0;
+    int _total = 0;
     std::shared_ptr<Texture> _currentTexture;
 };
 

@@ -1,5 +1,9 @@
 #include "home/uncompleted_puzzles_manager.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "board/level_data.h"
 #include "catalogue/gallery_data.h"
 #include "home/uncompleted_puzzle.h"
 #include "platform/engine.h"
@@ -7,6 +11,7 @@
 #include "shell/c_utils.h"
 #include "shell/toast.h"
 #include "state/const.h"
+#include "state/difficulty_extension.h"
 #include "state/pack.h"
 #include "state/photo.h"
 #include "state/prefs.h"
@@ -28,23 +33,46 @@ void UncompletedPuzzlesManager::OnEnable() {
     UpdatedUncompletedPuzzles();
 }
 
+int UncompletedPuzzlesManager::PlacedTiles(const std::string& photoFullName, Difficulty difficulty) {
+    const std::string text = Prefs::GetProgress(photoFullName, difficulty);
+    std::optional<LevelData> level = text.empty() ? std::nullopt : LevelData::FromJson(text);
+    if (!level) return 0;
+    std::size_t placed = level->tiles.size();
+    for (const PieceData& piece : level->pieces) placed += piece.tiles.size();
+    return static_cast<int>(placed);
+}
+
 std::vector<UncompletedPuzzleModel> UncompletedPuzzlesManager::Models() {
     std::vector<UncompletedPuzzleModel> models;
     for (const Pack* pack : Prefs::GetPacks()) {
         for (const Photo& photo : pack->Photos) {
             const std::string fullName = photo.PhotoFullName();
-            bool any = false;
-            Difficulty highest = Difficulty::Puzzle12;
+            // The highest difficulty in progress, unless nothing lies on its board while a
+            // smaller one has tiles placed: then the highest of those.
+            std::optional<Difficulty> highest, highestPlaced;
+            int placedThere = 0, lastPlayed = 0;
             for (Difficulty d : AllDifficulties) {
                 if (Prefs::GetStatus(fullName, d) != Const::STATUS_INPROGRESS) continue;
-                any = true;
                 highest = d;
+                lastPlayed = std::max(lastPlayed, Prefs::LastPlayed(fullName, d));
+                if (const int placed = PlacedTiles(fullName, d); placed > 0) {
+                    highestPlaced = d;
+                    placedThere = placed;
+                }
             }
-            if (!any) continue;
+            if (!highest) continue;
+            const Difficulty resume = highestPlaced ? *highestPlaced : *highest;
+            const auto grid = DifficultyExtension::GetGrid(resume);
             const bool hidden = photo.IsHidden && !Prefs::IsPhotoCompletedOnAnyDifficulty(fullName);
-            models.push_back({photo.PackName, photo.IconName, photo.IconUrl, hidden, highest});
+            models.push_back({photo.PackName, photo.IconName, photo.IconUrl, hidden, resume,
+                              highestPlaced ? placedThere : 0, grid ? grid->row * grid->col : 0, lastPlayed});
         }
     }
+    // The latest played first; those never recorded keep the catalogue's order after them.
+    std::stable_sort(models.begin(), models.end(),
+                     [](const UncompletedPuzzleModel& a, const UncompletedPuzzleModel& b) {
+                         return a.LastPlayed > b.LastPlayed;
+                     });
     return models;
 }
 
@@ -66,6 +94,7 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
             continue;
         }
         cell->Initialize(model.MaxUncompletedDifficulty, model.IsHidden);
+        cell->SetProgress(model.Placed, model.Total);
         cell->packName = model.PackName;
         cell->iconName = model.IconName;
         if (Event<>* click = cell->Click()) {

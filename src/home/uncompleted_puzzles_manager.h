@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "home/uncompleted_puzzle_model.h"
@@ -16,7 +17,8 @@ namespace pf {
 class GameObject;
 
 // The unfinished list of My Works: one cell per photo in progress, at its highest unfinished
-// difficulty, rebuilt from the stored statuses each time the list is shown. A tap resumes it.
+// difficulty that has tiles placed (the highest when none has), with its progress, the latest
+// played first; rebuilt from the stored statuses each time the list is shown. A tap resumes it.
 class UncompletedPuzzlesManager : public Component, public LiveInstance<UncompletedPuzzlesManager> {
 public:
     static constexpr float LoadingCheckInterval = 1;
@@ -28,6 +30,8 @@ public:
 
     // The entries in list order, from the catalogue and the stored statuses.
     static std::vector<UncompletedPuzzleModel> Models();
+    // The tiles on the stored board (pieces and loose), 0 when there is no readable record.
+    static int PlacedTiles(const std::string& photoFullName, Difficulty difficulty);
     void UpdatedUncompletedPuzzles();
     void OnUncompletedPuzzleClick(Difficulty difficulty);
     // Waits in steps of LoadingCheckInterval while isLoading, then calls action.

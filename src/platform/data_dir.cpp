@@ -77,6 +77,21 @@ Result<void> DataDir::CheckGiven(std::string_view dir) {
     return Result<void>::Error("cannot use " + path + ": " + std::strerror(errno));
 }
 
+Result<void> DataDir::CreatePrivateFolders(const fs::path& dir) {
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) return Result<void>::Ok();
+    std::vector<fs::path> missing;
+    for (fs::path p = dir; !p.empty() && !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it)
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST)
+            return Result<void>::Error("cannot create " + it->string() + ": " + std::strerror(errno));
+    if (!fs::is_directory(dir, ec)) return Result<void>::Error(dir.string() + " is not a folder");
+    return Result<void>::Ok();
+}
+
 Result<fs::path> DataDir::DefaultRoot(std::string_view explicitDir) {
     return DefaultRoot(explicitDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
@@ -111,9 +126,7 @@ Result<void> DataDir::WriteBytes(std::string_view path, std::span<const std::uin
     if (!full.ok()) return Result<void>::Error(full.error());
     const fs::path& target = full.value();
     std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    if (ec)
-        return Result<void>::Error("cannot create " + target.parent_path().string() + ": " + ec.message());
+    if (auto made = CreatePrivateFolders(target.parent_path()); !made) return made;
 
     // Written beside the target and renamed over it: rename is atomic within a folder.
     // O_EXCL | O_NOFOLLOW: a file or link planted under the temporary name is never written
@@ -124,7 +137,7 @@ Result<void> DataDir::WriteBytes(std::string_view path, std::span<const std::uin
     for (int attempt = 0; attempt < TempAttempts && fd < 0; ++attempt) {
         temp = target.parent_path() / ("." + target.filename().string() + ".tmp-" + std::to_string(getpid()) +
                                        "-" + std::to_string(counter++));
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) return Result<void>::Error("cannot write " + temp.string() + ": " + std::strerror(errno));
@@ -160,11 +173,8 @@ Result<void> DataDir::WriteText(std::string_view path, std::string_view text) {
 Result<void> DataDir::CreateFolder(std::string_view path) {
     auto full = FullPath(path);
     if (!full.ok()) return Result<void>::Error(full.error());
-    std::error_code ec;
-    fs::create_directories(full.value(), ec);
-    if (ec || !fs::is_directory(full.value(), ec))
-        return Result<void>::Error("cannot create the folder " + full.value().string() +
-                                   (ec ? ": " + ec.message() : ""));
+    if (auto made = CreatePrivateFolders(full.value()); !made)
+        return Result<void>::Error("cannot create the folder " + full.value().string() + ": " + made.error());
     return Result<void>::Ok();
 }
 

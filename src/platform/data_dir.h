@@ -27,13 +27,17 @@ public:
     // The same, read from this process's environment.
     static Result<std::filesystem::path> DefaultRoot(std::string_view explicitDir = {});
 
+    // Makes the folder and any missing folder on its way, each readable by its owner only
+    // (0700, less the umask); folders that exist are left as they are.
+    static Result<void> CreatePrivateFolders(const std::filesystem::path& dir);
+
     const std::filesystem::path& Root() const { return _root; }
 
     bool Exists(std::string_view path) const;
     Result<std::vector<std::uint8_t>> ReadBytes(std::string_view path) const;
     Result<std::string> ReadText(std::string_view path) const;
     // Replaces the file as a whole: a crash leaves the old or the new content, never a mix.
-    // Missing folders on the way are created.
+    // Missing folders on the way are created. Files and folders are the owner's only.
     Result<void> WriteBytes(std::string_view path, std::span<const std::uint8_t> bytes);
     Result<void> WriteText(std::string_view path, std::string_view text);
     Result<void> CreateFolder(std::string_view path);

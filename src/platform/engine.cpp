@@ -25,11 +25,9 @@ Engine::Engine(EngineOptions options)
       _screenHeight(_options.height) {
     _log.SetEchoToStderr(_options.logToStderr);
     if (!_options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(_options.dataDir, ec);
-        if (!std::filesystem::is_directory(_options.dataDir, ec)) {
-            _log.Error("Cannot use the data directory " + _options.dataDir +
-                       (ec ? ": " + ec.message() : std::string()) + "; nothing will be kept after this run");
+        if (auto made = DataDir::CreatePrivateFolders(_options.dataDir); !made) {
+            _log.Error("Cannot use the data directory " + _options.dataDir + ": " + made.error() +
+                       "; nothing will be kept after this run");
         } else {
             _dataDir = std::make_unique<DataDir>(_options.dataDir);
             _log.OpenFile((_dataDir->Root() / "pieceful.log").string());

@@ -2,13 +2,11 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
-#include <filesystem>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/sqlite_file.h"
 
 namespace pf {
 
@@ -23,51 +21,6 @@ std::string SqliteError(sqlite3* db, std::string_view what) {
 
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-// The single text value of a one-row statement, or none when it fails.
-std::optional<std::string> Single(sqlite3* db, const char* sql) {
-    sqlite3_stmt* stmt = nullptr;
-    std::optional<std::string> out;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        out = text ? text : "";
-    }
-    sqlite3_finalize(stmt);
-    return out;
-}
-
-bool Unavailable(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_CANTOPEN:  // a missing folder or no permission: the file is not at fault
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Renames the file and its side files to a free ".corrupt-<time>" name.
-std::optional<std::string> MoveAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string target;
-    std::error_code ec;
-    for (int n = 0;; ++n) {
-        target = path + ".corrupt-" + stamp + (n ? "-" + std::to_string(n) : "");
-        if (!fs::exists(target, ec)) break;
-    }
-    fs::rename(path, target, ec);
-    if (ec) return std::nullopt;
-    for (const char* side : {"-wal", "-shm"})
-        if (fs::exists(path + side, ec)) fs::rename(path + side, target + side, ec);
-    return target;
 }
 
 }  // namespace
@@ -109,46 +62,8 @@ private:
 
 namespace {
 
-struct Opened {
-    sqlite3* db = nullptr;
-    bool damaged = false;
-    std::string error;
-};
-
-Opened OpenFile(const std::string& path) {
-    Opened result;
-    sqlite3* db = nullptr;
-    auto fail = [&](int rc, const std::string& what) {
-        result.damaged = !Unavailable(rc);
-        result.error = SqliteError(db, what);
-        sqlite3_close(db);
-        return result;
-    };
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "cannot open " + path);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-    // journal_mode is the first statement that reads the file, so a foreign file fails here.
-    auto mode = Single(db, "PRAGMA journal_mode=WAL");
-    if (!mode) return fail(sqlite3_errcode(db), "cannot read " + path);
-    // WAL with NORMAL: a commit survives the process being killed; only a power cut can lose
-    // the last few.
-    if (!Exec(db, "PRAGMA synchronous=NORMAL") || !Exec(db, "PRAGMA journal_size_limit=1048576") ||
-        !Exec(db,
-              "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT NOT NULL)"))
-        return fail(sqlite3_errcode(db), "cannot prepare " + path);
-    auto check = Single(db, "PRAGMA quick_check");
-    if (!check) return fail(sqlite3_errcode(db), "cannot check " + path);
-    if (*check != "ok") {
-        result.damaged = true;
-        result.error = "integrity check of " + path + " failed: " + *check;
-        sqlite3_close(db);
-        return result;
-    }
-    result.db = db;
-    return result;
-}
+constexpr const char* Schema =
+    "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT NOT NULL)";
 
 }  // namespace
 
@@ -173,21 +88,19 @@ std::unique_ptr<EventQueue> EventQueue::InMemory(std::size_t capacity) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                     nullptr);
-    Exec(db, "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, text TEXT NOT NULL)");
+    Exec(db, Schema);
     return std::unique_ptr<EventQueue>(new EventQueue(std::make_unique<Statements>(db), capacity, false));
 }
 
 std::unique_ptr<EventQueue> EventQueue::Open(const std::string& path, Log& log, std::size_t capacity) {
-    Opened opened = OpenFile(path);
-    if (opened.damaged) {
-        log.Error("Event queue " + path + " is unreadable (" + opened.error + ")");
-        if (auto moved = MoveAside(path)) {
-            log.Error("Event queue: kept the unreadable file as " + *moved + " and started empty");
-            opened = OpenFile(path);
-        }
-    }
-    if (!opened.db) {
-        log.Error("Event queue: " + opened.error + "; events are kept in memory only");
+    // Only a damaged file is set aside: on a full disk or a read error the events in it stay for
+    // a later run to send.
+    SqliteFile::Opened opened =
+        SqliteFile::OpenOrSetAside(path, Schema, log, "Event queue", SQLITE_OPEN_NOMUTEX);
+    for (auto& warning : opened.warnings) log.Warning("Event queue " + warning);
+    if (opened.outcome != SqliteFile::Outcome::Ok) {
+        log.Error("Event queue: " + opened.error + " (" + SqliteFile::Reason(opened.code) +
+                  "); the file is kept as it is and this run's events are kept in memory only");
         return InMemory(capacity);
     }
     auto statements = std::make_unique<Statements>(opened.db);
@@ -262,23 +175,19 @@ bool EventQueue::Commit(const std::vector<std::string>& batch, std::string& erro
         return false;
     }
     sqlite3_stmt* s = _statements->insert;
+    bool inserted = true;
     for (const std::string& text : batch) {
         sqlite3_bind_text(s, 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-        int rc = sqlite3_step(s);
+        inserted = sqlite3_step(s) == SQLITE_DONE;
         sqlite3_reset(s);
-        if (rc != SQLITE_DONE) {
-            error = SqliteError(db, "cannot queue events");
-            Exec(db, "ROLLBACK");
-            return false;
-        }
+        if (!inserted) break;
     }
     sqlite3_clear_bindings(s);
-    if (!Exec(db, "COMMIT")) {
-        error = SqliteError(db, "cannot queue events");
-        Exec(db, "ROLLBACK");
-        return false;
-    }
-    return true;
+    if (inserted && Exec(db, "COMMIT")) return true;
+    error = SqliteError(db, "cannot queue events");
+    Exec(db, "ROLLBACK");
+    SqliteFile::AfterFailedCommit(db);
+    return false;
 }
 
 std::size_t EventQueue::Trim(std::size_t count) {

@@ -8,27 +8,29 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/data_dir.h"
+
 namespace pf {
 
 Result<InstanceLock> InstanceLock::Take(const std::filesystem::path& dir) {
     using R = Result<InstanceLock>;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    if (auto made = DataDir::CreatePrivateFolders(dir); !made)
+        return R::Error("cannot use the data folder " + dir.string() + ": " + made.error());
     const std::filesystem::path file = dir / FileName;
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    // A read-only directory may still hold the file of an earlier run.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A read-only folder may still hold the file of an earlier run, which locks as well.
     if (fd < 0 && (errno == EROFS || errno == EACCES))
         fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        // Nothing can write there either, so nobody can overwrite anything: no lock is needed.
-        if (errno == EROFS || errno == EACCES) return R::Ok(InstanceLock(-1));
-        return R::Error("cannot lock " + file.string() + ": " + std::strerror(errno));
-    }
+    // Without the lock a second game could overwrite this one's moves: no start then.
+    if (fd < 0)
+        return R::Error("cannot lock the data folder " + dir.string() + ": " + FileName + ": " +
+                        std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int why = errno;
         ::close(fd);
         if (why == EWOULDBLOCK) return R::Error("already running with " + dir.string());
-        return R::Error("cannot lock " + file.string() + ": " + std::strerror(why));
+        return R::Error("cannot lock the data folder " + dir.string() + ": " + FileName + ": " +
+                        std::strerror(why));
     }
     return R::Ok(InstanceLock(fd));
 }

@@ -13,8 +13,9 @@ class InstanceLock {
 public:
     static constexpr const char* FileName = "pieceful.lock";
 
-    // Creates the directory when missing. Fails with "already running with DIR" when another
-    // process holds it. A directory nobody may write needs no lock and gets none.
+    // Creates the directory (0700) when missing. Fails with "already running with DIR" when
+    // another process holds it, and with a message naming the directory when the lock file can
+    // be neither made nor opened: a game that cannot lock does not start.
     static Result<InstanceLock> Take(const std::filesystem::path& dir);
 
     InstanceLock(InstanceLock&& other) noexcept;

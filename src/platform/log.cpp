@@ -1,5 +1,8 @@
 #include "platform/log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +25,12 @@ std::string KindOf(LogLevel level, std::string_view text) {
         inNumber = digit;
     }
     return kind;
+}
+
+// The log names the player's files and addresses: a new one is the owner's only.
+void CreatePrivate(const std::string& path) {
+    if (int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600); fd >= 0)
+        ::close(fd);
 }
 
 }  // namespace
@@ -109,6 +118,7 @@ void Log::Rotate() {
     _file.close();
     std::error_code ec;
     std::filesystem::rename(_path, _path + ".1", ec);
+    CreatePrivate(_path);
     _file.open(_path, ec ? std::ios::app : std::ios::trunc);
     _fileBytes = ec ? std::filesystem::file_size(_path, ec) : 0;
     if (ec) _fileBytes = 0;
@@ -118,6 +128,7 @@ void Log::OpenFile(const std::string& path, std::uintmax_t maxBytes) {
     EndRun();
     _path = path;
     _maxBytes = maxBytes;
+    CreatePrivate(path);
     _file.open(path, std::ios::app);
     if (!_file.is_open()) {
         std::cerr << "[warning] Cannot open the log file " << path << '\n';

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/sqlite_file.h"
 
 namespace pf {
 
@@ -32,28 +32,15 @@ struct KeyHash {
 };
 using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
-// Pages in the write-ahead log before the writer checkpoints. Small, so that on a nearly full
-// disk the log never holds the space the store itself needs (SQLite's default is 1000, 4 MB).
-constexpr int CheckpointPages = 64;
-// A log longer than this is cut back after a checkpoint.
-constexpr const char* JournalSizeLimit = "PRAGMA journal_size_limit=524288";
 // How often a store that cannot write tries its file again.
 constexpr std::chrono::seconds RetryInterval{5};
 
+constexpr const char* Schema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+
 // What the player is told when progress stops being saved.
 std::string NoticeFor(int code) {
-    // The log's index is grown by writing to it; that fails only when the disk is full.
-    if (code == SQLITE_IOERR_SHMSIZE) return "Progress can't be saved: the disk is full";
-    switch (code & 0xff) {
-        case SQLITE_FULL:
-            return "Progress can't be saved: the disk is full";
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-        case SQLITE_CANTOPEN:
-            return "Progress can't be saved: the data folder cannot be written; nothing will be kept";
-        default:
-            return std::string("Progress can't be saved: ") + sqlite3_errstr(code);
-    }
+    return "Progress can't be saved: " + SqliteFile::Reason(code);
 }
 
 std::string SqliteError(sqlite3* db, std::string_view what) {
@@ -71,8 +58,7 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
     return rc == SQLITE_OK;
 }
 
-// What opening the file found.
-enum class OpenOutcome { Ok, Damaged, Unavailable };
+using OpenOutcome = SqliteFile::Outcome;
 
 struct Opened {
     OpenOutcome outcome = OpenOutcome::Unavailable;
@@ -82,18 +68,6 @@ struct Opened {
     std::string error;
     int code = SQLITE_OK;  // of the failure
 };
-
-// Only what SQLite itself calls damaged is. A full disk, a read-only folder or an I/O error says
-// nothing about the file, which must then be kept exactly as it is.
-OpenOutcome Classify(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            return OpenOutcome::Damaged;
-        default:
-            return OpenOutcome::Unavailable;
-    }
-}
 
 // Reads every row of the prefs table into values; the step's final code.
 int ReadValues(sqlite3* db, ValueMap& values, std::vector<std::string>& warnings) {
@@ -157,80 +131,28 @@ std::optional<ValueMap> ReadOnly(const std::string& path, std::vector<std::strin
     return std::nullopt;
 }
 
-Opened OpenFile(const std::string& path) {
+// The file and every value in it.
+Opened OpenFile(SqliteFile::Opened file) {
     Opened result;
-    sqlite3* db = nullptr;
-    auto fail = [&](int rc, std::string what) {
-        result.outcome = Classify(rc);
+    result.outcome = file.outcome;
+    result.code = file.code;
+    result.error = std::move(file.error);
+    for (auto& warning : file.warnings) result.warnings.push_back("Preference store " + warning);
+    if (file.outcome != OpenOutcome::Ok) return result;
+    int rc = ReadValues(file.db, result.values, result.warnings);
+    if (rc != SQLITE_DONE) {
+        result.outcome = SqliteFile::Classify(rc);
         result.code = rc;
-        result.error = SqliteError(db, what);
-        sqlite3_close(db);
-        result.db = nullptr;
-        return std::move(result);
-    };
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "cannot open " + path);
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-
-    // journal_mode is the first statement that reads the file, so a foreign file fails here.
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    std::string mode = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return fail(rc, "cannot read " + path);
-    if (mode != "wal")
-        result.warnings.push_back("Preference store " + path + " is not in WAL mode (" + mode + ")");
-
-    std::string error;
-    if (!Exec(db, "PRAGMA synchronous=NORMAL", &error) || !Exec(db, JournalSizeLimit, &error) ||
-        !Exec(db,
-              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
-              &error)) {
-        return fail(sqlite3_extended_errcode(db), "cannot prepare " + path);
-    }
-
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    std::string check = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return fail(rc, "cannot check " + path);
-    if (check != "ok") {
-        result.outcome = OpenOutcome::Damaged;
-        result.error = "integrity check of " + path + " failed: " + check;
-        sqlite3_close(db);
+        result.error = SqliteError(file.db, "cannot read the preferences");
+        sqlite3_close(file.db);
         return result;
     }
-
-    rc = ReadValues(db, result.values, result.warnings);
-    if (rc != SQLITE_DONE) return fail(rc, "cannot read " + path);
-
-    result.outcome = OpenOutcome::Ok;
-    result.db = db;
+    result.db = file.db;
     return result;
 }
 
-// Renames the store and its side files to a free ".corrupt-<time>" name; returns that name.
-std::optional<std::string> MoveAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string target;
-    std::error_code ec;
-    for (int n = 0;; ++n) {
-        target = path + ".corrupt-" + stamp + (n ? "-" + std::to_string(n) : "");
-        if (!fs::exists(target, ec)) break;
-    }
-    fs::rename(path, target, ec);
-    if (ec) return std::nullopt;
-    for (const char* side : {"-wal", "-shm"}) {
-        if (fs::exists(path + side, ec)) fs::rename(path + side, target + side, ec);
-    }
-    return target;
+Opened OpenFile(const std::string& path) {
+    return OpenFile(SqliteFile::Open(path, Schema));
 }
 
 // The thread that commits batches and checkpoints the write-ahead log between them.
@@ -371,7 +293,7 @@ private:
             // back gives its space to the next try.
             if (!ok) {
                 lock.unlock();
-                sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+                SqliteFile::AfterFailedCommit(_db);
                 _walPages = 0;
                 lock.lock();
                 continue;
@@ -380,7 +302,7 @@ private:
             // After the batch is reported committed: the next frame hands its batch over
             // without waiting, and only a checkpoint longer than a whole frame could hold up
             // the one after. Being the only writer, it always catches up, so the log restarts.
-            if (_walPages >= CheckpointPages) {
+            if (_walPages >= SqliteFile::CheckpointPages) {
                 lock.unlock();
                 int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
                 _walPages = 0;
@@ -424,6 +346,7 @@ public:
     ValueMap unsaved;
     std::chrono::steady_clock::time_point nextRetry;
     std::string notice;
+    bool commitThisFrame = false;
 
     template <class T>
     const T* Find(std::string_view key) const {
@@ -486,16 +409,7 @@ std::unique_ptr<PrefStore> PrefStore::InMemory() {
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log& log) {
     auto impl = std::make_unique<Impl>();
     impl->log = &log;
-    Opened opened = OpenFile(path);
-    if (opened.outcome == OpenOutcome::Damaged) {
-        log.Error("Preference store " + path + " is unreadable (" + opened.error + ")");
-        if (auto moved = MoveAside(path)) {
-            log.Error("Preference store: kept the unreadable file as " + *moved + " and started empty");
-            opened = OpenFile(path);
-        } else {
-            log.Error("Preference store: cannot move " + path + " aside; keeping preferences in memory only");
-        }
-    }
+    Opened opened = OpenFile(SqliteFile::OpenOrSetAside(path, Schema, log, "Preference store"));
     for (auto& warning : opened.warnings) log.Warning(warning);
     if (opened.outcome == OpenOutcome::Ok) {
         impl->values = std::move(opened.values);
@@ -547,6 +461,13 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
 
 void PrefStore::EndFrame() {
     _impl->Flush(false);
+    if (!std::exchange(_impl->commitThisFrame, false) || !_impl->writer) return;
+    _impl->writer->WaitIdle();
+    _impl->ForwardMessages();
+}
+
+void PrefStore::CommitThisFrame() {
+    _impl->commitThisFrame = true;
 }
 
 void PrefStore::Save() {

@@ -14,9 +14,9 @@ class Log;
 //
 // A file-backed store writes in the background: EndFrame (called by the engine once per frame)
 // hands the frame's sets to a writer thread, which commits them as one SQLite transaction. A
-// process killed at any moment loses at most its last frame's sets and never leaves the file
-// unreadable. Save is an explicit save point that waits until everything set is on disk.
-// Main-thread only, apart from the writer it owns.
+// process killed at any moment loses at most its last frame's sets (none of a frame that asked
+// for CommitThisFrame) and never leaves the file unreadable. Save is an explicit save point that waits until
+// everything set is on disk. Main-thread only, apart from the writer it owns.
 class PrefStore {
 public:
     // A store kept in the SQLite file at path. A file that SQLite finds damaged is logged, moved
@@ -46,6 +46,9 @@ public:
     // End of a frame: the frame's sets go to the writer as one batch. If the previous batch is
     // still being committed this waits for it, which bounds what a crash can lose.
     void EndFrame();
+    // This frame's sets are a move the player is told is kept: the frame's EndFrame returns only
+    // once they are committed, so nothing that was answered or shown as done is lost to a kill.
+    void CommitThisFrame();
     // Flushes and waits until every set so far is committed.
     void Save();
 

@@ -83,8 +83,11 @@ void MainController::Opened(std::shared_ptr<Sprite> picture) {
         _canvasHeight = root->Size().y;
     }
     _playClock.Start(GetEngine().GetTime().GameTime());
+    Prefs::MarkCurrentPlayed();
     if (auto* fader = ScreenFader::instance.Get(); fader && _holdingCover) fader->ReleaseCover();
     _holdingCover = false;
+    // A puzzle left with every tile home but never marked finished finishes now.
+    if (Board* board = refs.board.Get()) board->CompleteIfSolved();
 }
 
 // ---- every frame ----

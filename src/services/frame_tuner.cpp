@@ -154,7 +154,7 @@ void FrameTuner::Upload(int scene) {
     for (auto& h : _sinceUpload) h.Clear();
     _playedSinceUpload = 0;
     _periodStartMs = NowUnixMs();
-    if (!_http) {
+    if (!_http || !_setup.consented || !_setup.consented()) {
         Keep(name, bytes);
         return;
     }

@@ -20,9 +20,9 @@ class Log;
 
 // The game's own frame-time telemetry: counts every frame's time into a histogram per scene and,
 // every five minutes of play and when the game quits, makes an upload: a TelemetryUpload message
-// (services/frame_telemetry.proto) POSTed to the telemetry address, or, with none (or when the
-// POST fails), written to the data directory's "telemetry" folder under its name, which sorts
-// by time; the newest 50 files are kept.
+// (services/frame_telemetry.proto) POSTed to the telemetry address once the player has consented,
+// or, with no address, before consent or when the POST fails, written to the data directory's
+// "telemetry" folder under its name, which sorts by time; the newest 50 files are kept.
 class FrameTuner {
 public:
     enum class Code { Ok, AlreadyStarted, NoDestination, BadAddress };
@@ -34,6 +34,9 @@ public:
         Log* log = nullptr;
         std::string deviceId;
         std::string version;
+        // Whether the player has consented; nothing (the device id least of all) is sent
+        // before. Asked at every upload; without it, never.
+        std::function<bool()> consented;
     };
     struct UploadRequest {
         std::string name;

@@ -3,6 +3,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "services/service_host.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 
@@ -25,6 +26,7 @@ void TelemetryController::Start() {
     setup.log = &engine.GetLog();
     setup.deviceId = engine.GetDevice().UniqueId();
     setup.version = Device::Version();
+    setup.consented = [] { return StoredFlags::IsGdprAccepted(); };
     FrameTuner::Code code = _tuner.Start(std::move(setup));
     engine.GetLog().Line(std::string("Pieceful FrameTuner started with code: ") + FrameTuner::CodeName(code));
     Log* log = &engine.GetLog();

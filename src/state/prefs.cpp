@@ -112,6 +112,16 @@ std::string Prefs::GetProgress(std::string_view photoFullName, Difficulty diffic
 void Prefs::SetProgress(std::string_view photoFullName, Difficulty difficulty, std::string_view progress) {
     Store().SetString("progress_" + GetPrefKey(photoFullName, difficulty), progress);
 }
+int Prefs::LastPlayed(std::string_view photoFullName, Difficulty difficulty) {
+    return Store().GetInt("last_played_" + GetPrefKey(photoFullName, difficulty), 0);
+}
+void Prefs::MarkCurrentPlayed() {
+    // A rank, not a clock time: openings within one second, or across a clock change, keep their
+    // order.
+    const int rank = Store().GetInt("last_played", 0) + 1;
+    Store().SetInt("last_played", rank);
+    Store().SetInt("last_played_" + GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), rank);
+}
 std::string Prefs::GetCurrentStatus() {
     return GetStatus(CurrentFullPhotoName(), CurrentDifficulty());
 }

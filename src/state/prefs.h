@@ -68,6 +68,10 @@ public:
     static std::string GetCurrentProgress();
     static void SetCurrentProgress(std::string_view progress);
     static bool IsPhotoCompletedOnAnyDifficulty(std::string_view photoFullName);
+    // When a puzzle was last opened, as a rank that grows with every opening ("last_played_"
+    // and the puzzle key; 0 for never): My Works lists the latest first.
+    static int LastPlayed(std::string_view photoFullName, Difficulty difficulty);
+    static void MarkCurrentPlayed();
 
     // Catalogue.
     static bool AnyPacks();

@@ -6,9 +6,11 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +141,30 @@ TEST_F(GameGuard, ASecondInstanceOnADirectoryInUseExitsOne) {
     // Once the first is gone, the directory is free again.
     Exit third = Run({"--headless", "--data-dir", data, "--frames", "1"});
     EXPECT_EQ(third.status, 0) << third.err;
+}
+
+// Whatever the umask lets through, the data folder the game makes and every file it writes there
+// are the player's own.
+TEST_F(GameGuard, TheDataFolderAndItsFilesAreThePlayersOnly) {
+    const fs::path fresh = dir / "fresh";
+    const mode_t before = ::umask(0);
+    Exit e = Run({"--headless", "--data-dir", (fresh / "pieceful").string(), "--frames", "30"});
+    ::umask(before);
+    ASSERT_EQ(e.status, 0) << e.err;
+    std::vector<std::string> files;
+    auto check = [&](const fs::directory_entry& entry) {
+        const fs::perms mode = entry.symlink_status().permissions() & fs::perms::mask;
+        if (entry.is_directory()) {
+            EXPECT_EQ(mode, fs::perms::owner_all) << entry.path();
+        } else {
+            EXPECT_EQ(mode, fs::perms::owner_read | fs::perms::owner_write) << entry.path();
+            files.push_back(entry.path().filename().string());
+        }
+    };
+    check(fs::directory_entry(fresh));
+    for (const auto& entry : fs::recursive_directory_iterator(fresh)) check(entry);
+    for (const char* made : {"pieceful.lock", "pieceful.log", "prefs.db", "analytics.db"})
+        EXPECT_NE(std::find(files.begin(), files.end(), made), files.end()) << made;
 }
 
 // A store that cannot be opened (here a folder in its place) is not set aside, and the player

@@ -11,6 +11,7 @@
 #include "app/game_scenes.h"
 #include "app/shell_board_events.h"
 #include "board/board_events.h"
+#include "board/level_data.h"
 #include "catalogue/catalogue_holder_support.h"
 #include "catalogue/gallery_data.h"
 #include "catalogue/picture_server.h"
@@ -22,6 +23,7 @@
 #include "platform/scene_tree.h"
 #include "platform/texture.h"
 #include "shell/c_utils.h"
+#include "state/difficulty_extension.h"
 #include "state/pack.h"
 #include "state/pack_wrapper.h"
 #include "state/prefs.h"
@@ -170,12 +172,51 @@ TEST_F(HomeScript, UnfinishedListShowsEachPhotoOnceAtItsHighestDifficulty) {
     auto r = Home("click tab-myworks\ndump myworks\nclick completed\nclick unfinished\ndump myworks\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string list =
-        "unfinished Nature_aqua difficulty 140 shows icon\n"
-        "unfinished Nature_fern difficulty 70 shows icon\n"
-        "unfinished Nature_secret difficulty 35 shows hidden\n"
-        "unfinished Abstract_mist difficulty 280 shows icon\n";
+        "unfinished Nature_aqua difficulty 140 shows icon placed 0/140\n"
+        "unfinished Nature_fern difficulty 70 shows icon placed 0/70\n"
+        "unfinished Nature_secret difficulty 35 shows hidden placed 0/35\n"
+        "unfinished Abstract_mist difficulty 280 shows icon placed 0/280\n";
     EXPECT_EQ(r.out, list + list) << "the second showing rebuilt it with one cell per entry";
     EXPECT_EQ(server.Requests("Nature_50/secret"), 0) << "no icon download for a hidden photo";
+}
+
+// Stored boards of loose tiles: the first `placed` tiles, each in its home cell.
+void StoreBoard(const std::string& photo, Difficulty d, int placed) {
+    const auto grid = DifficultyExtension::GetGrid(d);
+    LevelData level;
+    for (int i = 0; i < placed; ++i)
+        level.tiles.push_back(
+            {i, static_cast<float>(i % grid->col), static_cast<float>((grid->row - 1) - i / grid->col)});
+    Prefs::SetStatus(photo, d, "in.progress");
+    Prefs::SetProgress(photo, d, level.ToJson());
+}
+
+// A tap resumes the highest size in progress unless nothing lies on its board while a smaller
+// one has tiles; each card says how far it got; the latest played comes first.
+TEST_F(HomeScript, TheUnfinishedListResumesWhereTilesLieShowsProgressAndPutsTheLatestFirst) {
+    StoreBoard("Nature_aqua", Difficulty::Puzzle12, 6);
+    StoreBoard("Nature_aqua", Difficulty::Puzzle280, 0);  // started, nothing placed
+    StoreBoard("Nature_fern", Difficulty::Puzzle35, 3);
+    StoreBoard("Nature_fern", Difficulty::Puzzle70, 10);
+    StoreBoard("Abstract_waves", Difficulty::Puzzle140, 0);
+    auto r = Home("click tab-myworks\ndump myworks\nresume Nature aqua\ndump pref current_diff\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Lines("unfinished "),
+              (std::vector<std::string>{"unfinished Nature_aqua difficulty 12 shows icon placed 6/12",
+                                        "unfinished Nature_fern difficulty 70 shows icon placed 10/70",
+                                        "unfinished Abstract_waves difficulty 140 shows icon placed 0/140"}));
+    EXPECT_EQ(r.Lines("pref ").at(0), "pref current_diff 0");
+
+    // Opened last, the fern goes to the top; the aqua, opened before it, follows.
+    auto second = Script(
+        "click tutorial-close\nclick exit\nclick tab-myworks\nresume Nature fern\nclick exit\n"
+        "click tab-myworks\ndump myworks\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::vector<std::string> cells = second.Lines("unfinished ");
+    ASSERT_EQ(cells.size(), 3u) << second.out;
+    EXPECT_EQ(cells[0].rfind("unfinished Nature_fern difficulty 70 ", 0), 0u) << second.out;
+    EXPECT_EQ(cells[1].rfind("unfinished Nature_aqua difficulty 12 ", 0), 0u) << second.out;
+    EXPECT_EQ(cells[2].rfind("unfinished Abstract_waves ", 0), 0u) << second.out;
 }
 
 TEST_F(HomeScript, EmptyListsShowTheirDescription) {

@@ -90,9 +90,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"BadAddress", "catalogue_server = \"http://ok\"\nremote_config_url = \"ftp://x\"\n",
                     ":2: remote_config_url: needs an http, https or file address"},
         BadFileCase{"BadAdsKey", "ads_app_key = \"ABCDEF\"\n", ":1: ads_app_key: needs 48 lowercase"},
-        BadFileCase{"BadEmail", "support_email = \"nobody\"\n",
-                    ":1: support_email: needs an e-mail address"}),
+        BadFileCase{"BadEmail", "support_email = \"nobody\"\n", ":1: support_email: needs an e-mail address"},
+        // toml++ 3.3 reaches an unreachable branch on these (found by fuzzing the reader).
+        BadFileCase{"MishandledInABareKey", "ucolr\xC3\x8D)", ":1: the character U+00CD is not accepted"},
+        BadFileCase{"MishandledAfterAValue", "catalogue_server = \"http://a\"\nsupport_email = 1 \xC3\xA9\n",
+                    ":2: the character U+00E9 is not accepted"},
+        BadFileCase{"MishandledInsideABareValue",
+                    "# c\ncolour =0'b \"http\xC6\x90"
+                    "e\"\n",
+                    ":2: the character U+0190"},
+        BadFileCase{"MishandledAfterALineEndingBackslash", "support_email = \"\"\"x \\\n  \xC3\xA9\"\"\"\n",
+                    ":2: the character U+00E9"},
+        // Refused wherever it stands: the library's reading of where text begins is not ours to copy.
+        BadFileCase{"MishandledInQuotes", "support_email = \"h\xC3\xA9lp@example.org\"\n",
+                    ":1: the character U+00E9"},
+        BadFileCase{"MishandledInAComment", "# r\xC3\xA9glages\n", ":1: the character U+00E9"},
+        BadFileCase{"TableNameNotAKey", "[%x]\n", ":1: "},
+        BadFileCase{"NoCache", "picture_cache_mb = 0\n", ":1: picture_cache_mb: needs a whole number"},
+        BadFileCase{"NegativeCache", "picture_cache_mb = -5\n", ":1: picture_cache_mb: needs a whole number"},
+        BadFileCase{"FractionalCache", "picture_cache_mb = 2.5\n", ":1: picture_cache_mb: needs a number"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(SettingsFile, ThePictureCacheCapComesFromTheFileOrTheCommandLine) {
+    EXPECT_EQ(defaults.PictureCacheBytes(), 300u * 1024 * 1024);
+    const fs::path file = Write("picture_cache_mb = 40\n");
+    auto fromFile = Parse({"--settings", file.string()}).ResolveSettings(defaults);
+    ASSERT_TRUE(fromFile.ok()) << fromFile.error();
+    EXPECT_EQ(fromFile.value().settings.PictureCacheBytes(), 40u * 1024 * 1024);
+    auto fromLine = Parse({"--settings", file.string(), "--picture-cache-mb", "7"}).ResolveSettings(defaults);
+    ASSERT_TRUE(fromLine.ok()) << fromLine.error();
+    EXPECT_EQ(fromLine.value().settings.PictureCacheBytes(), 7u * 1024 * 1024);
+}
 
 TEST_F(SettingsFile, AnUnknownKeyIsAWarningAndTheRestIsRead) {
     const fs::path file = Write("colour = \"blue\"\nsupport_email = \"help@example.org\"\n");
@@ -102,6 +130,58 @@ TEST_F(SettingsFile, AnUnknownKeyIsAWarningAndTheRestIsRead) {
     ASSERT_EQ(read.value().size(), 1u);
     EXPECT_NE(read.value()[0].find(":1: unknown setting \"colour\""), std::string::npos) << read.value()[0];
     EXPECT_EQ(s.supportEmail, "help@example.org");
+}
+
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+    return out;
+}
+
+struct CharacterCase {
+    char32_t character;
+    bool refused;
+};
+
+TEST_F(SettingsFile, TheCharactersTomlMishandlesAreRefusedAndTheirNeighboursRead) {
+    // Both sides of each boundary, in a comment and in quoted text alike.
+    for (const CharacterCase& c :
+         {CharacterCase{0xA0, false}, CharacterCase{0xA1, true}, CharacterCase{0x499, true},
+          CharacterCase{0x49A, false}, CharacterCase{0x2C5D, false}, CharacterCase{0x2C5E, true},
+          CharacterCase{0x2FFF, true}, CharacterCase{0x3000, false}, CharacterCase{0x3001, true},
+          CharacterCase{0x3057, true}, CharacterCase{0x3058, false}, CharacterCase{0xFB25, false},
+          CharacterCase{0xFB26, true}, CharacterCase{0xFEFE, true}, CharacterCase{0x4E2D, false}}) {
+        for (const std::string& text :
+             {"# " + Utf8(c.character) + "\n", "support_email = \"h" + Utf8(c.character) + "@e.org\"\n"}) {
+            Settings s = defaults;
+            auto read = s.ReadText(text, "s.toml");
+            EXPECT_EQ(!read.ok(), c.refused)
+                << std::hex << static_cast<unsigned>(c.character) << ": " << read.error();
+            if (c.refused) {
+                EXPECT_NE(read.error().find("s.toml:1: the character U+"), std::string::npos) << read.error();
+            }
+        }
+    }
+}
+
+TEST_F(SettingsFile, OtherCharactersBeyondAsciiAreReadInQuotesAndComments) {
+    const fs::path file = Write(
+        "# \xE4\xB8\xAD \xE2\x82\xAC \xF0\x9F\xA7\xA9 \xC2\xA0 \xE3\x80\x80\n"
+        "support_email = \"h\xE4\xB8\xADlp@example.org\" # \xD2\x9A\n"
+        "store_page_url = 'https://example.org/\xE2\xB1\x9D/'\nprivacy_policy_url = "
+        "\"\"\"https://p.example/\xE3\x81\x98\"\"\"\n");
+    Settings s = defaults;
+    auto read = s.ReadFile(file, true);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(s.supportEmail, "h\xE4\xB8\xADlp@example.org");
+    EXPECT_EQ(s.storePageUrl, "https://example.org/\xE2\xB1\x9D/");
+    EXPECT_EQ(s.privacyPolicyUrl, "https://p.example/\xE3\x81\x98");
 }
 
 TEST_F(SettingsFile, AMissingDefaultFileIsFineButAMissingGivenFileIsNot) {

@@ -371,7 +371,7 @@ void FillAllButLast(BoardScene& scene) {
     scene.MakePiece(members);
 }
 
-TEST(Completion, CompletesHalfASecondAfterTheLastJoin) {
+TEST(Completion, TheLastJoinStoresTheCompletionAndTheEndShowsHalfASecondLater) {
     BoardScene scene(3, 4);
     Prefs::SetTotalCompletedPuzzles(4);
     CUtils::SetIsGameRateDeclined(true);
@@ -380,14 +380,10 @@ TEST(Completion, CompletesHalfASecondAfterTheLastJoin) {
     scene.board->completeView = view;
     FillAllButLast(scene);
     scene.Drop(scene.TrayTile(11), BoardScene::Home(11));
-    // The final join saves "in.progress" with everything done.
-    EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_INPROGRESS);
+    // The final join stores the finished board and its completion together, so that a run
+    // ending now leaves a finished puzzle.
+    EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_COMPLETE);
     EXPECT_EQ(LevelData::FromJson(Prefs::GetCurrentProgress())->progressDone, 1.0f);
-    scene.Run(20);  // 10 + 20 frames after the drop began: the 0.5 s wait is not over
-    EXPECT_FALSE(view->ActiveSelf());
-    scene.Run(10);
-    EXPECT_TRUE(view->ActiveSelf());
-    EXPECT_EQ(scene.controller->calls, (std::vector<std::string>{"OnComplete:completed"}));
     EXPECT_EQ(Prefs::TotalCompletedPuzzles(), 5);
     EXPECT_FALSE(CUtils::IsGameRateDeclined());
     EXPECT_TRUE(Prefs::Store().HasKey("rate_game_declined"));
@@ -395,8 +391,15 @@ TEST(Completion, CompletesHalfASecondAfterTheLastJoin) {
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ((std::vector<std::string>(calls.end() - 2, calls.end())),
               (std::vector<std::string>{"puzzle_completed", "puzzle_time_spent"}));
+    scene.Run(20);  // 10 + 20 frames after the drop began: the 0.5 s wait is not over
+    EXPECT_FALSE(view->ActiveSelf());
+    EXPECT_TRUE(scene.controller->calls.empty());
+    scene.Run(10);
+    EXPECT_TRUE(view->ActiveSelf());
+    EXPECT_EQ(scene.controller->calls, (std::vector<std::string>{"OnComplete:completed"}));
     scene.Run(120);
     EXPECT_EQ(Prefs::TotalCompletedPuzzles(), 5);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "puzzle_completed"), 1);
 }
 
 TEST(Completion, ZoomedInZoomsOutFirstAndCompletesThreeTenthsLater) {

@@ -198,12 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CatalogueReader, RefusesADeeplyNestedDocumentAtOnce) {
-    // 1.2 MB: an unknown key holding 200,000 nested objects, well under the size limit.
-    std::string deep = R"({"u":"http://h","p":[],"x":)";
+    // 1.2 MB: an unknown key holding 200,000 nested objects, well under the size limit. Read
+    // whole, it overflowed the stack as the keys after it moved it.
+    std::string deep = R"({"x":)";
     for (int i = 0; i < 200'000; ++i) deep += R"({"a":)";
     deep += "1";
     deep += std::string(200'000, '}');
-    deep += "}";
+    deep += R"(,"u":"http://h","p":[]})";
     ASSERT_LT(deep.size(), CatalogueReader::MaxDocumentBytes);
     auto read = CatalogueReader::Read(deep, "http://h/v4");
     ASSERT_FALSE(read.ok());
@@ -214,6 +215,23 @@ TEST(CatalogueReader, RefusesADocumentOverTheSizeLimit) {
     std::string big =
         R"({"u":"http://h","p":[],"pad":")" + std::string(CatalogueReader::MaxDocumentBytes, 'x') + "\"}";
     EXPECT_FALSE(CatalogueReader::Read(big, "http://h/v4").ok());
+}
+
+// 80,000 packs took 6.1 GB to reach Home, one strip button each.
+TEST(CatalogueReader, PacksPastTheLimitAreDroppedWithAWarning) {
+    for (const std::size_t count : {CatalogueReader::MaxPacks, CatalogueReader::MaxPacks + 1}) {
+        std::string text = R"({"u":"http://h","p":[)";
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i ? "," : "") + std::string(R"({"n":"P)") + std::to_string(i) + R"(","p":[]})";
+        text += "]}";
+        auto read = CatalogueReader::Read(text, "http://h/v4");
+        ASSERT_TRUE(read.ok()) << read.error();
+        std::vector<std::string> warnings;
+        auto packs = CatalogueReader::Prepare(std::move(read.value().document), warnings);
+        ASSERT_EQ(packs.size(), CatalogueReader::MaxPacks);
+        EXPECT_EQ(packs.back().Name, "P" + std::to_string(CatalogueReader::MaxPacks - 1)) << "document order";
+        EXPECT_EQ(warnings.size(), count > CatalogueReader::MaxPacks ? 1u : 0u);
+    }
 }
 
 TEST(CatalogueReader, PacksSortByDescendingOrderKeepingDocumentOrderOnTies) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -317,6 +318,19 @@ TEST_F(GalleryDataTest, NamesWithASpaceHashQuestionMarkOrPercentAreFetchedAndCac
     EXPECT_EQ(server.Asked(), expected);
     for (const char* icon : {"h#1_s.jpg", "why?_s.jpg", "100%_s.jpg", "a b_s.jpg"})
         EXPECT_TRUE(holder->Pictures().IsCached("Nature 50", icon)) << icon;
+}
+
+TEST_F(GalleryDataTest, TheHolderSweepsThePictureCacheWithItsCapWhenItStarts) {
+    const fs::path folder = _dir / "pictures" / "Zoo";
+    fs::create_directories(folder);
+    std::ofstream(folder / ".a_s.tmp-99-1") << "killed half-way";
+    std::ofstream(folder / "a_s") << std::string(3 * 1024 * 1024, 'a');
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    holder->pictureCacheBytes = 1024 * 1024;
+    engine->Step();
+    EXPECT_EQ(holder->Pictures().MaxBytes(), 1024u * 1024);
+    EXPECT_FALSE(fs::exists(folder / ".a_s.tmp-99-1"));
+    EXPECT_FALSE(fs::exists(folder / "a_s")) << "over the cap";
 }
 
 TEST_F(GalleryDataTest, ASecondHolderRemovesItself) {

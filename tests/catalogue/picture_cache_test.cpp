@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,67 @@ TEST_F(PictureCacheTest, ACacheFileThatDoesNotDecodeIsDeletedAndFetchedAgain) {
     ASSERT_TRUE(got);
     EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 1);
     EXPECT_EQ(fs::file_size(CacheFile("Cats", "c1s.jpg")), png.size());
+}
+
+// Before, a folder there aborted the start (a read of its "size") and a pipe hung it.
+TEST_F(PictureCacheTest, AFolderOrAPipeWhereACacheFileBelongsIsNoHitAndThePictureStillArrives) {
+    for (const char* kind : {"folder", "pipe"}) {
+        const fs::path file = CacheFile("Cats", "c1s.jpg");
+        fs::remove_all(file);
+        fs::create_directories(file.parent_path());
+        if (std::string(kind) == "folder")
+            fs::create_directories(file / "inside");
+        else
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        std::shared_ptr<Texture> got;
+        host->StartTask(
+            cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
+        RunUntil([&] { return got != nullptr; });
+        ASSERT_TRUE(got) << kind;
+        EXPECT_EQ(got->Width(), 40) << kind;
+    }
+}
+
+TEST_F(PictureCacheTest, PastItsCapTheLeastRecentlyUsedPicturesGo) {
+    const std::string png = PngOf(40, 30);
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        server.Set(std::string("/Cats_7/") + name, test::LocalWebServer::Body(png));
+    // Room for three and a half pictures: the fourth goes over, and one must go.
+    cache->SetMaxBytes(3 * png.size() + png.size() / 2);
+    auto load = [&](const char* name) {
+        std::shared_ptr<Texture> got;
+        host->StartTask(cache->LoadPicture(server.Url(std::string("/Cats_7/") + name), "Cats", name,
+                                           [&](auto t) { got = t; }));
+        RunUntil([&] { return got != nullptr; });
+        ASSERT_TRUE(got) << name;
+    };
+    load("a.png");
+    load("b.png");
+    load("c.png");
+    // Distinct ages whatever the file system's clock grain: a oldest, then b, then c.
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(CacheFile("Cats", "a.png"), now - std::chrono::hours(3));
+    fs::last_write_time(CacheFile("Cats", "b.png"), now - std::chrono::hours(2));
+    fs::last_write_time(CacheFile("Cats", "c.png"), now - std::chrono::hours(1));
+    load("a.png");  // a hit: a is now the most recently used
+    EXPECT_EQ(server.Requests("/Cats_7/a.png"), 1);
+    load("d.png");
+    EXPECT_TRUE(cache->IsCached("Cats", "a.png")) << "used last but one";
+    EXPECT_FALSE(cache->IsCached("Cats", "b.png")) << "used least recently";
+    EXPECT_TRUE(cache->IsCached("Cats", "c.png"));
+    EXPECT_TRUE(cache->IsCached("Cats", "d.png")) << "the new file stays";
+}
+
+TEST_F(PictureCacheTest, TheSweepAtStartRemovesUnfinishedWritesAndTrimsToTheCap) {
+    const fs::path folder = CacheFile("Cats", "x").parent_path();
+    fs::create_directories(folder);
+    std::ofstream(folder / ".c1s.jpg.tmp-4242-0") << "half a picture";
+    std::ofstream(folder / "kept.png") << std::string(100, 'k');
+    std::ofstream(folder / "old.png") << std::string(100, 'o');
+    fs::last_write_time(folder / "old.png", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    cache->SetMaxBytes(150);
+    cache->Sweep();
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"kept.png"});
 }
 
 TEST_F(PictureCacheTest, ALeftoverTemporaryFileIsNoHit) {

@@ -252,7 +252,8 @@ std::string FrameText(int frame, int i) {
 }
 
 // Writes frame after frame until killed; after each EndFrame reports the frame on the pipe.
-[[noreturn]] void WriteFramesForever(const std::string& path, int reportFd) {
+// With commitEach every frame asks to be committed within itself, as a move does.
+[[noreturn]] void WriteFramesForever(const std::string& path, int reportFd, bool commitEach) {
     Log log;
     log.SetEchoToStderr(false);
     auto store = PrefStore::Open(path, log);
@@ -264,12 +265,16 @@ std::string FrameText(int frame, int i) {
         store->SetString("bulk", bulk + std::to_string(frame));
         store->SetFloat("half", static_cast<float>(frame) * 0.5f);
         store->SetInt("frame", frame);
+        if (commitEach) store->CommitThisFrame();
         store->EndFrame();
         if (write(reportFd, &frame, sizeof frame) != sizeof frame) _exit(3);
     }
 }
 
-TEST_F(PrefStoreFile, KilledWriterLeavesAReadablePrefixOfWholeFrames) {
+class PrefStoreKilled : public PrefStoreFile, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PrefStoreKilled, KilledWriterLeavesAReadablePrefixOfWholeFrames) {
+    const bool commitEach = GetParam();
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayUs(500, 40000);
     int stored = 0;
@@ -280,7 +285,7 @@ TEST_F(PrefStoreFile, KilledWriterLeavesAReadablePrefixOfWholeFrames) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            WriteFramesForever(_path, fds[1]);
+            WriteFramesForever(_path, fds[1], commitEach);
         }
         close(fds[1]);
         usleep(static_cast<useconds_t>(delayUs(random)));
@@ -297,9 +302,10 @@ TEST_F(PrefStoreFile, KilledWriterLeavesAReadablePrefixOfWholeFrames) {
         ASSERT_TRUE(store->Persistent()) << "run " << run;
         ASSERT_FALSE(LoggedError()) << "run " << run;
         int last = store->GetInt("frame", 0);
-        // EndFrame(k) returns only once frame k-1 is committed, and frame k+1 cannot be handed
-        // over before k is reported: at most the last frame is lost.
-        EXPECT_GE(last, reported - 1) << "run " << run;
+        // EndFrame(k) returns only once frame k-1 is committed (k itself when it asked to be),
+        // and frame k+1 cannot be handed over before k is reported: at most the last frame is
+        // lost, and none that asked to be committed.
+        EXPECT_GE(last, commitEach ? reported : reported - 1) << "run " << run;
         EXPECT_LE(last, reported + 1) << "run " << run;
         ASSERT_GE(last, stored) << "run " << run << ": committed frames went missing";
 
@@ -319,6 +325,9 @@ TEST_F(PrefStoreFile, KilledWriterLeavesAReadablePrefixOfWholeFrames) {
     }
     EXPECT_GT(stored, 40) << "the writer made too little progress to test anything";
 }
+
+INSTANTIATE_TEST_SUITE_P(Frames, PrefStoreKilled, ::testing::Values(false, true),
+                         [](const auto& c) { return c.param ? "CommittedEach" : "Handed"; });
 
 }  // namespace
 }  // namespace pf

@@ -76,9 +76,10 @@ TEST_F(MainControls, TheLastTileCompletesThePuzzleAndTheEndOfGameRuns) {
     OpenOneTileLeft();
     const int completedBefore = Prefs::TotalCompletedPuzzles();
     DropLastTile();
-    EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_INPROGRESS) << "the completion waits 0.5 s";
+    EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_COMPLETE) << "stored with the last move";
+    EXPECT_EQ(Prefs::TotalCompletedPuzzles(), completedBefore + 1);
+    EXPECT_FALSE(Controller()->isGameComplete) << "the end of the game waits 0.5 s";
     Seconds(0.55f);
-    EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_COMPLETE);
     EXPECT_TRUE(Controller()->isGameComplete);
     EXPECT_EQ(Prefs::TotalCompletedPuzzles(), completedBefore + 1);
     EXPECT_FALSE(Named("Tile Area")->ActiveSelf());
@@ -108,7 +109,7 @@ TEST_F(MainControls, CompletingWhileZoomedZoomsOutFirst) {
     ASSERT_EQ(GetBoard()->boardTiles.size(), 12u);
     Seconds(0.55f);
     EXPECT_LT(Zoom()->zoom, 1.5f) << "zooming out";
-    EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_INPROGRESS);
+    EXPECT_FALSE(Controller()->isGameComplete);
     Seconds(0.35f);
     EXPECT_FLOAT_EQ(Zoom()->zoom, 1.0f);
     EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_COMPLETE);

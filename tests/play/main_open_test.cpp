@@ -109,6 +109,37 @@ TEST_F(MainOpen, ACompletedPuzzleOpensAfreshWithAFullTrayAndTheTimeReset) {
     EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_COMPLETE);
 }
 
+// A run killed between the last tile and its completion left the puzzle "in.progress" with
+// every tile home: it is finished when it opens, once.
+struct LeftCase {
+    const char* name;
+    int tilesHome;
+    bool completes;
+};
+
+class MainOpenLeft : public MainOpen, public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(MainOpenLeft, ABoardStoredWithEveryTileHomeIsCompletedOnOpening) {
+    Select(Difficulty::Puzzle12, false);
+    std::vector<int> home;
+    for (int i = 0; i < GetParam().tilesHome; ++i) home.push_back(i);
+    StoreLooseAtHome(Difficulty::Puzzle12, home);
+    Prefs::SetTotalCompletedPuzzles(2);
+    OpenSelected();
+    const bool completes = GetParam().completes;
+    EXPECT_EQ(Prefs::GetCurrentStatus(), completes ? Const::STATUS_COMPLETE : Const::STATUS_INPROGRESS);
+    EXPECT_EQ(Prefs::TotalCompletedPuzzles(), completes ? 3 : 2);
+    Seconds(1.5f);
+    ASSERT_NE(Controller(), nullptr);
+    EXPECT_EQ(Controller()->isGameComplete, completes) << "the end card follows";
+    EXPECT_EQ(Prefs::TotalCompletedPuzzles(), completes ? 3 : 2) << "counted once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MainOpenLeft,
+                         ::testing::Values(LeftCase{"every_tile_home", 12, true},
+                                           LeftCase{"one_tile_in_the_tray", 11, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(MainOpen, ABrokenProgressDocumentIsLoggedAndTheWholeTrayIsDealt) {
     Select(Difficulty::Puzzle12, false);
     Prefs::SetCurrentStatus(Const::STATUS_INPROGRESS);

@@ -21,6 +21,7 @@
 #include "services/service_host.h"
 #include "services/telemetry_controller.h"
 #include "state/prefs.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 namespace {
@@ -38,6 +39,7 @@ public:
     explicit TelemetryServer(int status = 200) {
         _server.Post("/frames", [this, status](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard lock(_mutex);
+            ++_requests;
             if (status == 200) _bodies.push_back(req.body);
             _contentType = req.get_header_value("Content-Type");
             res.status = status;
@@ -59,6 +61,10 @@ public:
         std::lock_guard lock(_mutex);
         return _contentType;
     }
+    int Requests() {
+        std::lock_guard lock(_mutex);
+        return _requests;
+    }
 
 private:
     httplib::Server _server;
@@ -67,6 +73,7 @@ private:
     std::mutex _mutex;
     std::vector<std::string> _bodies;
     std::string _contentType;
+    int _requests = 0;
 };
 
 class FrameTunerTest : public ::testing::Test {
@@ -82,7 +89,7 @@ protected:
     ~FrameTunerTest() override { fs::remove_all(root); }
 
     FrameTuner::Setup Setup(const std::string& url = "") {
-        return FrameTuner::Setup{url, dataDir.get(), &log, "device-7", "1.2.3"};
+        return FrameTuner::Setup{url, dataDir.get(), &log, "device-7", "1.2.3", [this] { return consented; }};
     }
     // Plays `seconds` of frames of `ms` each, polling like the controller.
     static void Play(FrameTuner& tuner, double seconds, float ms, int scene) {
@@ -95,6 +102,7 @@ protected:
     fs::path root;
     std::unique_ptr<DataDir> dataDir;
     Log log;
+    bool consented = true;
 };
 
 TEST(TelemetryRecords, KeepTheirFieldNumbersAndEnumerationValuesOnTheWire) {
@@ -151,7 +159,8 @@ TEST(FrameHistogramTest, PercentilesReadTheBucketsInOrder) {
 
 TEST_F(FrameTunerTest, StartReportsWhetherItHasSomewhereToSend) {
     FrameTuner noWhere;
-    EXPECT_EQ(noWhere.Start(FrameTuner::Setup{"", nullptr, &log, "d", "v"}), FrameTuner::Code::NoDestination);
+    EXPECT_EQ(noWhere.Start(FrameTuner::Setup{"", nullptr, &log, "d", "v", {}}),
+              FrameTuner::Code::NoDestination);
     FrameTuner badAddress;
     EXPECT_EQ(badAddress.Start(Setup("file:///tmp/x")), FrameTuner::Code::BadAddress);
     FrameTuner tuner;
@@ -241,6 +250,27 @@ TEST_F(FrameTunerTest, AnEndpointThatFailsLeavesTheUploadAsAFile) {
     EXPECT_EQ(tuner.Uploads(), 1u);
 }
 
+// Before consent the device id stays on the device: the uploads are kept as files, and the
+// first upload after consent is the first request the server sees.
+TEST_F(FrameTunerTest, NothingIsPostedBeforeTheConsent) {
+    TelemetryServer server;
+    consented = false;
+    FrameTuner tuner;
+    ASSERT_EQ(tuner.Start(Setup(server.Url())), FrameTuner::Code::Ok);
+    Play(tuner, 301, 1000.0f / 60.0f, Main);  // the periodic upload
+    tuner.FrameTick(0.016f, Home);
+    tuner.Finish(Home, 200ms);  // and the one at quit
+    EXPECT_EQ(server.Requests(), 0);
+    EXPECT_EQ(FrameTuner::Files(*dataDir).size(), 2u);
+
+    consented = true;
+    FrameTuner after;
+    ASSERT_EQ(after.Start(Setup(server.Url())), FrameTuner::Code::Ok);
+    after.FrameTick(0.016f, Home);
+    after.Finish(Home);
+    EXPECT_EQ(server.Requests(), 1);
+}
+
 TEST_F(FrameTunerTest, TheFrameReportSumsTheKeptFilesPerSceneAndSkipsBrokenOnes) {
     FrameTuner tuner;
     ASSERT_EQ(tuner.Start(Setup()), FrameTuner::Code::Ok);
@@ -267,6 +297,7 @@ TEST(TelemetryControllerTest, LogsItsStartAndEveryUploadWhichReachesTheEndpointA
     Engine engine(EngineOptions::HeadlessFixedStep());
     auto store = PrefStore::InMemory();
     Prefs::SetStore(store.get());
+    StoredFlags::SetGdprAccepted();
     std::vector<std::string> lines;
     engine.GetLog().AddSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
     {
@@ -289,6 +320,23 @@ TEST(TelemetryControllerTest, LogsItsStartAndEveryUploadWhichReachesTheEndpointA
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Telemetry uploaded with request name: " + upload.name()),
               lines.end());
     EXPECT_EQ(upload.device_id(), engine.GetDevice().UniqueId());
+}
+
+TEST(TelemetryControllerTest, SendsNothingUntilTheConsentPanelIsAccepted) {
+    TelemetryServer server;
+    Engine engine(EngineOptions::HeadlessFixedStep());
+    auto store = PrefStore::InMemory();
+    Prefs::SetStore(store.get());
+    {
+        ServiceSettings settings;
+        settings.telemetryUrl = server.Url();
+        ServiceHost host(engine, settings);
+        GameObject* master = engine.Tree().CreateObject("GameMaster");
+        ServiceHost::AddGameMasterServices(engine.Tree(), master);
+        for (int i = 0; i < 120; ++i) engine.Step();
+    }  // the quit's upload
+    Prefs::SetStore(nullptr);
+    EXPECT_EQ(server.Requests(), 0);
 }
 
 }  // namespace
