@@ -14,7 +14,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The library dependencies are read from the binary by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The catalogue's pictures and the fonts are read at run time, not linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-comfortaa")
+# The fonts are read at run time, not linked. The UI is drawn for Comfortaa; DejaVu Sans stands in
+# (shrunk to fit, with a warning) only where Comfortaa went missing.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-dejavu-core")
 include(CPack)

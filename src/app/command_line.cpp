@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data_dir.h"
@@ -26,6 +28,14 @@ std::string OptionName(const char* key) {
     std::string name = std::string("--") + key;
     std::replace(name.begin(), name.end(), '_', '-');
     return name;
+}
+
+// A built-in default inside the game's resources is named for what it is: its path is the build
+// tree's or one install's, and the man page made from the help must not carry either.
+std::string ShownDefault(const std::string& value) {
+    constexpr std::string_view file = "file://";
+    if (value.rfind(file, 0) != 0) return value;
+    return "(the bundled " + std::filesystem::path(value.substr(file.size())).filename().string() + ")";
 }
 
 void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
@@ -103,7 +113,7 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
                                                                                             : "TEXT");
         // The advertising key is never shown, not even its default.
         const std::string& value = defaults.*e.field;
-        option->default_str(e.secret ? "(built in)" : value.empty() ? "(none)" : value);
+        option->default_str(e.secret ? "(built in)" : value.empty() ? "(none)" : ShownDefault(value));
         option->check([key](const std::string& v) { return Settings::Check(key, v).value_or(""); });
     }
 }

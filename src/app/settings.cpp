@@ -204,14 +204,14 @@ Result<std::vector<std::string>> Settings::ReadText(std::string_view text, const
             warnings.push_back(where + "unknown setting \"" + name + "\" (ignored)");
             continue;
         }
-        const auto* text = node.as_string();
+        const auto* quoted = node.as_string();
         const auto* number = node.as_integer();
         // A size is written as a number; every other setting is text.
-        if (name == "picture_cache_mb" ? !number && !text : !text)
+        if (name == "picture_cache_mb" ? !number && !quoted : !quoted)
             return R::Error(where + name +
                             (name == "picture_cache_mb" ? ": needs a number of megabytes"
                                                         : ": needs a text value in quotes"));
-        const std::string value = text ? text->get() : std::to_string(number->get());
+        const std::string value = quoted ? quoted->get() : std::to_string(number->get());
         if (auto problem = next.Set(name, value); !problem.ok())
             return R::Error(where + name + ": " + problem.error());
     }

@@ -206,7 +206,11 @@ TEST(CommandLineHelp, ListsEveryOptionAndNeverTheAdvertisingKey) {
                                "--screenshot", "--frames", "--demo", "--script", "--settings",
                                "--catalogue-url", "--remote-config-url", "--version", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
-    EXPECT_NE(help.find("file:///res/remote_config.json"), std::string::npos) << "defaults are shown";
+    EXPECT_NE(help.find("=https://pieceful.example.org/privacy"), std::string::npos) << "defaults are shown";
+    // The resources' path is the build tree's or one install's: the help names the bundled files.
+    EXPECT_EQ(help.find("/res"), std::string::npos) << help;
+    EXPECT_NE(help.find("URL=(the bundled catalogue)"), std::string::npos) << help;
+    EXPECT_NE(help.find("URL=(the bundled remote_config.json)"), std::string::npos) << help;
     EXPECT_EQ(help.find(defaults.adsAppKey), std::string::npos);
 }
 

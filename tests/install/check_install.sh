@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks an install of the build tree into a temporary prefix, as a desktop would see it.
-#   check_install.sh BUILD_DIR SOURCE_DIR APP_ID desktop|metainfo|starts
+#   check_install.sh BUILD_DIR SOURCE_DIR APP_ID desktop|metainfo|starts|no_build_path
 set -euo pipefail
 build=$(realpath "$1") source=$(realpath "$2") app_id=$3 check=$4
 
@@ -42,6 +42,17 @@ metainfo)
   appstreamcli validate --no-net "$info" || fail "appstreamcli rejects $info"
   grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$info" ||
     fail "the metainfo does not launch $app_id.desktop"
+  ;;
+no_build_path)
+  # No installed file names the build tree or the sources: not the binary, not the man page (where
+  # roff writes a minus as \-), nor anything compressed.
+  patterns=(-e "$build" -e "$source" -e "${build//-/\\-}" -e "${source//-/\\-}")
+  found=$(grep -rlF "${patterns[@]}" "$p" || true)
+  while IFS= read -r -d '' gz; do
+    if gzip -dc "$gz" | grep -qF "${patterns[@]}"; then found+=$'\n'"$gz"; fi
+  done < <(find "$p" -name '*.gz' -print0)
+  found=$(sed '/^$/d' <<<"$found")
+  [ -z "$found" ] || fail "installed files name the build tree or the sources: $(tr '\n' ' ' <<<"$found")"
   ;;
 starts)
   # Moved after installing: nothing may point back at the build tree or the first prefix.

@@ -42,7 +42,7 @@ entry ours "--image PATH" "open PATH as a puzzle; --difficulty 0-4, --rotation f
 grep -qF "[--image PATH [--difficulty N]]" "$work/ours.txt" || fail "ours: the synopsis lost its second line"
 if grep -qxE " +--rotation.*" "$work/ours.txt"; then fail "ours: a continuation line became an option"; fi
 
-make_page cli11 "Pieceful: a jigsaw picture-puzzle game
+make_page cli11 "Pieceful: a puzzle game for the tests
 Usage: pieceful [OPTIONS]
 
 Options:
@@ -57,6 +57,10 @@ entry cli11 "-h, --help" "Print this help message and exit"
 entry cli11 "--data-dir TEXT" "Keep progress, settings and the log in this folder"
 entry cli11 "--a-very-long-option-name-here TEXT:FILE" "Its text on the next line"
 entry cli11 "--difficulty INT:INT in \[0 - 4\]" "0 = 12 tiles ... 4 = 280 tiles"
-grep -qF "a jigsaw picture-puzzle game" "$work/cli11.txt" || fail "cli11: the prose before the usage is lost"
+# The title line before the usage names the page, and stands nowhere else.
+grep -A1 -x "NAME" "$work/cli11.txt" | grep -qx " *pieceful - a puzzle game for the tests" || {
+  cat "$work/cli11.txt" >&2; fail "cli11: the title before the usage is not the NAME line"; }
+[ "$(grep -c "a puzzle game for the tests" "$work/cli11.txt")" -eq 1 ] || {
+  cat "$work/cli11.txt" >&2; fail "cli11: the title also stands in the page's text"; }
 if grep -qx " *Options:" "$work/cli11.txt"; then fail "cli11: the Options: heading was kept as text"; fi
 echo "ok: man page"

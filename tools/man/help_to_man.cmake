@@ -4,7 +4,8 @@
 # The help text is read loosely: a "usage:" line (and the lines indented under it) is the synopsis;
 # lines indented like the first option line start an option, "-x,--long ARG   what it does"
 # (two or more spaces before the text); deeper lines carry on the one above; anything else is
-# prose. That covers both our hand-written usage and CLI11's layout.
+# prose. That covers both our hand-written usage and CLI11's layout. A first prose line before the
+# usage that names the game ("Pieceful, a jigsaw game." or "Pieceful: ...") is the page's NAME line.
 foreach(var GAME OUT VERSION DESCRIPTION)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "help_to_man: ${var} is not set")
@@ -54,6 +55,8 @@ set(prose "")
 set(option_indent -1)
 set(in_usage FALSE)
 set(usage_indent 0)
+set(seen_usage FALSE)
+set(title "")
 foreach(line IN LISTS lines)
   string(STRIP "${line}" text)
   string(FIND "${line}" "${text}" indent)
@@ -63,6 +66,7 @@ foreach(line IN LISTS lines)
   endif()
   if(text MATCHES "^[Uu]sage: *[^ ]+ *(.*)$")
     set(in_usage TRUE)
+    set(seen_usage TRUE)
     set(usage_indent ${indent})
     string(APPEND synopsis " ${CMAKE_MATCH_1}")
     continue()
@@ -98,16 +102,24 @@ foreach(line IN LISTS lines)
   if(text MATCHES ":$")  # a heading such as CLI11's "Options:"
     continue()
   endif()
+  if(NOT seen_usage AND title STREQUAL "" AND prose STREQUAL "" AND text MATCHES "^[Pp]ieceful[,:] +(.+)$")
+    string(REGEX REPLACE "\\.$" "" title "${CMAKE_MATCH_1}")
+    continue()
+  endif()
   roff("${text}" text)
   string(APPEND prose "${text}\n")
 endforeach()
+if(title STREQUAL "")
+  set(title "a jigsaw picture-puzzle game")
+endif()
+roff("${title}" title)
 string(STRIP "${options}" options)
 
 string(STRIP "${synopsis}" synopsis)
 roff("${synopsis}" synopsis)
 set(page ".TH PIECEFUL 6 \"\" \"Pieceful ${VERSION}\" \"Games\"
 .SH NAME
-pieceful \\- a jigsaw picture\\-puzzle game
+pieceful \\- ${title}
 .SH SYNOPSIS
 .B pieceful
 ${synopsis}
@@ -123,7 +135,8 @@ string(APPEND page ".SH FILES
 progress, settings, the picture cache and the log (\\fB$XDG_DATA_HOME/pieceful\\fR when set)
 .TP
 .I /usr/share/pieceful
-the game's pictures, sounds and tile shapes
+the game's pictures, sounds, tile shapes and the bundled catalogue (installed under another prefix
+\\fIP\\fR: \\fIP\\fB/share/pieceful\\fR)
 .SH ENVIRONMENT
 .TP
 .B PIECEFUL_RESOURCES

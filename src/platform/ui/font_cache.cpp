@@ -8,23 +8,45 @@
 
 namespace pf {
 
-namespace {
+FontCache::Faces FontCache::SystemFaces() {
+    return {{"/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf",
+             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+            {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}};
+}
 
-const char* const kRegularFaces[] = {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf",
-                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-const char* const kBoldFaces[] = {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                                  "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
-
-}  // namespace
-
-FontCache::FontCache() = default;
+FontCache::FontCache() : _faces(SystemFaces()) {}
 
 FontCache::~FontCache() {
+    CloseAll();
+    if (_initialised) TTF_Quit();
+}
+
+void FontCache::CloseAll() {
     for (auto& [key, font] : _fonts)
         if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
     _fonts.clear();
-    if (_initialised) TTF_Quit();
+    _standIn.clear();
+}
+
+void FontCache::UseFaces(Faces faces) {
+    CloseAll();
+    _faces = std::move(faces);
+    _missingFace.clear();
+    _warned = false;
+}
+
+bool FontCache::StandIn(FontStyle style) {
+    if (!Font(style, 16)) return false;
+    return _standIn[static_cast<int>(style)];
+}
+
+std::optional<std::string> FontCache::TakeStandInWarning() {
+    if (_warned || _missingFace.empty()) return std::nullopt;
+    _warned = true;
+    return "the UI's font " + _missingFace +
+           " is missing (install fonts-comfortaa): texts use a wider face, shrunk where they would not fit";
 }
 
 void* FontCache::Font(FontStyle style, int pixelSize) {
@@ -35,13 +57,15 @@ void* FontCache::Font(FontStyle style, int pixelSize) {
         if (TTF_Init() != 0) return _fonts[key] = nullptr;
         _initialised = true;
     }
+    const auto& faces = style == FontStyle::Bold ? _faces.bold : _faces.regular;
     TTF_Font* font = nullptr;
-    if (style == FontStyle::Bold) {
-        for (const char* path : kBoldFaces)
-            if ((font = TTF_OpenFont(path, pixelSize))) break;
-    } else {
-        for (const char* path : kRegularFaces)
-            if ((font = TTF_OpenFont(path, pixelSize))) break;
+    for (const std::string& path : faces) {
+        if ((font = TTF_OpenFont(path.c_str(), pixelSize))) {
+            const bool standIn = path != faces.front();
+            _standIn[static_cast<int>(style)] = standIn;
+            if (standIn && _missingFace.empty()) _missingFace = faces.front();
+            break;
+        }
     }
     return _fonts[key] = font;
 }

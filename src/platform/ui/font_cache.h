@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/picture.h"
 #include "platform/vec2.h"
@@ -16,6 +18,13 @@ enum class FontStyle { Regular, Bold };
 // Faces: Comfortaa (Regular/Bold) from the system fonts, DejaVu Sans when missing.
 class FontCache {
 public:
+    // Font files per style, tried in order; the first is the face the UI is drawn for.
+    struct Faces {
+        std::vector<std::string> regular;
+        std::vector<std::string> bold;
+    };
+    static Faces SystemFaces();
+
     FontCache();
     ~FontCache();
     FontCache(const FontCache&) = delete;
@@ -33,10 +42,23 @@ public:
 
     int OpenFontCount() const { return static_cast<int>(_fonts.size()); }
 
+    // Closes every open font and tries these files from now on.
+    void UseFaces(Faces faces);
+    // True when the style's first face could not be opened and a later one stands in: it is
+    // wider, so texts shrink to fit their rectangles.
+    bool StandIn(FontStyle style);
+    // Once per cache, after a stand-in face was opened: the warning that says so.
+    std::optional<std::string> TakeStandInWarning();
+
 private:
     void* Font(FontStyle style, int pixelSize);  // TTF_Font*, kept out of the header
+    void CloseAll();
 
+    Faces _faces;
     std::map<std::pair<int, int>, void*> _fonts;
+    std::map<int, bool> _standIn;  // per style, once a font of it was opened
+    std::string _missingFace;
+    bool _warned = false;
     bool _initialised = false;
 };
 

@@ -16,6 +16,7 @@ void Text::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
     _layoutValid = false;
+    _fittedValid = false;
     MarkLayoutDirty();
 }
 
@@ -23,6 +24,7 @@ void Text::SetFontSize(int size) {
     if (size == _fontSize) return;
     _fontSize = size;
     _layoutValid = false;
+    _fittedValid = false;
     MarkLayoutDirty();
 }
 
@@ -30,6 +32,7 @@ void Text::SetStyle(FontStyle style) {
     if (style == _style) return;
     _style = style;
     _layoutValid = false;
+    _fittedValid = false;
     MarkLayoutDirty();
 }
 
@@ -37,6 +40,7 @@ void Text::SetWrap(bool wrap) {
     if (wrap == _wrap) return;
     _wrap = wrap;
     _layoutValid = false;
+    _fittedValid = false;
     MarkLayoutDirty();
 }
 
@@ -44,6 +48,7 @@ void Text::SetLineSpacing(float spacing) {
     if (spacing == _lineSpacing) return;
     _lineSpacing = spacing;
     _layoutValid = false;
+    _fittedValid = false;
     MarkLayoutDirty();
 }
 
@@ -52,12 +57,12 @@ FontCache* Text::Fonts() const {
     return nullptr;
 }
 
-Text::Layout Text::LayOut(float maxWidth) const {
-    if (_layoutValid && _layoutWidth == maxWidth) return _layoutCache;
+Text::Layout Text::LayOut(float maxWidth, int fontSize) const {
+    if (_layoutValid && _layoutWidth == maxWidth && _layoutFontSize == fontSize) return _layoutCache;
     Layout out;
     FontCache* fonts = Fonts();
     if (!fonts || _text.empty()) return out;
-    auto width = [&](const std::string& s) { return fonts->Measure(_style, _fontSize, s).x; };
+    auto width = [&](const std::string& s) { return fonts->Measure(_style, fontSize, s).x; };
     std::size_t start = 0;
     while (start <= _text.size()) {
         std::size_t end = _text.find('\n', start);
@@ -87,22 +92,56 @@ Text::Layout Text::LayOut(float maxWidth) const {
         start = end + 1;
     }
     for (auto& l : out.lines) out.width = std::max(out.width, width(l));
-    float lineHeight = static_cast<float>(fonts->LineHeight(_style, _fontSize));
-    float skip = static_cast<float>(fonts->LineSkip(_style, _fontSize)) * _lineSpacing;
+    float lineHeight = static_cast<float>(fonts->LineHeight(_style, fontSize));
+    float skip = static_cast<float>(fonts->LineSkip(_style, fontSize)) * _lineSpacing;
     out.height = out.lines.empty() ? 0 : lineHeight + skip * static_cast<float>(out.lines.size() - 1);
     _layoutCache = out;
     _layoutWidth = maxWidth;
+    _layoutFontSize = fontSize;
     _layoutValid = true;
     return out;
 }
 
+float Text::WrapWidth() const {
+    return _wrap ? Rect()->LocalRect().width : std::numeric_limits<float>::infinity();
+}
+
+Text::Fit Text::Fitted() const {
+    const Fit own{_fontSize, WrapWidth()};
+    FontCache* fonts = Fonts();
+    if (!fonts || _text.empty() || !fonts->StandIn(_style)) return own;
+    const ::pf::Rect r = Rect()->LocalRect();
+    if (r.width <= 0 || r.height <= 0) return own;  // not laid out yet
+    if (_fittedValid && _fittedFor.x == r.width && _fittedFor.y == r.height) return _fitted;
+    // A box lower than two lines holds a label: it stays on its lines and keeps clear of the sides
+    // as the designed face does (a rounded button's corners). A taller one wraps as it would.
+    // Half a unit of slack, as measures are whole pixels.
+    const float twoLines = static_cast<float>(fonts->LineHeight(_style, _fontSize)) +
+                           static_cast<float>(fonts->LineSkip(_style, _fontSize)) * _lineSpacing;
+    const bool label = twoLines > r.height + 0.5f;
+    const float width = label ? r.width * StandInWidthShare : r.width;
+    Fit fit{_fontSize, label ? std::numeric_limits<float>::infinity() : own.wrapWidth};
+    const int smallest = std::max(1, _fontSize / 2);
+    for (; fit.fontSize > smallest; --fit.fontSize) {
+        const Layout layout = LayOut(fit.wrapWidth, fit.fontSize);
+        if (layout.width <= width + 0.5f && layout.height <= r.height + 0.5f) break;
+    }
+    _fitted = fit;
+    _fittedFor = {r.width, r.height};
+    _fittedValid = true;
+    return fit;
+}
+
+int Text::DrawnFontSize() const {
+    return Fitted().fontSize;
+}
+
 float Text::PreferredWidth() const {
-    return LayOut(std::numeric_limits<float>::infinity()).width;
+    return LayOut(std::numeric_limits<float>::infinity(), _fontSize).width;
 }
 
 float Text::PreferredHeight() const {
-    float w = _wrap ? Rect()->LocalRect().width : std::numeric_limits<float>::infinity();
-    return LayOut(w).height;
+    return LayOut(WrapWidth(), _fontSize).height;
 }
 
 float Text::PreferredSize(Axis axis) const {
@@ -110,8 +149,8 @@ float Text::PreferredSize(Axis axis) const {
 }
 
 std::vector<std::string> Text::Lines() const {
-    float w = _wrap ? Rect()->LocalRect().width : std::numeric_limits<float>::infinity();
-    return LayOut(w).lines;
+    const Fit fit = Fitted();
+    return LayOut(fit.wrapWidth, fit.fontSize).lines;
 }
 
 void Text::Draw(const UiDrawContext& context) {
@@ -120,14 +159,16 @@ void Text::Draw(const UiDrawContext& context) {
     FontCache* fonts = Fonts();
     if (!fonts) return;
     ::pf::Rect r = Rect()->LocalRect();
-    float wrapWidth = _wrap ? r.width : std::numeric_limits<float>::infinity();
+    const Fit fit = Fitted();
+    const float wrapWidth = fit.wrapWidth;
+    const int fontSize = fit.fontSize;
     int pixelSize =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * context.pixelScale)));
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * context.pixelScale)));
     bool stale = !_texture || _cachedText != _text || _cachedPixelSize != pixelSize ||
                  _cachedStyle != _style || _cachedWidth != wrapWidth || _cachedLineSpacing != _lineSpacing ||
                  _cachedAlignment != _alignment;
     if (stale) {
-        Layout layout = LayOut(wrapWidth);
+        Layout layout = LayOut(wrapWidth, fontSize);
         std::vector<Picture> lines;
         int width = 0;
         for (auto& l : layout.lines) {

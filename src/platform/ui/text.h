@@ -15,7 +15,10 @@ namespace pf {
 // The text is placed in the rectangle by alignment (lines aligned within it too) and may overflow
 // it vertically. It is rendered in white to a texture at the canvas-to-screen scale and tinted by
 // the colour; the texture is cached until the text, size, style, wrapping width or scale changes.
-// Setters that change the size mark the layout dirty.
+// Setters that change the size mark the layout dirty. When a stand-in face is drawn (the UI's own
+// is missing; the stand-in is wider), the text shrinks until it fits its rectangle, to half its size
+// at most: in a rectangle lower than two lines, on its own lines within StandInWidthShare of the
+// width; in a taller one, wrapped as usual.
 class Text : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
@@ -35,8 +38,12 @@ public:
     float PreferredWidth() const;
     float PreferredHeight() const;
     float PreferredSize(Axis axis) const override;
-    // The lines as laid out at the current width.
+    // The lines as laid out at the current width, at the size drawn.
     std::vector<std::string> Lines() const;
+    // The size the text is drawn at: its own, or smaller with a stand-in face that would not fit.
+    int DrawnFontSize() const;
+    // The share of a label's width that a stand-in face may fill.
+    static constexpr float StandInWidthShare = 0.9f;
 
     void Draw(const UiDrawContext& context) override;
     // The cached texture (null before the first draw or for empty text).
@@ -49,8 +56,15 @@ private:
         float width = 0;
         float height = 0;
     };
+    struct Fit {
+        int fontSize = 0;
+        float wrapWidth = 0;
+    };
     FontCache* Fonts() const;
-    Layout LayOut(float maxWidth) const;
+    Layout LayOut(float maxWidth, int fontSize) const;
+    float WrapWidth() const;
+    // The size and wrapping width drawn: the text's own, or fitted when a stand-in face is drawn.
+    Fit Fitted() const;
 
     std::string _text;
     int _fontSize = 32;
@@ -72,7 +86,12 @@ private:
     // Line-break cache (measuring words costs a font call each).
     mutable Layout _layoutCache;
     mutable float _layoutWidth = 0;
+    mutable int _layoutFontSize = 0;
     mutable bool _layoutValid = false;
+    // The shrunk size and the rectangle it was fitted to (valid with the line-break cache).
+    mutable Fit _fitted;
+    mutable Vec2 _fittedFor;
+    mutable bool _fittedValid = false;
 };
 
 }  // namespace pf

@@ -213,6 +213,8 @@ void UiSystem::Draw() {
         context.pixelScale = c->ScaleFactor();
         DrawTree(c->Owner(), context);
     }
+    // Said once: every label would otherwise be a silent fit.
+    if (auto warning = _fonts.TakeStandInWarning()) GetEngine().GetLog().Warning(*warning);
 }
 
 }  // namespace pf
