@@ -73,9 +73,10 @@ protected:
         EXPECT_TRUE(holder) << "the catalogue was not read";
         auto icon = PictureCodec::EncodePng(Picture(8, 6)).value();
         for (const Pack* pack : {&nature, &abstract})
-            for (const Photo& photo : pack->Photos)
-                if (photo.IconName != "secret")
-                    EXPECT_TRUE(test::Cache(holder->Pictures(), pack->Name, photo.IconName, icon));
+            for (const Photo& photo : pack->Photos) {
+                if (photo.IconName == "secret") continue;
+                EXPECT_TRUE(test::Cache(holder->Pictures(), pack->Name, photo.IconName, icon));
+            }
     }
     ~HomeScript() override {
         BoardEvents::Install(nullptr);
