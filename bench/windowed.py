@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""The game in a real 1280 x 720 window under Xvfb with software OpenGL, as a player runs it.
+"""The game in a real window under Xvfb with software OpenGL, as a player runs it.
 
 Measures, per run, on a fresh process: the longest frame while a 280-tile puzzle opens (from the
-game's --frame-log), the CPU used over 10 s of idling with the puzzle open, and the peak and
-steady resident memory. Prints one table (the median of the runs).
+game's --frame-log), the CPU used over 10 s of idling with the puzzle open, a tile dragged over the
+board by the pointer at 60 moves a second (CPU per drawn frame and per move, frames a second, the
+longest frame), the peak and steady resident memory; and, on another fresh process, the gallery
+scrolled by the wheel (CPU per drawn frame, the longest frame). Prints one table per window size
+(the median of the runs).
 
 usage: bench/windowed.py [--bin build/bin/pieceful] [--runs N] [--idle SECONDS] [--difficulty N]
+                         [--sizes 1280x720,1920x1080]
 """
 import argparse
+import json
 import os
 import shutil
 import statistics
@@ -68,7 +73,48 @@ def frames(path):
     return out
 
 
-def one_run(args, display):
+def xdotool(display, *words):
+    subprocess.run(["xdotool", *map(str, words)], env=dict(os.environ, DISPLAY=display), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def game_window(display):
+    out = subprocess.run(["xdotool", "search", "--sync", "--name", "Pieceful"], env=dict(os.environ, DISPLAY=display),
+                         capture_output=True, text=True, timeout=20).stdout.split()
+    return out[0] if out else None
+
+
+def during(pid, log, act):
+    """CPU seconds, wall seconds and the frames logged while act() runs."""
+    before = len(frames(log))
+    cpu0, t0 = cpu_seconds(pid), time.monotonic()
+    act()
+    time.sleep(0.1)  # the last frames reach the log
+    cpu1, t1 = cpu_seconds(pid), time.monotonic()
+    return cpu1 - cpu0, t1 - t0, frames(log)[before:]
+
+
+def drag(display, window, data, seconds, width, height):
+    """Presses a tray tile, lifts it onto the board and circles with it at 60 moves a second."""
+    with open(os.path.join(data, "test_status.json")) as f:
+        status = json.load(f)
+    tray = status["puzzle"]["tray"]
+    shown = [t for t in status["puzzle"]["tiles"]
+             if t["inTray"] and tray[1] + 40 < t["centre"][1] < tray[1] + tray[3] - 40]
+    x, y = shown[len(shown) // 2]["centre"]
+    words = ["mousemove", "--window", window, x, y, "mousedown", "1", "sleep", "0.5"]
+    moves = int(seconds * 60)
+    cx, cy, r = width * 0.4, height * 0.5, min(width, height) * 0.25
+    import math
+    for i in range(moves):
+        a = 2 * math.pi * i / 120
+        words += ["mousemove", "--window", window, int(cx + r * math.cos(a)), int(cy + r * math.sin(a)),
+                  "sleep", "0.0167"]
+    words += ["mouseup", "1"]
+    return moves, lambda: xdotool(display, *words)
+
+
+def one_run(args, display, width, height):
     data = tempfile.mkdtemp(prefix="pieceful_windowed_")
     try:
         # The tutorial overlay is closed once beforehand, as for a returning player.
@@ -77,11 +123,17 @@ def one_run(args, display):
             f.write(f"open-image {PHOTO} 0\nclick tutorial-close\nquit\n")
         subprocess.run([args.bin, "--headless", "--data-dir", data, "--script", script],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Where the tray's tiles lie, from a headless opening of the same puzzle at the same size
+        # (the windowed run resumes it); the status file is not kept up to date while measuring.
+        subprocess.run([args.bin, "--headless", "--data-dir", data, "--image", PHOTO, "--difficulty",
+                        str(args.difficulty), "--size", f"{width}x{height}", "--test-status", "--frames", "120"],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         log = os.path.join(data, "frames.txt")
         env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
         game = subprocess.Popen(
             [args.bin, "--data-dir", data, "--image", PHOTO, "--difficulty", str(args.difficulty),
-             "--frame-log", log], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             "--frame-log", log, "--size", f"{width}x{height}"] + args.extra,
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             time.sleep(args.settle)
             if game.poll() is not None:
@@ -93,6 +145,10 @@ def one_run(args, display):
             time.sleep(args.idle)
             cpu1, t1 = cpu_seconds(game.pid), time.monotonic()
             idle = frames(log)[len(opening):]
+            window = game_window(display)
+            moves, act = drag(display, window, data, args.drag, width, height)
+            drag_cpu, drag_wall, dragged = during(game.pid, log, act)
+            dragged_drawn = sum(1 for f in dragged if f[1])
             rss, hwm = memory_mb(game.pid)
         finally:
             game.terminate()
@@ -109,8 +165,50 @@ def one_run(args, display):
             "idle_draws": sum(1 for f in idle if f[1]),
             "blended_windows": drawn[-1][0] if drawn else float("nan"),
             "covered_windows": sum(drawn[-1]) if drawn else float("nan"),
+            "drag_cpu_per_frame_ms": 1000 * drag_cpu / max(1, dragged_drawn),
+            "drag_cpu_per_move_ms": 1000 * drag_cpu / max(1, moves),
+            "drag_fps": dragged_drawn / max(1e-9, drag_wall - 0.6),
+            "drag_longest_frame_ms": max((f[0] for f in dragged), default=float("nan")),
             "peak_rss_mb": hwm,
             "steady_rss_mb": rss,
+        }
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def gallery_run(args, display, width, height):
+    """Home's gallery scrolled by the wheel: down, up, down, up, a notch every two frames."""
+    data = tempfile.mkdtemp(prefix="pieceful_windowed_")
+    try:
+        script = os.path.join(data, "prepare.txt")
+        with open(script, "w") as f:
+            f.write("start\nclick consent-accept\nquit\n")
+        subprocess.run([args.bin, "--headless", "--data-dir", data, "--script", script],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        log = os.path.join(data, "frames.txt")
+        env = dict(os.environ, DISPLAY=display, LIBGL_ALWAYS_SOFTWARE="1", SDL_AUDIODRIVER="dummy")
+        game = subprocess.Popen([args.bin, "--data-dir", data, "--frame-log", log, "--size", f"{width}x{height}"]
+                                + args.extra, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            time.sleep(args.settle)
+            window = game_window(display)
+            words = ["mousemove", "--window", window, width // 2, int(height * 0.7)]
+            for button in (5, 4, 5, 4):
+                words += ["click", "--repeat", "12", "--delay", "33", button, "sleep", "0.6"]
+            cpu, wall, scrolled = during(game.pid, log, lambda: xdotool(display, *words))
+            drawn = [f for f in scrolled if f[1]]
+        finally:
+            game.terminate()
+            try:
+                game.wait(5)
+            except subprocess.TimeoutExpired:
+                game.kill()
+                game.wait()
+        return {
+            "scroll_cpu_per_frame_ms": 1000 * cpu / max(1, len(drawn)),
+            "scroll_frames_drawn": len(drawn),
+            "scroll_longest_frame_ms": max((f[0] for f in scrolled), default=float("nan")),
+            "scroll_drawn_windows": statistics.mean([f[2] + f[3] for f in drawn]) if drawn else float("nan"),
         }
     finally:
         shutil.rmtree(data, ignore_errors=True)
@@ -123,12 +221,23 @@ def main():
     parser.add_argument("--idle", type=float, default=10)
     parser.add_argument("--settle", type=float, default=6, help="seconds given to the opening")
     parser.add_argument("--difficulty", type=int, default=4)
+    parser.add_argument("--drag", type=float, default=3, help="seconds of dragging")
+    parser.add_argument("--sizes", default="1280x720,1920x1080")
+    parser.add_argument("extra", nargs="*", help="more options for the game (after --)")
     args = parser.parse_args()
     if not os.path.exists(args.bin) or not os.path.exists(PHOTO):
         sys.exit("windowed: build first (./scripts/build)")
+    sizes = [tuple(int(v) for v in size.split("x")) for size in args.sizes.split(",")]
     xvfb, display = start_xvfb()
     try:
-        runs = [one_run(args, display) for _ in range(args.runs)]
+        results = []
+        for width, height in sizes:
+            runs = []
+            for _ in range(args.runs):
+                run = one_run(args, display, width, height)
+                run.update(gallery_run(args, display, width, height))
+                runs.append(run)
+            results.append((width, height, runs))
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -141,15 +250,24 @@ def main():
         (f"frames drawn in the idle {args.idle:g} s", "idle_draws", ""),
         ("area drawn in the settled puzzle frame", "covered_windows", "windows"),
         ("  of it blended", "blended_windows", "windows"),
+        (f"drag at {tiles} tiles: CPU per drawn frame", "drag_cpu_per_frame_ms", "ms"),
+        ("drag: CPU per pointer move", "drag_cpu_per_move_ms", "ms"),
+        ("drag: frames drawn a second", "drag_fps", ""),
+        ("drag: longest frame", "drag_longest_frame_ms", "ms"),
+        ("gallery wheel scroll: CPU per drawn frame", "scroll_cpu_per_frame_ms", "ms"),
+        ("gallery wheel scroll: frames drawn", "scroll_frames_drawn", ""),
+        ("gallery wheel scroll: area drawn a frame", "scroll_drawn_windows", "windows"),
+        ("gallery wheel scroll: longest frame", "scroll_longest_frame_ms", "ms"),
         ("peak resident memory", "peak_rss_mb", "MB"),
         ("steady resident memory", "steady_rss_mb", "MB"),
     ]
-    print(f"windowed 1280 x 720, Xvfb, software OpenGL, median of {len(runs)} run(s)")
-    print(f"{'figure':<48} {'value':>10}  unit   (runs)")
-    for label, key, unit in rows:
-        values = [r[key] for r in runs]
-        each = " ".join(f"{v:.2f}" if isinstance(v, float) else str(v) for v in values)
-        print(f"{label:<48} {statistics.median(values):>10.2f}  {unit:<6} ({each})")
+    for width, height, runs in results:
+        print(f"windowed {width} x {height}, Xvfb, software OpenGL, median of {len(runs)} run(s)")
+        print(f"{'figure':<48} {'value':>10}  unit   (runs)")
+        for label, key, unit in rows:
+            values = [r[key] for r in runs]
+            each = " ".join(f"{v:.2f}" if isinstance(v, float) else str(v) for v in values)
+            print(f"{label:<48} {statistics.median(values):>10.2f}  {unit:<6} ({each})")
 
 
 if __name__ == "__main__":

@@ -86,6 +86,10 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
         "--test-status", out.testStatus,
         "keep test_status.json in the data directory up to date, for tests that play through real input");
     app.add_flag(
+        "--check-damage", out.checkDamage,
+        "draw every frame drawn in part again whole and log an error where the two differ (slow; for "
+        "tests)");
+    app.add_flag(
         "--frame-report", out.frameReport,
         "print the frame-time percentiles per scene from the telemetry files in the data directory and exit");
     app.add_option("--analytics-url", out.services.analyticsUrl,

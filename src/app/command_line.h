@@ -24,6 +24,7 @@ struct CommandLine {
     bool rotation = false;
     std::string frameLog;      // one line per frame: its number and milliseconds of work
     bool testStatus = false;   // write test_status.json for tests that play through real input
+    bool checkDamage = false;  // compare every frame drawn in part with its whole redraw
     bool frameReport = false;  // print the frame times kept in the data directory and exit
     ServiceSettings services;  // where analytics and telemetry go, the adverts' revenue figure
     bool help = false;

@@ -124,6 +124,10 @@ int RunGame(int argc, char** argv) {
     // Nobody looks at a headless frame unless it is a screenshot.
     options.drawHeadless = false;
     options.frameLog = args.frameLog;
+    options.present = settings.present == "gpu"       ? PresentPath::Gpu
+                      : settings.present == "surface" ? PresentPath::Surface
+                                                      : PresentPath::Auto;
+    options.checkDamage = args.checkDamage;
     // Quiet until the window is up, so that a missing display is reported in one line.
     options.logToStderr = false;
     auto root = DataDir::DefaultRoot(args.dataDir);

@@ -115,7 +115,7 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
         "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log|gallery|"
-        "dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache";
+        "dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache|damage";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -166,6 +166,9 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _home->DumpHome(out);
     } else if (what == "opened") {
         _home->DumpOpened(out);
+    } else if (what == "damage") {
+        out << "damage checked " << _engine.DamageChecks() << " differ " << _engine.DamageMismatches()
+            << '\n';
     } else {
         return R::Error("nothing called '" + what + "' to dump; " + Usage);
     }

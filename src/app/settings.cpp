@@ -82,6 +82,10 @@ const std::vector<Settings::Entry>& Settings::Entries() {
          &Settings::adsAppKey, true},
         {"picture_cache_mb", "the picture cache's size in megabytes; past it the least recently used go",
          &Settings::pictureCacheMb},
+        {"present",
+         "how frames reach the window: gpu (whole frames through OpenGL), surface (only what changed, "
+         "drawn on the CPU) or auto (surface when OpenGL runs in software)",
+         &Settings::present},
     };
     return entries;
 }
@@ -151,6 +155,8 @@ std::optional<std::string> Settings::Check(std::string_view key, const std::stri
                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
         if (!digits || std::stoi(value) < 1 || std::stoi(value) > MaxPictureCacheMb)
             return "needs a whole number of megabytes from 1 to " + std::to_string(MaxPictureCacheMb);
+    } else if (key == "present") {
+        if (value != "auto" && value != "gpu" && value != "surface") return "needs auto, gpu or surface";
     } else {
         return "is not a setting";
     }

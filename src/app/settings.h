@@ -20,9 +20,10 @@ struct Settings {
     std::string remoteConfigUrl;   // the remote-configuration document
     std::string privacyPolicyUrl;  // opened by the consent panel and the settings dialog
     std::string supportEmail;
-    std::string storePageUrl;    // the store-page address prefix with the package identifier
-    std::string adsAppKey;       // 48 lowercase hexadecimal characters; never logged
-    std::string pictureCacheMb;  // the picture cache's size cap in megabytes (1 to MaxPictureCacheMb)
+    std::string storePageUrl;      // the store-page address prefix with the package identifier
+    std::string adsAppKey;         // 48 lowercase hexadecimal characters; never logged
+    std::string pictureCacheMb;    // the picture cache's size cap in megabytes (1 to MaxPictureCacheMb)
+    std::string present = "auto";  // how frames reach the window: auto, gpu or surface
 
     // One setting: its key in the settings file (the command-line option is "--" and the key
     // with "-" for "_"), what it means, and its field.

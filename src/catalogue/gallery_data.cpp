@@ -75,7 +75,9 @@ Task GalleryData::WaitForAddress() {
 Task GalleryData::DownloadCatalogue(std::string url) {
     HttpClient& http = GetEngine().GetHttp();
     Log& log = GetEngine().GetLog();
-    Random random = GetEngine().NewRandom();
+    // The pauses' jitter must not draw from the engine's seeded stream: when this runs depends on
+    // the remote configuration's thread, and a seeded run's tray would then change with it.
+    Random random = Random::FromClock();
     int failures = 0;  // in a row, since the last time the download was asked for afresh
     for (;;) {
         struct Answer {

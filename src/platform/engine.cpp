@@ -41,7 +41,7 @@ Engine::Engine(EngineOptions options)
         std::string error;
         _window = Window::Open(_options.title, _options.width, _options.height, error);
         if (_window) {
-            _renderer = Renderer::ForWindow(_window->Native(), _options.vsync, _log);
+            _renderer = Renderer::ForWindow(_window->Native(), _options.vsync, _log, _options.present);
             if (!_renderer) {
                 error = "no renderer for the window";
                 _window.reset();
@@ -102,49 +102,61 @@ bool Engine::Screenshot(const std::string& path) {
         _pendingScreenshots.push_back(path);
         return true;
     }
-    // Headless without drawing: this frame's quads are still in the list, so draw them now.
-    if (!_drawnThisStep) DrawFrame(true);
-    return _renderer->SavePng(path);
-}
-
-bool Engine::LooksAsShown() const {
-    if (!_showsFrame || _screenWidth != _shownWidth || _screenHeight != _shownHeight ||
-        !(_renderer->ClearColor() == _shownClear) || _camera.Scale() != _shownCamera.Scale() ||
-        _camera.Offset() != _shownCamera.Offset())
-        return false;
-    const auto& quads = _drawList.Quads();
-    if (quads.size() != _shown.size()) return false;
-    for (std::size_t i = 0; i < quads.size(); ++i) {
-        const DrawQuad& a = quads[i];
-        const DrawQuad& b = _shown[i];
-        if (a.texture != b.texture || !(a.source == b.source) || a.corners != b.corners ||
-            !(a.color == b.color))
-            return false;
-        // Changed pixels, or a new texture where a freed one was.
-        if (a.texture && (!a.texture->GpuHandle() || a.texture->GpuVersion() != a.texture->Version()))
-            return false;
+    // Headless without drawing: the list was not built for this frame, so build and draw it now.
+    if (!_drawnThisStep) {
+        if (!_listBuilt) BuildDrawList();
+        DrawFrame(true);
     }
-    return true;
+    return _renderer->SavePng(path);
 }
 
 void Engine::DrawFrame(bool force) {
     if (!_renderer) return;
     if (!_window && !_options.drawHeadless && !force) return;
-    if (_window) {
-        if (!force && LooksAsShown()) return;
-        _shown = _drawList.Quads();
-        _showsFrame = true;
-        _shownCamera = _camera;
-        _shownClear = _renderer->ClearColor();
-        _shownWidth = _screenWidth;
-        _shownHeight = _screenHeight;
-    }
     if (_renderer->IsOffscreen() &&
-        (_renderer->OutputWidth() != _screenWidth || _renderer->OutputHeight() != _screenHeight))
+        (_renderer->OutputWidth() != _screenWidth || _renderer->OutputHeight() != _screenHeight)) {
         _renderer->Resize(_screenWidth, _screenHeight);
-    _renderer->Draw(_drawList, _camera);
+        _damage.Invalidate();
+    }
+    const auto& damage = _damage.Collect(_drawList, _camera, _renderer->OutputWidth(),
+                                         _renderer->OutputHeight(), _renderer->ClearColor());
+    // Nothing changed: the target already shows this frame (a forced frame is still "drawn", so
+    // that a screenshot reads it).
+    if (damage.empty() && !force) return;
+    if (_renderer->KeepsFrame()) {
+        _renderer->Draw(_drawList, _camera, damage);
+        if (_options.checkDamage && !_damage.Full()) CheckDamage();
+    } else if (!damage.empty() || force) {
+        _renderer->Draw(_drawList, _camera);
+    }
+    _damage.Commit();
     _drawnThisStep = true;
     ++_framesDrawn;
+}
+
+void Engine::CheckDamage() {
+    Picture drawn = _renderer->ReadPixels();
+    Picture whole = _renderer->DrawWhole(_drawList, _camera);
+    if (drawn.Empty() || whole.Empty()) return;
+    ++_damageChecks;
+    long long differ = 0;
+    for (int y = 0; y < drawn.Height() && y < whole.Height(); ++y) {
+        const std::uint8_t* a = drawn.Row(y);
+        const std::uint8_t* b = whole.Row(y);
+        for (int x = 0; x < drawn.Width(); ++x)
+            if (a[x * 4] != b[x * 4] || a[x * 4 + 1] != b[x * 4 + 1] || a[x * 4 + 2] != b[x * 4 + 2])
+                ++differ;
+    }
+    if (differ == 0) return;
+    ++_damageMismatches;
+    _log.Error("Frame " + std::to_string(_time.FrameCount()) +
+               " drawn in part differs from its whole redraw in " + std::to_string(differ) + " pixels");
+}
+
+void Engine::BuildDrawList() {
+    _drawList.Clear();
+    render.Invoke();
+    _listBuilt = true;
 }
 
 bool Engine::Busy() const {
@@ -162,7 +174,7 @@ void Engine::Step() {
         // A frame drawn by a caller that steps by hand has not been shown yet.
         if (_renderer->HasFrame()) _renderer->Present();
         // Uncovered or resized, the window must be drawn again whatever changed.
-        if (_window->PollEvents(_input)) _showsFrame = false;
+        if (_window->PollEvents(_input)) _damage.Invalidate();
     }
     _time.BeginFrame();
     _input.BeginFrame();
@@ -180,8 +192,9 @@ void Engine::Step() {
     _tasks.ResumeWaiting();
     _tree->RunLateUpdates();
     layout.Invoke();
-    _drawList.Clear();
-    render.Invoke();
+    // Headless frames that nothing will draw need no list.
+    _listBuilt = false;
+    if (_window || _options.drawHeadless || !_pendingScreenshots.empty()) BuildDrawList();
     DrawFrame(!_pendingScreenshots.empty());
     _drawPhaseDone = true;
     for (auto& path : std::exchange(_pendingScreenshots, {})) {

@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/damage_tracker.h"
 #include "platform/draw_list.h"
 #include "platform/event.h"
 #include "platform/input.h"
@@ -46,6 +47,12 @@ struct EngineOptions {
     // and presentation took (what a player feels as a frozen frame), 1 if it was drawn, else 0,
     // and the areas drawn with and without blending, in screens. Empty: no log.
     std::string frameLog;
+    // How a window's frames reach the screen (see PresentPath): by default chosen from what the
+    // OpenGL driver reports.
+    PresentPath present = PresentPath::Auto;
+    // Every frame drawn in part is also drawn whole apart and the two compared pixel for pixel;
+    // a difference is logged as an error. Slow: for tests.
+    bool checkDamage = false;
 
     // No window, 1/60 s a frame, nothing on standard error, frames drawn only for screenshots
     // unless draw is set: what checks, scripts and benchmarks run with.
@@ -83,7 +90,8 @@ public:
     TaskScheduler& Tasks() { return _tasks; }
     Tweens& GetTweens() { return _tweens; }
     SceneTree& Tree() { return *_tree; }
-    // This frame's quads, filled by the render hooks and drawn after them.
+    // This frame's quads, filled by the render hooks and drawn after them (headless, only for
+    // frames that are drawn).
     DrawList& Draws() { return _drawList; }
     Audio& GetAudio() { return *_audio; }
     // Null only when SDL could not make even a software renderer.
@@ -139,6 +147,12 @@ public:
     void KeepAwake() { _keepAwake = true; }
     // Frames a window has drawn; the ones that would look the same as the shown one are skipped.
     long long FramesDrawn() const { return _framesDrawn; }
+    // What the last drawn frame changed on the screen, in pixels (top-left origin).
+    const std::vector<PixelRect>& LastDamage() const { return _damage.Damage(); }
+    // With checkDamage: frames drawn in part and compared with a whole redraw, and how many of
+    // them differed.
+    long long DamageChecks() const { return _damageChecks; }
+    long long DamageMismatches() const { return _damageMismatches; }
     void RequestQuit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
 
@@ -146,8 +160,10 @@ private:
     // Headless frames are drawn only when drawHeadless is set or force asks for it; a window's
     // frame only when it differs from the one shown, unless forced.
     void DrawFrame(bool force = false);
-    // Whether this frame's draw list would draw what the window already shows.
-    bool LooksAsShown() const;
+    // Runs the render hooks into a fresh list.
+    void BuildDrawList();
+    // With checkDamage: compares the frame drawn in part with the whole list drawn apart.
+    void CheckDamage();
     // Whether the next frame may do something: otherwise Run can sleep.
     bool Busy() const;
 
@@ -171,6 +187,7 @@ private:
     int _targetFrameRate;
     bool _inStep = false;
     bool _drawnThisStep = false;
+    bool _listBuilt = false;     // the render hooks filled the list for this frame
     bool _drawPhaseDone = true;  // this frame's drawing has happened (or no frame is running)
     std::vector<std::string> _pendingScreenshots;
     std::optional<Random> _seeded;
@@ -179,12 +196,10 @@ private:
     bool _quitRequested = false;
     bool _keepAwake = false;
     long long _framesDrawn = 0;
-    // What the window shows, to skip frames that would look the same.
-    std::vector<DrawQuad> _shown;
-    bool _showsFrame = false;
-    Camera _shownCamera;
-    Color _shownClear;
-    int _shownWidth = 0, _shownHeight = 0;
+    // What changed against the frame on the target.
+    DamageTracker _damage;
+    long long _damageChecks = 0;
+    long long _damageMismatches = 0;
 };
 
 }  // namespace pf

@@ -5,14 +5,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/camera.h"
+#include "platform/damage_tracker.h"
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/texture.h"
@@ -90,6 +93,22 @@ struct Renderer::Impl {
     std::vector<int> indices;
     std::vector<std::uint8_t> convertBuffer;
     int failedUploads = 0;
+    std::string device;
+    bool surfacePath = false;  // the window's own surface, drawn by SDL's software renderer
+    // What the last Draw drew, for Present to send (the whole window when empty).
+    std::vector<PixelRect> drawnRects;
+    bool drewWhole = true;
+    // The clip of the rectangle being drawn, and the target drawn into (null: the window or
+    // the offscreen surface).
+    PixelRect clip;
+    SDL_Texture* target = nullptr;
+
+    long long drawCount = 0;
+
+    void ApplyClip() {
+        SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(core->renderer, &r);
+    }
 
     void ReadInfo() {
         SDL_RendererInfo info{};
@@ -227,16 +246,6 @@ struct Renderer::Impl {
             SDL_SetRenderDrawBlendMode(core->renderer, mode);
     }
 
-    // Screen pixels a quad covers (its bounds on the screen), counted as blended or not.
-    void Count(const SDL_FPoint* p, bool blend, int outW, int outH) {
-        float x0 = std::max(0.0f, std::min({p[0].x, p[1].x, p[2].x, p[3].x}));
-        float x1 = std::min(static_cast<float>(outW), std::max({p[0].x, p[1].x, p[2].x, p[3].x}));
-        float y0 = std::max(0.0f, std::min({p[0].y, p[1].y, p[2].y, p[3].y}));
-        float y1 = std::min(static_cast<float>(outH), std::max({p[0].y, p[1].y, p[2].y, p[3].y}));
-        if (x1 <= x0 || y1 <= y0) return;
-        (blend ? stats.blendedPixels : stats.opaquePixels) += static_cast<double>(x1 - x0) * (y1 - y0);
-    }
-
     void Flush(SDL_Texture* texture, bool blend) {
         if (vertices.empty()) return;
         SetBlending(texture, blend);
@@ -258,29 +267,193 @@ struct Renderer::Impl {
         SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w <= 0 || dst.h <= 0) return;
         SDL_Renderer* r = core->renderer;
-        SetBlending(texture, blend);
         if (!texture) {
+            SetBlending(nullptr, blend);
             SDL_SetRenderDrawColor(r, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b),
                                    ToByte(q.color.a));
             SDL_RenderFillRect(r, &dst);
-        } else {
-            float th = static_cast<float>(q.texture->Height());
-            SDL_Rect src{static_cast<int>(std::lround(q.source.x)),
-                         static_cast<int>(std::lround(th - q.source.y - q.source.height)),
-                         static_cast<int>(std::lround(q.source.width)),
-                         static_cast<int>(std::lround(q.source.height))};
-            bool tinted = !(q.color == Color::White());
-            if (tinted) {
-                SDL_SetTextureColorMod(texture, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b));
-                SDL_SetTextureAlphaMod(texture, ToByte(q.color.a));
-            }
-            SDL_RenderCopy(r, texture, &src, &dst);
-            if (tinted) {
-                SDL_SetTextureColorMod(texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(texture, 255);
-            }
+            ++stats.batches;
+            return;
+        }
+        float th = static_cast<float>(q.texture->Height());
+        SDL_Rect src{static_cast<int>(std::lround(q.source.x)),
+                     static_cast<int>(std::lround(th - q.source.y - q.source.height)),
+                     static_cast<int>(std::lround(q.source.width)),
+                     static_cast<int>(std::lround(q.source.height))};
+        const bool tinted = !(q.color == Color::White());
+        SDL_Texture* from = texture;
+        const SDL_Rect* part = &src;
+        SetBlending(from, blend);
+        if (tinted) {
+            SDL_SetTextureColorMod(from, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b));
+            SDL_SetTextureAlphaMod(from, ToByte(q.color.a));
+        }
+        SDL_RenderCopy(r, from, part, &dst);
+        if (tinted) {
+            SDL_SetTextureColorMod(from, 255, 255, 255);
+            SDL_SetTextureAlphaMod(from, 255);
         }
         ++stats.batches;
+    }
+
+    // One quad on the screen: its corners (y down) and the pixels it may touch.
+    struct Placed {
+        const DrawQuad* quad;
+        SDL_FPoint p[4];
+        PixelRect bounds;
+        bool cuttable;  // drawn the same pixel for pixel when a clip cuts it
+    };
+    std::vector<Placed> placed;
+
+    void Place(const DrawList& list, const Camera& camera, int outW, int outH) {
+        placed.clear();
+        const float screenH = static_cast<float>(outH);
+        const float scale = camera.Scale();
+        const Vec2 offset = camera.Offset();
+        for (const DrawQuad& q : list.Quads()) {
+            if (q.color.a <= 0) continue;
+            Placed pl{&q, {}, {}, true};
+            for (int i = 0; i < 4; ++i) {
+                Vec2 sp = q.corners[static_cast<std::size_t>(i)] * scale + offset;
+                pl.p[i] = {sp.x, screenH - sp.y};
+            }
+            pl.bounds = DamageTracker::Bounds(q, scale, offset, outW, outH);
+            if (pl.bounds.Empty()) continue;
+            pl.cuttable = Cuttable(q, pl.p);
+            placed.push_back(pl);
+        }
+    }
+
+    // Draws the placed quads that reach into the clip, back to front.
+    void DrawPlaced() {
+        SDL_Texture* batchTexture = nullptr;
+        bool batchBlends = true;
+        vertices.clear();
+        indices.clear();
+        for (const Placed& pl : placed) {
+            if (!pl.bounds.Intersects(clip)) continue;
+            const DrawQuad& q = *pl.quad;
+            SDL_Texture* texture = nullptr;
+            float u0 = 0, u1 = 0, vBottom = 0, vTop = 0;
+            if (q.texture) {
+                texture = Resolve(*q.texture);
+                if (!texture) continue;
+                float tw = static_cast<float>(q.texture->Width()),
+                      th = static_cast<float>(q.texture->Height());
+                u0 = q.source.x / tw;
+                u1 = (q.source.x + q.source.width) / tw;
+                // SDL's texture rows start at the top; our source rect starts at the bottom.
+                vBottom = 1.0f - q.source.y / th;
+                vTop = 1.0f - (q.source.y + q.source.height) / th;
+            }
+            const SDL_FPoint* p = pl.p;
+            const bool blends = Blends(q);
+            // The quad's own box on the screen (not its bounds, which have a margin) inside the clip.
+            const float x0 = std::max(static_cast<float>(clip.x), std::min({p[0].x, p[1].x, p[2].x, p[3].x}));
+            const float x1 =
+                std::min(static_cast<float>(clip.Right()), std::max({p[0].x, p[1].x, p[2].x, p[3].x}));
+            const float y0 = std::max(static_cast<float>(clip.y), std::min({p[0].y, p[1].y, p[2].y, p[3].y}));
+            const float y1 =
+                std::min(static_cast<float>(clip.Bottom()), std::max({p[0].y, p[1].y, p[2].y, p[3].y}));
+            if (x1 > x0 && y1 > y0)
+                (blends ? stats.blendedPixels : stats.opaquePixels) +=
+                    static_cast<double>(x1 - x0) * (y1 - y0);
+            if (!accelerated && Upright(p)) {
+                Flush(batchTexture, batchBlends);
+                Blit(texture, q, p, blends);
+                ++stats.drawn;
+                continue;
+            }
+            if (texture != batchTexture || blends != batchBlends) {
+                Flush(batchTexture, batchBlends);
+                batchTexture = texture;
+                batchBlends = blends;
+            }
+            SDL_Color color{ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
+            int base = static_cast<int>(vertices.size());
+            vertices.push_back({p[0], color, {u0, vBottom}});
+            vertices.push_back({p[1], color, {u0, vTop}});
+            vertices.push_back({p[2], color, {u1, vTop}});
+            vertices.push_back({p[3], color, {u1, vBottom}});
+            // Split along the top-left to bottom-right diagonal: SDL's software renderer turns such
+            // pairs into plain blits, and with the other split it samples the texture wrongly.
+            for (int i : {1, 2, 3, 1, 3, 0}) indices.push_back(base + i);
+            ++stats.drawn;
+        }
+        Flush(batchTexture, batchBlends);
+    }
+
+    // SDL cuts flat fills and unstretched blits exactly; a stretched blit it samples from a part of
+    // the source rounded to whole pixels, and a turned quad it may draw as a turned blit, so a cut
+    // one comes out a fraction of a pixel off.
+    bool Cuttable(const DrawQuad& q, const SDL_FPoint* p) const {
+        if (accelerated || !Upright(p)) return false;
+        if (!q.texture) return true;
+        const int w = static_cast<int>(std::lround(p[2].x)) - static_cast<int>(std::lround(p[1].x));
+        const int h = static_cast<int>(std::lround(p[0].y)) - static_cast<int>(std::lround(p[1].y));
+        return w == static_cast<int>(std::lround(q.source.width)) &&
+               h == static_cast<int>(std::lround(q.source.height));
+    }
+
+    // The rectangles grown until no quad that cannot be cut exactly is cut by one: such a quad is
+    // redrawn whole.
+    std::vector<PixelRect> grown;
+    void GrowAroundUncut(const std::vector<PixelRect>& rects) {
+        grown = rects;
+        bool changed = true;
+        for (int pass = 0; changed && pass < 8; ++pass) {
+            changed = false;
+            for (const Placed& pl : placed) {
+                if (pl.cuttable) continue;
+                for (PixelRect& r : grown) {
+                    if (!pl.bounds.Intersects(r) || r.Contains(pl.bounds)) continue;
+                    r = r.Union(pl.bounds);
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    // Clears each rectangle and draws what reaches into it; the whole target without rects.
+    void DrawRects(const DrawList& list, const Camera& camera, const std::vector<PixelRect>* rects) {
+        auto started = std::chrono::steady_clock::now();
+        SDL_Renderer* r = core->renderer;
+        stats = {};
+        stats.quads = static_cast<int>(list.Size());
+        ++drawCount;
+        int outW, outH;
+        OutputSize(outW, outH);
+        Place(list, camera, outW, outH);
+        const PixelRect screen{0, 0, outW, outH};
+        const Color& c = clearColor;
+        if (!rects && accelerated) {
+            // A GPU frame is drawn whole, unclipped.
+            SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+            SDL_RenderClear(r);
+            clip = screen;
+            DrawPlaced();
+        } else {
+            if (rects) GrowAroundUncut(*rects);
+            const std::size_t count = rects ? grown.size() : 1;
+            for (std::size_t i = 0; i < count; ++i) {
+                clip = rects ? grown[i].Intersection(screen) : screen;
+                if (clip.Empty()) continue;
+                ApplyClip();
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+                SDL_Rect whole{clip.x, clip.y, clip.w, clip.h};
+                SDL_RenderFillRect(r, &whole);
+                DrawPlaced();
+            }
+            SDL_RenderSetClipRect(r, nullptr);
+        }
+        drewWhole = !rects;
+        if (rects)
+            drawnRects = grown;
+        else
+            drawnRects.clear();
+        stats.milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
 
     void OutputSize(int& w, int& h) const {
@@ -292,21 +465,71 @@ struct Renderer::Impl {
 Renderer::Renderer(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Log& log) {
+namespace {
+
+// OpenGL's name for what draws, read from the current context of a new OpenGL renderer.
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || !SDL_GL_GetCurrentContext()) return {};
+    const unsigned char* name = get(0x1F01);  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+// Mesa's and others' rasterisers that run on the CPU.
+bool SoftwareGl(const std::string& name) {
+    std::string lower;
+    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"llvmpipe", "softpipe", "software", "swrast", "swr"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
+}
+
+SDL_Renderer* CreateByName(SDL_Window* window, const char* name, Uint32 flags) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, name) == 0)
+            return SDL_CreateRenderer(window, i, flags);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Log& log, PresentPath path) {
     Uint32 vsyncFlag = vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
     Uint32 accel = SDL_RENDERER_ACCELERATED | vsyncFlag;
     SDL_Renderer* r = nullptr;
-    if (!std::getenv("SDL_RENDER_DRIVER")) {
-        for (int i = 0; i < SDL_GetNumRenderDrivers() && !r; ++i) {
+    std::string device;
+    bool surface = path == PresentPath::Surface;
+    if (!surface) {
+        if (!std::getenv("SDL_RENDER_DRIVER")) r = CreateByName(window, "opengl", accel);
+        if (!r) r = SDL_CreateRenderer(window, -1, accel);
+        if (r) {
             SDL_RendererInfo info{};
-            if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0)
-                r = SDL_CreateRenderer(window, i, accel);
+            SDL_GetRendererInfo(r, &info);
+            const bool gl = info.name && std::strncmp(info.name, "opengl", 6) == 0;
+            device = gl ? GlRendererName() : (info.name ? info.name : "");
+            if (info.name && std::strcmp(info.name, "software") == 0) {
+                surface = true;  // what SDL fell back to: the same surface, drawn in part
+            } else if (path == PresentPath::Auto && gl && SoftwareGl(device)) {
+                // The CPU would redraw every frame whole through OpenGL; it draws less in the
+                // window's surface.
+                SDL_DestroyRenderer(r);
+                r = nullptr;
+                surface = true;
+            }
+        } else {
+            log.Warning(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
+            surface = true;
         }
     }
-    if (!r) r = SDL_CreateRenderer(window, -1, accel);
-    if (!r) {
-        log.Warning(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
-        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | vsyncFlag);
+    if (surface && !r) {
+        // The window's own framebuffer (shared memory on X11), not a texture that SDL would send
+        // whole through a GPU renderer on every update.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = CreateByName(window, "software", 0);
+        if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
         log.Error(std::string("Cannot create a renderer for the window: ") + SDL_GetError());
@@ -316,6 +539,15 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Lo
     impl->log = &log;
     impl->window = window;
     impl->Adopt(r, nullptr);
+    impl->surfacePath = impl->driver == "software";
+    impl->device = impl->surfacePath ? "software" : device;
+    if (impl->surfacePath)
+        log.Line(
+            "Presenting in the window's surface, only what changed" +
+            (device.empty() || device == "software" ? std::string() : " (OpenGL draws with " + device + ")"));
+    else
+        log.Line("Presenting whole frames through " + impl->driver +
+                 (device.empty() ? std::string() : " on " + device));
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
 
@@ -350,6 +582,12 @@ const std::string& Renderer::DriverName() const {
 bool Renderer::Accelerated() const {
     return _impl->accelerated;
 }
+const std::string& Renderer::DeviceName() const {
+    return _impl->device;
+}
+bool Renderer::KeepsFrame() const {
+    return !_impl->window || _impl->surfacePath;
+}
 bool Renderer::IsOffscreen() const {
     return _impl->window == nullptr;
 }
@@ -380,85 +618,62 @@ Color Renderer::ClearColor() const {
 }
 
 void Renderer::Draw(const DrawList& list, const Camera& camera) {
-    auto started = std::chrono::steady_clock::now();
-    Impl& m = *_impl;
-    SDL_Renderer* r = m.core->renderer;
-    m.stats = {};
-    m.stats.quads = static_cast<int>(list.Size());
+    _impl->DrawRects(list, camera, nullptr);
+    _impl->hasFrame = true;
+}
 
-    const Color& c = m.clearColor;
-    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-    SDL_RenderClear(r);
-
-    int outW, outH;
-    m.OutputSize(outW, outH);
-    const float screenH = static_cast<float>(outH);
-    const float scale = camera.Scale();
-    const Vec2 offset = camera.Offset();
-
-    SDL_Texture* batchTexture = nullptr;
-    bool batchBlends = true;
-    m.vertices.clear();
-    m.indices.clear();
-    for (const DrawQuad& q : list.Quads()) {
-        if (q.color.a <= 0) continue;
-        SDL_Texture* texture = nullptr;
-        float u0 = 0, u1 = 0, vBottom = 0, vTop = 0;
-        if (q.texture) {
-            texture = m.Resolve(*q.texture);
-            if (!texture) continue;
-            float tw = static_cast<float>(q.texture->Width()), th = static_cast<float>(q.texture->Height());
-            u0 = q.source.x / tw;
-            u1 = (q.source.x + q.source.width) / tw;
-            // SDL's texture rows start at the top; our source rect starts at the bottom.
-            vBottom = 1.0f - q.source.y / th;
-            vTop = 1.0f - (q.source.y + q.source.height) / th;
-        }
-        SDL_FPoint p[4];
-        float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-        for (int i = 0; i < 4; ++i) {
-            Vec2 s = q.corners[static_cast<std::size_t>(i)] * scale + offset;
-            p[i] = {s.x, screenH - s.y};
-            minX = std::min(minX, p[i].x);
-            maxX = std::max(maxX, p[i].x);
-            minY = std::min(minY, p[i].y);
-            maxY = std::max(maxY, p[i].y);
-        }
-        if (maxX <= 0 || maxY <= 0 || minX >= static_cast<float>(outW) || minY >= screenH) continue;
-        const bool blends = Impl::Blends(q);
-        m.Count(p, blends, outW, outH);
-        if (!m.accelerated && Upright(p)) {
-            m.Flush(batchTexture, batchBlends);
-            m.Blit(texture, q, p, blends);
-            ++m.stats.drawn;
-            continue;
-        }
-        if (texture != batchTexture || blends != batchBlends) {
-            m.Flush(batchTexture, batchBlends);
-            batchTexture = texture;
-            batchBlends = blends;
-        }
-        SDL_Color color{ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b), ToByte(q.color.a)};
-        int base = static_cast<int>(m.vertices.size());
-        m.vertices.push_back({p[0], color, {u0, vBottom}});
-        m.vertices.push_back({p[1], color, {u0, vTop}});
-        m.vertices.push_back({p[2], color, {u1, vTop}});
-        m.vertices.push_back({p[3], color, {u1, vBottom}});
-        // Split along the top-left to bottom-right diagonal: SDL's software renderer turns such
-        // pairs into plain blits, and with the other split it samples the texture wrongly.
-        for (int i : {1, 2, 3, 1, 3, 0}) m.indices.push_back(base + i);
-        ++m.stats.drawn;
+void Renderer::Draw(const DrawList& list, const Camera& camera, const std::vector<PixelRect>& rects) {
+    if (!KeepsFrame()) {
+        Draw(list, camera);
+        return;
     }
-    m.Flush(batchTexture, batchBlends);
-    m.hasFrame = true;
-    m.stats.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    _impl->DrawRects(list, camera, &rects);
+    _impl->hasFrame = true;
+}
+
+Picture Renderer::DrawWhole(const DrawList& list, const Camera& camera) {
+    Impl& m = *_impl;
+    int w, h;
+    m.OutputSize(w, h);
+    if (w <= 0 || h <= 0) return {};
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (m.surfacePath)
+        if (SDL_Surface* s = SDL_GetWindowSurface(m.window)) format = s->format->format;
+    SDL_Texture* whole = SDL_CreateTexture(m.core->renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!whole) return {};
+    const RenderStats kept = m.stats;
+    const std::vector<PixelRect> keptRects = m.drawnRects;
+    const bool keptWhole = m.drewWhole;
+    m.target = whole;
+    SDL_SetRenderTarget(m.core->renderer, whole);
+    m.DrawRects(list, camera, nullptr);
+    Picture picture(w, h);
+    if (SDL_RenderReadPixels(m.core->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.Data(),
+                             picture.Stride()) != 0)
+        picture = {};
+    m.target = nullptr;
+    SDL_SetRenderTarget(m.core->renderer, nullptr);
+    SDL_DestroyTexture(whole);
+    m.stats = kept;
+    m.drawnRects = keptRects;
+    m.drewWhole = keptWhole;
+    return picture;
 }
 
 void Renderer::Present() {
-    if (!_impl->window) return;  // offscreen: the frame stays readable
-    SDL_RenderPresent(_impl->core->renderer);
-    _impl->hasFrame = false;
+    Impl& m = *_impl;
+    if (!m.window) return;  // offscreen: the frame stays readable
+    if (m.surfacePath && !m.drewWhole) {
+        SDL_RenderFlush(m.core->renderer);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(m.drawnRects.size());
+        for (const PixelRect& r : m.drawnRects) rects.push_back({r.x, r.y, r.w, r.h});
+        if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(m.window, rects.data(), static_cast<int>(rects.size()));
+    } else {
+        SDL_RenderPresent(m.core->renderer);
+    }
+    m.hasFrame = false;
 }
 
 bool Renderer::Upload(const Texture& texture, int maxRows) {

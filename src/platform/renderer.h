@@ -3,9 +3,11 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/color.h"
 #include "platform/picture.h"
+#include "platform/pixel_rect.h"
 #include "platform/render_stats.h"
 
 struct SDL_Window;
@@ -17,19 +19,31 @@ class DrawList;
 class Log;
 class Texture;
 
-// Draws a frame's DrawList with SDL's 2D renderer: into a window (accelerated when possible,
-// software otherwise) or into memory (no display needed). Textures are uploaded on first use
-// and again when their version changes; quads that share a texture go out in one call.
+// How a window's frames reach the screen. Gpu: SDL's OpenGL renderer, every drawn frame whole.
+// Surface: SDL's software renderer in the window's own surface, which keeps its pixels, so only
+// the changed rectangles are drawn and sent to the display. Auto: Surface when the OpenGL
+// driver rasterises in software (llvmpipe and the like), else Gpu.
+enum class PresentPath { Auto, Gpu, Surface };
+
+// Draws a frame's DrawList with SDL's 2D renderer: into a window (see PresentPath) or into
+// memory (no display needed). Textures are uploaded on first use and again when their version
+// changes; quads that share a texture go out in one call.
 class Renderer {
 public:
-    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync, Log& log);
+    static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync, Log& log,
+                                               PresentPath path = PresentPath::Auto);
     static std::unique_ptr<Renderer> Offscreen(int width, int height, Log& log);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     const std::string& DriverName() const;
+    // What the driver said it draws with (OpenGL's renderer string, or SDL's driver name).
+    const std::string& DeviceName() const;
     bool Accelerated() const;
+    // Whether the target keeps its pixels from one frame to the next, so that a frame may be
+    // drawn in part (the window surface and memory; not a GPU's swapped buffers).
+    bool KeepsFrame() const;
     bool IsOffscreen() const;
     bool VSync() const;
     int OutputWidth() const;
@@ -44,7 +58,14 @@ public:
     // Clears and draws the quads back to front. World units map to screen pixels through the
     // camera (origin bottom-left, y up).
     void Draw(const DrawList& list, const Camera& camera);
+    // The same only inside the rectangles (KeepsFrame targets): each is cleared and the quads that
+    // reach into it are drawn clipped to it; the pixels outside stay as they were.
+    void Draw(const DrawList& list, const Camera& camera, const std::vector<PixelRect>& rects);
+    // Shows the last drawn frame: on the window surface, only the rectangles it drew.
     void Present();
+    // Draws the whole list apart from the target, as a frame drawn from nothing, and returns its
+    // pixels (top row first): what a drawing in part is checked against.
+    Picture DrawWhole(const DrawList& list, const Camera& camera);
     // Uploads up to maxRows more rows of the texture now rather than all when it is first drawn,
     // so a screen that opens can spread its uploads over frames. True once it is all uploaded.
     bool Upload(const Texture& texture, int maxRows = std::numeric_limits<int>::max());

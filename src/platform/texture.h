@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +8,13 @@
 #include "platform/picture.h"
 
 namespace pf {
+
+// Versions are unique across all textures, so a version names one texture's pixels: a texture
+// made where a freed one was never passes for it.
+inline std::uint64_t NextTextureVersion() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
 
 // Pixels that can be drawn. The renderer uploads them on first use and again after Touch; the
 // pixels stay readable for compositing until ReleasePixels.
@@ -25,7 +33,7 @@ public:
     const Picture& Pixels() const { return _picture; }
     Picture& MutablePixels() { return _picture; }
     // Marks the pixels as changed so the renderer uploads them again.
-    void Touch() { ++_version; }
+    void Touch() { _version = NextTextureVersion(); }
     std::uint64_t Version() const { return _version; }
     // Frees the memory copy once it has been uploaded (the size is kept).
     void ReleasePixels() { _picture.Release(); }
@@ -47,7 +55,7 @@ private:
     Picture _picture;
     int _width;
     int _height;
-    std::uint64_t _version = 1;
+    std::uint64_t _version = NextTextureVersion();
     bool _releaseAfterUpload = false;
     void* _gpu = nullptr;
     std::uint64_t _gpuVersion = 0;

@@ -68,6 +68,24 @@ TEST_F(GameBinary, ReadsTheScriptFromStandardInput) {
     EXPECT_EQ(p.out, "pref never_set (missing)\n");
 }
 
+TEST_F(GameBinary, ASeededRunShufflesTheTrayTheSameWayEveryTime) {
+    // Fresh data each run; the catalogue's download starts beside the puzzle and must not take
+    // from the seeded stream at a moment that depends on its thread.
+    const std::string photo = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Nature_50/ladybird.jpg";
+    std::string first;
+    for (int run = 0; run < 4; ++run) {
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data");
+        Process p = Run("seed 7\nopen-image " + photo + " 1\ndump tray\nquit\n");
+        ASSERT_EQ(p.status, 0) << p.err;
+        ASSERT_EQ(p.out.rfind("tray ", 0), 0u) << p.out;
+        if (run == 0)
+            first = p.out;
+        else
+            EXPECT_EQ(p.out, first) << "run " << run;
+    }
+}
+
 TEST_F(GameBinary, AQuitPuzzleReopensFromTheDataDirectory) {
     const std::string photo = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Patterns_20/bokeh_lights.jpg";
     Process first = Run("open-image " + photo + " 0\nclick tutorial-close\ndrop 0 0 2\ndrop 7 1 1\nquit\n");

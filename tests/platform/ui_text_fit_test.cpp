@@ -37,7 +37,7 @@ struct Label {
 // two lines); a short label; a text that wraps to lines and has the room.
 const Label kLabels[] = {{"My Works", {210, 80}, true, true},
                          {"Privacy policy", {320, 86}, true, true},
-                         {"Privacy policy", {340, 110}, false, true},
+                         {"Privacy policy", {340, 110}, true, true},
                          {"Play", {320, 86}, false, true},
                          {"one two three four five six", {300, 200}, false, false}};
 constexpr int kSize = 40;

@@ -113,17 +113,18 @@ Text::Fit Text::Fitted() const {
     const ::pf::Rect r = Rect()->LocalRect();
     if (r.width <= 0 || r.height <= 0) return own;  // not laid out yet
     if (_fittedValid && _fittedFor.x == r.width && _fittedFor.y == r.height) return _fitted;
-    // A box lower than two lines holds a label: it stays on its lines and keeps clear of the sides
-    // as the designed face does (a rounded button's corners). A taller one wraps as it would.
-    // Half a unit of slack, as measures are whole pixels.
+    // A box lower than two lines holds a label: it stays on its lines. A taller one wraps as it
+    // would. Lines that did not wrap keep clear of the sides as the designed face does (a rounded
+    // button's corners). Half a unit of slack, as measures are whole pixels.
     const float twoLines = static_cast<float>(fonts->LineHeight(_style, _fontSize)) +
                            static_cast<float>(fonts->LineSkip(_style, _fontSize)) * _lineSpacing;
     const bool label = twoLines > r.height + 0.5f;
-    const float width = label ? r.width * StandInWidthShare : r.width;
+    const auto paragraphs = static_cast<std::size_t>(1 + std::count(_text.begin(), _text.end(), '\n'));
     Fit fit{_fontSize, label ? std::numeric_limits<float>::infinity() : own.wrapWidth};
     const int smallest = std::max(1, _fontSize / 2);
     for (; fit.fontSize > smallest; --fit.fontSize) {
         const Layout layout = LayOut(fit.wrapWidth, fit.fontSize);
+        const float width = layout.lines.size() <= paragraphs ? r.width * StandInWidthShare : r.width;
         if (layout.width <= width + 0.5f && layout.height <= r.height + 0.5f) break;
     }
     _fitted = fit;

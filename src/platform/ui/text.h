@@ -17,8 +17,8 @@ namespace pf {
 // the colour; the texture is cached until the text, size, style, wrapping width or scale changes.
 // Setters that change the size mark the layout dirty. When a stand-in face is drawn (the UI's own
 // is missing; the stand-in is wider), the text shrinks until it fits its rectangle, to half its size
-// at most: in a rectangle lower than two lines, on its own lines within StandInWidthShare of the
-// width; in a taller one, wrapped as usual.
+// at most: in a rectangle lower than two lines on its own lines, in a taller one wrapped as usual;
+// lines that did not wrap within StandInWidthShare of the width.
 class Text : public Graphic {
 public:
     const std::string& GetText() const { return _text; }
@@ -42,7 +42,7 @@ public:
     std::vector<std::string> Lines() const;
     // The size the text is drawn at: its own, or smaller with a stand-in face that would not fit.
     int DrawnFontSize() const;
-    // The share of a label's width that a stand-in face may fill.
+    // The share of the width that unwrapped lines in a stand-in face may fill.
     static constexpr float StandInWidthShare = 0.9f;
 
     void Draw(const UiDrawContext& context) override;
