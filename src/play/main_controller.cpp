@@ -206,7 +206,6 @@ void MainController::Exit() {
 
 void MainController::NextPuzzle() {
     if (_nextTask.Running()) return;
-    ButtonSound();
     const Difficulty difficulty = Prefs::CurrentDifficulty();
     const Photo* next = nullptr;
     const std::optional<std::string> packName = Prefs::CurrentPackName();
@@ -214,9 +213,10 @@ void MainController::NextPuzzle() {
         if (packName && pack->Name == *packName)
             next = NextPhoto::After(*pack, Prefs::CurrentPhotoName(), difficulty);
     if (!next || !loadPicture) {
-        Exit();
+        Exit();  // with its own button sound
         return;
     }
+    ButtonSound();
     const Photo chosen = *next;
     if (Text* label = nextLabel.Get()) label->SetText("Loading…");
     Handle<MainController> self(this);

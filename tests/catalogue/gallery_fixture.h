@@ -123,7 +123,7 @@ public:
     }
     void Frames(int n) { RunFrames(engine, n); }
     // Frames with a little real time between them, for answers from the server.
-    bool FramesUntil(const std::function<bool()>& done, float realSeconds = 10) {
+    bool FramesUntil(const std::function<bool()>& done, float realSeconds = 30) {
         auto until = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(static_cast<int>(realSeconds * 1000));
         while (!done()) {
