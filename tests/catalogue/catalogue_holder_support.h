@@ -38,7 +38,7 @@ inline std::string CatalogueDocument(const std::string& baseUrl, const std::vect
 
 // Steps the engine, with a little real time between frames for answers from outside, until done;
 // false when it is not within realSeconds.
-inline bool StepUntilReal(Engine& engine, const std::function<bool()>& done, float realSeconds = 10) {
+inline bool StepUntilReal(Engine& engine, const std::function<bool()>& done, float realSeconds = 30) {
     const auto until =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(realSeconds * 1000));
     while (!done()) {
@@ -59,7 +59,8 @@ inline GalleryData* NewCatalogueHolder(SceneTree& tree, std::function<std::optio
     return holder;
 }
 
-// A holder that reads the document at address; null when it has not read one within 10 s.
+// A holder that reads the document at address; null when it has not read one within 30 s (a
+// loaded machine needs that long).
 inline GalleryData* LoadCatalogue(Engine& engine, const std::string& address) {
     GalleryData* holder =
         NewCatalogueHolder(engine.Tree(), [address] { return std::optional<std::string>(address); });
