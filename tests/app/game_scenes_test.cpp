@@ -56,7 +56,10 @@ TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
     ASSERT_NE(GalleryData::instance.Get(), nullptr) << "the catalogue holder comes with the game master";
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Splash));
     // The splash stays until the bundled catalogue is read (on the HTTP client's thread), then fades.
-    for (int i = 0; i < 600 && Scene() == static_cast<int>(Scenes::Splash); ++i) {
+    // Bounded by real time, not frames: a loaded machine may take a while to answer.
+    const auto until = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(30); };
+    for (auto end = until();
+         std::chrono::steady_clock::now() < end && Scene() == static_cast<int>(Scenes::Splash);) {
         Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -71,7 +74,8 @@ TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
     ASSERT_TRUE(grid && !grid->ActiveElements.empty());
     // Its icon comes through the picture cache, on the HTTP client's thread.
     GalleryPhoto* first = grid->ActiveElements.front()->Item();
-    for (int i = 0; i < 600 && first->Showing() != GalleryPhoto::Shows::Icon; ++i) {
+    for (auto end = until();
+         std::chrono::steady_clock::now() < end && first->Showing() != GalleryPhoto::Shows::Icon;) {
         Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
