@@ -224,6 +224,23 @@ TEST_F(HomeScene, TheSoundRowsIconIsStruckThroughAndFadedWhileTheSoundIsOff) {
     EXPECT_EQ(icon->color, lit);
 }
 
+// Two finished puzzles make Home offer the rating dialog a second after it opens; a photo's
+// difficulty dialog opened before then keeps the front until the player closes it.
+TEST_F(HomeScene, TheRatingPromptWaitsUntilTheDialogThePlayerOpenedHasClosed) {
+    Prefs::SetTotalCompletedPuzzles(2);
+    Open(1280, 720);
+    DialogController& dialogs = *DialogController::instance;
+    Seconds(0.5f);
+    dialogs.ShowDialog(DialogType::Difficulty, DialogShow::DoNotShowIfOthersShowing);
+    Seconds(1.5f);
+    EXPECT_TRUE(dialogs.IsDialogShowing(DialogType::Difficulty)) << "the prompt replaced the player's dialog";
+    EXPECT_EQ(dialogs.dialogs.size(), 1u);
+    dialogs.CloseCurrentDialog();
+    Seconds(1);
+    EXPECT_TRUE(dialogs.IsDialogShowing(DialogType::RateGame))
+        << "the prompt comes once the dialog has closed";
+}
+
 TEST_F(HomeScene, TheHomeTitleIsTheGamesNameUnderEitherTab) {
     Open(1280, 720);
     auto* menu = tree.FindObjectOfType<TopPanelPageMenu>();
