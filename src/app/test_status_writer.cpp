@@ -4,6 +4,10 @@
 
 #include "app/driver_puzzle_view.h"
 #include "board/tile.h"
+#include "catalogue/gallery_list_element.h"
+#include "catalogue/gallery_list_grid_controller.h"
+#include "catalogue/gallery_manager.h"
+#include "catalogue/gallery_photo.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/script_name.h"
 #include "play/main_controller.h"
+#include "state/photo.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -32,6 +37,7 @@ public:
                        {"settled", !_view.FaderCovering() &&
                                        (!_view.GetBoard() || (_view.Settled() && _view.TrayAtRest()))},
                        {"controls", Controls()},
+                       {"photos", Photos()},
                        {"puzzle", nullptr}};
         if (_view.RequirePuzzle().ok()) status["puzzle"] = Puzzle();
         return status;
@@ -74,6 +80,25 @@ private:
             controls[tag->name] = WorldRect(world);
         }
         return controls;
+    }
+
+    // The gallery's photo cells in view, by the photo's full name: what a finger taps to open one.
+    json Photos() const {
+        json photos = json::array();
+        GalleryManager* gallery = _engine.Tree().FindObjectOfType<GalleryManager>();
+        GalleryListGridController* grid = gallery ? gallery->CurrentPhotosList() : nullptr;
+        if (!grid) return photos;
+        for (auto& element : grid->ActiveElements) {
+            GalleryListElement* cell = element.Get();
+            if (!cell || !cell->Item() || !cell->Item()->Data() || !cell->Owner()->ActiveInHierarchy())
+                continue;
+            auto* rt = cell->Owner()->GetComponent<RectTransform>();
+            if (!rt) continue;
+            photos.push_back({{"name", cell->Item()->Data()->PhotoFullName()},
+                              {"icon", cell->Item()->Showing() == GalleryPhoto::Shows::Icon},
+                              {"rect", WorldRect(rt->WorldBounds())}});
+        }
+        return photos;
     }
 
     json Puzzle() const {

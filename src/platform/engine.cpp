@@ -198,6 +198,8 @@ void Engine::Step() {
     _inStep = false;
 }
 
+#ifndef __EMSCRIPTEN__
+// A page cannot block: the browser's loop is in engine_loop_web.cpp.
 void Engine::Run() {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
@@ -241,5 +243,6 @@ void Engine::Run() {
         std::this_thread::sleep_until(next);
     }
 }
+#endif
 
 }  // namespace pf

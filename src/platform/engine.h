@@ -140,6 +140,8 @@ public:
     // Frames a window has drawn; the ones that would look the same as the shown one are skipped.
     long long FramesDrawn() const { return _framesDrawn; }
     void RequestQuit() { _quitRequested = true; }
+    // In a page: one frame of Run, called by the browser's frame loop.
+    void RunFrame();
     bool QuitRequested() const { return _quitRequested; }
 
 private:
@@ -178,6 +180,7 @@ private:
     int _screenHeight;
     bool _quitRequested = false;
     bool _keepAwake = false;
+    bool _idle = false;  // in a page: the last frame changed nothing, so frames wait for a cause
     long long _framesDrawn = 0;
     // What the window shows, to skip frames that would look the same.
     std::vector<DrawQuad> _shown;
