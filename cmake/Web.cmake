@@ -43,3 +43,7 @@ find_package(Protobuf MODULE REQUIRED)
 # Coroutines compile to tail calls.
 add_compile_options(-isystem ${PROJECT_SOURCE_DIR}/cmake/web-include -mtail-call)
 add_link_options(-mtail-call)
+# The stores' writers and the analytics uploader are threads (the page is served cross-origin
+# isolated for them); every object shares the memory.
+add_compile_options(-pthread)
+add_link_options(-pthread)

@@ -12,14 +12,14 @@ pieceful_target(pieceful)
 set_target_properties(pieceful PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js)
 
 # What the splash and Home need; the catalogue's pictures are fetched, the music is left out.
+# SHELL: keeps CMake from merging the repeated options.
 set(packed
-  --preload-file ${r}@/resources
-  --exclude-file ${r}/catalogue/*_*
-  --exclude-file ${r}/music
-  --use-preload-cache)
+  "SHELL:--preload-file ${r}@/resources"
+  "SHELL:--exclude-file ${r}/catalogue/*_*"
+  "SHELL:--exclude-file ${r}/music")
 foreach(font comfortaa/Comfortaa-Regular.ttf comfortaa/Comfortaa-Bold.ttf dejavu/DejaVuSans.ttf
              dejavu/DejaVuSans-Bold.ttf)
-  list(APPEND packed --preload-file /usr/share/fonts/truetype/${font}@/usr/share/fonts/truetype/${font})
+  list(APPEND packed "SHELL:--preload-file /usr/share/fonts/truetype/${font}@/usr/share/fonts/truetype/${font}")
 endforeach()
 
 target_link_options(pieceful PRIVATE
@@ -28,7 +28,7 @@ target_link_options(pieceful PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_pieceful_script,_pieceful_flush,_pieceful_started
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS,addRunDependency,removeRunDependency
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-  --pre-js ${PROJECT_SOURCE_DIR}/web/pre.js
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
   ${packed})
 set_property(TARGET pieceful APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js)
 

@@ -18,7 +18,7 @@ EM_JS(void, pf_browser_toggle_fullscreen, (), {
     else document.documentElement.requestFullscreen().catch(function() {});
 });
 EM_JS(void, pf_browser_persist_soon, (), { if (Module.piecefulPersistSoon) Module.piecefulPersistSoon(); });
-EM_JS(char*, pf_browser_query, (), { return stringToNewUTF8(location.search.replace(/^\?/, "")); });
+EM_JS(char*, pf_browser_query, (), { return stringToNewUTF8(location.search.substring(1)); });
 EM_JS(char*, pf_browser_origin, (), { return stringToNewUTF8(location.origin); });
 EM_JS(int, pf_browser_viewport_width, (), { return window.innerWidth | 0; });
 EM_JS(int, pf_browser_viewport_height, (), { return window.innerHeight | 0; });

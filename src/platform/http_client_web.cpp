@@ -85,7 +85,8 @@ public:
                                     limit,
                                     request.anyStatus || upload,
                                     upload ? std::move(upload->body) : std::string(),
-                                    upload ? upload->contentType : std::string()};
+                                    upload ? upload->contentType : std::string(),
+                                    {}};
         emscripten_fetch_attr_t attr;
         emscripten_fetch_attr_init(&attr);
         std::strcpy(attr.requestMethod, pending->method);
