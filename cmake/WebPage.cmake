@@ -24,13 +24,15 @@ endforeach()
 
 target_link_options(pieceful PRIVATE
   -pthread -sPTHREAD_POOL_SIZE=6 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-  -sFETCH=1 -lidbfs.js -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
+  --profiling-funcs -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_pieceful_script,_pieceful_flush,_pieceful_started
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS,addRunDependency,removeRunDependency
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pieceful_sdl_deps
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
   ${packed})
-set_property(TARGET pieceful APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js)
+set_property(TARGET pieceful APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js
+  ${PROJECT_SOURCE_DIR}/web/library.js)
 
 add_custom_command(TARGET pieceful POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${site}/index.html

@@ -1,5 +1,7 @@
 // Runs inside pieceful.js before the game starts: the data directory lives in IndexedDB, read in
 // before main and written back soon after each change and when the tab is hidden or closed.
+// pieceful.js also runs in the threads' workers, which have no page: all this is the page's.
+if (typeof document !== "undefined") {
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir("/data");
@@ -90,3 +92,4 @@ window.piecefulScript = function (line) {
       console.warn("pieceful: cannot read the script " + url + ": " + e.message);
     });
 })();
+}

@@ -66,8 +66,7 @@ public:
     ~Worker() {
         // Transfers still under way end without anyone to tell.
         _shared->closed = true;
-        for (auto& [id, fetch] : _shared->running) emscripten_fetch_close(fetch);
-        _shared->running.clear();
+        for (auto& [id, fetch] : std::exchange(_shared->running, {})) Close(fetch);
     }
 
     void Add(RequestId id, const std::string& url, HttpRequestOptions request,
@@ -103,8 +102,9 @@ public:
             attr.requestData = pending->body.data();
             attr.requestDataSize = pending->body.size();
         }
-        emscripten_fetch_t* fetch = emscripten_fetch(&attr, pending->url.c_str());
-        if (fetch) _shared->running.emplace(id, fetch);
+        // Whatever happens, Finished hands the answer out (an error too).
+        if (emscripten_fetch_t* fetch = emscripten_fetch(&attr, pending->url.c_str()))
+            _shared->running.emplace(id, fetch);
     }
 
     void Cancel(RequestId id) {
@@ -112,8 +112,7 @@ public:
         if (it == _shared->running.end()) return;
         emscripten_fetch_t* fetch = it->second;
         _shared->running.erase(it);
-        delete static_cast<Pending*>(fetch->userData);
-        emscripten_fetch_close(fetch);
+        Close(fetch);
     }
 
     std::vector<std::pair<RequestId, Result<HttpResponse>>> TakeDone() {
@@ -136,7 +135,17 @@ private:
         std::string body;
         std::string contentType;
         std::vector<const char*> headers;
+        bool closing = false;  // closed from here: closing calls the error callback at once
     };
+
+    // Closing a transfer that is still running aborts it and calls Finished from inside
+    // emscripten_fetch_close, which must then leave the fetch alone.
+    static void Close(emscripten_fetch_t* fetch) {
+        auto* pending = static_cast<Pending*>(fetch->userData);
+        pending->closing = true;
+        emscripten_fetch_close(fetch);
+        delete pending;
+    }
 
     static Result<HttpResponse> ReadFile(const std::string& url, std::size_t limit) {
         auto bytes = FileReader::Read(FilePath(url), limit + 1);
@@ -151,6 +160,7 @@ private:
 
     static void Finished(emscripten_fetch_t* fetch) {
         auto* pending = static_cast<Pending*>(fetch->userData);
+        if (pending->closing) return;
         if (!pending->shared->closed) {
             pending->shared->running.erase(pending->id);
             pending->shared->done.emplace_back(pending->id, Answer(*pending, fetch));
@@ -172,20 +182,8 @@ private:
         response.status = fetch->status;
         response.url = pending.url;
         response.body.assign(fetch->data, fetch->data + fetch->numBytes);
-        const std::size_t length = emscripten_fetch_get_response_headers_length(fetch);
-        std::string raw(length + 1, '\0');
-        emscripten_fetch_get_response_headers(fetch, raw.data(), raw.size());
-        char** unpacked = emscripten_fetch_unpack_response_headers(raw.c_str());
-        for (char** p = unpacked; p && p[0] && p[1]; p += 2) {
-            std::string name = p[0];
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            std::string value = p[1];
-            while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
-            while (!value.empty() && value.front() == ' ') value.erase(value.begin());
-            response.headers[name] = value;
-        }
-        if (unpacked) emscripten_fetch_free_unpacked_response_headers(unpacked);
+        // No header fields: this Emscripten's fetch loses its request object before the callback
+        // can read them (only a refusal's retry-after is ever read, and a default pause stands in).
         return R::Ok(std::move(response));
     }
 

@@ -57,7 +57,15 @@ export class Browser {
   async close() {
     this.child.kill();
     await new Promise((r) => (this.child.exitCode !== null ? r() : this.child.once("exit", r)));
-    rmSync(this.profile, { recursive: true, force: true });
+    // Its helper processes may still be writing into the profile for a moment.
+    for (let i = 0; i < 20; ++i) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true });
+        break;
+      } catch {
+        await sleep(100);
+      }
+    }
   }
 }
 
