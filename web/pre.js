@@ -17,14 +17,20 @@ Module.preRun.push(function () {
   var syncing = false;
   var again = false;
   var timer = 0;
+  var waiting = [];
+  // Resolves once what was stored so far is in IndexedDB.
   function persist() {
+    var done = new Promise(function (resolve) { waiting.push(resolve); });
     clearTimeout(timer);
     timer = 0;
-    if (!Module.calledRun) return;
+    if (!Module.calledRun) {
+      waiting.splice(0).forEach(function (r) { r(); });
+      return done;
+    }
     // Two write-backs at once step on each other: the later one waits for the first.
     if (syncing) {
       again = true;
-      return;
+      return done;
     }
     syncing = true;
     try {
@@ -39,8 +45,11 @@ Module.preRun.push(function () {
       if (again) {
         again = false;
         persist();
+      } else {
+        waiting.splice(0).forEach(function (r) { r(); });
       }
     });
+    return done;
   }
   Module.piecefulPersist = persist;
   Module.piecefulPersistSoon = function () {

@@ -8,6 +8,8 @@
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_manager.h"
 #include "catalogue/gallery_photo.h"
+#include "home/uncompleted_puzzle.h"
+#include "home/uncompleted_puzzles_manager.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -38,6 +40,7 @@ public:
                                        (!_view.GetBoard() || (_view.Settled() && _view.TrayAtRest()))},
                        {"controls", Controls()},
                        {"photos", Photos()},
+                       {"unfinished", Unfinished()},
                        {"puzzle", nullptr}};
         if (_view.RequirePuzzle().ok()) status["puzzle"] = Puzzle();
         return status;
@@ -99,6 +102,22 @@ private:
                               {"rect", WorldRect(rt->WorldBounds())}});
         }
         return photos;
+    }
+
+    // My Works' unfinished cells in view: what a finger taps to go on with a puzzle.
+    json Unfinished() const {
+        json cells = json::array();
+        auto* list = UncompletedPuzzlesManager::instance.Get();
+        if (!list || !list->Owner()->ActiveInHierarchy()) return cells;
+        for (UncompletedPuzzle* cell : _engine.Tree().FindObjectsOfType<UncompletedPuzzle>()) {
+            if (!cell->Owner()->ActiveInHierarchy()) continue;
+            auto* rt = cell->Owner()->GetComponent<RectTransform>();
+            if (!rt) continue;
+            cells.push_back({{"pack", cell->packName},
+                             {"photo", cell->iconName},
+                             {"rect", WorldRect(rt->WorldBounds())}});
+        }
+        return cells;
     }
 
     json Puzzle() const {

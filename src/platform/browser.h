@@ -25,6 +25,8 @@ public:
     // The size of the page's viewport in CSS pixels.
     static int ViewportWidth();
     static int ViewportHeight();
+    // A performance.mark named "pieceful-" + name, for the page's timings.
+    static void Mark(const char* name);
     // Asks the page to write the data directory back to IndexedDB soon (debounced there).
     static void PersistSoon();
 };

@@ -22,6 +22,7 @@ EM_JS(char*, pf_browser_query, (), { return stringToNewUTF8(location.search.subs
 EM_JS(char*, pf_browser_origin, (), { return stringToNewUTF8(location.origin); });
 EM_JS(int, pf_browser_viewport_width, (), { return window.innerWidth | 0; });
 EM_JS(int, pf_browser_viewport_height, (), { return window.innerHeight | 0; });
+EM_JS(void, pf_browser_mark, (const char* name), { performance.mark("pieceful-" + UTF8ToString(name)); });
 // clang-format on
 
 namespace {
@@ -68,6 +69,10 @@ int Browser::ViewportWidth() {
 
 int Browser::ViewportHeight() {
     return pf_browser_viewport_height();
+}
+
+void Browser::Mark(const char* name) {
+    pf_browser_mark(name);
 }
 
 void Browser::PersistSoon() {

@@ -180,7 +180,9 @@ private:
     int _screenHeight;
     bool _quitRequested = false;
     bool _keepAwake = false;
-    bool _idle = false;  // in a page: the last frame changed nothing, so frames wait for a cause
+    // In a page: when the last frame changed nothing, the time (ms) until which frames wait for
+    // input or a task; negative while busy.
+    double _idleUntil = -1;
     long long _framesDrawn = 0;
     // What the window shows, to skip frames that would look the same.
     std::vector<DrawQuad> _shown;

@@ -66,7 +66,7 @@ public:
     ~Worker() {
         // Transfers still under way end without anyone to tell.
         _shared->closed = true;
-        for (auto& [id, fetch] : std::exchange(_shared->running, {})) Close(fetch);
+        for (auto& [id, fetch] : std::exchange(_shared->running, {})) Forget(fetch);
     }
 
     void Add(RequestId id, const std::string& url, HttpRequestOptions request,
@@ -112,7 +112,7 @@ public:
         if (it == _shared->running.end()) return;
         emscripten_fetch_t* fetch = it->second;
         _shared->running.erase(it);
-        Close(fetch);
+        Forget(fetch);
     }
 
     std::vector<std::pair<RequestId, Result<HttpResponse>>> TakeDone() {
@@ -135,16 +135,14 @@ private:
         std::string body;
         std::string contentType;
         std::vector<const char*> headers;
-        bool closing = false;  // closed from here: closing calls the error callback at once
+        bool forgotten = false;  // cancelled, or its client is gone: the answer goes nowhere
     };
 
-    // Closing a transfer that is still running aborts it and calls Finished from inside
-    // emscripten_fetch_close, which must then leave the fetch alone.
-    static void Close(emscripten_fetch_t* fetch) {
-        auto* pending = static_cast<Pending*>(fetch->userData);
-        pending->closing = true;
-        emscripten_fetch_close(fetch);
-        delete pending;
+    // This Emscripten's fetch may still call back after emscripten_fetch_close on a running
+    // transfer (its memory freed by then), so a running one is never closed: it is forgotten,
+    // and Finished lets go of it when it ends (at the latest at the timeout).
+    static void Forget(emscripten_fetch_t* fetch) {
+        static_cast<Pending*>(fetch->userData)->forgotten = true;
     }
 
     static Result<HttpResponse> ReadFile(const std::string& url, std::size_t limit) {
@@ -160,8 +158,10 @@ private:
 
     static void Finished(emscripten_fetch_t* fetch) {
         auto* pending = static_cast<Pending*>(fetch->userData);
-        if (pending->closing) return;
-        if (!pending->shared->closed) {
+        // Closing an unfinished transfer (one that timed out) calls back once more, from inside.
+        if (!pending) return;
+        fetch->userData = nullptr;
+        if (!pending->forgotten && !pending->shared->closed) {
             pending->shared->running.erase(pending->id);
             pending->shared->done.emplace_back(pending->id, Answer(*pending, fetch));
         }

@@ -30,10 +30,15 @@ async function settled(page, what = "the screen at rest", extra = () => true) {
   }, 30000);
 }
 
+// A control once it is shown and has stopped moving (panels slide and fade in).
 async function control(page, name, timeoutMs = 30000) {
-  const s = await page.waitFor(`control ${name}`, async () => {
+  let last = "", same = 0;
+  const s = await page.waitFor(`control ${name} at rest`, async () => {
     const s = await page.status();
-    return s && s.controls[name] ? s : null;
+    const rect = JSON.stringify(s?.controls[name] ?? null);
+    same = rect === last && rect !== "null" ? same + 1 : 0;
+    last = rect;
+    return same >= 3 && s.settled ? s : null;
   }, timeoutMs);
   return s.controls[name];
 }
@@ -96,14 +101,25 @@ const tests = {
     await placeTiles(page, 6);
     const board = await page.script("dump board");
     // Written back to IndexedDB at once, as when the tab is hidden; then the page is loaded anew.
-    await page.eval("Module.piecefulPersist(), new Promise(r => setTimeout(r, 300))");
+    await page.eval("Module.piecefulPersist()");
     await page.reload();
     await page.waitForScene("Home");
-    const [pack] = photo.split("_");
-    const resumed = await page.script(`resume ${pack} ${photo.slice(pack.length + 1)}`);
-    assert(!resumed.startsWith("error"), resumed);
-    await settled(page);
-    assert((await page.script("dump board")) === board, "the reopened puzzle differs from the one left");
+    await tapControl(page, "tab-myworks");
+    await page.waitFor("My Works shown", async () => (await page.script("dump home")).includes("myworks"));
+    const cell = await page.waitFor("the unfinished puzzle in My Works", async () => {
+      const s = await page.status();
+      return s?.settled && s.unfinished.find((c) => `${c.pack}_${c.photo}` === photo);
+    });
+    await page.tap(centre(cell.rect));
+    await page.waitFor("the puzzle open again", async () => {
+      const s = await page.status();
+      return s && s.scene === Main && s.puzzle && s.settled;
+    }, 60000);
+    // The same tiles in the same places; the board may list them in another order.
+    const sorted = (text) => text.split("\n").sort();
+    const reopened = sorted(await page.script("dump board"));
+    const differs = sorted(board).filter((l, i) => l !== reopened[i]);
+    assert(differs.length === 0, `the reopened puzzle differs from the one left: ${differs.slice(0, 3).join(" | ")}\n${reopened.slice(0, 3).join(" | ")}`);
     s = await page.status();
     assert(s.puzzle.tiles.filter((t) => t.atHome).length === 6, "six tiles home after the reload");
     await placeTiles(page, 6);
@@ -174,6 +190,10 @@ async function keep(page, name) {
   const status = await page.status().catch(() => null);
   writeFileSync(join(output, `${name}.status.json`), JSON.stringify(status, null, 1));
   writeFileSync(join(output, `${name}.console.txt`), page.console.join("\n"));
+  const dumps = [];
+  for (const line of ["dump scene", "dump dialogs", "dump dialog", "dump log", "dump cache"])
+    dumps.push(await page.script(line).catch((e) => `${line}: ${e.message}`));
+  writeFileSync(join(output, `${name}.dumps.txt`), dumps.join("\n"));
 }
 
 let passed = 0, failed = 0;
