@@ -24,7 +24,7 @@ endforeach()
 
 target_link_options(pieceful PRIVATE
   -pthread -sPTHREAD_POOL_SIZE=6 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
-  --profiling-funcs -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
+  -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_pieceful_script,_pieceful_flush,_pieceful_started
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS,addRunDependency,removeRunDependency
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2

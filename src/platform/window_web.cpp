@@ -1,12 +1,45 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 
 #include "platform/input.h"
 
 namespace pf {
+
+namespace {
+
+// The size the page's stylesheet gives the canvas (the viewport less the safe-area insets), in
+// CSS pixels: SDL's own inline size is cleared first, as it is only what SDL last set.
+// clang-format off
+EM_JS(void, pf_window_css_size, (int* width, int* height), {
+    var canvas = Module.canvas;
+    canvas.style.width = "";
+    canvas.style.height = "";
+    var r = canvas.getBoundingClientRect();
+    HEAP32[width >> 2] = Math.max(1, Math.round(r.width));
+    HEAP32[height >> 2] = Math.max(1, Math.round(r.height));
+});
+// clang-format on
+
+// SDL 2.26 follows the page's size only for a canvas sized by the page before the window was
+// made; this takes the place of its resize handler: the window gets the stylesheet's size (SDL
+// then sets the canvas's pixels at the device's pixel ratio and sends the resize to the game).
+void FollowThePage(SDL_Window* window) {
+    int w = 0, h = 0;
+    pf_window_css_size(&w, &h);
+    SDL_SetWindowSize(window, w, h);
+}
+
+EM_BOOL PageResized(int, const EmscriptenUiEvent*, void* window) {
+    FollowThePage(static_cast<SDL_Window*>(window));
+    return EM_FALSE;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -28,6 +61,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    FollowThePage(w);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_FALSE, PageResized);
     auto window = std::unique_ptr<Window>(new Window(w));
     window->RefreshSizes();
     return window;
@@ -36,6 +71,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 Window::Window(SDL_Window* window) : _window(window) {}
 
 Window::~Window() {
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
