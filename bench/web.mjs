@@ -38,14 +38,30 @@ try {
   figures.firstVisit = first;
   figures.laterVisit = later;
 
-  // 280 tiles of the first bundled photo, one tile dragged around the board for two seconds.
-  const opened = await page.script("open Nature aqua_s.jpg 4");
-  if (opened.startsWith("error")) throw new Error(opened);
-  await page.script("click tutorial-close");
-  const s = await page.waitFor("the puzzle at rest", async () => {
+  // 280 tiles of the first bundled photo, opened by taps as a player does (the driver's lines
+  // cannot wait for a download inside one call), one tile dragged around the board.
+  const centre = ([x, y, w, h]) => [x + w / 2, y + h / 2];
+  const shown = async (name) => (await page.waitFor(name, async () => {
+    const s = await page.status();
+    return s?.settled && s.controls[name] ? s : null;
+  })).controls[name];
+  await page.tap(centre(await shown("consent-accept")));
+  await sleep(1500);
+  const photo = (await page.status()).photos.find((p) => p.icon);
+  await page.tap(centre(photo.rect));
+  await sleep(1000);
+  await page.tap(centre(await shown("difficulty-4")));
+  await sleep(500);
+  await page.tap(centre(await shown("start")));
+  let s = await page.waitFor("the puzzle at rest", async () => {
     const s = await page.status();
     return s?.puzzle && s.settled ? s : null;
-  });
+  }, 60000);
+  if (s.controls["tutorial-close"]) {
+    await page.tap(centre(s.controls["tutorial-close"]));
+    await sleep(1000);
+    s = await page.status();
+  }
   const tile = s.puzzle.tiles.find((t) => t.inTray && t.press);
   const { Performance } = page.client;
   const metric = async () => Object.fromEntries((await Performance.getMetrics()).metrics.map((m) => [m.name, m.value]));
@@ -55,7 +71,6 @@ try {
   await page.touch("touchMove", [{ x: a.x - 40, y: a.y }]);
   await sleep(200);
   const before = await metric();
-  const frames0 = await page.eval("Module.ccall('pieceful_script', 'string', ['string'], ['dump telemetry'])");
   const moves = 120;
   for (let i = 0; i < moves; ++i) {
     const t = i / moves;
@@ -68,7 +83,6 @@ try {
     moves,
     scriptMsPerMove: ((after.ScriptDuration - before.ScriptDuration) * 1000) / moves,
     taskMsPerMove: ((after.TaskDuration - before.TaskDuration) * 1000) / moves,
-    telemetryBefore: frames0,
   };
   await sleep(500);
   const memory = await page.eval(
