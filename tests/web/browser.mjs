@@ -168,10 +168,11 @@ export class Page {
     await this.touch("touchEnd", []);
   }
 
+  // A finger's tap: down for about as long as a person's (a tenth of a second and a bit).
   async tap(point) {
     const p = this.css(point);
     await this.touch("touchStart", [p]);
-    await sleep(60);
+    await sleep(150);
     await this.touch("touchEnd", []);
   }
 
