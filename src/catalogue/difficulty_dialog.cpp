@@ -10,8 +10,10 @@
 #include "shell/c_utils.h"
 #include "shell/sound.h"
 #include "shell/toast.h"
+#include "state/clock_text.h"
 #include "state/const.h"
 #include "state/difficulty_extension.h"
+#include "state/personal_bests.h"
 #include "state/photo.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
@@ -46,6 +48,7 @@ void DifficultyDialog::OnStart() {
                                                     : WholePicture(Prefs::CurrentIcon.picture));
     _difficulty = Prefs::CurrentDifficulty();
     FillProgress();
+    FillBests(Prefs::IsRotationEnabled());
 
     // A load or a wait left from the previous photo must not hand its picture to this one.
     _loadTask.Stop();
@@ -104,6 +107,22 @@ void DifficultyDialog::FillProgress() {
         mask->SetSizeWithCurrentAnchors(Axis::Horizontal, _fullBarWidth[i] * _progress[i]);
     }
     UpdateIndex(Prefs::CurrentDifficulty());
+}
+
+std::string DifficultyDialog::BestText(std::string_view photoFullName, Difficulty difficulty, bool rotation,
+                                       Log* log) {
+    if (auto best = PersonalBests::Get(photoFullName, difficulty, {rotation, false}, log))
+        return ClockText::Format(best->seconds);
+    if (auto best = PersonalBests::Get(photoFullName, difficulty, {rotation, true}, log))
+        return ClockText::Format(best->seconds) + " (hints)";
+    return "";
+}
+
+void DifficultyDialog::FillBests(bool rotation) {
+    const std::string name = Prefs::CurrentFullPhotoName();
+    for (int d = 0; d < DifficultyCount; ++d)
+        if (Text* label = bestLabels[static_cast<std::size_t>(d)].Get())
+            label->SetText(BestText(name, static_cast<Difficulty>(d), rotation, &GetEngine().GetLog()));
 }
 
 void DifficultyDialog::UpdateIndex(Difficulty difficulty) {
@@ -190,6 +209,7 @@ void DifficultyDialog::OnSwitchRotation(bool isOn) {
                        });
     }
     if (Text* text = rotationText.Get()) text->SetText(isOn ? "On" : "Off");
+    FillBests(isOn);
     if (isOn)
         if (GalleryHost* host = GalleryHost::Get()) host->RotationOn();
 }

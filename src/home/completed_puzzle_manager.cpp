@@ -8,6 +8,8 @@
 #include "platform/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "state/clock_text.h"
+#include "state/difficulty_extension.h"
 #include "state/pack.h"
 #include "state/photo.h"
 #include "state/prefs.h"
@@ -24,6 +26,12 @@ std::string DisplayName(std::string name) {
     return name;
 }
 }  // namespace
+
+std::string CompletedPuzzleManager::BestBadgeText(const PersonalBests::Entry& entry) {
+    const auto grid = DifficultyExtension::GetGrid(entry.difficulty);
+    return std::to_string(grid ? grid->row * grid->col : 0) + " \u00b7 " +
+           ClockText::Format(entry.best.seconds) + (entry.mode.hints ? " (hints)" : "");
+}
 
 void CompletedPuzzleManager::Awake() {
     if (!instance) Claim(this);
@@ -67,6 +75,12 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
         }
         cell->packName = model.PackName;
         cell->iconName = model.IconName;
+        if (Text* best = cell->_bestText.Get()) {
+            const std::optional<PersonalBests::Entry> entry = PersonalBests::AtHighestDifficulty(
+                model.PackName + '_' + model.IconName, &GetEngine().GetLog());
+            best->SetText(entry ? BestBadgeText(*entry) : "");
+            if (GameObject* badge = best->Owner()->Parent()) badge->SetActive(entry.has_value());
+        }
         if (Event<>* click = cell->Click()) {
             click->Add([self, model] {
                 Prefs::SetCurrentPackName(model.PackName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "home/completed_puzzle_model.h"
@@ -8,6 +9,7 @@
 #include "platform/handle.h"
 #include "platform/live_instance.h"
 #include "platform/scene_tree.h"
+#include "state/personal_bests.h"
 
 namespace pf {
 
@@ -27,6 +29,8 @@ public:
     std::function<void()> onPuzzleSelected;
 
     static std::vector<CompletedPuzzleModel> Models();
+    // The best a cell shows: "70 · 4:05", "70 · 4:05 (hints)".
+    static std::string BestBadgeText(const PersonalBests::Entry& entry);
     // The name is the unfinished list's; here it rebuilds the completed list.
     void UpdatedUncompletedPuzzles();
 

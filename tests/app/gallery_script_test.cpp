@@ -19,6 +19,7 @@
 #include "state/const.h"
 #include "state/difficulty.h"
 #include "state/pack_wrapper.h"
+#include "state/personal_bests.h"
 
 namespace pf::test {
 namespace {
@@ -81,6 +82,21 @@ TEST(GalleryScript, TheDialogShowsTheStoredProgress) {
                   "dialog (none)"}));
     EXPECT_EQ(run.Lines("cell 1 ").at(0), "cell 1 Nature_ladybird_s.jpg shows icon done 1");
     EXPECT_EQ(run.Lines("cell 10 ").at(0), "cell 10 Nature_storm_s.jpg shows hidden done 0");
+}
+
+TEST(GalleryScript, TheDialogShowsTheBestUnderEachDifficultyInTheSwitchedMode) {
+    GallerySession s;
+    const std::string photo = "Nature_ladybird_s.jpg";
+    Prefs::SetIsRotationEnabled(false);
+    PersonalBests::Record(photo, Difficulty::Puzzle12, {}, 65, "2027-01-01");
+    PersonalBests::Record(photo, Difficulty::Puzzle70, {false, true}, 300, "2027-01-01");
+    PersonalBests::Record(photo, Difficulty::Puzzle70, {true, false}, 3700, "2027-01-01");
+    PersonalBests::Record("Nature_other_s.jpg", Difficulty::Puzzle35, {}, 10, "2027-01-01");
+    ScriptRun run = s.Run("tap-photo Nature ladybird_s.jpg\ndump dialog\nclick rotation\ndump dialog\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.Lines("dialog best "),
+              (std::vector<std::string>{"dialog best 0 1:05", "dialog best 2 5:00 (hints)",
+                                        "dialog best 2 1:01:40"}));
 }
 
 struct ErrorCase {

@@ -21,6 +21,7 @@
 #include "state/difficulty_extension.h"
 #include "state/pack.h"
 #include "state/pack_wrapper.h"
+#include "state/personal_bests.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
 
@@ -230,6 +231,26 @@ TEST_F(HomeScript, CompletedListHoldsEveryPhotoCompletedAnywhereOnce) {
     auto r = Home("click tab-myworks\nclick completed\ndump myworks\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "completed Nature_aqua shows icon\ncompleted Abstract_mist shows icon\n");
+}
+
+TEST_F(HomeScript, ACompletedCellShowsItsBestAtTheHighestDifficultyThatHasOne) {
+    Status("Nature_aqua", Difficulty::Puzzle12, "completed");
+    Status("Nature_aqua", Difficulty::Puzzle70, "completed");
+    Status("Abstract_mist", Difficulty::Puzzle140, "completed");
+    Status("Nature_fern", Difficulty::Puzzle35, "completed");
+    // aqua: a faster best at 12 does not hide the one at 70; rotation off comes before on.
+    PersonalBests::Record("Nature_aqua", Difficulty::Puzzle12, {}, 30, "2027-01-01");
+    PersonalBests::Record("Nature_aqua", Difficulty::Puzzle70, {true, false}, 400, "2027-01-01");
+    PersonalBests::Record("Nature_aqua", Difficulty::Puzzle70, {}, 245, "2027-01-01");
+    PersonalBests::Record("Abstract_mist", Difficulty::Puzzle140, {false, true}, 3725, "2027-01-01");
+    // fern: completed before bests were kept, and a damaged value reads as none.
+    Prefs::Store().SetString("best_Nature_fern_1", "soon");
+    auto r = Home("click tab-myworks\nclick completed\ndump myworks\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "completed Nature_aqua shows icon best 70 \u00b7 4:05\n"
+              "completed Nature_fern shows icon\n"
+              "completed Abstract_mist shows icon best 140 \u00b7 1:02:05 (hints)\n");
 }
 
 TEST_F(HomeScript, ResumeWaitsForAFullSizePictureOnItsWay) {
