@@ -1,8 +1,8 @@
 #include "home/completed_puzzle_manager.h"
 
+#include "catalogue/gallery_data.h"
 #include "home/completed_puzzle.h"
 #include "home/ellipsis_text.h"
-#include "home/home_pictures.h"
 #include "home/icon_budget.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -92,14 +92,14 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
         IconBudget::Track(
             _iconBudget.Get(), cellObject->GetComponent<RectTransform>(),
             [target, model] {
-                HomePictures* pictures = HomePictures::Get();
-                if (!target || !pictures) return;
+                if (!target) return;
                 // On the cell, so that releasing the icon stops its load too.
-                target->StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
-                                                        [target](std::shared_ptr<Texture> picture) {
-                                                            if (picture && target)
-                                                                target->SetCurrentTexture(std::move(picture));
-                                                        }));
+                target->StartTask(
+                    GalleryData::LoadPicture(target->GetEngine().GetLog(), model.IconUrl, model.PackName,
+                                             model.IconName, [target](std::shared_ptr<Texture> picture) {
+                                                 if (picture && target)
+                                                     target->SetCurrentTexture(std::move(picture));
+                                             }));
             },
             [target] {
                 if (target) target->ReleaseIcon();
