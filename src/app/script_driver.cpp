@@ -130,7 +130,8 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
         "dump progress|status|hints|pref KEY|best PACK PHOTO|tray|board|pieces|zoom|sounds|events|queue|"
-        "telemetry|ads|log|gallery|dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache|damage";
+        "telemetry|ads|log|gallery|dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache|"
+        "damage";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
