@@ -166,6 +166,10 @@ void GalleryData::Accept(PackWrapper document, std::string url) {
     if (Url::Scheme(document.BaseUrl) == "file") _pictures->TrustFilesUnder(document.BaseUrl);
     // An https document's pictures come over https too, whatever addresses it names.
     _pictures->RequireHttps(Url::Scheme(url) == "https");
+    std::vector<std::pair<std::string, std::string>> icons;
+    for (const Pack& pack : document.Packs)
+        for (const Photo& photo : pack.Photos) icons.emplace_back(photo.PackName, photo.IconName);
+    _pictures->MarkIcons(std::move(icons));
     _document = std::move(document);
     _loadedFrom = std::move(url);
 }

@@ -49,6 +49,12 @@ void GalleryPhoto::Setup(const Photo* photo) {
                                 }));
 }
 
+void GalleryPhoto::OnDisable() {
+    // Given a photo again (and its icon, from the cache) when it leaves the pool.
+    _currentTexture.reset();
+    if (_shows == Shows::Icon) Show(Shows::Default, defaultTexture);
+}
+
 void GalleryPhoto::OnIcon(std::shared_ptr<Texture> picture) {
     if (!picture) return;
     _currentTexture = std::move(picture);

@@ -25,6 +25,8 @@ public:
 
     const std::shared_ptr<Texture>& CurrentTexture() const { return _currentTexture; }
     void SetCurrentTexture(std::shared_ptr<Texture> texture);
+    // Drops the icon and its load under way (the list's IconBudget).
+    void ReleaseIcon();
     Event<>* Click();
 
 protected:

@@ -3,8 +3,10 @@
 #include "home/completed_puzzle.h"
 #include "home/ellipsis_text.h"
 #include "home/home_pictures.h"
+#include "home/icon_budget.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "state/clock_text.h"
 #include "state/difficulty_extension.h"
@@ -55,8 +57,8 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
         return;
     }
     while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
+    if (IconBudget* budget = _iconBudget.Get()) budget->Clear();
     const std::vector<CompletedPuzzleModel> models = Models();
-    HomePictures* pictures = HomePictures::Get();
     Handle<CompletedPuzzleManager> self(this);
     for (const CompletedPuzzleModel& model : models) {
         GameObject* cellObject = Tree().Instantiate(_completedPuzzleTemplate, grid);
@@ -86,14 +88,22 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
                 if (self && self->onPuzzleSelected) self->onPuzzleSelected();
             });
         }
-        if (pictures) {
-            Handle<CompletedPuzzle> target(cell);
-            StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
-                                            [target](std::shared_ptr<Texture> picture) {
-                                                if (picture && target)
-                                                    target->SetCurrentTexture(std::move(picture));
-                                            }));
-        }
+        Handle<CompletedPuzzle> target(cell);
+        IconBudget::Track(
+            _iconBudget.Get(), cellObject->GetComponent<RectTransform>(),
+            [target, model] {
+                HomePictures* pictures = HomePictures::Get();
+                if (!target || !pictures) return;
+                // On the cell, so that releasing the icon stops its load too.
+                target->StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
+                                                        [target](std::shared_ptr<Texture> picture) {
+                                                            if (picture && target)
+                                                                target->SetCurrentTexture(std::move(picture));
+                                                        }));
+            },
+            [target] {
+                if (target) target->ReleaseIcon();
+            });
     }
     if (auto* description = _completedPuzzleDescription.Get()) description->SetActive(models.empty());
 }

@@ -13,6 +13,8 @@
 
 namespace pf {
 
+class IconBudget;
+
 class GameObject;
 
 // The completed list of My Works: one cell per photo completed on any difficulty, rebuilt each
@@ -23,6 +25,7 @@ public:
     Template _completedPuzzleTemplate;
     Handle<GameObject> _completedPuzzlesGrid;
     Handle<GameObject> _completedPuzzleDescription;
+    Handle<IconBudget> _iconBudget;  // none: every icon loads
     std::function<void()> onPuzzleSelected;
 
     static std::vector<CompletedPuzzleModel> Models();

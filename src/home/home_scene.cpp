@@ -12,6 +12,7 @@
 #include "home/gallery_top_panel_button.h"
 #include "home/home_controller.h"
 #include "home/home_pictures.h"
+#include "home/icon_budget.h"
 #include "home/my_works_toggles.h"
 #include "home/top_panel_page_menu.h"
 #include "home/uncompleted_puzzle.h"
@@ -125,6 +126,14 @@ GameObject* CellGrid(SceneTree& tree, GameObject* parent, const std::string& nam
     scroll->content = content;
     scroll->horizontal = false;
     return content->Owner();
+}
+
+// The icon budget of a list made by CellGrid (grid, viewport, view).
+IconBudget* ListBudget(GameObject* list, GameObject* grid) {
+    auto* budget = list->AddComponent<IconBudget>();
+    GameObject* viewport = grid->Parent();
+    budget->view = viewport && viewport->Parent() ? viewport->Parent()->GetComponent<ScrollRect>() : nullptr;
+    return budget;
 }
 
 GameObject* Description(SceneTree& tree, GameObject* parent, const std::string& text) {
@@ -312,6 +321,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     unfinishedManager->_uncompletedPuzzleTemplate = UnfinishedCell(cellArt);
     unfinishedManager->_uncompletedPuzzlesGrid = unfinishedGrid;
     unfinishedManager->_uncompletedPuzzleDescription = unfinishedText;
+    unfinishedManager->_iconBudget = ListBudget(unfinishedList, unfinishedGrid);
 
     GameObject* completedList = ShellLook::Stretched(tree, "Completed List", page)->Owner();
     GameObject* completedGrid = CellGrid(tree, completedList, "Completed", ListTop);
@@ -321,6 +331,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     completedManager->_completedPuzzleTemplate = CompletedCell(cellArt);
     completedManager->_completedPuzzlesGrid = completedGrid;
     completedManager->_completedPuzzleDescription = completedText;
+    completedManager->_iconBudget = ListBudget(completedList, completedGrid);
 
     toggles->_unCompleted = unfinishedList;
     toggles->_completed = completedList;

@@ -5,9 +5,11 @@
 
 #include "board/level_data.h"
 #include "home/home_pictures.h"
+#include "home/icon_budget.h"
 #include "home/uncompleted_puzzle.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/c_utils.h"
 #include "shell/toast.h"
 #include "state/const.h"
@@ -84,8 +86,8 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
     }
     // At once, so that the new cells are the only ones from this frame on.
     while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
+    if (IconBudget* budget = _iconBudget.Get()) budget->Clear();
     const std::vector<UncompletedPuzzleModel> models = Models();
-    HomePictures* pictures = HomePictures::Get();
     Handle<UncompletedPuzzlesManager> self(this);
     for (const UncompletedPuzzleModel& model : models) {
         GameObject* cellObject = Tree().Instantiate(_uncompletedPuzzleTemplate, grid);
@@ -105,13 +107,24 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
                 if (self) self->OnUncompletedPuzzleClick(model.MaxUncompletedDifficulty);
             });
         }
-        if (!model.IsHidden && pictures) {
+        if (!model.IsHidden) {
             Handle<UncompletedPuzzle> target(cell);
-            StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
-                                            [target](std::shared_ptr<Texture> picture) {
-                                                if (picture && target)
-                                                    target->SetCurrentTexture(std::move(picture));
-                                            }));
+            IconBudget::Track(
+                _iconBudget.Get(), cellObject->GetComponent<RectTransform>(),
+                [target, model] {
+                    HomePictures* pictures = HomePictures::Get();
+                    if (!target || !pictures) return;
+                    // On the cell, so that releasing the icon stops its load too.
+                    target->StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
+                                                            [target](std::shared_ptr<Texture> picture) {
+                                                                if (picture && target)
+                                                                    target->SetCurrentTexture(
+                                                                        std::move(picture));
+                                                            }));
+                },
+                [target] {
+                    if (target) target->ReleaseIcon();
+                });
         }
     }
     if (auto* description = _uncompletedPuzzleDescription.Get()) description->SetActive(models.empty());
