@@ -1,12 +1,13 @@
 #include "catalogue/difficulty_dialog.h"
 
 #include "board/level_data.h"
-#include "catalogue/gallery_host.h"
+#include "catalogue/gallery_data.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
 #include "platform/tweens.h"
+#include "services/analytics_helper.h"
 #include "shell/c_utils.h"
 #include "shell/sound.h"
 #include "shell/toast.h"
@@ -39,10 +40,9 @@ DifficultyDialog::DifficultyDialog() {
 }
 
 void DifficultyDialog::OnStart() {
-    GalleryHost* host = GalleryHost::Get();
-    if (host) host->DifficultyDialogOpen();
+    AnalyticsHelper::DifficultyDialogOpen();
     if (Toggle* toggle = rotationToggle.Get()) toggle->SetIsOn(Prefs::IsRotationEnabled(), Notify::Yes);
-    _currentPhoto = host ? host->GetCurrentPhoto() : nullptr;
+    _currentPhoto = Prefs::GetCurrentPhoto();
     if (Image* preview = imagePreview.Get())
         preview->SetSprite(ShowsHiddenPlaceholder() ? hiddenTexture
                                                     : WholePicture(Prefs::CurrentIcon.picture));
@@ -53,19 +53,19 @@ void DifficultyDialog::OnStart() {
     // A load or a wait left from the previous photo must not hand its picture to this one.
     _loadTask.Stop();
     _waitTask.Stop();
-    if (!_currentPhoto || !host) {
+    if (!_currentPhoto) {
         GetEngine().GetLog().Warning("The difficulty dialog has no current photo");
         _isLoading = false;
         return;
     }
     _isLoading = true;
     Handle<DifficultyDialog> self(this);
-    _loadTask =
-        StartTask(host->LoadPicture(_currentPhoto->ImageUrl, _currentPhoto->PackName,
-                                    _currentPhoto->ImageName, [self](std::shared_ptr<Texture> picture) {
-                                        Prefs::CurrentImage = {true, std::move(picture)};
-                                        if (self) self->_isLoading = false;
-                                    }));
+    _loadTask = StartTask(GalleryData::LoadPicture(GetEngine().GetLog(), _currentPhoto->ImageUrl,
+                                                   _currentPhoto->PackName, _currentPhoto->ImageName,
+                                                   [self](std::shared_ptr<Texture> picture) {
+                                                       Prefs::CurrentImage = {true, std::move(picture)};
+                                                       if (self) self->_isLoading = false;
+                                                   }));
 }
 
 bool DifficultyDialog::ShowsHiddenPlaceholder() const {
@@ -210,18 +210,15 @@ void DifficultyDialog::OnSwitchRotation(bool isOn) {
     }
     if (Text* text = rotationText.Get()) text->SetText(isOn ? "On" : "Off");
     FillBests(isOn);
-    if (isOn)
-        if (GalleryHost* host = GalleryHost::Get()) host->RotationOn();
+    if (isOn) AnalyticsHelper::RotationOn();
 }
 
 void DifficultyDialog::OnButtonClick() {
     // One waiting task: further presses while the picture is on its way change nothing.
     if (_waitTask.Running()) return;
     Prefs::SetCurrentDifficulty(_difficulty);
-    if (GalleryHost* host = GalleryHost::Get()) {
-        host->LogCategoryGameStarted();
-        host->DifficultyLevel(DifficultyExtension::GetName(_difficulty));
-    }
+    AnalyticsHelper::LogCategoryGameStarted();
+    AnalyticsHelper::DifficultyLevel(DifficultyExtension::GetName(_difficulty));
     PlayButtonSound();
     _waitTask = StartTask(WaitForPictureAndStart());
 }

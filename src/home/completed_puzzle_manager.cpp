@@ -1,8 +1,8 @@
 #include "home/completed_puzzle_manager.h"
 
+#include "catalogue/gallery_data.h"
 #include "home/completed_puzzle.h"
 #include "home/ellipsis_text.h"
-#include "home/home_pictures.h"
 #include "home/icon_budget.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -88,22 +88,7 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
                 if (self && self->onPuzzleSelected) self->onPuzzleSelected();
             });
         }
-        Handle<CompletedPuzzle> target(cell);
-        IconBudget::Track(
-            _iconBudget.Get(), cellObject->GetComponent<RectTransform>(),
-            [target, model] {
-                HomePictures* pictures = HomePictures::Get();
-                if (!target || !pictures) return;
-                // On the cell, so that releasing the icon stops its load too.
-                target->StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
-                                                        [target](std::shared_ptr<Texture> picture) {
-                                                            if (picture && target)
-                                                                target->SetCurrentTexture(std::move(picture));
-                                                        }));
-            },
-            [target] {
-                if (target) target->ReleaseIcon();
-            });
+        IconBudget::TrackIconOf(_iconBudget.Get(), cellObject->GetComponent<RectTransform>(), *cell, model);
     }
     if (auto* description = _completedPuzzleDescription.Get()) description->SetActive(models.empty());
 }

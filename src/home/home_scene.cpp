@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include "catalogue/difficulty_dialog.h"
+#include "catalogue/gallery_data.h"
 #include "catalogue/gallery_scene.h"
 
 #include "home/completed_puzzle.h"
@@ -11,7 +12,6 @@
 #include "home/ellipsis_text.h"
 #include "home/gallery_top_panel_button.h"
 #include "home/home_controller.h"
-#include "home/home_pictures.h"
 #include "home/icon_budget.h"
 #include "home/my_works_toggles.h"
 #include "home/top_panel_page_menu.h"
@@ -274,14 +274,12 @@ void OpenDifficultyDialog(CompletedPuzzleManager& list) {
                                         Prefs::CurrentPhotoName());
         return;
     }
-    if (HomePictures* pictures = HomePictures::Get()) {
-        list.StartTask(pictures->LoadPicture(photo->IconUrl, photo->PackName, photo->IconName,
-                                             [](std::shared_ptr<Texture> icon) {
-                                                 if (!icon) return;
-                                                 Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
-                                                 Prefs::CurrentIcon = {true, std::move(icon)};
-                                             }));
-    }
+    list.StartTask(GalleryData::LoadPicture(list.GetEngine().GetLog(), photo->IconUrl, photo->PackName,
+                                            photo->IconName, [](std::shared_ptr<Texture> icon) {
+                                                if (!icon) return;
+                                                Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
+                                                Prefs::CurrentIcon = {true, std::move(icon)};
+                                            }));
     dialog->OnStart();
     dialogs->ShowDialog(dialog, DialogShow::ReplaceCurrent);
     if (Sound* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "board/level_data.h"
-#include "home/home_pictures.h"
+#include "catalogue/gallery_data.h"
 #include "home/icon_budget.h"
 #include "home/uncompleted_puzzle.h"
 #include "platform/engine.h"
@@ -108,23 +108,8 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
             });
         }
         if (!model.IsHidden) {
-            Handle<UncompletedPuzzle> target(cell);
-            IconBudget::Track(
-                _iconBudget.Get(), cellObject->GetComponent<RectTransform>(),
-                [target, model] {
-                    HomePictures* pictures = HomePictures::Get();
-                    if (!target || !pictures) return;
-                    // On the cell, so that releasing the icon stops its load too.
-                    target->StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
-                                                            [target](std::shared_ptr<Texture> picture) {
-                                                                if (picture && target)
-                                                                    target->SetCurrentTexture(
-                                                                        std::move(picture));
-                                                            }));
-                },
-                [target] {
-                    if (target) target->ReleaseIcon();
-                });
+            IconBudget::TrackIconOf(_iconBudget.Get(), cellObject->GetComponent<RectTransform>(), *cell,
+                                    model);
         }
     }
     if (auto* description = _uncompletedPuzzleDescription.Get()) description->SetActive(models.empty());
@@ -132,16 +117,16 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
 
 void UncompletedPuzzlesManager::OnUncompletedPuzzleClick(Difficulty difficulty) {
     const Photo* photo = Prefs::GetCurrentPhoto();
-    HomePictures* pictures = HomePictures::Get();
-    if (!photo || !pictures) {
-        GetEngine().GetLog().Warning("No photo or picture source to resume " + Prefs::CurrentPhotoName());
+    if (!photo) {
+        GetEngine().GetLog().Warning("No photo to resume " + Prefs::CurrentPhotoName());
         return;
     }
     Handle<UncompletedPuzzlesManager> self(this);
     const Photo chosen = *photo;
-    StartTask(pictures->LoadPicture(
-        chosen.IconUrl, chosen.PackName, chosen.IconName,
-        [self, chosen, difficulty](std::shared_ptr<Texture> icon) {
+    Log& log = GetEngine().GetLog();
+    StartTask(GalleryData::LoadPicture(
+        log, chosen.IconUrl, chosen.PackName, chosen.IconName,
+        [self, chosen, difficulty, &log](std::shared_ptr<Texture> icon) {
             if (!self) return;
             if (!icon) {
                 if (auto* toast = Toast::instance.Get())
@@ -154,13 +139,11 @@ void UncompletedPuzzlesManager::OnUncompletedPuzzleClick(Difficulty difficulty) 
             Prefs::SetCurrentPhotoName(chosen.IconName);
             Prefs::SetCurrentDifficulty(difficulty);
             self->isLoading = true;
-            if (HomePictures* source = HomePictures::Get()) {
-                self->StartTask(source->LoadPicture(chosen.ImageUrl, chosen.PackName, chosen.ImageName,
-                                                    [self](std::shared_ptr<Texture> image) {
-                                                        Prefs::CurrentImage = {true, std::move(image)};
-                                                        if (self) self->isLoading = false;
-                                                    }));
-            }
+            self->StartTask(GalleryData::LoadPicture(log, chosen.ImageUrl, chosen.PackName, chosen.ImageName,
+                                                     [self](std::shared_ptr<Texture> image) {
+                                                         Prefs::CurrentImage = {true, std::move(image)};
+                                                         if (self) self->isLoading = false;
+                                                     }));
             self->StartTask(self->ProcessStartButtonClick([self] {
                 if (!self) return;
                 // A picture that would not decode leaves nothing to play: stay on the list.
