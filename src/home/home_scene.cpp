@@ -235,7 +235,7 @@ Template CompletedCell(const CellArt& art) {
         labelRect->Owner()->AddComponent<EllipsisText>();
         auto* mark = ShellLook::Placed(tree, "Done", rt->Owner(), {1, 1}, {-44, -44}, {72, 72});
         ArtImage(mark->Owner(), art.done);
-        auto* best = ShellLook::Placed(tree, "Best", rt->Owner(), {0, 1}, {124, -44}, {220, 56});
+        auto* best = ShellLook::Placed(tree, "Best", rt->Owner(), {0, 1}, {149, -44}, {270, 56});
         ShellLook::RoundedImage(best->Owner(), ShellLook::Coral, 28)->raycastTarget = false;
         cell->_bestText = ShellLook::Label(tree, best->Owner(), "", 28, Color::White());
         cell->_bestText->SetStyle(FontStyle::Bold);

@@ -12,7 +12,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "shell/c_utils.h"
 
 namespace pf {
 
@@ -86,8 +85,7 @@ std::optional<int> HintGuide::Show() {
         *std::find_if(candidates.begin(), candidates.end(), [&](Tile* t) { return t->tileIndex == *pick; });
 
     if (GameObject* content = mono->TrayContent(); content && tile->Owner()->Parent() == content)
-        if (ScrollRect* tray = mono->scrollRect.Get())
-            CUtils::ShowChildInScrollView(*tray, tile->Owner()->SiblingIndex());
+        if (ScrollRect* tray = mono->scrollRect.Get()) CentreInTray(*tray, *tile->Owner());
     const float size = b->tileSize;
     const std::size_t index = static_cast<std::size_t>(tile->tileIndex);
     if (GameObject* layer = mono->tileRegion.Get(); layer && index < b->tileRects.size())
@@ -99,6 +97,28 @@ std::optional<int> HintGuide::Show() {
     _cell = tile->finalPosition;
     _left = ShowSeconds;
     return _showing;
+}
+
+// Measured in the world, so the view's pivot (the column's centre, the strip's) does not matter;
+// the content stays within its ends.
+void HintGuide::CentreInTray(ScrollRect& tray, GameObject& child) {
+    RectTransform* view = tray.ViewRect();
+    RectTransform* content = tray.content.Get();
+    auto* rect = child.GetComponent<RectTransform>();
+    if (!view || !content || !rect || !content->Owner()->Parent()) return;
+    GameObject* moving = content->Owner();
+    const Vec2 to = view->WorldBounds().Center();
+    const Vec2 from = rect->WorldBounds().Center();
+    const Vec3 scale = moving->Parent()->LossyScale();
+    Vec3 p = moving->LocalPosition();
+    if (tray.vertical && scale.y != 0) {
+        p.y += (to.y - from.y) / scale.y;
+        p.y = std::clamp(p.y, 0.0f, std::max(0.0f, content->Size().y - view->Size().y));
+    } else if (scale.x != 0) {
+        p.x += (to.x - from.x) / scale.x;
+        p.x = std::clamp(p.x, std::min(0.0f, view->Size().x - content->Size().x), 0.0f);
+    }
+    moving->SetLocalPosition(p);
 }
 
 GameObject* HintGuide::Outline(GameObject* parent, Vec2 centre, float size) {

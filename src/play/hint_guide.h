@@ -13,6 +13,7 @@ namespace pf {
 
 class Board;
 class GameObject;
+class ScrollRect;
 class Tile;
 
 // A hint: one loose tile, scrolled into view in the tray, pulses for ShowSeconds while its home
@@ -51,6 +52,7 @@ protected:
 
 private:
     void Clear();
+    static void CentreInTray(ScrollRect& tray, GameObject& child);
     GameObject* Outline(GameObject* parent, Vec2 centre, float size);
 
     Handle<Tile> _tile;

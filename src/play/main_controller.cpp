@@ -208,7 +208,10 @@ std::string MainController::SummaryText(int pieces, int seconds, int hints) {
 void MainController::HintClick() {
     if (isGameComplete || IsBoardCovered()) return;
     HintGuide* guide = hintGuide.Get();
-    if (!guide) return;
+    if (!guide) {
+        GetEngine().GetLog().Error("The puzzle screen has no hint guide; no hint is shown");
+        return;
+    }
     guide->rotation = Prefs::IsRotationEnabled();
     if (!guide->Show()) return;
     Prefs::SetCurrentHints(Prefs::CurrentHints() + 1);

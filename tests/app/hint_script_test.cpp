@@ -92,8 +92,16 @@ TEST(HintScript, HintsAreKeptWithTheProgressAndShownOnTheEndCardAndApartInTheBes
     EXPECT_EQ(MainController::instance->endSummary->GetText().find("hint"), std::string::npos);
 }
 
-TEST(HintScript, ATrayTileHintedIsScrolledIntoTheTraysView) {
+// The column of a wide window and the strip of a portrait one.
+struct TrayShape {
+    const char* name;
+    int width, height;
+};
+class HintTray : public ::testing::TestWithParam<TrayShape> {};
+
+TEST_P(HintTray, ATrayTileHintedIsScrolledWholeIntoTheTraysView) {
     PuzzleSession s;
+    s.engine.SetScreenSize(GetParam().width, GetParam().height);
     ScriptRun run = s.Run("seed 5\nopen-image " + DemoPhoto + " 4\n" + Close + "click hint\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const HintLine hint = ParseHint(run.Lines("hint ").at(0));
@@ -103,11 +111,17 @@ TEST(HintScript, ATrayTileHintedIsScrolledIntoTheTraysView) {
     ASSERT_TRUE(hinted);
     ScrollRect* tray = MonoUtils::instance->scrollRect.Get();
     ASSERT_EQ(hinted->Owner()->Parent(), MonoUtils::instance->TrayContent()) << "a tray tile at the start";
-    EXPECT_GT(hinted->Owner()->SiblingIndex(), 10) << "seed 5 deals a corner far down the tray";
+    EXPECT_GT(hinted->Owner()->SiblingIndex(), 10) << "seed 5 deals a corner far along the tray";
     const Rect view = tray->ViewRect()->WorldBounds();
-    const Vec2 centre = hinted->Owner()->GetComponent<RectTransform>()->WorldBounds().Center();
-    EXPECT_TRUE(view.Contains(centre)) << "the hinted tile lies in the tray's view";
+    const Rect tile = hinted->Owner()->GetComponent<RectTransform>()->WorldBounds();
+    EXPECT_TRUE(view.Contains(tile.Position()) && view.Contains(tile.Max()))
+        << "tile " << tile.x << "," << tile.y << " to " << tile.Max().x << "," << tile.Max().y << ", view "
+        << view.x << "," << view.y << " to " << view.Max().x << "," << view.Max().y;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HintTray,
+                         ::testing::Values(TrayShape{"column", 1280, 720}, TrayShape{"strip", 720, 1280}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(HintScript, InRotationModeTheOutlinesMarkTheTopAndAFinishedBoardHasNoHint) {
     PuzzleSession s;
