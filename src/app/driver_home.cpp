@@ -9,6 +9,7 @@
 #include "home/completed_puzzle.h"
 #include "home/completed_puzzle_manager.h"
 #include "home/gallery_top_panel_button.h"
+#include "home/home_scene.h"
 #include "home/top_panel_page_menu.h"
 #include "home/uncompleted_puzzle.h"
 #include "home/uncompleted_puzzles_manager.h"
@@ -184,7 +185,8 @@ Result<void> DriverHome::DumpHome(std::ostream& out) const {
     AbstractTopPanelButton* tab = menu->ShownButton();
     const bool gallery = tab && tab->TabClass() == GalleryTopPanelButton::Class;
     std::string title;
-    if (tab && tab->_pageTitle) title = tab->_pageTitle->GetText();
+    if (GameObject* line = menu->Owner()->FindChild(HomeScene::TitleName))
+        if (const Text* text = line->GetComponentInChildren<Text>(true)) title = text->GetText();
     out << "home tab " << (tab ? (gallery ? "gallery" : "myworks") : "none") << " title " << title << '\n';
     if (tab && !gallery) {
         const auto* completed = CompletedPuzzleManager::instance.Get();
@@ -219,7 +221,10 @@ Result<void> DriverHome::DumpMyWorks(std::ostream& out) const {
             if (!c) continue;
             ++cells;
             out << "completed " << c->packName << '_' << c->iconName << " shows "
-                << (c->CurrentTexture() ? "icon" : "default") << '\n';
+                << (c->CurrentTexture() ? "icon" : "default");
+            if (const Text* best = c->_bestText.Get(); best && best->Owner()->Parent()->ActiveSelf())
+                out << " best " << best->GetText();
+            out << '\n';
         }
         if (cells == 0) out << "myworks (empty)\n";
         return R::Ok();

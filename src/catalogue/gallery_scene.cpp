@@ -302,6 +302,12 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
         auto* unit = ShellLook::Placed(tree, "Unit", rt->Owner(), {0.5f, 0.5f}, {0, -34}, {ButtonSize, 30});
         ShellLook::Label(tree, unit->Owner(), "pieces", 24, Ink.WithAlpha(0.7f));
         dialog->labels[static_cast<std::size_t>(d)] = label;
+        // The best sits between the button and the progress bar (in the panel: the group's
+        // children are the buttons alone).
+        auto* best =
+            ShellLook::Placed(tree, "Best", panel, {0.5f, 0.5f}, {ColumnX + x, RowY - ButtonSize / 2 - 26},
+                              {ButtonSize + ButtonGap, 36});
+        dialog->bestLabels[static_cast<std::size_t>(d)] = ShellLook::Label(tree, best->Owner(), "", 24, Ink);
         button->onClick.Add([h, d] {
             if (h) h->SelectDiff(d);
         });
@@ -316,6 +322,8 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
         mask->SetSizeDelta({640, 0});
         mask->SetAnchoredPosition({0, 0});
         ShellLook::RoundedImage(mask->Owner(), ShellLook::Teal, 15)->raycastTarget = false;
+        auto* count = ShellLook::Stretched(tree, DifficultyDialog::ProgressCountName, bar->Owner());
+        ShellLook::Label(tree, count->Owner(), "", 24, Ink)->SetStyle(FontStyle::Bold);
         dialog->progressTrs[static_cast<std::size_t>(d)] = bar->Owner();
     }
 
@@ -338,7 +346,8 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
     dialog->knob = ShellLook::RoundedImage(handle->Owner(), dialog->backgroundDefaultColor, 36);
     dialog->knob->raycastTarget = false;
     auto* pieceRect = ShellLook::Placed(tree, "Piece", handle->Owner(), {0.5f, 0.5f}, {0, 0}, {56, 56});
-    dialog->pieceDefaultColor = Color::Hex(0xEFE6DC);
+    // Off, the knob's picture is faint on the grey knob; on, it shows in full on the coral one.
+    dialog->pieceDefaultColor = Color::White().WithAlpha(0.35f);
     dialog->pieceActiveColor = Color::White();
     dialog->piece = AddImage(pieceRect->Owner(), Art(log, "rotation"), dialog->pieceDefaultColor);
     dialog->piece->raycastTarget = false;

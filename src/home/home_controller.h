@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/task.h"
 #include "shell/base_controller.h"
 
 namespace pf {
@@ -13,9 +14,15 @@ public:
     // Whether Home offers the rating dialog: not once rated or declined, and only while the
     // completed total is even and at least 2.
     static bool ShouldPromptRating();
+    // Whether a dialog is in front or the screen is covered for a scene change: the prompt
+    // never replaces what the player has just opened.
+    static bool RatingMustWait();
 
 protected:
     void Start() override;
+
+private:
+    Task OfferRating();
 };
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include "catalogue/difficulty_dialog.h"
+#include "catalogue/gallery_data.h"
 #include "catalogue/gallery_scene.h"
 
 #include "home/completed_puzzle.h"
@@ -11,7 +12,7 @@
 #include "home/ellipsis_text.h"
 #include "home/gallery_top_panel_button.h"
 #include "home/home_controller.h"
-#include "home/home_pictures.h"
+#include "home/icon_budget.h"
 #include "home/my_works_toggles.h"
 #include "home/top_panel_page_menu.h"
 #include "home/uncompleted_puzzle.h"
@@ -129,6 +130,14 @@ GameObject* CellGrid(SceneTree& tree, GameObject* parent, const std::string& nam
     return content->Owner();
 }
 
+// The icon budget of a list made by CellGrid (grid, viewport, view).
+IconBudget* ListBudget(GameObject* list, GameObject* grid) {
+    auto* budget = list->AddComponent<IconBudget>();
+    GameObject* viewport = grid->Parent();
+    budget->view = viewport && viewport->Parent() ? viewport->Parent()->GetComponent<ScrollRect>() : nullptr;
+    return budget;
+}
+
 GameObject* Description(SceneTree& tree, GameObject* parent, const std::string& text) {
     auto* rt = ShellLook::Placed(tree, "Description", parent, {0.5f, 0.5f}, {0, 40}, {860, 300});
     ShellLook::Label(tree, rt->Owner(), text, 44, Muted)->SetWrap(true);
@@ -228,6 +237,11 @@ Template CompletedCell(const CellArt& art) {
         labelRect->Owner()->AddComponent<EllipsisText>();
         auto* mark = ShellLook::Placed(tree, "Done", rt->Owner(), {1, 1}, {-44, -44}, {72, 72});
         ArtImage(mark->Owner(), art.done);
+        auto* best = ShellLook::Placed(tree, "Best", rt->Owner(), {0, 1}, {149, -44}, {270, 56});
+        ShellLook::RoundedImage(best->Owner(), ShellLook::Coral, 28)->raycastTarget = false;
+        cell->_bestText = ShellLook::Label(tree, best->Owner(), "", 28, Color::White());
+        cell->_bestText->SetStyle(FontStyle::Bold);
+        best->Owner()->SetActive(false);
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
         OverEverything(rt->Owner(), "Frame");
@@ -262,14 +276,12 @@ void OpenDifficultyDialog(CompletedPuzzleManager& list) {
                                         Prefs::CurrentPhotoName());
         return;
     }
-    if (HomePictures* pictures = HomePictures::Get()) {
-        list.StartTask(pictures->LoadPicture(photo->IconUrl, photo->PackName, photo->IconName,
-                                             [](std::shared_ptr<Texture> icon) {
-                                                 if (!icon) return;
-                                                 Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
-                                                 Prefs::CurrentIcon = {true, std::move(icon)};
-                                             }));
-    }
+    list.StartTask(GalleryData::LoadPicture(list.GetEngine().GetLog(), photo->IconUrl, photo->PackName,
+                                            photo->IconName, [](std::shared_ptr<Texture> icon) {
+                                                if (!icon) return;
+                                                Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
+                                                Prefs::CurrentIcon = {true, std::move(icon)};
+                                            }));
     dialog->OnStart();
     dialogs->ShowDialog(dialog, DialogShow::ReplaceCurrent);
     if (Sound* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);
@@ -309,6 +321,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     unfinishedManager->_uncompletedPuzzleTemplate = UnfinishedCell(cellArt);
     unfinishedManager->_uncompletedPuzzlesGrid = unfinishedGrid;
     unfinishedManager->_uncompletedPuzzleDescription = unfinishedText;
+    unfinishedManager->_iconBudget = ListBudget(unfinishedList, unfinishedGrid);
 
     GameObject* completedList = ShellLook::Stretched(tree, "Completed List", page)->Owner();
     GameObject* completedGrid = CellGrid(tree, completedList, "Completed", ListTop);
@@ -318,6 +331,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     completedManager->_completedPuzzleTemplate = CompletedCell(cellArt);
     completedManager->_completedPuzzlesGrid = completedGrid;
     completedManager->_completedPuzzleDescription = completedText;
+    completedManager->_iconBudget = ListBudget(completedList, completedGrid);
 
     toggles->_unCompleted = unfinishedList;
     toggles->_completed = completedList;
@@ -366,9 +380,10 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     topBar->SetPivot({0.5f, 1});
     topBar->SetSizeDelta({0, TopBarHeight});
     topBar->SetAnchoredPosition({0, 0});
-    auto* titleRect = ShellLook::Placed(tree, "Title", topBar->Owner(), {0, 0.5f}, {350, 0}, {620, 110});
-    Text* title =
-        ShellLook::Label(tree, titleRect->Owner(), "Gallery", 76, ShellLook::Ink, TextAnchor::MiddleLeft);
+    auto* titleRect = ShellLook::Placed(tree, TitleName, topBar->Owner(), {0, 0.5f}, {350, 0}, {620, 110});
+    // The game's name: the tabs below name the page, so the title line does not repeat them.
+    Text* title = ShellLook::Label(tree, titleRect->Owner(), HomeScene::GameName, 76, ShellLook::Ink,
+                                   TextAnchor::MiddleLeft);
     title->SetStyle(FontStyle::Bold);
     Button* settings = IconButton(tree, topBar->Owner(), "Settings Button", art.Get("settings"), {-190, 0});
     settings->Owner()->AddComponent<ButtonOpenDialog>()->dialogType = DialogType::Settings;
@@ -381,11 +396,12 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
                                    {0, -TopBarHeight - TabStripHeight / 2 + 10}, {700, 100});
     tabs->Owner()->AddComponent<FocusGroup>();
     // The tab names end up in the "top_panel_button_" events.
-    auto* galleryTab = Tab<GalleryTopPanelButton>(tree, tabs->Owner(), "Gallery", "Gallery",
-                                                  art.Get("tab_gallery"), -170, title, galleryPage->Owner());
+    auto* galleryTab =
+        Tab<GalleryTopPanelButton>(tree, tabs->Owner(), "Gallery", "Gallery", art.Get("tab_gallery"), -170,
+                                   nullptr, galleryPage->Owner());
     auto* myWorksTab =
         Tab<UncompletedTopPanelButton>(tree, tabs->Owner(), "MyWorks", "My Works", art.Get("tab_my_works"),
-                                       170, title, myWorksPage->Owner());
+                                       170, nullptr, myWorksPage->Owner());
     ScriptName::Attach(galleryTab, "tab-gallery");
     ScriptName::Attach(myWorksTab, "tab-myworks");
     auto* menu = topBar->Owner()->AddComponent<TopPanelPageMenu>();

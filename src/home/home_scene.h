@@ -8,6 +8,8 @@ namespace pf {
 // buttons, the pages, and the dialog layer with the quit question, settings and rating.
 class HomeScene {
 public:
+    static constexpr const char* GameName = "Pieceful";  // Home's title line
+    static constexpr const char* TitleName = "Title";    // the title line's object in the top panel
     static void Build(SceneTree& tree, const Template& gameMaster);
 };
 

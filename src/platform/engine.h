@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -154,6 +156,8 @@ public:
     long long DamageChecks() const { return _damageChecks; }
     long long DamageMismatches() const { return _damageMismatches; }
     void RequestQuit() { _quitRequested = true; }
+    // In a page: one frame of Run, called by the browser's frame loop.
+    void RunFrame();
     bool QuitRequested() const { return _quitRequested; }
 
 private:
@@ -195,6 +199,16 @@ private:
     int _screenHeight;
     bool _quitRequested = false;
     bool _keepAwake = false;
+    // One line per frame, whoever steps the frames: the frame loop (after presenting) or a caller
+    // stepping by hand, as the script driver does.
+    std::ofstream _frameLog;
+    bool _frameLogOpened = false;
+    bool _inRun = false;
+    std::chrono::steady_clock::time_point _stepStarted;
+    void WriteFrameLogLine();
+    // In a page: when the last frame changed nothing, the time (ms) until which frames wait for
+    // input or a task; negative while busy.
+    double _idleUntil = -1;
     long long _framesDrawn = 0;
     // What changed against the frame on the target.
     DamageTracker _damage;

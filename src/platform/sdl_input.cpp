@@ -80,9 +80,6 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
                 case SDLK_r:
                     out.key = Key::R;
                     return out;
-                case SDLK_h:
-                    out.key = Key::H;
-                    return out;
                 case SDLK_PLUS:
                 case SDLK_EQUALS:  // + without shift on most layouts
                 case SDLK_KP_PLUS:
@@ -97,6 +94,9 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
                     return out;
                 case SDLK_e:
                     out.key = Key::E;
+                    return out;
+                case SDLK_h:
+                    out.key = Key::H;
                     return out;
                 case SDLK_F11:
                     out.key = Key::F11;

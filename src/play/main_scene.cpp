@@ -36,6 +36,7 @@
 #include "platform/ui/vertical_layout_group.h"
 #include "play/board_focus.h"
 #include "play/game_view_scaler.h"
+#include "play/hint_guide.h"
 #include "play/main_controller.h"
 #include "play/next_puzzle_panel.h"
 #include "play/on_completed_game.h"
@@ -43,12 +44,14 @@
 #include "play/puzzle_keys.h"
 #include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
+#include "play/tile_dresser.h"
 #include "play/tray_focus.h"
 #include "shell/escape_closer.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
 #include "shell/tutorial_controller.h"
+#include "shell/tutorial_view.h"
 #include "shell/ui_art.h"
 
 namespace pf {
@@ -152,6 +155,7 @@ struct BoardParts {
     Image* endGameView;
     Image* largePreview;
     Button* previewButton;
+    Image* ghost;
 };
 BoardParts BuildBoard(SceneTree& tree, GameObject* canvas) {
     auto* boardArea = ShellLook::Stretched(tree, "Game Panel", canvas);
@@ -185,6 +189,11 @@ BoardParts BuildBoard(SceneTree& tree, GameObject* canvas) {
         rt->SetAnchoredPosition({0, 0});
         return rt->Owner();
     };
+    // The ghost picture, faint under every tile, seen where a cell is still empty.
+    GameObject* ghostLayer = makeLayer("Ghost Picture");
+    Image* ghost = AddImage(ghostLayer, nullptr, Color::White().WithAlpha(MainController::GhostAlpha));
+    ghost->raycastTarget = false;
+    ghostLayer->SetActive(false);
     GameObject* shadowLayer = makeLayer("Shadow Layer");
     GameObject* tileLayer = makeLayer("Tile Layer");
 
@@ -199,8 +208,8 @@ BoardParts BuildBoard(SceneTree& tree, GameObject* canvas) {
     previewButton->transition = Selectable::Transition::None;
     previewObject->SetActive(false);
 
-    return {boardArea,   boardRect, board,       content,      tileArea->Owner(),
-            shadowLayer, tileLayer, endGameView, largePreview, previewButton};
+    return {boardArea,   boardRect,    board,         content, tileArea->Owner(), shadowLayer, tileLayer,
+            endGameView, largePreview, previewButton, ghost};
 }
 
 // The left menu: zoom, preview, edge filter, menu and exit.
@@ -210,6 +219,7 @@ struct LeftMenuParts {
     TwoLookButton preview;
     TwoLookButton edge;
     Button* menuButton;
+    Button* hintButton;
     Button* exitButton;
 };
 LeftMenuParts BuildLeftMenu(SceneTree& tree, GameObject* canvas, UiArt& art) {
@@ -222,15 +232,18 @@ LeftMenuParts BuildLeftMenu(SceneTree& tree, GameObject* canvas, UiArt& art) {
     Button* zoomButton = IconButton(tree, leftMenu->Owner(), "Zoom Button", art.Get("zoom_in"), -70);
     TwoLookButton preview = ModeButton(tree, leftMenu->Owner(), "Preview Button", art.Get("preview"), -180);
     TwoLookButton edge = ModeButton(tree, leftMenu->Owner(), "Edge Button", art.Get("edge_filter"), -290);
-    Button* menuButton = IconButton(tree, leftMenu->Owner(), "Menu Button", art.Get("menu"), -400);
+    Button* hintButton = IconButton(tree, leftMenu->Owner(), "Hint Button", art.Get("hint"), -400);
+    Button* menuButton = IconButton(tree, leftMenu->Owner(), "Menu Button", art.Get("menu"), -510);
     auto* exitRect =
         ShellLook::Placed(tree, "Exit Button", leftMenu->Owner(), {0.5f, 0}, {0, 70}, {IconSize, IconSize});
     Image* exitImage = AddImage(exitRect->Owner(), art.Get("exit"));
     auto* exitButton = exitRect->Owner()->AddComponent<Button>();
     exitButton->targetGraphic = exitImage;
 
-    return {leftMenu, zoomButton, preview, edge, menuButton, exitButton};
+    return {leftMenu, zoomButton, preview, edge, menuButton, hintButton, exitButton};
 }
+
+constexpr float TraySpacing = 8;  // between the tray's tiles
 
 // The right panel: the tray above the banner space.
 struct RightPanelParts {
@@ -263,7 +276,7 @@ RightPanelParts BuildRightPanel(SceneTree& tree, GameObject* canvas) {
     list->SetChildForceExpandWidth(false);
     list->SetChildForceExpandHeight(false);
     list->SetChildAlignment(TextAnchor::UpperCenter);
-    list->SetSpacing(8);
+    list->SetSpacing(TraySpacing);
     list->SetPadding({0, 0, 14, 14});
     trayContent->Owner()->AddComponent<ContentSizeFitter>()->SetVerticalFit(
         ContentSizeFitter::Fit::PreferredSize);
@@ -272,6 +285,9 @@ RightPanelParts BuildRightPanel(SceneTree& tree, GameObject* canvas) {
     tray->viewport = trayRect;
     tray->horizontal = false;
     tray->vertical = true;
+    // A wheel notch moves the list on by one tile's slot; a fast wheel by up to four.
+    tray->wheelStep = TileDresser::TraySlot + TraySpacing;
+    tray->wheelMaxBoost = 4;
 
     auto* banner = ShellLook::Placed(tree, "Banner", rightPanel->Owner(), {0.5f, 0},
                                      {0, BannerHeight * 0.5f + 14}, {0, BannerHeight});
@@ -298,6 +314,7 @@ struct CompletionParts {
     Button* homeButton;
     Button* nextPuzzleButton;
     Text* summary;  // pieces and time
+    Text* best;     // the personal best, or that this was one
     OnCompletedGame* completed;
     Button* endOutside;  // beside the end-of-game card
     Animator* endAnimator;
@@ -318,7 +335,8 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     endOutside->navigable = false;  // the space beside the card, for the pointer only
     // The card inside a holder the layout scales down for windows smaller than the card.
     auto* cardFit = ShellLook::Stretched(tree, "Card Fit", endView);
-    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0}, {760, 700});
+    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0},
+                                       PuzzleScreenLayout::EndCardSize);
     Handle<CanvasGroup> endGroup(endPanel->Owner()->AddComponent<CanvasGroup>());
     ShellLook::RoundedImage(endPanel->Owner(), ShellLook::Cream, 40);
     auto* endTitle = ShellLook::Placed(tree, "Title", endPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
@@ -326,8 +344,11 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     auto* endSub = ShellLook::Placed(tree, "Subtitle", endPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
     Text* summary =
         ShellLook::Label(tree, endSub->Owner(), "The picture is complete", 34, Color::Hex(0x8A766A));
+    auto* endBest = ShellLook::Placed(tree, "Best", endPanel->Owner(), {0.5f, 1}, {0, -182}, {680, 44});
+    Text* best = ShellLook::Label(tree, endBest->Owner(), "", 32, ShellLook::Coral);
+    best->SetStyle(FontStyle::Bold);
     auto* thumbFrame =
-        ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, 10}, {520, 374});
+        ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, -22}, {520, 374});
     ShellLook::RoundedImage(thumbFrame->Owner(), Color::White(), 18)->raycastTarget = false;
     auto* thumb = ShellLook::Stretched(tree, "Picture", thumbFrame->Owner());
     thumb->SetSizeDelta({-20, -20});
@@ -364,8 +385,8 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
 
-    return {completeView,     overlay, endView,   thumb,      nextButton,  homeButton,
-            nextPuzzleButton, summary, completed, endOutside, endAnimator, cardFit};
+    return {completeView, overlay, endView,   thumb,      nextButton,  homeButton, nextPuzzleButton,
+            summary,      best,    completed, endOutside, endAnimator, cardFit};
 }
 
 // The layout for the window's shape, relaid on every resize: it moves the regions built above.
@@ -377,8 +398,9 @@ void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuP
     auto* layout = services.AddComponent<PuzzleScreenLayout>();
     layout->canvas = canvas->GetComponent<RectTransform>();
     layout->menu = left.menu;
-    for (GameObject* item : {left.zoomButton->Owner(), left.preview.button->Owner(),
-                             left.edge.button->Owner(), left.menuButton->Owner(), progress->Owner()})
+    for (GameObject* item :
+         {left.zoomButton->Owner(), left.preview.button->Owner(), left.edge.button->Owner(),
+          left.hintButton->Owner(), left.menuButton->Owner(), progress->Owner()})
         layout->menuItems.emplace_back(item->GetComponent<RectTransform>());
     layout->menuEnd = left.exitButton->Owner()->GetComponent<RectTransform>();
     layout->panel = right.panel;
@@ -501,7 +523,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     Button* exitButton = left.exitButton;
     ProgressBadgeParts progress = BuildProgressBadge(tree, leftMenu->Owner(), board);
     progress.rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    progress.rect->SetAnchoredPosition({0, -510});
+    progress.rect->SetAnchoredPosition({0, -620});
 
     RightPanelParts right = BuildRightPanel(tree, canvas);
     auto* rightPanel = right.panel;
@@ -566,6 +588,13 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
                      nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
     scaler->applyAtStart = false;  // the layout applies the bands on the design's shapes
     BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board, scaler);
+    if (auto* layout = services->GetComponent<PuzzleScreenLayout>()) {
+        layout->trayHint = tutorial.trayHint;
+        if (tutorial.view) tutorial.view->shiftWithBands = false;
+        layout->menuHint = tutorial.menuHint;
+        if (tutorial.closeButton)
+            layout->hintsClose = tutorial.closeButton->Owner()->GetComponent<RectTransform>();
+    }
 
     // ---- the controller, last: its start step opens the puzzle on the finished layout ----
     auto* controller = tree.CreateObject("MainController")->AddComponent<MainController>();
@@ -592,6 +621,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ScriptName::Attach(preview.button, "preview");
     ScriptName::Attach(edge.button, "edge");
     ScriptName::Attach(menuButton, "menu");
+    ScriptName::Attach(left.hintButton, "hint");
     ScriptName::Attach(exitButton, "exit");
     ScriptName::Attach(settings.themeButton, "theme");
     ScriptName::Attach(tutorial.closeButton, "tutorial-close");
@@ -599,10 +629,18 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ScriptName::Attach(homeButton, "home");
     ScriptName::Attach(nextButton, "next");
     controller->endSummary = done.summary;
+    controller->endBest = done.best;
     controller->nextLabel = nextButton->Owner()->GetComponentInChildren<Text>();
     OnClick(preview.button, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(previewButton, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(edge.button, h, [](MainController& c) { c.ToggleEdgeTile(); });
+    OnClick(left.hintButton, h, [](MainController& c) { c.HintClick(); });
+    auto* hints = services->AddComponent<HintGuide>();
+    hints->board = board;
+    controller->hintGuide = hints;
+    controller->refs.ghost = b.ghost;
+    controller->ghostLabel = settings.ghostLabel;
+    OnClick(settings.ghostButton, h, [](MainController& c) { c.ToggleGhost(); });
     OnClick(exitButton, h, [](MainController& c) { c.Exit(); });
     OnClick(homeButton, h, [](MainController& c) { c.Exit(); });
     OnClick(next.pickButton, h, [](MainController& c) { c.NextPuzzle(); });

@@ -75,6 +75,46 @@ void PuzzleScreenLayout::Apply() {
               {0.5f, 0.5f}, {0, 0},
               portrait ? Vec2{0, -PuzzleLayout::StripHeight - 80} : Vec2{PuzzleLayout::PanelWidth + 80, 0});
 
+    // The hints beside the tray and beside the menu's buttons, where those stand once placed
+    // (the design's bands move them); in canvas units from the canvas's bottom-left.
+    auto placeHints = [this, c, portrait] {
+        const Rect canvasRect = c->LocalRect();
+        auto local = [c, &canvasRect](const RectTransform* rt) {
+            const Rect w = rt->WorldBounds();
+            const Vec2 lo = c->Owner()->InverseTransformPoint({w.x, w.y, 0}).xy() - canvasRect.Position();
+            const Vec2 hi = c->Owner()->InverseTransformPoint({w.x + w.width, w.y + w.height, 0}).xy() -
+                            canvasRect.Position();
+            return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        };
+        const Vec2 half = HintSize * 0.5f;
+        const RectTransform* p = panel.Get();
+        const RectTransform* m = menu.Get();
+        RectTransform* firstItem = menuItems.empty() ? nullptr : menuItems.front().Get();
+        RectTransform* lastItem = menuItems.size() < 3 ? firstItem : menuItems[2].Get();
+        if (RectTransform* hint = trayHint.Get(); hint && p) {
+            const Rect r = local(p);
+            const Vec2 at = portrait ? Vec2{r.Center().x, r.y + r.height + HintGap + half.y}
+                                     : Vec2{r.x - HintGap - half.x, r.Center().y};
+            Place(hint, {0, 0}, {0, 0}, {0.5f, 0.5f}, HintSize, at);
+        }
+        if (RectTransform* hint = menuHint.Get(); hint && m && firstItem && lastItem) {
+            const Rect bar = local(m), a = local(firstItem), b = local(lastItem);
+            const Vec2 at =
+                portrait ? Vec2{std::max(a.x, HintGap) + half.x, bar.y - HintGap - half.y}
+                         : Vec2{bar.x + bar.width + HintGap + half.x, (a.Center().y + b.Center().y) * 0.5f};
+            Place(hint, {0, 0}, {0, 0}, {0.5f, 0.5f}, HintSize, at);
+        }
+        // Landscape: low in the middle of the board; portrait: above the tray hint, off the strip.
+        if (RectTransform* close = hintsClose.Get(); close && p) {
+            const Vec2 s = close->SizeDelta();
+            const Rect r = local(p);
+            const Vec2 at = portrait ? Vec2{canvasRect.width * 0.5f,
+                                            r.y + r.height + 2 * HintGap + HintSize.y + s.y * 0.5f}
+                                     : Vec2{canvasRect.width * 0.5f, 150 + s.y * 0.5f};
+            Place(close, {0, 0}, {0, 0}, {0.5f, 0.5f}, s, at);
+        }
+    };
+
     Board* b = board.Get();
     if (_layout.shape == PuzzleLayout::Shape::Design) {
         // The phone design: its own fit beside the columns, and the aspect bands on top.
@@ -83,8 +123,10 @@ void PuzzleScreenLayout::Apply() {
             const Engine& engine = GetEngine();
             s->Apply(static_cast<double>(engine.ScreenHeight()) / static_cast<double>(engine.ScreenWidth()));
         }
+        placeHints();
         return;
     }
+    placeHints();
     if (GameViewScaler* s = scaler.Get()) s->ClearBoardShift();
     if (!_fitArea) {
         auto* area = RectTransform::Create(Tree(), "Board Fit", c->Owner());
@@ -105,7 +147,20 @@ void PuzzleScreenLayout::PlaceMenu(bool bar) {
     } else {
         Place(m, {0, 0}, {0, 1}, {0, 0.5f}, {PuzzleLayout::MenuWidth, 0}, {0, 0});
     }
-    float along = 70;
+    // A bar too short for every item a full step apart closes them up, and shrinks them so
+    // that none overlaps its neighbour.
+    float step = ItemStep;
+    float scale = 1;
+    if (bar && !menuItems.empty()) {
+        const float length = canvas ? canvas->Size().x : 0;
+        const float slots = static_cast<float>(menuItems.size() + (menuEnd ? 1 : 0) - 1);
+        float largest = 0;
+        for (auto& h : menuItems)
+            if (RectTransform* item = h.Get()) largest = std::max(largest, item->SizeDelta().x);
+        if (slots > 0 && length > 0) step = std::min(ItemStep, (length - 2 * MenuEdge) / slots);
+        if (largest > 0) scale = std::clamp((step - ItemGap) / largest, 0.1f, 1.0f);
+    }
+    float along = MenuEdge;
     for (auto& h : menuItems) {
         RectTransform* item = h.Get();
         if (!item) continue;
@@ -114,9 +169,11 @@ void PuzzleScreenLayout::PlaceMenu(bool bar) {
             Place(item, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, s, {along, 0});
         else
             Place(item, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, s, {0, -along});
-        along += ItemStep;
+        item->Owner()->SetLocalScale({scale, scale, 1});
+        along += step;
     }
     if (RectTransform* end = menuEnd.Get()) {
+        end->Owner()->SetLocalScale({scale, scale, 1});
         const Vec2 s = end->SizeDelta();
         if (bar)
             Place(end, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, s, {-70, 0});

@@ -42,12 +42,21 @@ public:
     Handle<RectTransform> endCard;  // holds the end-of-game card; scaled to fit the window
     Handle<Board> board;
     Handle<GameViewScaler> scaler;
+    // The first-start hints, each beside what it explains, and their close button clear of the
+    // tray.
+    Handle<RectTransform> trayHint;
+    Handle<RectTransform> menuHint;
+    Handle<RectTransform> hintsClose;
+    static constexpr Vec2 HintSize{500, 170};
+    static constexpr float HintGap = 24;
 
     static constexpr float ItemStep = 110;      // between menu items
+    static constexpr float MenuEdge = 70;       // from the menu's ends to its first and last item
+    static constexpr float ItemGap = 10;        // at least, between items closed up in a short bar
     static constexpr float BannerHeight = 150;  // the banner box in the tray column
     static constexpr float BannerWidth = 200;   // the banner box in the tray strip
     static constexpr float BannerGap = 48;  // clear between the tray, where tiles are grabbed, and the banner
-    static constexpr Vec2 EndCardSize{760, 700};
+    static constexpr Vec2 EndCardSize{760, 760};
 
     const PuzzleLayout& Current() const { return _layout; }
     // Lays out for the canvas as it is now.

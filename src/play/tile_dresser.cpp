@@ -93,8 +93,8 @@ void TileDresser::Dress(SceneTree& tree, Tile& tile) const {
     // stretched over that rectangle and keeps the shape's own size.
     if (GameObject* border = tile.border.Get())
         if (auto* rt = border->GetComponent<RectTransform>()) {
-            // Framed around the tile's cell (its body without the tabs), so a band ends where the
-            // tile's edge does, give or take the overlap with the neighbour's band.
+            // Framed around the tile's cell (its body without the tabs); each band lies along
+            // the cell's flat side, from corner to corner.
             const Vec2 min = tile.BorderOffsetMin(), max = tile.BorderOffsetMax();
             const Rect cell = CellOf(tile.finalPosition);
             rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -122,8 +122,11 @@ void TileDresser::Dress(SceneTree& tree, Tile& tile) const {
                 barRect->SetAnchors(vertical ? Vec2{at, 0} : Vec2{0, at},
                                     vertical ? Vec2{at, 1} : Vec2{1, at});
                 barRect->SetPivot(vertical ? Vec2{at, 0.5f} : Vec2{0.5f, at});
-                barRect->SetSizeDelta(vertical ? Vec2{BorderBand, 0} : Vec2{0, BorderBand});
-                barRect->SetAnchoredPosition({0, 0});
+                // The frame reaches past the cell on inner sides; the bar stops at the cell's
+                // corners, where its flat side ends (a neighbour's bar takes over from there).
+                const Vec2 past = max - min, middle = (min + max) * 0.5f;
+                barRect->SetSizeDelta(vertical ? Vec2{BorderBand, -past.y} : Vec2{-past.x, BorderBand});
+                barRect->SetAnchoredPosition(vertical ? Vec2{0, -middle.y} : Vec2{-middle.x, 0});
             }
         }
     if (auto* rt = object->GetComponent<RectTransform>()) rt->SetSizeDelta({TraySlot, TraySlot});

@@ -65,6 +65,11 @@ void ScreenFader::ReleaseCover() {
     FadeIn();
 }
 
+bool ScreenFader::Covering() const {
+    const Component* image = blockingImage.Get();
+    return image && image->Enabled();
+}
+
 void ScreenFader::AddFadeStates(Animator& animator, std::function<void(float)> setAlpha) {
     animator.AddState({InState, 0,
                        [setAlpha](float) {

@@ -33,6 +33,8 @@ public:
     // fade-in of its load waits for the last ReleaseCover.
     void HoldCover() { ++_holds; }
     void ReleaseCover();
+    // While it covers the screen, fading out, covered or fading in.
+    bool Covering() const;
 
     // The fade states with their look: the cover's alpha is given 0..1.
     static void AddFadeStates(Animator& animator, std::function<void(float alpha)> setAlpha);

@@ -48,6 +48,11 @@ T* SwitchRow(SceneTree& tree, GameObject* panel, UiArt& art, const std::string& 
     auto* iconImage = iconRect->Owner()->AddComponent<Image>();
     iconImage->SetSprite(art.Get(icon));
     iconImage->raycastTarget = false;
+    // Struck through while off.
+    auto* strike = ShellLook::Placed(tree, "Off", iconRect->Owner(), {0.5f, 0.5f}, {0, 0}, {104, 12});
+    strike->Owner()->SetLocalEulerAngles({0, 0, 45});
+    ShellLook::RoundedImage(strike->Owner(), ShellLook::Coral, 6)->raycastTarget = false;
+    strike->Owner()->SetActive(false);
     auto* labelRect = ShellLook::Placed(tree, "Name", row->Owner(), {0, 0.5f}, {280, 0}, {300, 100});
     ShellLook::Label(tree, labelRect->Owner(), name, 46, ShellLook::Ink, TextAnchor::MiddleLeft)
         ->SetStyle(FontStyle::Bold);
@@ -71,6 +76,8 @@ T* SwitchRow(SceneTree& tree, GameObject* panel, UiArt& art, const std::string& 
     auto* widget = switchRect->Owner()->AddComponent<T>();
     widget->handle = handle;
     widget->backgroundActiveColor = ShellLook::Teal;
+    widget->icon = iconImage;
+    widget->iconStrike = strike->Owner();
     return widget;
 }
 

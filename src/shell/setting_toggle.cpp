@@ -38,6 +38,7 @@ void SettingToggle::Start() {
         if (self) self->Store(on);
     });
     if (t->IsOn()) OnSwitch(true);
+    ShowIcon(t->IsOn());
 }
 
 void SettingToggle::OnDestroy() {
@@ -47,7 +48,13 @@ void SettingToggle::OnDestroy() {
     }
 }
 
+void SettingToggle::ShowIcon(bool on) {
+    if (Image* i = icon.Get()) i->color = on ? Color::White() : IconOffColor;
+    if (GameObject* strike = iconStrike.Get()) strike->SetActive(!on);
+}
+
 void SettingToggle::OnSwitch(bool on) {
+    ShowIcon(on);
     Tweens& tweens = GetEngine().GetTweens();
     if (RectTransform* h = handle.Get()) {
         const Vec2 from = h->AnchoredPosition();

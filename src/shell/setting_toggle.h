@@ -8,6 +8,7 @@
 
 namespace pf {
 
+class GameObject;
 class Image;
 class RectTransform;
 class Toggle;
@@ -26,6 +27,10 @@ public:
     Vec2 handlePosition;            // the handle's anchored position at start: the off position
     Handle<RectTransform> handle;   // set in the scene
     Color backgroundActiveColor;    // set in the scene
+    // The row's icon, set in the scene: full colour while on; off, faded and struck through.
+    Handle<Image> icon;
+    Handle<GameObject> iconStrike;
+    static constexpr Color IconOffColor{1, 1, 1, 0.45f};
 
     void OnSwitch(bool on);
 
@@ -40,6 +45,7 @@ protected:
 
 private:
     void TakeTrack();
+    void ShowIcon(bool on);
 
     Event<bool>::Id _switchId = 0;
     Event<bool>::Id _storeId = 0;

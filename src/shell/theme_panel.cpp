@@ -72,6 +72,7 @@ namespace {
 constexpr float ButtonSide = 104;
 constexpr float FrameSide = 128;
 constexpr float FrameWidth = 7;
+constexpr float SelectDot = 30;  // the mark inside the chosen swatch
 
 // A white rounded ring: the frame around the chosen colour.
 std::shared_ptr<Sprite> MakeRingSprite(int side, float radius, float width) {
@@ -157,6 +158,10 @@ ThemePanelParts BuildThemePanel(SceneTree& tree, GameObject* parent, Handle<Imag
     auto* frameImage = frame->Owner()->AddComponent<Image>();
     frameImage->SetSprite(MakeRingSprite(static_cast<int>(FrameSide), FrameSide * 0.5f, FrameWidth));
     frameImage->raycastTarget = false;
+    // The strip takes the chosen colour, so a ring alone would frame what looks like a hole: a
+    // dot in the middle marks the chosen swatch as filled.
+    auto* dot = ShellLook::Placed(tree, "Dot", frame->Owner(), {0.5f, 0.5f}, {0, 0}, {SelectDot, SelectDot});
+    ShellLook::RoundedImage(dot->Owner(), Color::White(), SelectDot * 0.5f)->raycastTarget = false;
 
     auto* manager = content->Owner()->AddComponent<ThemeManager>();
     manager->scrollRect = scroll;

@@ -52,7 +52,7 @@ TutorialOverlayParts BuildTutorialOverlay(SceneTree& tree, GameObject* parent) {
     close->onClick.Add([handle] {
         if (auto* c = handle.Get()) c->CloseTutorial();
     });
-    return {controller, view, close};
+    return {controller, view, close, hints, hints2};
 }
 
 }  // namespace pf

@@ -6,6 +6,7 @@ namespace pf {
 
 class Button;
 class GameObject;
+class RectTransform;
 class SceneTree;
 class TutorialView;
 
@@ -26,6 +27,8 @@ struct TutorialOverlayParts {
     TutorialController* controller = nullptr;
     TutorialView* view = nullptr;
     Button* closeButton = nullptr;
+    RectTransform* trayHint = nullptr;  // beside the tray
+    RectTransform* menuHint = nullptr;  // beside the zoom, preview and edge buttons
 };
 TutorialOverlayParts BuildTutorialOverlay(SceneTree& tree, GameObject* parent);
 

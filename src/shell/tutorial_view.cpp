@@ -34,6 +34,7 @@ void TutorialView::Layout(double r) {
 }
 
 void TutorialView::Shift(float dx) {
+    if (!shiftWithBands) return;
     for (const Handle<RectTransform>& hint : {_hints, _hints2}) {
         if (auto* rt = hint.Get()) {
             Vec3 p = rt->Owner()->LocalPosition();

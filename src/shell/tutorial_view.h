@@ -13,6 +13,9 @@ class RectTransform;
 class TutorialView : public Component {
 public:
     Handle<GameObject> tutorial;
+    // Off where the screen's own layout places the hints beside the controls on every window
+    // shape (the desktop puzzle screen): the bands then only log their label.
+    bool shiftWithBands = true;
 
     void SetHints(Handle<RectTransform> hints, Handle<RectTransform> hints2);
     // r: screen height ÷ screen width.

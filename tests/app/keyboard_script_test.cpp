@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_gallery_host.h"
 #include "app/driver_keys.h"
-#include "catalogue/gallery_host.h"
+#include "catalogue/catalogue_holder_support.h"
+#include "catalogue/gallery_data.h"
 #include "platform/engine.h"
 #include "platform/picture.h"
 #include "platform/picture_codec.h"
@@ -29,14 +29,11 @@ class KeyboardSession {
 public:
     KeyboardSession() {
         Prefs::GalleryPackToEnable.clear();
-        host = std::make_shared<AppGalleryHost>(session.engine);
-        EXPECT_TRUE(host->LoadBuiltInCatalogue().ok());
-        GalleryHost::Install(host);
+        EXPECT_TRUE(StepUntilReal(session.engine, [] {
+            return GalleryData::instance && GalleryData::instance->IsLoaded();
+        })) << "the built-in catalogue was not read";
     }
-    ~KeyboardSession() {
-        GalleryHost::Install(nullptr);
-        Prefs::GalleryPackToEnable.clear();
-    }
+    ~KeyboardSession() { Prefs::GalleryPackToEnable.clear(); }
 
     ScriptRun Run(const std::string& script) {
         ScriptRun run = session.Run(script);
@@ -65,7 +62,6 @@ public:
     }
 
     PuzzleSession session;
-    std::shared_ptr<AppGalleryHost> host;
 };
 
 // "focus Main holding 7 cell 2 1" → 7, 2, 1.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,11 @@ std::string Progress(float done) {
 // The Home scene over one pack "P"; the puzzle scene is a stand-in that only says it loaded.
 class DialogScene : public GalleryScene {
 public:
-    explicit DialogScene(std::vector<PhotoEntry> photos = Photos(3), bool local = false) {
+    explicit DialogScene(std::vector<PhotoEntry> photos = Photos(3), bool cached = false)
+        : GalleryScene(cached ? Pictures::WithCache : Pictures::FromServer) {
         int count = static_cast<int>(photos.size());
-        SetCatalogue({{"P", 1, std::move(photos)}}, local ? LocalPictures("P_1", count) : "");
+        SetCatalogue({{"P", 1, std::move(photos)}});
+        if (cached) CachePictures("P", count);
     }
     void Show() {
         ShowHome();
@@ -69,7 +73,8 @@ struct ShownCase {
     const char* name;
     int difficulty;
     const char* label;
-    float bar;  // negative: no bar
+    float bar;          // negative: no bar
+    const char* count;  // the number on the bar
 };
 
 class DialogProgress : public ::testing::TestWithParam<ShownCase> {};
@@ -93,16 +98,20 @@ TEST_P(DialogProgress, ShowsTheSelectedDifficultysProgress) {
     } else {
         EXPECT_NEAR(dialog->VisibleBarFraction(), c.bar, 1e-4);
         EXPECT_EQ(scene.VisibleBars(), 1);
-        EXPECT_TRUE(dialog->progressTrs[static_cast<std::size_t>(c.difficulty)]->ActiveSelf());
+        GameObject* bar = dialog->progressTrs[static_cast<std::size_t>(c.difficulty)].Get();
+        EXPECT_TRUE(bar->ActiveSelf());
+        GameObject* count = bar->FindChild(DifficultyDialog::ProgressCountName);
+        ASSERT_NE(count, nullptr) << "the bar carries its number";
+        EXPECT_EQ(count->GetComponentInChildren<Text>(true)->GetText(), c.count);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, DialogProgress,
-                         ::testing::Values(ShownCase{"Twelve", 0, "Start", -1},
-                                           ShownCase{"ThirtyFive", 1, "Play again", 1},
-                                           ShownCase{"Seventy", 2, "Continue", 0.5f},
-                                           ShownCase{"HundredForty", 3, "Start", -1},
-                                           ShownCase{"TwoHundredEighty", 4, "Start", -1}),
+                         ::testing::Values(ShownCase{"Twelve", 0, "Start", -1, ""},
+                                           ShownCase{"ThirtyFive", 1, "Play again", 1, "35 of 35"},
+                                           ShownCase{"Seventy", 2, "Continue", 0.5f, "35 of 70"},
+                                           ShownCase{"HundredForty", 3, "Start", -1, ""},
+                                           ShownCase{"TwoHundredEighty", 4, "Start", -1, ""}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(DifficultyDialog, APhotoNeverPlayedShowsStartEverywhere) {
@@ -205,6 +214,25 @@ TEST(DifficultyDialog, RotationOnIsReportedAndOffIsNot) {
     std::vector<std::string> names;
     for (const AnalyticsEvent& e : AnalyticsSink::Take()) names.push_back(e.name);
     EXPECT_EQ(names, std::vector<std::string>{"rotation_on"});
+}
+
+TEST(DifficultyDialog, TheRotationKnobLooksPlainlyDifferentOnAndOff) {
+    DialogScene scene;
+    scene.Show();
+    DifficultyDialog* dialog = scene.Open(0);
+    Toggle* toggle = dialog->rotationToggle.Get();
+    toggle->SetIsOn(false, Notify::Yes);
+    scene.Frames(50);
+    const Color offKnob = dialog->knob->color, offPiece = dialog->piece->color;
+    toggle->SetIsOn(true, Notify::Yes);
+    scene.Frames(50);
+    const Color onKnob = dialog->knob->color, onPiece = dialog->piece->color;
+    auto apart = [](Color a, Color b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    };
+    // The picture on the knob covers most of it: it has to change, not only the ring around it.
+    EXPECT_GT(apart(offPiece, onPiece), 0.4f);
+    EXPECT_GT(apart(offKnob, onKnob), 0.2f);
 }
 
 TEST(DifficultyDialog, StartWithThePictureInMemoryOpensThePuzzleAtOnce) {

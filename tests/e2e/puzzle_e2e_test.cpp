@@ -293,7 +293,7 @@ TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
         for (const auto& [name, box] : atRest.value()["controls"].items())
             controls.emplace_back(name, AsBox(box));
         controls.emplace_back("tray", AsBox(puzzle["tray"]));
-        for (const char* expected : {"zoom", "preview", "edge", "menu", "exit"})
+        for (const char* expected : {"zoom", "preview", "edge", "hint", "menu", "exit"})
             EXPECT_TRUE(atRest.value()["controls"].contains(expected)) << Session().Fail(
                 std::string(shape.name) + "-" + expected, std::string(expected) + " is not shown");
         for (const auto& [name, box] : controls) {

@@ -111,6 +111,10 @@ TEST_F(HomeScene, ATabWithoutAPageStillChangesColoursAndTitle) {
     auto* gallery = dynamic_cast<GalleryTopPanelButton*>(menu->Buttons().front().second.Get());
     ASSERT_NE(gallery, nullptr);
     gallery->_controlledPage.Reset();
+    // Home's own tabs leave the title line alone; a tab given one names its page there.
+    EXPECT_EQ(gallery->_pageTitle.Get(), nullptr);
+    Text* caption = tree.CreateObject("Caption")->AddComponent<Text>();
+    for (auto& entry : menu->Buttons()) entry.second->_pageTitle = caption;
     menu->OnTabClick("MyWorks");
     EXPECT_EQ(gallery->_pageTitle->GetText(), "My Works");
     EXPECT_EQ(gallery->_innerImage->color, gallery->_innerImageDeselected);
@@ -195,6 +199,58 @@ TEST_F(HomeScene, ASwitchOnAtOpeningShowsMirroredAndActiveWithoutWriting) {
     Seconds(0.2f);
     EXPECT_EQ(music->backgroundImage->color, music->backgroundDefaultColor);
     EXPECT_EQ(Prefs::Store().GetInt("music_enabled", -1), 0);
+}
+
+TEST_F(HomeScene, TheSoundRowsIconIsStruckThroughAndFadedWhileTheSoundIsOff) {
+    Open(1280, 720);
+    DialogController::instance->ShowDialog(DialogType::Settings, DialogShow::ReplaceCurrent);
+    Seconds(1);
+    auto* sound = tree.FindObjectOfType<SoundToggle>();
+    ASSERT_NE(sound, nullptr);
+    GameObject* iconObject = sound->Owner()->Parent()->FindChild("Icon");
+    ASSERT_NE(iconObject, nullptr);
+    GameObject* strike = iconObject->FindChild("Off");
+    ASSERT_NE(strike, nullptr) << "the icon has an off look";
+    const Image* icon = iconObject->GetComponent<Image>();
+    const Color lit = icon->color;
+    EXPECT_FALSE(strike->ActiveSelf());
+    sound->toggle->SetIsOn(false, Notify::Yes);
+    Seconds(0.7f);
+    EXPECT_TRUE(strike->ActiveSelf());
+    EXPECT_LT(icon->color.a, lit.a);
+    sound->toggle->SetIsOn(true, Notify::Yes);
+    Seconds(0.7f);
+    EXPECT_FALSE(strike->ActiveSelf());
+    EXPECT_EQ(icon->color, lit);
+}
+
+// Two finished puzzles make Home offer the rating dialog a second after it opens; a photo's
+// difficulty dialog opened before then keeps the front until the player closes it.
+TEST_F(HomeScene, TheRatingPromptWaitsUntilTheDialogThePlayerOpenedHasClosed) {
+    Prefs::SetTotalCompletedPuzzles(2);
+    Open(1280, 720);
+    DialogController& dialogs = *DialogController::instance;
+    Seconds(0.5f);
+    dialogs.ShowDialog(DialogType::Difficulty, DialogShow::DoNotShowIfOthersShowing);
+    Seconds(1.5f);
+    EXPECT_TRUE(dialogs.IsDialogShowing(DialogType::Difficulty)) << "the prompt replaced the player's dialog";
+    EXPECT_EQ(dialogs.dialogs.size(), 1u);
+    dialogs.CloseCurrentDialog();
+    Seconds(1);
+    EXPECT_TRUE(dialogs.IsDialogShowing(DialogType::RateGame))
+        << "the prompt comes once the dialog has closed";
+}
+
+TEST_F(HomeScene, TheHomeTitleIsTheGamesNameUnderEitherTab) {
+    Open(1280, 720);
+    auto* menu = tree.FindObjectOfType<TopPanelPageMenu>();
+    ASSERT_NE(menu, nullptr);
+    const Text* title = menu->Owner()->FindChild("Title")->GetComponentInChildren<Text>(true);
+    ASSERT_NE(title, nullptr);
+    for (const char* tab : {"MyWorks", "Gallery"}) {
+        menu->OnTabClick(tab);
+        EXPECT_EQ(title->GetText(), "Pieceful") << tab;
+    }
 }
 
 TEST_F(HomeScene, TheMusicSwitchStopsAtOnceAndRestartsTheTrackFromItsBeginning) {

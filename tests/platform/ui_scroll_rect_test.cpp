@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine_test_support.h"
@@ -222,6 +223,49 @@ TEST_F(ScrollRectTest, APlainWheelOnARowMovesOnToTheRight) {
     EXPECT_LT(content->AnchoredPosition().x, 0) << "the content moves left: later items come into view";
     EXPECT_GT(scroll->HorizontalNormalizedPosition(), 0);
 }
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+
+struct WheelCase {
+    const char* name;
+    float maxBoost;
+    std::vector<float> notches;  // one wheel event each
+    int framesApart;
+    float steps;  // how far the content moved, in wheel steps
+};
+
+class WheelBurst : public ScrollRectTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelBurst, NotchesInQuickSuccessionMoveFurtherUpToTheCap) {
+    const WheelCase& c = GetParam();
+    scroll->movementType = ScrollRect::MovementType::Unrestricted;
+    scroll->wheelStep = 100;
+    scroll->wheelMaxBoost = c.maxBoost;
+    Pointer(InputEvent::Kind::PointerMove, {960, 540});
+    for (float n : c.notches) {
+        engine.GetInput().Inject({InputEvent::Kind::Wheel, {0, -n}});
+        for (int i = 0; i < c.framesApart; ++i) engine.Step();
+    }
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().y, c.steps * 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wheels, WheelBurst,
+    ::testing::Values(WheelCase{"SlowNotchesOneStepEach", 4, {1, 1, 1}, 30, 3},
+                      WheelCase{"FastNotchesGrow", 4, {1, 1, 1}, 1, 1 + 1.5f + 2},
+                      WheelCase{"FastNotchesStopAtTheCap",
+                                4,
+                                {1, 1, 1, 1, 1, 1, 1, 1},
+                                1,
+                                1 + 1.5f + 2 + 2.5f + 3 + 3.5f + 4 + 4},
+                      WheelCase{"SeveralNotchesInOneEventCountAsFast", 4, {3}, 1, 1 + 1.5f + 2},
+                      WheelCase{"ATurnBackStartsAgain", 4, {1, 1, -1}, 1, 1 + 1.5f - 1},
+                      WheelCase{"NoBoostKeepsEveryNotchAlike", 1, {1, 1, 1}, 1, 3}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace pf

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/event_system.h"
+#include "play/hint_guide.h"
 #include "play/main_screen_fixture.h"
 
 namespace pf {
@@ -68,6 +69,24 @@ TEST_F(DesktopControls, TheWheelOverTheTrayScrollsTheTrayAndLeavesTheZoom) {
     EXPECT_NE(content->Position().y, y);
 }
 
+TEST_F(DesktopControls, OneWheelNotchMovesTheTrayOnByOneTileSlot) {
+    Open(Difficulty::Puzzle140);
+    std::vector<Tile*> tiles = TrayTiles();
+    ASSERT_GT(tiles.size(), 10u);
+    const Vec2 first = Screen(tiles[0]->Owner()), second = Screen(tiles[1]->Owner());
+    const float slot = first.y - second.y;  // screen pixels from one tray tile to the next
+    ASSERT_GT(slot, 40.0f);
+    Wheel(Screen(MiddleTrayTile()->Owner()), -1);
+    Frames(30);
+    EXPECT_NEAR(Screen(tiles[1]->Owner()).y, first.y, 0.5f) << "one notch, one slot";
+    // Slow notches, half a second apart, one slot each.
+    for (int i = 0; i < 3; ++i) {
+        Wheel(Screen(MiddleTrayTile()->Owner()), -1);
+        Frames(30);
+    }
+    EXPECT_NEAR(Screen(tiles[4]->Owner()).y, first.y, 0.5f);
+}
+
 TEST_F(DesktopControls, DraggingEmptyBoardSpacePansAZoomedBoard) {
     Open(Difficulty::Puzzle35);
     Press(Key::Plus);
@@ -109,6 +128,11 @@ TEST_F(DesktopControls, KeysZoomPreviewAndFilterTheEdges) {
     for (Tile* t : TrayTiles()) EXPECT_EQ(t->Owner()->ActiveSelf(), t->IsEdgeTile());
     Press(Key::E);
     EXPECT_FALSE(Controller()->enableEdgeTile);
+
+    Press(Key::H);
+    ASSERT_TRUE(HintGuide::instance);
+    EXPECT_TRUE(HintGuide::instance->Showing());
+    EXPECT_EQ(Prefs::CurrentHints(), 1);
 }
 
 TEST_F(DesktopControls, KeysWaitWhileTheTutorialCoversTheScreen) {
@@ -117,7 +141,9 @@ TEST_F(DesktopControls, KeysWaitWhileTheTutorialCoversTheScreen) {
     Press(Key::Space);
     Press(Key::Plus);
     Press(Key::E);
+    Press(Key::H);
     EXPECT_FALSE(PreviewShown());
+    EXPECT_EQ(Prefs::CurrentHints(), 0) << "no hint under the tutorial";
     EXPECT_FLOAT_EQ(Zoom()->zoom, 1);
     EXPECT_FALSE(Controller()->enableEdgeTile);
     Click(FindButton("tutorial-close"));

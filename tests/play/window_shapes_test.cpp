@@ -1,6 +1,8 @@
 // The puzzle screen in windows of every shape: nothing falls off, nothing covers the board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -61,7 +63,7 @@ protected:
         EXPECT_TRUE(Inside(tray));
         EXPECT_FALSE(Overlap(board, tray)) << "the tray covers the board";
         EventSystem* events = EventSystem::Current(engine.Tree());
-        for (const char* name : {"zoom", "preview", "edge", "menu", "exit"}) {
+        for (const char* name : {"zoom", "preview", "edge", "hint", "menu", "exit"}) {
             Button* button = FindButton(name);
             ASSERT_NE(button, nullptr) << name;
             EXPECT_TRUE(button->Owner()->ActiveInHierarchy()) << name;
@@ -75,6 +77,14 @@ protected:
         }
         const Rect progress = ScreenRect(engine.Tree().FindObjectOfType<ProgressBadge>()->Owner());
         EXPECT_TRUE(Inside(progress));
+        // However short the menu, its controls stay apart.
+        std::vector<std::pair<std::string, Rect>> controls{{"progress", progress}};
+        for (const char* name : {"zoom", "preview", "edge", "hint", "menu", "exit"})
+            controls.emplace_back(name, ScreenRect(FindButton(name)->Owner()));
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(Overlap(controls[i].second, controls[j].second))
+                    << controls[i].first << " overlaps " << controls[j].first;
         if (!Design()) {
             EXPECT_FALSE(Overlap(board, progress));
         }
@@ -99,6 +109,41 @@ TEST_P(WindowShapes, EveryControlIsInsideAndTheBoardIsUncovered) {
     engine.SetScreenSize(GetParam().width, GetParam().height);
     Open(Difficulty::Puzzle35);
     CheckScreen();
+}
+
+// The first-start hints stand beside what they explain, inside the window, and their button
+// leaves the tray free.
+TEST_P(WindowShapes, TheTutorialsHintsStandBesideTheTrayAndTheMenuButtons) {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    Prefs::Store().SetInt("tutorial_closed", 0);
+    Open(Difficulty::Puzzle35);
+    GameObject* overlay = Controller()->refs.tutorial.Get();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->ActiveInHierarchy());
+    const Rect trayHint = ScreenRect(overlay->FindChild("Hints"));
+    const Rect menuHint = ScreenRect(overlay->FindChild("Hints2"));
+    const Rect close = ScreenRect(FindButton("tutorial-close")->Owner());
+    const Rect tray = ScreenRect(Mono()->scrollRect->Owner());
+    const Rect zoom = ScreenRect(FindButton("zoom")->Owner());
+    const Rect edge = ScreenRect(FindButton("edge")->Owner());
+    auto gap = [](const Rect& a, const Rect& b) {  // 0 when they touch or overlap
+        const float dx = std::max({0.0f, a.x - (b.x + b.width), b.x - (a.x + a.width)});
+        const float dy = std::max({0.0f, a.y - (b.y + b.height), b.y - (a.y + a.height)});
+        return std::max(dx, dy);
+    };
+    const float near = 0.12f * static_cast<float>(std::min(engine.ScreenWidth(), engine.ScreenHeight()));
+    for (const Rect& r : {trayHint, menuHint, close}) EXPECT_TRUE(Inside(r)) << r.x << "," << r.y;
+    EXPECT_FALSE(Overlap(trayHint, tray));
+    EXPECT_LT(gap(trayHint, tray), near) << "the tray hint stands beside the tray";
+    const Rect buttons{std::min(zoom.x, edge.x), std::min(zoom.y, edge.y),
+                       std::max(zoom.x + zoom.width, edge.x + edge.width) - std::min(zoom.x, edge.x),
+                       std::max(zoom.y + zoom.height, edge.y + edge.height) - std::min(zoom.y, edge.y)};
+    EXPECT_FALSE(Overlap(menuHint, buttons));
+    EXPECT_LT(gap(menuHint, buttons), near) << "the menu hint stands beside its buttons";
+    EXPECT_FALSE(Overlap(close, tray)) << "Got it covers the tray";
+    EXPECT_FALSE(Overlap(close, trayHint));
+    EXPECT_FALSE(Overlap(close, menuHint));
+    EXPECT_FALSE(Overlap(trayHint, menuHint));
 }
 
 TEST_P(WindowShapes, AWindowResizedToTheShapeLaysItselfOutAgain) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -70,6 +73,23 @@ TEST_F(ThemeTest, WithNothingStoredTheFirstThemeIsAppliedAndMarked) {
     EXPECT_EQ(parts.manager->scrollBackground->color, Themes()[0].color);
     EXPECT_EQ(parts.manager->selectBorder->Parent(), Content()->Child(0));
     EXPECT_EQ(StoredIndex(), 0);
+}
+
+TEST_F(ThemeTest, TheChosenSwatchIsMarkedInsideAndNotOnlyRingedOnAStripOfItsOwnColour) {
+    Open();
+    const Color strip = parts.manager->scrollBackground->color;
+    ASSERT_EQ(strip, Content()->Child(0)->GetComponent<Image>()->color) << "the swatch blends into the strip";
+    // Something inside the ring, drawn over the swatch, that stands out from the colour.
+    int marks = 0;
+    for (GameObject* child : parts.manager->selectBorder->Children()) {
+        const Image* image = child->GetComponent<Image>();
+        if (!image || !child->ActiveInHierarchy()) continue;
+        const float contrast =
+            std::max({std::abs(image->color.r - strip.r), std::abs(image->color.g - strip.g),
+                      std::abs(image->color.b - strip.b)});
+        if (contrast > 0.3f && image->color.a > 0.5f) ++marks;
+    }
+    EXPECT_EQ(marks, 1);
 }
 
 TEST_F(ThemeTest, AStoredIndexBeyondTheListFallsBackToTheFirstThemeAndSaysSo) {

@@ -145,10 +145,35 @@ void ScrollRect::Scroll(Vec2 wheel) {
         if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = -delta.y;
         delta.y = 0;
     }
-    Vec2 pos = c->AnchoredPosition() + delta * scrollSensitivity * 30.0f;
+    const float along = std::fabs(delta.x) > std::fabs(delta.y) ? delta.x : delta.y;
+    const float amount = WheelAmount(along);
+    if (along != 0) delta = delta * (amount / std::fabs(along));
+    Vec2 pos = c->AnchoredPosition() + delta * scrollSensitivity * wheelStep;
     if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - c->AnchoredPosition());
     _scrolling = true;
     SetContentPosition(pos);
+}
+
+// The notches' total length in steps: 1 each, more for each one that follows the last closely.
+float ScrollRect::WheelAmount(float notches) {
+    if (notches == 0) return 0;
+    const double now = GetEngine().GetTime().RealTime();
+    const float sign = notches < 0 ? -1.0f : 1.0f;
+    const bool burst = _lastWheelTime >= 0 && now - _lastWheelTime <= WheelBurstGap && sign == _lastWheelSign;
+    _lastWheelTime = now;
+    _lastWheelSign = sign;
+    if (!burst) _wheelBoost = 1;
+    float total = 0;
+    float left = std::fabs(notches);
+    for (bool first = true; left > 0; first = false) {
+        // A device that reports several notches at once turns fast too.
+        if (!first || burst)
+            _wheelBoost = std::min(std::max(1.0f, wheelMaxBoost), _wheelBoost + WheelBoostGrowth);
+        const float part = std::min(1.0f, left);
+        total += part * _wheelBoost;
+        left -= part;
+    }
+    return total;
 }
 
 bool ScrollRect::HandlesDrag() const {

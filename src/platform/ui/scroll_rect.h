@@ -37,6 +37,13 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     float scrollSensitivity = 1;
+    float wheelStep = 30;  // units a wheel notch moves, times scrollSensitivity
+    // Notches that follow each other within WheelBurstGap seconds, the same way, move ever
+    // further (each WheelBoostGrowth more, up to wheelMaxBoost times the step), so a fast wheel
+    // crosses a long list in a few turns; 1 keeps every notch alike.
+    float wheelMaxBoost = 1;
+    static constexpr double WheelBurstGap = 0.1;
+    static constexpr float WheelBoostGrowth = 0.5f;
     Event<Vec2> onValueChanged;
 
     Vec2 Velocity() const { return _velocity; }
@@ -59,7 +66,8 @@ public:
     // How far the content must move to sit inside its allowed range (0 when it does).
     Vec2 CalculateOffset(Vec2 delta = {}) const;
 
-    // Scroll-wheel style step (positive = up/right), scaled by scrollSensitivity.
+    // Scroll-wheel style step in notches (positive = up/right): wheelStep × scrollSensitivity
+    // a notch, more in a fast burst (wheelMaxBoost).
     void Scroll(Vec2 wheel);
 
     bool HandlesDrag() const override;
@@ -87,6 +95,10 @@ private:
     Vec2 _reportedSize;
     bool _hasReported = false;
     bool _scrolling = false;  // moved by Scroll this frame (springs back slower)
+    float WheelAmount(float notches);
+    double _lastWheelTime = -1;
+    float _wheelBoost = 1;
+    float _lastWheelSign = 0;
 };
 
 }  // namespace pf
