@@ -88,6 +88,9 @@ void Tile::UpdateShadow(float offset) {
     if (!s) return;
     if (auto* rt = s->GetComponent<RectTransform>()) {
         rt->SetAnchoredPosition({offset, -offset});
+        // What the shadow carries (the high-contrast outline) stays on the tile itself.
+        for (GameObject* child : s->Children())
+            if (auto* c = child->GetComponent<RectTransform>()) c->SetAnchoredPosition({-offset, offset});
     } else {
         Vec3 p = s->LocalPosition();
         s->SetLocalPosition({offset, -offset, p.z});
