@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/scene_tree.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/script_name.h"
@@ -43,8 +44,8 @@ std::vector<DriverLayout::Control> DriverLayout::Controls() const {
                    b = pointer.ToScreen({w.x + w.width, w.y + w.height, 0});
         return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     };
-    const float screenArea =
-        static_cast<float>(_engine.ScreenWidth()) * static_cast<float>(_engine.ScreenHeight());
+    const Rect window{0, 0, static_cast<float>(_engine.ScreenWidth()), static_cast<float>(_engine.ScreenHeight())};
+    const float screenArea = window.width * window.height;
     std::vector<Control> controls;
     for (Selectable* s : _engine.Tree().FindObjectsOfType<Selectable>()) {
         GameObject* o = s->Owner();
@@ -60,7 +61,13 @@ std::vector<DriverLayout::Control> DriverLayout::Controls() const {
                 }
         if (r.width <= Tolerance || r.height <= Tolerance) continue;
         if (r.width * r.height >= BackdropShare * screenArea) continue;
-        if (!pointer.UncoveredPoint(*o)) continue;
+        // Wholly off the window is parked there (a panel slid away); partly off is a fault.
+        const Rect inWindow = Intersect(r, window);
+        if (inWindow.width <= 0 || inWindow.height <= 0) continue;
+        // A control cut by the window's edge is a fault, not a hidden one.
+        const EventSystem* events = EventSystem::Current(_engine.Tree());
+        const Vec2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        if (!pointer.UncoveredPoint(*o) && !(events && events->IsUnder(middle, o))) continue;
         controls.push_back({NameOf(*o), r, o, view});
     }
     return controls;

@@ -14,7 +14,8 @@ class GameObject;
 // The script driver's `dump layout`: the controls a player can press on the screen as it is now,
 // from their laid-out rectangles, and what is wrong with them: two that overlap, or one that
 // leaves the window. A control counts when it is shown and some point of it takes a press
-// (what a dialog or panel covers is not on this screen); inside a scroll view only its part in
+// (what a dialog or panel covers is not on this screen) and some of it lies in the window (a
+// panel slid wholly out of it is put away); inside a scroll view only its part in
 // the view counts, and content scrolling under a floating card is not an overlap. A press area over nearly
 // the whole window (the "tap beside the menu to close it" backdrop) is not a control.
 class DriverLayout {
