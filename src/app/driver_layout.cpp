@@ -44,7 +44,8 @@ std::vector<DriverLayout::Control> DriverLayout::Controls() const {
                    b = pointer.ToScreen({w.x + w.width, w.y + w.height, 0});
         return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     };
-    const Rect window{0, 0, static_cast<float>(_engine.ScreenWidth()), static_cast<float>(_engine.ScreenHeight())};
+    const Rect window{0, 0, static_cast<float>(_engine.ScreenWidth()),
+                      static_cast<float>(_engine.ScreenHeight())};
     const float screenArea = window.width * window.height;
     std::vector<Control> controls;
     for (Selectable* s : _engine.Tree().FindObjectsOfType<Selectable>()) {
@@ -97,6 +98,10 @@ void DriverLayout::Dump(std::ostream& out) const {
                 problems.push_back("overlap " + a.name + " " + b.name);
         }
     out << "layout controls " << controls.size() << " problems " << problems.size() << '\n';
+    for (const Control& c : controls)
+        out << "control " << c.name << ' ' << DriverLine::Number(c.screen.x) << ' '
+            << DriverLine::Number(c.screen.y) << ' ' << DriverLine::Number(c.screen.width) << ' '
+            << DriverLine::Number(c.screen.height) << '\n';
     for (const std::string& p : problems) out << p << '\n';
 }
 

@@ -33,7 +33,8 @@ public:
     explicit DriverLayout(Engine& engine) : _engine(engine) {}
 
     std::vector<Control> Controls() const;
-    // "layout controls N problems P", then "overlap A B" and "outside A X Y W H" lines.
+    // "layout controls N problems P", a "control NAME X Y W H" line per control, then the
+    // problems as "overlap A B" and "outside A X Y W H" lines.
     void Dump(std::ostream& out) const;
 
 private:

@@ -109,8 +109,8 @@ Template PhotoGridTemplate(const CellArt& art) {
         auto* pageRect = page->GetComponent<RectTransform>();
         float width = pageRect ? pageRect->Size().x : 1920;
         float height = pageRect ? pageRect->Size().y : 1080;
-        int columns = GallerySceneBuilder::ColumnsFor(width, height - GallerySceneBuilder::StripHeight -
-                                                                 GridTopPadding - GridBottomPadding);
+        int columns = GallerySceneBuilder::ColumnsFor(
+            width, height - GallerySceneBuilder::StripHeight - GridTopPadding - GridBottomPadding);
         float spacing = GallerySceneBuilder::CellSpacing;
         float cellWidth = GallerySceneBuilder::CellWidthFor(width, columns);
         Vec2 cell{cellWidth, std::round(cellWidth * CellAspect)};

@@ -6,10 +6,10 @@
 namespace pf {
 
 // Where the puzzle screen's regions go on a canvas of a shape (canvas units, origin at the
-// bottom-left). Wide landscape windows at the design's height keep the phone design the screen was drawn for (menu
-// column left, tray column right, the aspect bands on top); squarer landscape windows keep the
-// columns without the bands; portrait windows put the controls in a bar along the top and the
-// tray in a strip along the bottom.
+// bottom-left). Wide landscape windows at the design's height keep the phone design the screen was drawn for
+// (menu column left, tray column right, the aspect bands on top); squarer landscape windows keep the columns
+// without the bands; portrait windows put the controls in a bar along the top and the tray in a strip along
+// the bottom.
 struct PuzzleLayout {
     enum class Shape { Design, Landscape, Portrait };
 
