@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/rect.h"
 #include "platform/sprite.h"
+#include "platform/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -190,6 +191,8 @@ void Tile::SetMaskAlpha(float alpha) {
 
 void Tile::DoMatchAnimation() {
     _flash.Stop();
+    // A player who reduced motion gets no flash; the join sound still tells of it.
+    if (GetEngine().GetTweens().ReducedMotion()) return;
     _flash = StartTask(MatchFlash());
 }
 
