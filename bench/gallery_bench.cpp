@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_gallery_host.h"
+#include "../tests/catalogue/catalogue_holder_support.h"
+#include "../tests/support/temp_folder.h"
 #include "app/driver_puzzle_view.h"
 #include "app/game_scenes.h"
 #include "catalogue/difficulty_dialog.h"
-#include "catalogue/gallery_host.h"
+#include "catalogue/gallery_data.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_photo.h"
 #include "platform/engine.h"
@@ -30,7 +31,7 @@ namespace pf {
 namespace {
 
 const std::string ResourceDir = PIECEFUL_RESOURCE_DIR;
-// The built-in catalogue's local files stand in for the picture cache: both deliver at once.
+// The built-in catalogue's pictures, as read for the baselines.
 const std::string Folder = ResourceDir + "/catalogue/Nature_50/";
 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
@@ -38,24 +39,31 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Home with the gallery over the built-in catalogue, headless at 1/60 s a frame.
+EngineOptions WithDataDir(const test::TempFolder& dir) {
+    EngineOptions options = EngineOptions::HeadlessFixedStep();
+    options.dataDir = dir.Path().string();
+    return options;
+}
+
+// Home with the gallery over the built-in catalogue, read by the catalogue holder, every picture
+// in its cache as after an earlier run; headless at 1/60 s a frame.
 struct GalleryGame {
-    Engine engine{EngineOptions::HeadlessFixedStep()};
+    test::TempFolder dataDir{"pieceful_bench_gallery"};
+    Engine engine{WithDataDir(dataDir)};
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
-    std::shared_ptr<AppGalleryHost> host = std::make_shared<AppGalleryHost>(engine);
+    bool ready = false;
 
     GalleryGame() {
         Prefs::SetStore(store.get());
         CUtils::CloseTutorial();
-        host->LoadBuiltInCatalogue();
-        GalleryHost::Install(host);
         GameScenes::Register(engine.Tree(), ResourceDir);
+        engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
+        ready = test::StepUntilReal(
+                    engine, [] { return GalleryData::instance && GalleryData::instance->IsLoaded(); }) &&
+                test::CacheEveryPicture(*GalleryData::instance);
         ShowHome();
     }
-    ~GalleryGame() {
-        GalleryHost::Install(nullptr);
-        Prefs::SetStore(nullptr);
-    }
+    ~GalleryGame() { Prefs::SetStore(nullptr); }
     void ShowHome() {
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         for (int i = 0; i < 4; ++i) engine.Step();
@@ -82,6 +90,10 @@ struct GalleryGame {
 
 void BM_TapCachedPhotoToDialogShown(benchmark::State& state) {
     GalleryGame game;
+    if (!game.ready) {
+        state.SkipWithError("the built-in catalogue was not read and cached");
+        return;
+    }
     for (auto _ : state) {
         GalleryPhoto* cell = game.FirstCell();
         if (!cell || cell->Showing() != GalleryPhoto::Shows::Icon) {
@@ -120,6 +132,10 @@ BENCHMARK(BM_TapBaseline_DecodeIconAndPicture)
 
 void BM_StartToPuzzleOpen280(benchmark::State& state) {
     GalleryGame game;
+    if (!game.ready) {
+        state.SkipWithError("the built-in catalogue was not read and cached");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         game.ShowHome();

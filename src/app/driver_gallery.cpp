@@ -398,6 +398,10 @@ Result<void> DriverGallery::DumpDialog(std::ostream& out) const {
     const Toggle* toggle = d->rotationToggle.Get();
     out << " rotation " << (toggle && toggle->IsOn() ? "on" : "off") << " loading "
         << (d->IsLoading() ? 1 : 0) << '\n';
+    for (int i = 0; i < DifficultyDialog::DifficultyCount; ++i)
+        if (const Text* best = d->bestLabels[static_cast<std::size_t>(i)].Get();
+            best && !best->GetText().empty())
+            out << "dialog best " << i << ' ' << best->GetText() << '\n';
     return R::Ok();
 }
 

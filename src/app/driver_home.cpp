@@ -220,7 +220,10 @@ Result<void> DriverHome::DumpMyWorks(std::ostream& out) const {
             if (!c) continue;
             ++cells;
             out << "completed " << c->packName << '_' << c->iconName << " shows "
-                << (c->CurrentTexture() ? "icon" : "default") << '\n';
+                << (c->CurrentTexture() ? "icon" : "default");
+            if (const Text* best = c->_bestText.Get(); best && best->Owner()->Parent()->ActiveSelf())
+                out << " best " << best->GetText();
+            out << '\n';
         }
         if (cells == 0) out << "myworks (empty)\n";
         return R::Ok();

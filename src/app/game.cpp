@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_home_pictures.h"
-#include "app/catalogue_gallery_host.h"
 #include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/quit_after_frames.h"
@@ -61,22 +59,11 @@ class GameServices {
 public:
     explicit GameServices(Engine& engine) : _engine(engine) {
         Prefs::SetStore(&engine.GetPrefStore());
-        // The catalogue holder hands its packs to the preference facade.
-        Prefs::SetPackList([]() -> const PackWrapper* {
-            const GalleryData* holder = GalleryData::instance.Get();
-            return holder ? holder->Document() : nullptr;
-        });
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
-        // The gallery reads the holder's catalogue and fetches through its picture cache.
-        GalleryHost::Install(std::make_shared<CatalogueGalleryHost>(engine));
-        HomePictures::Install(std::make_shared<AppHomePictures>());
     }
     ~GameServices() {
         _engine.GetPrefStore().Save();
-        HomePictures::Install(nullptr);
-        GalleryHost::Install(nullptr);
         BoardEvents::Install(nullptr);
-        Prefs::SetPackList(nullptr);
         Prefs::SetStore(nullptr);
     }
 

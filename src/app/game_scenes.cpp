@@ -1,6 +1,5 @@
 #include "app/game_scenes.h"
 
-#include "app/app_home_pictures.h"
 #include "catalogue/gallery_data.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"
@@ -136,10 +135,10 @@ void GameScenes::BuildMain(SceneTree& tree, const Template& gameMaster) {
     MainScene::Build(tree, gameMaster);
     // The end card's "Next" fetches its picture as the gallery does.
     if (MainController* controller = tree.FindObjectOfType<MainController>())
-        controller->loadPicture = [](std::string url, std::string folder, std::string fileName,
-                                     std::function<void(std::shared_ptr<Texture>)> callback) {
-            return AppHomePictures().LoadPicture(std::move(url), std::move(folder), std::move(fileName),
-                                                 std::move(callback));
+        controller->loadPicture = [&tree](std::string url, std::string folder, std::string fileName,
+                                          std::function<void(std::shared_ptr<Texture>)> callback) {
+            return GalleryData::LoadPicture(tree.GetEngine().GetLog(), std::move(url), std::move(folder),
+                                            std::move(fileName), std::move(callback));
         };
     // The pause dialog stays for the back key.
     GameObject* layer = DialogLayer::Build(tree);

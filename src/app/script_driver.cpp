@@ -15,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
+#include "play/hint_guide.h"
 #include "services/ads_controller.h"
 #include "services/analytics_service.h"
 #include "services/analytics_sink.h"
@@ -22,6 +23,7 @@
 #include "services/telemetry_controller.h"
 #include "shell/dialog_controller.h"
 #include "state/accessibility_settings.h"
+#include "state/personal_bests.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -109,6 +111,19 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
                                  DialogController::instance->IsDialogShowing(DialogType::Difficulty);
     if (!difficultyClose && _home->Handles(line)) return _home->Execute(line);
     if (_gallery->Handles(line)) return _gallery->Execute(line);
+    if (command == "click" && line.ArgCount() == 1 && line.Arg(0) == "hint") {
+        if (auto ok = _puzzle->Execute(line); !ok) return ok;
+        const HintGuide* guide = HintGuide::instance.Get();
+        const std::optional<int> tile = guide ? guide->Showing() : std::nullopt;
+        if (!tile) {
+            out << "hint (none)\n";
+            return R::Ok();
+        }
+        const Vec2 cell = *guide->ShowingCell();
+        out << "hint " << *tile << " cell " << DriverLine::Number(cell.x) << ' ' << DriverLine::Number(cell.y)
+            << '\n';
+        return R::Ok();
+    }
     if (_puzzle->Handles(command)) return _puzzle->Execute(line);
     return R::Error("unknown command '" + command + "'");
 }
@@ -116,18 +131,26 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
-        "dump progress|status|pref KEY|tray|board|pieces|zoom|sounds|events|queue|telemetry|ads|log|gallery|"
-        "dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache|damage|settings|layout";
+        "dump progress|status|hints|pref KEY|best PACK PHOTO|tray|board|pieces|zoom|sounds|events|queue|"
+        "telemetry|ads|log|gallery|dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache|"
+        "damage|settings|layout";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
         if (auto ok = line.ExpectArgs(2, 2, "dump pref KEY"); !ok) return ok;
         return DumpPref(line.Arg(1), out);
     }
+    if (what == "best") {
+        if (auto ok = line.ExpectArgs(3, 3, "dump best PACK PHOTO"); !ok) return ok;
+        DumpBest(line.Arg(1) + '_' + line.Arg(2), out);
+        return R::Ok();
+    }
     if (auto ok = line.ExpectArgs(1, 1, Usage); !ok) return ok;
     if (_startup->Dumps(what)) return _startup->Dump(what, out);
     if (what == "progress") {
         out << "progress " << Prefs::GetCurrentProgress() << '\n';
+    } else if (what == "hints") {
+        out << "hints " << Prefs::CurrentHints() << '\n';
     } else if (what == "status") {
         out << "status " << Prefs::GetCurrentStatus() << '\n';
     } else if (what == "log") {
@@ -201,6 +224,12 @@ Result<void> ScriptDriver::DumpPref(const std::string& key, std::ostream& out) {
         out << store.GetInt(key) << '\n';
     }
     return Result<void>::Ok();
+}
+
+void ScriptDriver::DumpBest(const std::string& photoFullName, std::ostream& out) {
+    for (const PersonalBests::Entry& e : PersonalBests::AllOf(photoFullName, &_engine.GetLog()))
+        out << "best " << static_cast<int>(e.difficulty) << ' ' << e.best.seconds << ' ' << e.best.count
+            << " rotation " << (e.mode.rotation ? "on" : "off") << (e.mode.hints ? " hints" : "") << '\n';
 }
 
 void ScriptDriver::DumpLog(std::ostream& out) {

@@ -39,6 +39,7 @@ public:
 private:
     Result<void> Dump(const DriverLine& line, std::ostream& out);
     Result<void> DumpPref(const std::string& key, std::ostream& out);
+    void DumpBest(const std::string& photoFullName, std::ostream& out);
     void DumpLog(std::ostream& out);
     void DumpSounds(std::ostream& out);
     void DumpEvents(std::ostream& out);

@@ -3,16 +3,19 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver_puzzle_view.h"
+#include "board/piece.h"
 #include "board/tile.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/scene_tree.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/script_name.h"
+#include "platform/ui/scroll_rect.h"
 #include "play/main_controller.h"
 #include "state/prefs.h"
 
@@ -123,18 +126,63 @@ private:
 
 }  // namespace
 
+TestStatusWriter::Motion TestStatusWriter::Now() const {
+    Engine& engine = GetEngine();
+    const DriverPuzzleView view(engine);
+    const Input& input = engine.GetInput();
+    Motion m;
+    m.scene = engine.Tree().ActiveScene();
+    m.width = engine.ScreenWidth();
+    m.height = engine.ScreenHeight();
+    m.pointerX = input.PointerPosition().x;
+    m.pointerY = input.PointerPosition().y;
+    m.pointerHeld = input.GetPointer();
+    m.tweens = engine.GetTweens().RunningCount();
+    m.tilesMoving = Tile::IsMoving() || Piece::IsMoving();
+    m.faderCovering = view.FaderCovering();
+    m.trayAtRest = view.TrayAtRest();
+    if (ScrollRect* tray = view.Tray())
+        if (RectTransform* content = tray->content.Get()) m.trayContent = content->AnchoredPosition();
+    return m;
+}
+
 void TestStatusWriter::LateUpdate() {
     Engine& engine = GetEngine();
-    DataDir* dir = engine.GetDataDir();
-    if (!dir) return;
-    std::string text = StatusBuilder(engine).Build().dump();
-    if (text == _written) return;
-    if (auto written = dir->WriteText(FileName, text); !written.ok()) {
+    if (!engine.GetDataDir()) return;
+    const Motion now = Now();
+    // The tray reads as dragged while a lifted tile is held over it; its content's place says whether it
+    // moves.
+    const bool atRest = now == _last && !now.tilesMoving;
+    _last = now;
+    // Something that never rests (a looping animation) still gets the status out now and then.
+    _framesMoving = atRest ? 0 : _framesMoving + 1;
+    if (!atRest && _framesMoving < MaxFramesUnwritten) {
+        // Once per movement: the last status, no longer at rest.
+        if (!_markedMoving && !_built.empty()) {
+            json moving = json::parse(_built, nullptr, false);
+            if (moving.is_object()) {
+                moving["settled"] = false;
+                Write(moving.dump());
+            }
+        }
+        _markedMoving = true;
+        return;
+    }
+    _markedMoving = false;
+    _framesMoving = 0;
+    _built = StatusBuilder(engine).Build().dump();
+    if (_built != _written) Write(_built);
+}
+
+void TestStatusWriter::Write(const std::string& text) {
+    Engine& engine = GetEngine();
+    if (auto written = engine.GetDataDir()->WriteText(FileName, text); !written.ok()) {
         if (!_warned) engine.GetLog().Warning("test status: " + written.error());
         _warned = true;
         return;
     }
-    _written = std::move(text);
+    _written = text;
+    ++_writes;
 }
 
 }  // namespace pf

@@ -323,7 +323,7 @@ Task DragHandler::Holding() {
         const float angle = length > 0 ? std::acos(std::clamp(along / length, -1.0f, 1.0f)) * 180.0f /
                                              std::numbers::pi_v<float>
                                        : 0.0f;
-        if (angle <= 20 || angle >= 160) {
+        if (angle <= TrayScrollAngle || angle >= 180 - TrayScrollAngle) {
             _isHolding = false;  // a tray scroll
             co_return;
         }

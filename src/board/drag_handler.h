@@ -23,6 +23,9 @@ class DragHandler : public Selectable {
 public:
     static constexpr float RotationMaxDistance = 40;  // screen pixels
     static constexpr float RequiredHoldTime = 0.3f;   // seconds
+    // A move from a tray tile within this many degrees of the tray's scroll direction, either
+    // way, scrolls the tray; any other lifts the tile out.
+    static constexpr float TrayScrollAngle = 20;
     // The tray's horizontal speed that cancelled a hold begun on a running timer. Every press
     // starts from a zero timer here, so it only documents the limit.
     static constexpr float MaxScrollVelocityInDrag = 0.1f;

@@ -1,17 +1,20 @@
 #include "catalogue/difficulty_dialog.h"
 
 #include "board/level_data.h"
-#include "catalogue/gallery_host.h"
+#include "catalogue/gallery_data.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
 #include "platform/tweens.h"
+#include "services/analytics_helper.h"
 #include "shell/c_utils.h"
 #include "shell/sound.h"
 #include "shell/toast.h"
+#include "state/clock_text.h"
 #include "state/const.h"
 #include "state/difficulty_extension.h"
+#include "state/personal_bests.h"
 #include "state/photo.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
@@ -37,32 +40,32 @@ DifficultyDialog::DifficultyDialog() {
 }
 
 void DifficultyDialog::OnStart() {
-    GalleryHost* host = GalleryHost::Get();
-    if (host) host->DifficultyDialogOpen();
+    AnalyticsHelper::DifficultyDialogOpen();
     if (Toggle* toggle = rotationToggle.Get()) toggle->SetIsOn(Prefs::IsRotationEnabled(), Notify::Yes);
-    _currentPhoto = host ? host->GetCurrentPhoto() : nullptr;
+    _currentPhoto = Prefs::GetCurrentPhoto();
     if (Image* preview = imagePreview.Get())
         preview->SetSprite(ShowsHiddenPlaceholder() ? hiddenTexture
                                                     : WholePicture(Prefs::CurrentIcon.picture));
     _difficulty = Prefs::CurrentDifficulty();
     FillProgress();
+    FillBests(Prefs::IsRotationEnabled());
 
     // A load or a wait left from the previous photo must not hand its picture to this one.
     _loadTask.Stop();
     _waitTask.Stop();
-    if (!_currentPhoto || !host) {
+    if (!_currentPhoto) {
         GetEngine().GetLog().Warning("The difficulty dialog has no current photo");
         _isLoading = false;
         return;
     }
     _isLoading = true;
     Handle<DifficultyDialog> self(this);
-    _loadTask =
-        StartTask(host->LoadPicture(_currentPhoto->ImageUrl, _currentPhoto->PackName,
-                                    _currentPhoto->ImageName, [self](std::shared_ptr<Texture> picture) {
-                                        Prefs::CurrentImage = {true, std::move(picture)};
-                                        if (self) self->_isLoading = false;
-                                    }));
+    _loadTask = StartTask(GalleryData::LoadPicture(GetEngine().GetLog(), _currentPhoto->ImageUrl,
+                                                   _currentPhoto->PackName, _currentPhoto->ImageName,
+                                                   [self](std::shared_ptr<Texture> picture) {
+                                                       Prefs::CurrentImage = {true, std::move(picture)};
+                                                       if (self) self->_isLoading = false;
+                                                   }));
 }
 
 bool DifficultyDialog::ShowsHiddenPlaceholder() const {
@@ -104,6 +107,22 @@ void DifficultyDialog::FillProgress() {
         mask->SetSizeWithCurrentAnchors(Axis::Horizontal, _fullBarWidth[i] * _progress[i]);
     }
     UpdateIndex(Prefs::CurrentDifficulty());
+}
+
+std::string DifficultyDialog::BestText(std::string_view photoFullName, Difficulty difficulty, bool rotation,
+                                       Log* log) {
+    if (auto best = PersonalBests::Get(photoFullName, difficulty, {rotation, false}, log))
+        return ClockText::Format(best->seconds);
+    if (auto best = PersonalBests::Get(photoFullName, difficulty, {rotation, true}, log))
+        return ClockText::Format(best->seconds) + " (hints)";
+    return "";
+}
+
+void DifficultyDialog::FillBests(bool rotation) {
+    const std::string name = Prefs::CurrentFullPhotoName();
+    for (int d = 0; d < DifficultyCount; ++d)
+        if (Text* label = bestLabels[static_cast<std::size_t>(d)].Get())
+            label->SetText(BestText(name, static_cast<Difficulty>(d), rotation, &GetEngine().GetLog()));
 }
 
 void DifficultyDialog::UpdateIndex(Difficulty difficulty) {
@@ -190,18 +209,16 @@ void DifficultyDialog::OnSwitchRotation(bool isOn) {
                        });
     }
     if (Text* text = rotationText.Get()) text->SetText(isOn ? "On" : "Off");
-    if (isOn)
-        if (GalleryHost* host = GalleryHost::Get()) host->RotationOn();
+    FillBests(isOn);
+    if (isOn) AnalyticsHelper::RotationOn();
 }
 
 void DifficultyDialog::OnButtonClick() {
     // One waiting task: further presses while the picture is on its way change nothing.
     if (_waitTask.Running()) return;
     Prefs::SetCurrentDifficulty(_difficulty);
-    if (GalleryHost* host = GalleryHost::Get()) {
-        host->LogCategoryGameStarted();
-        host->DifficultyLevel(DifficultyExtension::GetName(_difficulty));
-    }
+    AnalyticsHelper::LogCategoryGameStarted();
+    AnalyticsHelper::DifficultyLevel(DifficultyExtension::GetName(_difficulty));
     PlayButtonSound();
     _waitTask = StartTask(WaitForPictureAndStart());
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/color.h"
 #include "platform/handle.h"
@@ -16,6 +18,7 @@
 
 namespace pf {
 
+class Log;
 class Photo;
 struct Sprite;
 
@@ -44,6 +47,9 @@ public:
     Color inactiveTextColor;
     Color activeTextColor;
     PerDifficulty<Handle<GameObject>> progressTrs;
+    // Under each difficulty's button: its best in the rotation mode the switch shows, empty
+    // without one.
+    PerDifficulty<Handle<Text>> bestLabels;
     Handle<Text> buttonText;
     Handle<Image> imagePreview;
     Handle<Image> defaultFrontImage;
@@ -80,8 +86,13 @@ public:
     // is shown.
     float VisibleBarFraction() const;
 
+    // "2:05", "2:05 (hints)" when only a best made with hints exists, "" with none.
+    static std::string BestText(std::string_view photoFullName, Difficulty difficulty, bool rotation,
+                                Log* log = nullptr);
+
 private:
     void FillProgress();
+    void FillBests(bool rotation);
     void UpdateIndex(Difficulty difficulty);
     float ReadProgress(Difficulty difficulty) const;
     bool ShowsHiddenPlaceholder() const;

@@ -15,8 +15,25 @@
 #include "platform/url.h"
 #include "services/remote_config_controller.h"
 #include "shell/toast.h"
+#include "state/prefs.h"
 
 namespace pf {
+
+namespace {
+Task Deliver(PictureCache::Callback callback, std::shared_ptr<Texture> picture) {
+    if (callback) callback(std::move(picture));
+    co_return;
+}
+}  // namespace
+
+Task GalleryData::LoadPicture(Log& log, std::string url, std::string folder, std::string fileName,
+                              PictureCache::Callback callback) {
+    if (const GalleryData* holder = instance.Get())
+        return holder->Pictures().LoadPicture(std::move(url), std::move(folder), std::move(fileName),
+                                              std::move(callback));
+    log.Error("No catalogue holder (GalleryData): the picture " + url + " cannot be loaded");
+    return Deliver(std::move(callback), nullptr);
+}
 
 void GalleryData::Awake() {
     if (instance && instance.Get() != this) {
@@ -26,6 +43,8 @@ void GalleryData::Awake() {
     Claim(this);
     Tree().DontDestroyOnLoad(Owner());
     _pictures.emplace(GetEngine());
+    Handle<GalleryData> self(this);
+    Prefs::SetPackList([self]() -> const PackWrapper* { return self ? self->Document() : nullptr; });
 }
 
 void GalleryData::Start() {
@@ -35,6 +54,7 @@ void GalleryData::Start() {
 }
 
 void GalleryData::OnDestroy() {
+    if (instance.Get() == this) Prefs::SetPackList(nullptr);
     Release(this);
 }
 
@@ -166,6 +186,10 @@ void GalleryData::Accept(PackWrapper document, std::string url) {
     if (Url::Scheme(document.BaseUrl) == "file") _pictures->TrustFilesUnder(document.BaseUrl);
     // An https document's pictures come over https too, whatever addresses it names.
     _pictures->RequireHttps(Url::Scheme(url) == "https");
+    std::vector<std::pair<std::string, std::string>> icons;
+    for (const Pack& pack : document.Packs)
+        for (const Photo& photo : pack.Photos) icons.emplace_back(photo.PackName, photo.IconName);
+    _pictures->MarkIcons(std::move(icons));
     _document = std::move(document);
     _loadedFrom = std::move(url);
 }

@@ -16,11 +16,13 @@
 
 namespace pf {
 
+class Log;
+
 // The catalogue holder: one per run, made by the scene base of the first scene and kept across
-// scene loads (a later copy removes itself). Once the catalogue's address is known it downloads
-// the document and keeps the packs for the rest of the run. A failed download is tried again
-// after a growing pause (HttpRetry), or, when asking again cannot help (a 404, a refused
-// redirect), once the network comes back or AskAgain is called.
+// scene loads (a later copy removes itself). It hands its packs to the preference facade. Once the
+// catalogue's address is known it downloads the document and keeps the packs for the rest of the run. A
+// failed download is tried again after a growing pause (HttpRetry), or, when asking again cannot help (a 404,
+// a refused redirect), once the network comes back or AskAgain is called.
 class GalleryData : public Component, public LiveInstance<GalleryData> {
 public:
     // How often a stopped download looks whether the network came back.
@@ -49,6 +51,10 @@ public:
 
     // The picture cache the game's pictures go through.
     const PictureCache& Pictures() const { return *_pictures; }
+    // A picture through the live holder's cache (see PictureCache::LoadPicture). Without a holder
+    // that is an error, logged, and the callback gets null.
+    static Task LoadPicture(Log& log, std::string url, std::string folder, std::string fileName,
+                            PictureCache::Callback callback);
 
     // A download stopped for a permanent failure starts again (the player asked for it).
     void AskAgain();

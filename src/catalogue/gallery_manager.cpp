@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "catalogue/gallery_host.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_pack.h"
 #include "catalogue/scroll_rect_extensions.h"
@@ -35,8 +34,7 @@ std::vector<GalleryPack*> GalleryManager::PackButtons() const {
 }
 
 void GalleryManager::OnEnable() {
-    GalleryHost* host = GalleryHost::Get();
-    if (host && host->AnyPacks()) {
+    if (Prefs::AnyPacks()) {
         BuildPackStrip();
         return;
     }
@@ -51,10 +49,9 @@ void GalleryManager::OnDisable() {
 Task GalleryManager::CheckPackJson() {
     while (true) {
         co_await WaitForSeconds(CatalogueCheckSeconds);
-        GalleryHost* host = GalleryHost::Get();
-        if (!host || !host->AnyPacks()) continue;
+        if (!Prefs::AnyPacks()) continue;
         BuildPackStrip();
-        std::vector<const Pack*> packs = host->GetPacks();
+        std::vector<const Pack*> packs = Prefs::GetPacks();
         _currentPack = packs.empty() ? nullptr : packs.front();
         ShowPhotos();
         co_return;
@@ -63,9 +60,8 @@ Task GalleryManager::CheckPackJson() {
 
 void GalleryManager::BuildPackStrip() {
     GameObject* content = StripContent(packScrollView);
-    GalleryHost* host = GalleryHost::Get();
-    if (!content || !host) {
-        GetEngine().GetLog().Error("The gallery has no pack strip or no catalogue to show");
+    if (!content) {
+        GetEngine().GetLog().Error("The gallery has no pack strip");
         return;
     }
     // Old buttons leave the layout and the lookups now and are destroyed at the end of the frame.
@@ -75,7 +71,7 @@ void GalleryManager::BuildPackStrip() {
     }
     GalleryPack* chosen = nullptr;
     GalleryPack* first = nullptr;
-    for (const Pack* pack : host->GetPacks()) {
+    for (const Pack* pack : Prefs::GetPacks()) {
         GameObject* object = Tree().Instantiate(packTemplate, content);
         auto* button = object ? object->GetComponent<GalleryPack>() : nullptr;
         if (!button) {

@@ -1,6 +1,6 @@
 #include "catalogue/gallery_pack.h"
 
-#include "catalogue/gallery_host.h"
+#include "services/analytics_helper.h"
 #include "state/pack.h"
 
 namespace pf {
@@ -15,7 +15,7 @@ void GalleryPack::Initialize(const Pack& pack, std::function<void()> action) {
         if (action) action();
         if (!self) return;
         self->Select();
-        if (GalleryHost* host = GalleryHost::Get()) host->PackSelected();
+        AnalyticsHelper::PackSelected();
     });
 }
 

@@ -1,7 +1,7 @@
 #include "catalogue/gallery_photo.h"
 
 #include "catalogue/difficulty_dialog.h"
-#include "catalogue/gallery_host.h"
+#include "catalogue/gallery_data.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/sprite.h"
@@ -40,13 +40,17 @@ void GalleryPhoto::Setup(const Photo* photo) {
     if (GameObject* done = imageDone.Get())
         done->SetActive(Prefs::IsPhotoCompletedOnAnyDifficulty(photo->PhotoFullName()));
     Show(Shows::Default, defaultTexture);
-    GalleryHost* host = GalleryHost::Get();
-    if (!host) return;
     Handle<GalleryPhoto> self(this);
-    StartTask(host->LoadPicture(photo->IconUrl, photo->PackName, photo->IconName,
-                                [self](std::shared_ptr<Texture> picture) {
-                                    if (self) self->OnIcon(std::move(picture));
-                                }));
+    StartTask(GalleryData::LoadPicture(GetEngine().GetLog(), photo->IconUrl, photo->PackName, photo->IconName,
+                                       [self](std::shared_ptr<Texture> picture) {
+                                           if (self) self->OnIcon(std::move(picture));
+                                       }));
+}
+
+void GalleryPhoto::OnDisable() {
+    // Given a photo again (and its icon, from the cache) when it leaves the pool.
+    _currentTexture.reset();
+    if (_shows == Shows::Icon) Show(Shows::Default, defaultTexture);
 }
 
 void GalleryPhoto::OnIcon(std::shared_ptr<Texture> picture) {
@@ -75,20 +79,18 @@ void GalleryPhoto::OnTap() {
     if (!_data) return;
     Prefs::SetCurrentPackName(_data->PackName);
     Prefs::SetCurrentPhotoName(_data->IconName);
-    GalleryHost* host = GalleryHost::Get();
-    const Photo* current = host ? host->GetCurrentPhoto() : nullptr;
-    if (current) {
-        Handle<GalleryPhoto> self(this);
-        StartTask(host->LoadPicture(
-            current->IconUrl, current->PackName, current->IconName, [self](std::shared_ptr<Texture> picture) {
-                if (!picture) {
-                    if (Toast* toast = Toast::instance.Get())
-                        toast->ShowMessage(FailedDownloadMessage, FailedDownloadSeconds);
-                    return;
-                }
-                Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
-                Prefs::CurrentIcon = {true, std::move(picture)};
-            }));
+    if (const Photo* current = Prefs::GetCurrentPhoto()) {
+        StartTask(GalleryData::LoadPicture(GetEngine().GetLog(), current->IconUrl, current->PackName,
+                                           current->IconName, [](std::shared_ptr<Texture> picture) {
+                                               if (!picture) {
+                                                   if (Toast* toast = Toast::instance.Get())
+                                                       toast->ShowMessage(FailedDownloadMessage,
+                                                                          FailedDownloadSeconds);
+                                                   return;
+                                               }
+                                               Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
+                                               Prefs::CurrentIcon = {true, std::move(picture)};
+                                           }));
     } else {
         GetEngine().GetLog().Warning("The tapped photo is not in the catalogue: " + _data->PhotoFullName());
     }

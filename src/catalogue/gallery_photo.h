@@ -14,7 +14,8 @@ class Texture;
 struct Sprite;
 
 // The content of one photo cell: the icon (or a placeholder), the done mark and the tap. The
-// cell owns the icon picture it shows and lets it go when it is given another photo.
+// cell owns the icon picture it shows and lets it go when it is given another photo or goes idle
+// in the grid's pool, so only the grid's live cells hold icons.
 class GalleryPhoto : public Component {
 public:
     // Scene values.
@@ -37,6 +38,7 @@ public:
     void OnTap();
 
 protected:
+    void OnDisable() override;
     bool WantsUpdate() const override { return false; }
 
 private:

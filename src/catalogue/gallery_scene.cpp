@@ -304,6 +304,12 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
         auto* unit = ShellLook::Placed(tree, "Unit", rt->Owner(), {0.5f, 0.5f}, {0, -34}, {ButtonSize, 30});
         ShellLook::Label(tree, unit->Owner(), "pieces", 24, Ink.WithAlpha(0.7f));
         dialog->labels[static_cast<std::size_t>(d)] = label;
+        // The best sits between the button and the progress bar (in the panel: the group's
+        // children are the buttons alone).
+        auto* best =
+            ShellLook::Placed(tree, "Best", panel, {0.5f, 0.5f}, {ColumnX + x, RowY - ButtonSize / 2 - 26},
+                              {ButtonSize + ButtonGap, 36});
+        dialog->bestLabels[static_cast<std::size_t>(d)] = ShellLook::Label(tree, best->Owner(), "", 24, Ink);
         button->onClick.Add([h, d] {
             if (h) h->SelectDiff(d);
         });

@@ -98,9 +98,11 @@ Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpRequestOpti
 }
 
 Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string url, std::string folder,
-                     std::string fileName, PictureCache::Callback callback, bool forceUpdate, bool cached) {
+                     std::string fileName, PictureCache::Callback callback, bool forceUpdate, bool cached,
+                     std::int64_t fitPixels) {
     auto path = self.GetLocalPath(folder, fileName);
-    if (!forceUpdate && cached && path.ok() && self.LoadFromLocal(callback, path.value())) co_return;
+    if (!forceUpdate && cached && path.ok() && self.LoadFromLocal(callback, path.value(), fitPixels))
+        co_return;
     auto download =
         std::make_shared<Result<std::vector<std::uint8_t>>>(Result<std::vector<std::uint8_t>>::Error(""));
     co_await FetchWithRetry(http, log, url, self.RequestFor(url), 0, download);
@@ -109,7 +111,7 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
         co_return;
     }
     std::vector<std::uint8_t> bytes = std::move(*download).value();
-    std::shared_ptr<Texture> picture = self.DecodeForCache(bytes, url);
+    std::shared_ptr<Texture> picture = self.DecodeForCache(bytes, url, fitPixels);
     // Only a picture that decodes is kept: a broken answer must not become a hit.
     if (cached && picture) {
         if (!path.ok())
@@ -152,8 +154,25 @@ PictureCache::PictureCache(HttpClient& http, DataDir* dataDir, Log& log)
 
 Task PictureCache::LoadPicture(std::string url, std::string folder, std::string fileName, Callback callback,
                                bool forceUpdate, bool cached) const {
+    const std::int64_t fit = IsIcon(folder, fileName) ? IconMaxPixels : 0;
     return LoadPictureTask(*this, _http, _log, std::move(url), std::move(folder), std::move(fileName),
-                           std::move(callback), forceUpdate, cached);
+                           std::move(callback), forceUpdate, cached, fit);
+}
+
+namespace {
+std::string IconKey(std::string_view folder, std::string_view fileName) {
+    // No plain name holds a separator, so the pair reads back one way only.
+    return std::string(folder) + '/' + std::string(fileName);
+}
+}  // namespace
+
+void PictureCache::MarkIcons(std::vector<std::pair<std::string, std::string>> icons) const {
+    _icons->clear();
+    for (const auto& [folder, fileName] : icons) _icons->insert(IconKey(folder, fileName));
+}
+
+bool PictureCache::IsIcon(std::string_view folder, std::string_view fileName) const {
+    return _icons->contains(IconKey(folder, fileName));
 }
 
 Task PictureCache::LoadPictureToLocal(std::string url, std::string folder, std::string fileName,
@@ -201,7 +220,8 @@ bool PictureCache::IsCached(std::string_view folder, std::string_view fileName) 
     return path.ok() && std::filesystem::is_regular_file(path.value(), ec);
 }
 
-bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath) const {
+bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath,
+                                 std::int64_t fitPixels) const {
     std::error_code ec;
     // Nothing there is a plain miss; anything else that is not a readable regular file (a folder,
     // a pipe, a device, a file over the limit) is refused by FileReader before a byte is read.
@@ -212,7 +232,7 @@ bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem
         return false;
     }
     const std::vector<std::uint8_t>& bytes = read.value();
-    auto picture = PictureCodec::Decode(bytes);
+    auto picture = PictureCodec::DecodeFitting(bytes, fitPixels);
     if (!picture.ok()) {
         // A half-written or damaged file: drop it so the picture is downloaded again.
         _log->Error("The cached picture " + localPath.string() + " does not decode (" + picture.error() +
@@ -227,8 +247,8 @@ bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem
 }
 
 std::shared_ptr<Texture> PictureCache::DecodeForCache(std::span<const std::uint8_t> bytes,
-                                                      std::string_view what) const {
-    auto picture = PictureCodec::Decode(bytes);
+                                                      std::string_view what, std::int64_t fitPixels) const {
+    auto picture = PictureCodec::DecodeFitting(bytes, fitPixels);
     if (!picture.ok()) {
         _log->Warning("The picture " + std::string(what) + " does not decode: " + picture.error());
         return nullptr;

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/http_client.h"
@@ -45,12 +47,16 @@ public:
     // files go, down to TrimFraction of the cap.
     static constexpr std::uintmax_t DefaultMaxBytes = 300u * 1024 * 1024;
     static constexpr double TrimFraction = 0.9;
+    // Icons are decoded to at most this many pixels (a 400 x 288 icon stays whole), so a small
+    // file that claims a huge picture costs a megabyte of pixels, not sixty-four.
+    static constexpr std::int64_t IconMaxPixels = 512 * 512;
 
     explicit PictureCache(Engine& engine);
     // dataDir may be null: nothing is cached, every picture comes from the network.
     PictureCache(HttpClient& http, DataDir* dataDir, Log& log);
 
     // Delivers the picture once: from the cache when cached and not forceUpdate, else from the
+    // network; an icon (MarkIcons) decoded at a reduced size within IconMaxPixels. From the
     // network, repeating a failed request after a growing pause (HttpRetry) until it succeeds. A
     // download that does not decode, or one that asking again cannot bring (a 404, a refused
     // address), is delivered as null. A cache file that cannot be written is logged
@@ -66,9 +72,11 @@ public:
     // "..", a leading dot, empty, absolute, a control character, longer than MaxNameLength) or
     // without a data directory.
     Result<std::filesystem::path> GetLocalPath(std::string_view folder, std::string_view fileName) const;
-    // Reads and decodes a cached file at once. True, with the callback called, when it decoded;
-    // a file that exists but does not decode is logged and deleted, so it is fetched again.
-    bool LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath) const;
+    // Reads and decodes a cached file at once (within fitPixels unless 0, see
+    // PictureCodec::DecodeFitting). True, with the callback called, when it decoded; a file that
+    // exists but does not decode is logged and deleted, so it is fetched again.
+    bool LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath,
+                       std::int64_t fitPixels = 0) const;
     // Whether the cache holds folder/fileName (a file exists; it is not decoded).
     bool IsCached(std::string_view folder, std::string_view fileName) const;
 
@@ -96,6 +104,11 @@ public:
     // The request a picture address is fetched with.
     HttpRequestOptions RequestFor(std::string_view url) const;
 
+    // The pictures under these folder/fileName pairs are icons (the catalogue's, a pack's name
+    // and an icon's file name). Shared by every copy.
+    void MarkIcons(std::vector<std::pair<std::string, std::string>> icons) const;
+    bool IsIcon(std::string_view folder, std::string_view fileName) const;
+
     // The names the cache accepts as a folder or file name.
     static bool IsPlainName(std::string_view name);
 
@@ -110,11 +123,13 @@ public:
     // least recently used first (a hit counts as a use); the new file stays.
     Result<void> Store(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) const;
     // Null, with a warning, for bytes that do not decode within the picture limits.
-    std::shared_ptr<Texture> DecodeForCache(std::span<const std::uint8_t> bytes, std::string_view what) const;
+    std::shared_ptr<Texture> DecodeForCache(std::span<const std::uint8_t> bytes, std::string_view what,
+                                            std::int64_t fitPixels = 0) const;
 
 private:
     std::shared_ptr<std::string> _trustedFiles = std::make_shared<std::string>();
     std::shared_ptr<bool> _httpsOnly = std::make_shared<bool>(false);
+    std::shared_ptr<std::set<std::string>> _icons = std::make_shared<std::set<std::string>>();
     struct Usage {
         std::uintmax_t maxBytes = DefaultMaxBytes;
         std::optional<std::uintmax_t> bytes;  // the cache's size, once counted

@@ -14,6 +14,11 @@ void CompletedPuzzle::SetCurrentTexture(std::shared_ptr<Texture> texture) {
         image->SetSprite(_currentTexture ? Sprite::Whole(_currentTexture) : nullptr);
 }
 
+void CompletedPuzzle::ReleaseIcon() {
+    StopAllTasks();
+    SetCurrentTexture(nullptr);
+}
+
 Event<>* CompletedPuzzle::Click() {
     auto* button = Owner()->GetComponent<Button>();
     return button ? &button->onClick : nullptr;

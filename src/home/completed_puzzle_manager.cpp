@@ -1,11 +1,15 @@
 #include "home/completed_puzzle_manager.h"
 
+#include "catalogue/gallery_data.h"
 #include "home/completed_puzzle.h"
 #include "home/ellipsis_text.h"
-#include "home/home_pictures.h"
+#include "home/icon_budget.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "state/clock_text.h"
+#include "state/difficulty_extension.h"
 #include "state/pack.h"
 #include "state/photo.h"
 #include "state/prefs.h"
@@ -22,6 +26,12 @@ std::string DisplayName(std::string name) {
     return name;
 }
 }  // namespace
+
+std::string CompletedPuzzleManager::BestBadgeText(const PersonalBests::Entry& entry) {
+    const auto grid = DifficultyExtension::GetGrid(entry.difficulty);
+    return std::to_string(grid ? grid->row * grid->col : 0) + " \u00b7 " +
+           ClockText::Format(entry.best.seconds) + (entry.mode.hints ? " (hints)" : "");
+}
 
 void CompletedPuzzleManager::Awake() {
     if (!instance) Claim(this);
@@ -47,8 +57,8 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
         return;
     }
     while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
+    if (IconBudget* budget = _iconBudget.Get()) budget->Clear();
     const std::vector<CompletedPuzzleModel> models = Models();
-    HomePictures* pictures = HomePictures::Get();
     Handle<CompletedPuzzleManager> self(this);
     for (const CompletedPuzzleModel& model : models) {
         GameObject* cellObject = Tree().Instantiate(_completedPuzzleTemplate, grid);
@@ -65,6 +75,12 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
         }
         cell->packName = model.PackName;
         cell->iconName = model.IconName;
+        if (Text* best = cell->_bestText.Get()) {
+            const std::optional<PersonalBests::Entry> entry = PersonalBests::AtHighestDifficulty(
+                model.PackName + '_' + model.IconName, &GetEngine().GetLog());
+            best->SetText(entry ? BestBadgeText(*entry) : "");
+            if (GameObject* badge = best->Owner()->Parent()) badge->SetActive(entry.has_value());
+        }
         if (Event<>* click = cell->Click()) {
             click->Add([self, model] {
                 Prefs::SetCurrentPackName(model.PackName);
@@ -72,14 +88,22 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
                 if (self && self->onPuzzleSelected) self->onPuzzleSelected();
             });
         }
-        if (pictures) {
-            Handle<CompletedPuzzle> target(cell);
-            StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
-                                            [target](std::shared_ptr<Texture> picture) {
-                                                if (picture && target)
-                                                    target->SetCurrentTexture(std::move(picture));
-                                            }));
-        }
+        Handle<CompletedPuzzle> target(cell);
+        IconBudget::Track(
+            _iconBudget.Get(), cellObject->GetComponent<RectTransform>(),
+            [target, model] {
+                if (!target) return;
+                // On the cell, so that releasing the icon stops its load too.
+                target->StartTask(
+                    GalleryData::LoadPicture(target->GetEngine().GetLog(), model.IconUrl, model.PackName,
+                                             model.IconName, [target](std::shared_ptr<Texture> picture) {
+                                                 if (picture && target)
+                                                     target->SetCurrentTexture(std::move(picture));
+                                             }));
+            },
+            [target] {
+                if (target) target->ReleaseIcon();
+            });
     }
     if (auto* description = _completedPuzzleDescription.Get()) description->SetActive(models.empty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "home/completed_puzzle_model.h"
@@ -8,8 +9,11 @@
 #include "platform/handle.h"
 #include "platform/live_instance.h"
 #include "platform/scene_tree.h"
+#include "state/personal_bests.h"
 
 namespace pf {
+
+class IconBudget;
 
 class GameObject;
 
@@ -21,9 +25,12 @@ public:
     Template _completedPuzzleTemplate;
     Handle<GameObject> _completedPuzzlesGrid;
     Handle<GameObject> _completedPuzzleDescription;
+    Handle<IconBudget> _iconBudget;  // none: every icon loads
     std::function<void()> onPuzzleSelected;
 
     static std::vector<CompletedPuzzleModel> Models();
+    // The best a cell shows: "70 · 4:05", "70 · 4:05 (hints)".
+    static std::string BestBadgeText(const PersonalBests::Entry& entry);
     // The name is the unfinished list's; here it rebuilds the completed list.
     void UpdatedUncompletedPuzzles();
 

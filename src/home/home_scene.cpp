@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include "catalogue/difficulty_dialog.h"
+#include "catalogue/gallery_data.h"
 #include "catalogue/gallery_scene.h"
 
 #include "home/completed_puzzle.h"
@@ -11,7 +12,7 @@
 #include "home/ellipsis_text.h"
 #include "home/gallery_top_panel_button.h"
 #include "home/home_controller.h"
-#include "home/home_pictures.h"
+#include "home/icon_budget.h"
 #include "home/my_works_toggles.h"
 #include "home/top_panel_page_menu.h"
 #include "home/uncompleted_puzzle.h"
@@ -127,6 +128,14 @@ GameObject* CellGrid(SceneTree& tree, GameObject* parent, const std::string& nam
     return content->Owner();
 }
 
+// The icon budget of a list made by CellGrid (grid, viewport, view).
+IconBudget* ListBudget(GameObject* list, GameObject* grid) {
+    auto* budget = list->AddComponent<IconBudget>();
+    GameObject* viewport = grid->Parent();
+    budget->view = viewport && viewport->Parent() ? viewport->Parent()->GetComponent<ScrollRect>() : nullptr;
+    return budget;
+}
+
 GameObject* Description(SceneTree& tree, GameObject* parent, const std::string& text) {
     auto* rt = ShellLook::Placed(tree, "Description", parent, {0.5f, 0.5f}, {0, 40}, {860, 300});
     ShellLook::Label(tree, rt->Owner(), text, 44, Muted)->SetWrap(true);
@@ -226,6 +235,11 @@ Template CompletedCell(const CellArt& art) {
         labelRect->Owner()->AddComponent<EllipsisText>();
         auto* mark = ShellLook::Placed(tree, "Done", rt->Owner(), {1, 1}, {-44, -44}, {72, 72});
         ArtImage(mark->Owner(), art.done);
+        auto* best = ShellLook::Placed(tree, "Best", rt->Owner(), {0, 1}, {124, -44}, {220, 56});
+        ShellLook::RoundedImage(best->Owner(), ShellLook::Coral, 28)->raycastTarget = false;
+        cell->_bestText = ShellLook::Label(tree, best->Owner(), "", 28, Color::White());
+        cell->_bestText->SetStyle(FontStyle::Bold);
+        best->Owner()->SetActive(false);
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
         OverEverything(rt->Owner(), "Frame");
@@ -260,14 +274,12 @@ void OpenDifficultyDialog(CompletedPuzzleManager& list) {
                                         Prefs::CurrentPhotoName());
         return;
     }
-    if (HomePictures* pictures = HomePictures::Get()) {
-        list.StartTask(pictures->LoadPicture(photo->IconUrl, photo->PackName, photo->IconName,
-                                             [](std::shared_ptr<Texture> icon) {
-                                                 if (!icon) return;
-                                                 Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
-                                                 Prefs::CurrentIcon = {true, std::move(icon)};
-                                             }));
-    }
+    list.StartTask(GalleryData::LoadPicture(list.GetEngine().GetLog(), photo->IconUrl, photo->PackName,
+                                            photo->IconName, [](std::shared_ptr<Texture> icon) {
+                                                if (!icon) return;
+                                                Prefs::DestroyCurrentImage(Prefs::CurrentIcon);
+                                                Prefs::CurrentIcon = {true, std::move(icon)};
+                                            }));
     dialog->OnStart();
     dialogs->ShowDialog(dialog, DialogShow::ReplaceCurrent);
     if (Sound* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);
@@ -307,6 +319,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     unfinishedManager->_uncompletedPuzzleTemplate = UnfinishedCell(cellArt);
     unfinishedManager->_uncompletedPuzzlesGrid = unfinishedGrid;
     unfinishedManager->_uncompletedPuzzleDescription = unfinishedText;
+    unfinishedManager->_iconBudget = ListBudget(unfinishedList, unfinishedGrid);
 
     GameObject* completedList = ShellLook::Stretched(tree, "Completed List", page)->Owner();
     GameObject* completedGrid = CellGrid(tree, completedList, "Completed", ListTop);
@@ -316,6 +329,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     completedManager->_completedPuzzleTemplate = CompletedCell(cellArt);
     completedManager->_completedPuzzlesGrid = completedGrid;
     completedManager->_completedPuzzleDescription = completedText;
+    completedManager->_iconBudget = ListBudget(completedList, completedGrid);
 
     toggles->_unCompleted = unfinishedList;
     toggles->_completed = completedList;

@@ -41,6 +41,11 @@ void UncompletedPuzzle::SetCurrentTexture(std::shared_ptr<Texture> texture) {
         image->SetSprite(_currentTexture ? Sprite::Whole(_currentTexture) : nullptr);
 }
 
+void UncompletedPuzzle::ReleaseIcon() {
+    StopAllTasks();
+    SetCurrentTexture(nullptr);
+}
+
 Event<>* UncompletedPuzzle::Click() {
     auto* button = Owner()->GetComponent<Button>();
     return button ? &button->onClick : nullptr;

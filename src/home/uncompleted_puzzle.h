@@ -34,6 +34,8 @@ public:
     const std::shared_ptr<Texture>& CurrentTexture() const { return _currentTexture; }
     // Ignored while the cell is hidden.
     void SetCurrentTexture(std::shared_ptr<Texture> texture);
+    // Drops the icon and its load under way (the list's IconBudget).
+    void ReleaseIcon();
     // The click event of the cell's own button; none without one.
     Event<>* Click();
 

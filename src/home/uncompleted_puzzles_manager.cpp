@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "board/level_data.h"
-#include "home/home_pictures.h"
+#include "catalogue/gallery_data.h"
+#include "home/icon_budget.h"
 #include "home/uncompleted_puzzle.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/ui/rect_transform.h"
 #include "shell/c_utils.h"
 #include "shell/toast.h"
 #include "state/const.h"
@@ -84,8 +86,8 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
     }
     // At once, so that the new cells are the only ones from this frame on.
     while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
+    if (IconBudget* budget = _iconBudget.Get()) budget->Clear();
     const std::vector<UncompletedPuzzleModel> models = Models();
-    HomePictures* pictures = HomePictures::Get();
     Handle<UncompletedPuzzlesManager> self(this);
     for (const UncompletedPuzzleModel& model : models) {
         GameObject* cellObject = Tree().Instantiate(_uncompletedPuzzleTemplate, grid);
@@ -105,13 +107,23 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
                 if (self) self->OnUncompletedPuzzleClick(model.MaxUncompletedDifficulty);
             });
         }
-        if (!model.IsHidden && pictures) {
+        if (!model.IsHidden) {
             Handle<UncompletedPuzzle> target(cell);
-            StartTask(pictures->LoadPicture(model.IconUrl, model.PackName, model.IconName,
-                                            [target](std::shared_ptr<Texture> picture) {
-                                                if (picture && target)
-                                                    target->SetCurrentTexture(std::move(picture));
-                                            }));
+            IconBudget::Track(
+                _iconBudget.Get(), cellObject->GetComponent<RectTransform>(),
+                [target, model] {
+                    if (!target) return;
+                    // On the cell, so that releasing the icon stops its load too.
+                    target->StartTask(
+                        GalleryData::LoadPicture(target->GetEngine().GetLog(), model.IconUrl, model.PackName,
+                                                 model.IconName, [target](std::shared_ptr<Texture> picture) {
+                                                     if (picture && target)
+                                                         target->SetCurrentTexture(std::move(picture));
+                                                 }));
+                },
+                [target] {
+                    if (target) target->ReleaseIcon();
+                });
         }
     }
     if (auto* description = _uncompletedPuzzleDescription.Get()) description->SetActive(models.empty());
@@ -119,16 +131,16 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
 
 void UncompletedPuzzlesManager::OnUncompletedPuzzleClick(Difficulty difficulty) {
     const Photo* photo = Prefs::GetCurrentPhoto();
-    HomePictures* pictures = HomePictures::Get();
-    if (!photo || !pictures) {
-        GetEngine().GetLog().Warning("No photo or picture source to resume " + Prefs::CurrentPhotoName());
+    if (!photo) {
+        GetEngine().GetLog().Warning("No photo to resume " + Prefs::CurrentPhotoName());
         return;
     }
     Handle<UncompletedPuzzlesManager> self(this);
     const Photo chosen = *photo;
-    StartTask(pictures->LoadPicture(
-        chosen.IconUrl, chosen.PackName, chosen.IconName,
-        [self, chosen, difficulty](std::shared_ptr<Texture> icon) {
+    Log& log = GetEngine().GetLog();
+    StartTask(GalleryData::LoadPicture(
+        log, chosen.IconUrl, chosen.PackName, chosen.IconName,
+        [self, chosen, difficulty, &log](std::shared_ptr<Texture> icon) {
             if (!self) return;
             if (!icon) {
                 if (auto* toast = Toast::instance.Get())
@@ -141,13 +153,11 @@ void UncompletedPuzzlesManager::OnUncompletedPuzzleClick(Difficulty difficulty) 
             Prefs::SetCurrentPhotoName(chosen.IconName);
             Prefs::SetCurrentDifficulty(difficulty);
             self->isLoading = true;
-            if (HomePictures* source = HomePictures::Get()) {
-                self->StartTask(source->LoadPicture(chosen.ImageUrl, chosen.PackName, chosen.ImageName,
-                                                    [self](std::shared_ptr<Texture> image) {
-                                                        Prefs::CurrentImage = {true, std::move(image)};
-                                                        if (self) self->isLoading = false;
-                                                    }));
-            }
+            self->StartTask(GalleryData::LoadPicture(log, chosen.ImageUrl, chosen.PackName, chosen.ImageName,
+                                                     [self](std::shared_ptr<Texture> image) {
+                                                         Prefs::CurrentImage = {true, std::move(image)};
+                                                         if (self) self->isLoading = false;
+                                                     }));
             self->StartTask(self->ProcessStartButtonClick([self] {
                 if (!self) return;
                 // A picture that would not decode leaves nothing to play: stay on the list.

@@ -14,6 +14,8 @@
 
 namespace pf {
 
+class IconBudget;
+
 class GameObject;
 
 // The unfinished list of My Works: one cell per photo in progress, at its highest unfinished
@@ -26,6 +28,7 @@ public:
     Template _uncompletedPuzzleTemplate;
     Handle<GameObject> _uncompletedPuzzlesGrid;
     Handle<GameObject> _uncompletedPuzzleDescription;
+    Handle<IconBudget> _iconBudget;  // none: every icon loads
     bool isLoading = false;
 
     // The entries in list order, from the catalogue and the stored statuses.

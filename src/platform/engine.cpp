@@ -166,6 +166,7 @@ bool Engine::Busy() const {
 }
 
 void Engine::Step() {
+    _stepStarted = std::chrono::steady_clock::now();
     _inStep = true;
     _drawnThisStep = false;
     _drawPhaseDone = false;
@@ -207,30 +208,36 @@ void Engine::Step() {
     _tree->EndFrame();
     _prefs->EndFrame();
     _inStep = false;
+    if (!_inRun) WriteFrameLogLine();
+}
+
+void Engine::WriteFrameLogLine() {
+    if (_options.frameLog.empty()) return;
+    if (!_frameLogOpened) {
+        _frameLogOpened = true;
+        _frameLog.open(_options.frameLog, std::ios::trunc);
+        if (!_frameLog) _log.Warning("Cannot write the frame log " + _options.frameLog);
+    }
+    if (!_frameLog) return;
+    char line[64];
+    const RenderStats& stats = _renderer->LastStats();
+    const double screen = std::max(1.0, static_cast<double>(_screenWidth) * _screenHeight);
+    std::snprintf(
+        line, sizeof line, "%lld %.3f %d %.3f %.3f\n", _time.FrameCount(),
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _stepStarted).count(),
+        _drawnThisStep ? 1 : 0, _drawnThisStep ? stats.blendedPixels / screen : 0.0,
+        _drawnThisStep ? stats.opaquePixels / screen : 0.0);
+    _frameLog << line << std::flush;
 }
 
 void Engine::Run() {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
-    std::ofstream frameLog;
-    if (!_options.frameLog.empty()) {
-        frameLog.open(_options.frameLog, std::ios::trunc);
-        if (!frameLog) _log.Warning("Cannot write the frame log " + _options.frameLog);
-    }
+    _inRun = true;
     while (!_quitRequested) {
-        const auto started = Clock::now();
         Step();
         if (_window && _drawnThisStep) _renderer->Present();
-        if (frameLog) {
-            char line[64];
-            const RenderStats& stats = _renderer->LastStats();
-            const double screen = std::max(1.0, static_cast<double>(_screenWidth) * _screenHeight);
-            std::snprintf(line, sizeof line, "%lld %.3f %d %.3f %.3f\n", _time.FrameCount(),
-                          std::chrono::duration<double, std::milli>(Clock::now() - started).count(),
-                          _drawnThisStep ? 1 : 0, _drawnThisStep ? stats.blendedPixels / screen : 0.0,
-                          _drawnThisStep ? stats.opaquePixels / screen : 0.0);
-            frameLog << line << std::flush;
-        }
+        WriteFrameLogLine();
         if (!_window || _quitRequested) continue;
         double period = _options.fixedStep > 0 ? _options.fixedStep
                         : _targetFrameRate > 0 ? 1.0 / _targetFrameRate
@@ -251,6 +258,7 @@ void Engine::Run() {
         if (next < now - std::chrono::milliseconds(100)) next = now;
         std::this_thread::sleep_until(next);
     }
+    _inRun = false;
 }
 
 }  // namespace pf

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,6 +197,13 @@ private:
     int _screenHeight;
     bool _quitRequested = false;
     bool _keepAwake = false;
+    // One line per frame, whoever steps the frames: the frame loop (after presenting) or a caller
+    // stepping by hand, as the script driver does.
+    std::ofstream _frameLog;
+    bool _frameLogOpened = false;
+    bool _inRun = false;
+    std::chrono::steady_clock::time_point _stepStarted;
+    void WriteFrameLogLine();
     long long _framesDrawn = 0;
     // What changed against the frame on the target.
     DamageTracker _damage;

@@ -5,7 +5,7 @@
 namespace pf {
 
 // The keys the game reads besides the back key (Escape).
-enum class Key { None, Plus, Minus, Space, E, F11 };
+enum class Key { None, Plus, Minus, Space, E, H, F11 };
 
 // One input event, from SDL or injected by tests and the script driver. Positions are screen
 // pixels with the origin at the bottom-left corner and y upwards.

@@ -1,5 +1,7 @@
 #include "platform/picture_codec.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -27,16 +29,79 @@ std::string TooLarge(std::uint32_t width, std::uint32_t height, std::int64_t max
            " pixels is larger than the limit of " + std::to_string(maxPixels) + " pixels";
 }
 
+std::string CannotReduce(std::uint32_t width, std::uint32_t height, std::int64_t fitPixels,
+                         std::string_view why) {
+    return "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels cannot be reduced to " + std::to_string(fitPixels) + " pixels (" + std::string(why) + ")";
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+    return (a + b - 1) / b;
+}
+
+// The smallest n for which n x n blocks bring width x height under fitPixels.
+std::int64_t BlockFor(std::int64_t width, std::int64_t height, std::int64_t fitPixels) {
+    std::int64_t n =
+        std::max<std::int64_t>(2, static_cast<std::int64_t>(std::sqrt(static_cast<double>(width * height) /
+                                                                      static_cast<double>(fitPixels))));
+    while (CeilDiv(width, n) * CeilDiv(height, n) > fitPixels) ++n;
+    return n;
+}
+
 // --- PNG ---------------------------------------------------------------------------------------
 
 struct PngRead {
     std::span<const std::uint8_t> bytes;
     std::size_t offset = 0;
     std::int64_t maxPixels = 0;
+    std::int64_t fitPixels = 0;  // 0: the whole picture
     std::string error;
     Picture picture;
     std::vector<png_bytep> rows;
+    // Reducing: one stored row, and per output pixel of the band under way the sums of its
+    // colours weighted by alpha and of its alpha.
+    std::vector<std::uint8_t> row;
+    std::vector<std::uint64_t> sums;
 };
+
+// Reads the rows one at a time into n x n block averages (colours weighted by their alpha, so
+// clear pixels lend no colour), so only the reduced picture is ever held whole.
+void ReadPngReduced(png_structp png, PngRead& s, std::int64_t width, std::int64_t height, std::int64_t n) {
+    const std::int64_t outWidth = CeilDiv(width, n);
+    s.picture = Picture(static_cast<int>(outWidth), static_cast<int>(CeilDiv(height, n)));
+    s.row.resize(static_cast<std::size_t>(width) * 4);
+    s.sums.assign(static_cast<std::size_t>(outWidth) * 4, 0);
+    for (std::int64_t y = 0; y < height; ++y) {
+        png_read_row(png, s.row.data(), nullptr);
+        const std::uint8_t* p = s.row.data();
+        for (std::int64_t ox = 0; ox < outWidth; ++ox) {
+            std::uint64_t r = 0, g = 0, b = 0, alpha = 0;
+            for (std::int64_t k = std::min(n, width - ox * n); k > 0; --k, p += 4) {
+                const std::uint32_t a = p[3];
+                r += p[0] * a;
+                g += p[1] * a;
+                b += p[2] * a;
+                alpha += a;
+            }
+            std::uint64_t* sum = s.sums.data() + ox * 4;
+            sum[0] += r;
+            sum[1] += g;
+            sum[2] += b;
+            sum[3] += alpha;
+        }
+        if ((y + 1) % n != 0 && y + 1 != height) continue;
+        const std::int64_t rows = y % n + 1;
+        std::uint8_t* out = s.picture.Row(static_cast<int>(y / n));
+        for (std::int64_t ox = 0; ox < outWidth; ++ox) {
+            std::uint64_t* sum = s.sums.data() + ox * 4;
+            const auto count = static_cast<std::uint64_t>(rows * std::min(n, width - ox * n));
+            for (int c = 0; c < 3; ++c)
+                out[ox * 4 + c] = static_cast<std::uint8_t>(sum[3] > 0 ? (sum[c] + sum[3] / 2) / sum[3] : 0);
+            out[ox * 4 + 3] = static_cast<std::uint8_t>((sum[3] + count / 2) / count);
+            sum[0] = sum[1] = sum[2] = sum[3] = 0;
+        }
+    }
+}
 
 struct PngWrite {
     const Picture* picture = nullptr;
@@ -97,10 +162,23 @@ bool DecodePng(PngRead& s) {
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const bool reduce = s.fitPixels > 0 && static_cast<std::int64_t>(width) * height > s.fitPixels;
+    if (reduce && png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        s.error =
+            CannotReduce(width, height, s.fitPixels, "an interlaced PNG is only whole at its last pass");
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * 4)
         png_error(png, "unexpected row layout");
+    if (reduce) {
+        ReadPngReduced(png, s, width, height, BlockFor(width, height, s.fitPixels));
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return true;
+    }
 
     s.picture = Picture(static_cast<int>(width), static_cast<int>(height));
     s.rows.resize(height);
@@ -142,6 +220,8 @@ bool EncodePngInto(PngWrite& s) {
 
 // Progressive files can ask for thousands of scans over the same pixels; real ones use about ten.
 constexpr int MaxJpegScans = 500;
+// The smallest scale libjpeg decodes at.
+constexpr unsigned MaxJpegReduction = 8;
 
 // Reached from libjpeg's callbacks through client_data.
 struct JpegErrors {
@@ -186,6 +266,7 @@ void InstallErrors(JpegErrors& errors) {
 struct JpegRead {
     std::span<const std::uint8_t> bytes;
     std::int64_t maxPixels = 0;
+    std::int64_t fitPixels = 0;  // 0: the whole picture
     jpeg_decompress_struct info{};
     JpegErrors errors;
     jpeg_progress_mgr progress{};
@@ -294,6 +375,18 @@ bool DecodeJpeg(JpegRead& s) {
         jpeg_destroy_decompress(info);
         return false;
     }
+    // libjpeg scales while it decodes (in the inverse DCT), so the whole picture is never held.
+    for (unsigned denominator = 1; s.fitPixels > 0; denominator *= 2) {
+        info->scale_num = 1;
+        info->scale_denom = denominator;
+        jpeg_calc_output_dimensions(info);
+        if (static_cast<std::int64_t>(info->output_width) * info->output_height <= s.fitPixels) break;
+        if (denominator == MaxJpegReduction) {
+            s.error = CannotReduce(info->image_width, info->image_height, s.fitPixels, "more than 1/8");
+            jpeg_destroy_decompress(info);
+            return false;
+        }
+    }
     // libjpeg-turbo converts grey and YCbCr to RGBA itself; CMYK is converted below.
     bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
@@ -386,11 +479,17 @@ Result<Picture> PictureCodec::DecodeFile(const std::filesystem::path& path, std:
 }
 
 Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::int64_t maxPixels) {
+    return DecodeFitting(bytes, 0, maxPixels);
+}
+
+Result<Picture> PictureCodec::DecodeFitting(std::span<const std::uint8_t> bytes, std::int64_t fitPixels,
+                                            std::int64_t maxPixels) {
     switch (Detect(bytes)) {
         case Format::Png: {
             PngRead s;
             s.bytes = bytes;
             s.maxPixels = maxPixels;
+            s.fitPixels = std::max<std::int64_t>(fitPixels, 0);
             if (!DecodePng(s)) return Result<Picture>::Error("cannot decode PNG: " + s.error);
             return Result<Picture>::Ok(std::move(s.picture));
         }
@@ -398,6 +497,7 @@ Result<Picture> PictureCodec::Decode(std::span<const std::uint8_t> bytes, std::i
             JpegRead s;
             s.bytes = bytes;
             s.maxPixels = maxPixels;
+            s.fitPixels = std::max<std::int64_t>(fitPixels, 0);
             if (!DecodeJpeg(s)) return Result<Picture>::Error("cannot decode JPEG: " + s.error);
             return Result<Picture>::Ok(Oriented(std::move(s.picture), s.orientation));
         }

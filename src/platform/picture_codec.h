@@ -26,6 +26,12 @@ public:
 
     static Result<Picture> Decode(std::span<const std::uint8_t> bytes,
                                   std::int64_t maxPixels = DefaultMaxPixels);
+    // Decoded at a reduced size of at most fitPixels pixels, so a large picture never takes its
+    // full memory: a JPEG at libjpeg's scale 1/2, 1/4 or 1/8, a PNG averaged over n x n blocks
+    // as its rows arrive. One that cannot be brought under fitPixels (beyond 1/8, an interlaced
+    // PNG) is refused; a stored size above maxPixels is refused as by Decode.
+    static Result<Picture> DecodeFitting(std::span<const std::uint8_t> bytes, std::int64_t fitPixels,
+                                         std::int64_t maxPixels = DefaultMaxPixels);
 
     // A picture file read and decoded. A file that cannot be read fails with ReadError, the
     // path and the reason; one that does not decode with the codec's message alone.

@@ -131,28 +131,24 @@ std::optional<ValueMap> ReadOnly(const std::string& path, std::vector<std::strin
     return std::nullopt;
 }
 
-// The file and every value in it.
-Opened OpenFile(SqliteFile::Opened file) {
+// The file and every value in it; with set aside, a damaged file is moved aside first.
+Opened OpenFile(const std::string& path, Log* setAside) {
     Opened result;
+    auto read = [&result](sqlite3* db) {
+        result.values.clear();
+        result.warnings.clear();
+        const int rc = ReadValues(db, result.values, result.warnings);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    SqliteFile::Opened file =
+        setAside ? SqliteFile::OpenOrSetAside(path, Schema, *setAside, "Preference store", 0, read)
+                 : SqliteFile::Open(path, Schema, 0, read);
     result.outcome = file.outcome;
     result.code = file.code;
     result.error = std::move(file.error);
-    for (auto& warning : file.warnings) result.warnings.push_back("Preference store " + warning);
-    if (file.outcome != OpenOutcome::Ok) return result;
-    int rc = ReadValues(file.db, result.values, result.warnings);
-    if (rc != SQLITE_DONE) {
-        result.outcome = SqliteFile::Classify(rc);
-        result.code = rc;
-        result.error = SqliteError(file.db, "cannot read the preferences");
-        sqlite3_close(file.db);
-        return result;
-    }
     result.db = file.db;
+    for (auto& warning : file.warnings) result.warnings.push_back("Preference store " + warning);
     return result;
-}
-
-Opened OpenFile(const std::string& path) {
-    return OpenFile(SqliteFile::Open(path, Schema));
 }
 
 // The thread that commits batches and checkpoints the write-ahead log between them.
@@ -382,7 +378,7 @@ public:
         const auto clock = std::chrono::steady_clock::now();
         if (!now && clock < nextRetry) return;
         nextRetry = clock + RetryInterval;
-        Opened opened = OpenFile(retryPath);
+        Opened opened = OpenFile(retryPath, nullptr);
         if (opened.outcome != OpenOutcome::Ok) return;
         // What the file holds, with this run's sets on top.
         for (auto& [key, value] : unsaved) opened.values.insert_or_assign(key, value);
@@ -409,7 +405,7 @@ std::unique_ptr<PrefStore> PrefStore::InMemory() {
 std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, Log& log) {
     auto impl = std::make_unique<Impl>();
     impl->log = &log;
-    Opened opened = OpenFile(SqliteFile::OpenOrSetAside(path, Schema, log, "Preference store"));
+    Opened opened = OpenFile(path, &log);
     for (auto& warning : opened.warnings) log.Warning(warning);
     if (opened.outcome == OpenOutcome::Ok) {
         impl->values = std::move(opened.values);

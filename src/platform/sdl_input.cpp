@@ -72,6 +72,9 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
                 case SDLK_e:
                     out.key = Key::E;
                     return out;
+                case SDLK_h:
+                    out.key = Key::H;
+                    return out;
                 case SDLK_F11:
                     out.key = Key::F11;
                     return out;

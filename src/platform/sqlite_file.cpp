@@ -65,7 +65,8 @@ std::string SqliteFile::Reason(int code) {
     }
 }
 
-SqliteFile::Opened SqliteFile::Open(const std::string& path, std::string_view schema, int extraFlags) {
+SqliteFile::Opened SqliteFile::Open(const std::string& path, std::string_view schema, int extraFlags,
+                                    const Reader& read) {
     Opened result;
     sqlite3* db = nullptr;
     auto fail = [&](int rc, const std::string& what) {
@@ -109,20 +110,22 @@ SqliteFile::Opened SqliteFile::Open(const std::string& path, std::string_view sc
         result.error = "integrity check of " + path + " failed: " + check;
         return result;
     }
+    if (read)
+        if (rc = read(db); rc != SQLITE_OK) return fail(rc, "cannot read " + path);
     result.outcome = Outcome::Ok;
     result.db = db;
     return result;
 }
 
 SqliteFile::Opened SqliteFile::OpenOrSetAside(const std::string& path, std::string_view schema, Log& log,
-                                              std::string_view what, int extraFlags) {
+                                              std::string_view what, int extraFlags, const Reader& read) {
     const std::string name(what);
-    Opened opened = Open(path, schema, extraFlags);
+    Opened opened = Open(path, schema, extraFlags, read);
     if (opened.outcome != Outcome::Damaged) return opened;
     log.Error(name + " " + path + " is unreadable (" + opened.error + ")");
     if (auto moved = MoveAside(path)) {
         log.Error(name + ": kept the unreadable file as " + *moved + " and started empty");
-        return Open(path, schema, extraFlags);
+        return Open(path, schema, extraFlags, read);
     }
     log.Error(name + ": cannot move " + path + " aside");
     return opened;

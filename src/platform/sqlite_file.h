@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,13 +35,18 @@ public:
     // A log longer than this is cut back after a checkpoint.
     static constexpr int JournalSizeLimit = 524288;
 
+    // Reads what the caller needs from a checked file; SQLITE_OK, or the failure's code, which is
+    // judged like any other (a damaged row makes the file damaged).
+    using Reader = std::function<int(sqlite3*)>;
+
     // Opens path (made 0600 when missing), sets the log up, runs schema (statements that create
-    // what is missing) and checks the file. extraFlags are added to READWRITE | CREATE.
-    static Opened Open(const std::string& path, std::string_view schema, int extraFlags = 0);
+    // what is missing), checks the file and reads it. extraFlags are added to READWRITE | CREATE.
+    static Opened Open(const std::string& path, std::string_view schema, int extraFlags = 0,
+                       const Reader& read = {});
     // Open, and a damaged file is logged, moved aside and replaced by a new one. `what` names
     // the store in the log ("Preference store").
     static Opened OpenOrSetAside(const std::string& path, std::string_view schema, Log& log,
-                                 std::string_view what, int extraFlags = 0);
+                                 std::string_view what, int extraFlags = 0, const Reader& read = {});
 
     // Damaged for SQLITE_CORRUPT and SQLITE_NOTADB (with their extended codes) only.
     static Outcome Classify(int code);

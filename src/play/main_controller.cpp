@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "play/game_view_scaler.h"
+#include "play/hint_guide.h"
 #include "play/next_photo.h"
 #include "play/opening_steps.h"
 #include "play/puzzle_opener.h"
@@ -23,8 +24,10 @@
 #include "shell/sound.h"
 #include "shell/timer.h"
 #include "shell/toast.h"
+#include "state/clock_text.h"
 #include "state/const.h"
 #include "state/pack.h"
+#include "state/personal_bests.h"
 #include "state/photo.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
@@ -83,6 +86,7 @@ void MainController::Opened(std::shared_ptr<Sprite> picture) {
         _canvasHeight = root->Size().y;
     }
     _playClock.Start(GetEngine().GetTime().GameTime());
+    ShowGhost();
     Prefs::MarkCurrentPlayed();
     if (auto* fader = ScreenFader::instance.Get(); fader && _holdingCover) fader->ReleaseCover();
     _holdingCover = false;
@@ -178,18 +182,54 @@ bool MainController::IsPlayed() const {
 void MainController::OnComplete() {
     if (isGameComplete) return;
     isGameComplete = true;
+    const int seconds = std::max(0, Prefs::GameTime());
+    const int hints = Prefs::CurrentHints();
+    const PersonalBests::Mode mode{Prefs::IsRotationEnabled(), hints > 0};
+    const PersonalBests::Outcome outcome =
+        PersonalBests::Record(Prefs::CurrentFullPhotoName(), Prefs::CurrentDifficulty(), mode, seconds,
+                              PersonalBests::Today(), &GetEngine().GetLog());
     if (Text* summary = endSummary.Get()) {
         const Board* board = refs.board.Get();
         const int pieces = board ? board->row * board->col : 0;
-        const int seconds = std::max(0, Prefs::GameTime());
-        std::string time = std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-                           std::to_string(seconds % 60);
-        if (seconds >= 3600)
-            time = std::to_string(seconds / 3600) + ":" + (seconds / 60 % 60 < 10 ? "0" : "") +
-                   std::to_string(seconds / 60 % 60) + time.substr(time.find(':'));
-        summary->SetText(std::to_string(pieces) + " pieces in " + time);
+        summary->SetText(SummaryText(pieces, seconds, hints));
     }
+    if (Text* best = endBest.Get())
+        best->SetText(outcome.isNew ? "New best! " + ClockText::Format(seconds)
+                                    : PersonalBests::Label(outcome.best, mode));
     _endOfGame.Show(*this, refs);
+}
+
+std::string MainController::SummaryText(int pieces, int seconds, int hints) {
+    std::string text = std::to_string(pieces) + " pieces in " + ClockText::Format(seconds);
+    if (hints > 0) text += ", " + std::to_string(hints) + (hints == 1 ? " hint" : " hints");
+    return text;
+}
+
+void MainController::HintClick() {
+    if (isGameComplete || IsBoardCovered()) return;
+    HintGuide* guide = hintGuide.Get();
+    if (!guide) return;
+    guide->rotation = Prefs::IsRotationEnabled();
+    if (!guide->Show()) return;
+    Prefs::SetCurrentHints(Prefs::CurrentHints() + 1);
+    AnalyticsHelper::LogGameButtonsClick("Hint");
+    ButtonSound();
+}
+
+void MainController::ToggleGhost() {
+    Prefs::SetIsGhostPictureOn(!Prefs::IsGhostPictureOn());
+    ShowGhost();
+    AnalyticsHelper::LogGameButtonsClick("Ghost");
+    ButtonSound();
+}
+
+void MainController::ShowGhost() {
+    const bool on = Prefs::IsGhostPictureOn();
+    if (Text* label = ghostLabel.Get()) label->SetText(on ? "Ghost: on" : "Ghost: off");
+    Image* ghost = refs.ghost.Get();
+    if (!ghost) return;
+    if (on && !ghost->GetSprite()) ghost->SetSprite(completeSprite);
+    ghost->Owner()->SetActive(on && completeSprite != nullptr);
 }
 
 void MainController::EndView_Hide() {
@@ -206,7 +246,6 @@ void MainController::Exit() {
 
 void MainController::NextPuzzle() {
     if (_nextTask.Running()) return;
-    ButtonSound();
     const Difficulty difficulty = Prefs::CurrentDifficulty();
     const Photo* next = nullptr;
     const std::optional<std::string> packName = Prefs::CurrentPackName();
@@ -214,9 +253,10 @@ void MainController::NextPuzzle() {
         if (packName && pack->Name == *packName)
             next = NextPhoto::After(*pack, Prefs::CurrentPhotoName(), difficulty);
     if (!next || !loadPicture) {
-        Exit();
+        Exit();  // with its own button sound
         return;
     }
+    ButtonSound();
     const Photo chosen = *next;
     if (Text* label = nextLabel.Get()) label->SetText("Loading…");
     Handle<MainController> self(this);

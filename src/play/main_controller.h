@@ -17,6 +17,7 @@
 
 namespace pf {
 
+class HintGuide;
 class PuzzleOpener;
 class RectTransform;
 class ScrollRect;
@@ -60,8 +61,18 @@ public:
 
     PictureLoader loadPicture;
     Handle<Text> endSummary;  // "12 pieces in 3:05" on the end card
+    Handle<Text> endBest;     // under it: "New best! 3:05", or "Best 2:41"
     Handle<Text> nextLabel;   // the end card's "Next" label, "Loading…" while the picture comes
     void PreviewClick();
+    // The hint button and key H: a hint (HintGuide), counted for this puzzle.
+    void HintClick();
+    // The in-game menu's "Ghost" entry: the faint picture under the empty cells, on or off (kept).
+    static constexpr float GhostAlpha = 0.22f;
+    void ToggleGhost();
+    Handle<Text> ghostLabel;
+    Handle<HintGuide> hintGuide;
+    // "12 pieces in 3:05", "12 pieces in 3:05, 1 hint".
+    static std::string SummaryText(int pieces, int seconds, int hints);
     Task AnimateImage() { return _endOfGame.AnimateImage(); }
     // Every frame once the puzzle has opened: the play clock, which runs only while IsPlayed.
     void UpdateGameTime();
@@ -94,6 +105,7 @@ private:
     RectTransform* RootRect() const;
 
     void Opened(std::shared_ptr<Sprite> picture);
+    void ShowGhost();
 
     TileDresser _dresser;
     TaskHandle _nextTask;

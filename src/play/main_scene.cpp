@@ -34,6 +34,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "play/game_view_scaler.h"
+#include "play/hint_guide.h"
 #include "play/main_controller.h"
 #include "play/next_puzzle_panel.h"
 #include "play/on_completed_game.h"
@@ -150,6 +151,7 @@ struct BoardParts {
     Image* endGameView;
     Image* largePreview;
     Button* previewButton;
+    Image* ghost;
 };
 BoardParts BuildBoard(SceneTree& tree, GameObject* canvas) {
     auto* boardArea = ShellLook::Stretched(tree, "Game Panel", canvas);
@@ -183,6 +185,11 @@ BoardParts BuildBoard(SceneTree& tree, GameObject* canvas) {
         rt->SetAnchoredPosition({0, 0});
         return rt->Owner();
     };
+    // The ghost picture, faint under every tile, seen where a cell is still empty.
+    GameObject* ghostLayer = makeLayer("Ghost Picture");
+    Image* ghost = AddImage(ghostLayer, nullptr, Color::White().WithAlpha(MainController::GhostAlpha));
+    ghost->raycastTarget = false;
+    ghostLayer->SetActive(false);
     GameObject* shadowLayer = makeLayer("Shadow Layer");
     GameObject* tileLayer = makeLayer("Tile Layer");
 
@@ -197,8 +204,8 @@ BoardParts BuildBoard(SceneTree& tree, GameObject* canvas) {
     previewButton->transition = Selectable::Transition::None;
     previewObject->SetActive(false);
 
-    return {boardArea,   boardRect, board,       content,      tileArea->Owner(),
-            shadowLayer, tileLayer, endGameView, largePreview, previewButton};
+    return {boardArea,   boardRect,    board,         content, tileArea->Owner(), shadowLayer, tileLayer,
+            endGameView, largePreview, previewButton, ghost};
 }
 
 // The left menu: zoom, preview, edge filter, menu and exit.
@@ -208,6 +215,7 @@ struct LeftMenuParts {
     TwoLookButton preview;
     TwoLookButton edge;
     Button* menuButton;
+    Button* hintButton;
     Button* exitButton;
 };
 LeftMenuParts BuildLeftMenu(SceneTree& tree, GameObject* canvas, UiArt& art) {
@@ -220,14 +228,15 @@ LeftMenuParts BuildLeftMenu(SceneTree& tree, GameObject* canvas, UiArt& art) {
     Button* zoomButton = IconButton(tree, leftMenu->Owner(), "Zoom Button", art.Get("zoom_in"), -70);
     TwoLookButton preview = ModeButton(tree, leftMenu->Owner(), "Preview Button", art.Get("preview"), -180);
     TwoLookButton edge = ModeButton(tree, leftMenu->Owner(), "Edge Button", art.Get("edge_filter"), -290);
-    Button* menuButton = IconButton(tree, leftMenu->Owner(), "Menu Button", art.Get("menu"), -400);
+    Button* hintButton = IconButton(tree, leftMenu->Owner(), "Hint Button", art.Get("hint"), -400);
+    Button* menuButton = IconButton(tree, leftMenu->Owner(), "Menu Button", art.Get("menu"), -510);
     auto* exitRect =
         ShellLook::Placed(tree, "Exit Button", leftMenu->Owner(), {0.5f, 0}, {0, 70}, {IconSize, IconSize});
     Image* exitImage = AddImage(exitRect->Owner(), art.Get("exit"));
     auto* exitButton = exitRect->Owner()->AddComponent<Button>();
     exitButton->targetGraphic = exitImage;
 
-    return {leftMenu, zoomButton, preview, edge, menuButton, exitButton};
+    return {leftMenu, zoomButton, preview, edge, menuButton, hintButton, exitButton};
 }
 
 // The right panel: the tray above the banner space.
@@ -296,6 +305,7 @@ struct CompletionParts {
     Button* homeButton;
     Button* nextPuzzleButton;
     Text* summary;  // pieces and time
+    Text* best;     // the personal best, or that this was one
     OnCompletedGame* completed;
     Button* endOutside;  // beside the end-of-game card
     Animator* endAnimator;
@@ -315,7 +325,8 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     endOutside->transition = Selectable::Transition::None;
     // The card inside a holder the layout scales down for windows smaller than the card.
     auto* cardFit = ShellLook::Stretched(tree, "Card Fit", endView);
-    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0}, {760, 700});
+    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0},
+                                       PuzzleScreenLayout::EndCardSize);
     Handle<CanvasGroup> endGroup(endPanel->Owner()->AddComponent<CanvasGroup>());
     ShellLook::RoundedImage(endPanel->Owner(), ShellLook::Cream, 40);
     auto* endTitle = ShellLook::Placed(tree, "Title", endPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
@@ -323,8 +334,11 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     auto* endSub = ShellLook::Placed(tree, "Subtitle", endPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
     Text* summary =
         ShellLook::Label(tree, endSub->Owner(), "The picture is complete", 34, Color::Hex(0x8A766A));
+    auto* endBest = ShellLook::Placed(tree, "Best", endPanel->Owner(), {0.5f, 1}, {0, -182}, {680, 44});
+    Text* best = ShellLook::Label(tree, endBest->Owner(), "", 32, ShellLook::Coral);
+    best->SetStyle(FontStyle::Bold);
     auto* thumbFrame =
-        ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, 10}, {520, 374});
+        ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, -22}, {520, 374});
     ShellLook::RoundedImage(thumbFrame->Owner(), Color::White(), 18)->raycastTarget = false;
     auto* thumb = ShellLook::Stretched(tree, "Picture", thumbFrame->Owner());
     thumb->SetSizeDelta({-20, -20});
@@ -361,8 +375,8 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
 
-    return {completeView,     overlay, endView,   thumb,      nextButton,  homeButton,
-            nextPuzzleButton, summary, completed, endOutside, endAnimator, cardFit};
+    return {completeView, overlay, endView,   thumb,      nextButton,  homeButton, nextPuzzleButton,
+            summary,      best,    completed, endOutside, endAnimator, cardFit};
 }
 
 // The layout for the window's shape, relaid on every resize: it moves the regions built above.
@@ -374,8 +388,9 @@ void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuP
     auto* layout = services.AddComponent<PuzzleScreenLayout>();
     layout->canvas = canvas->GetComponent<RectTransform>();
     layout->menu = left.menu;
-    for (GameObject* item : {left.zoomButton->Owner(), left.preview.button->Owner(),
-                             left.edge.button->Owner(), left.menuButton->Owner(), progress->Owner()})
+    for (GameObject* item :
+         {left.zoomButton->Owner(), left.preview.button->Owner(), left.edge.button->Owner(),
+          left.hintButton->Owner(), left.menuButton->Owner(), progress->Owner()})
         layout->menuItems.emplace_back(item->GetComponent<RectTransform>());
     layout->menuEnd = left.exitButton->Owner()->GetComponent<RectTransform>();
     layout->panel = right.panel;
@@ -496,7 +511,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     Button* exitButton = left.exitButton;
     ProgressBadgeParts progress = BuildProgressBadge(tree, leftMenu->Owner(), board);
     progress.rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-    progress.rect->SetAnchoredPosition({0, -510});
+    progress.rect->SetAnchoredPosition({0, -620});
 
     RightPanelParts right = BuildRightPanel(tree, canvas);
     auto* rightPanel = right.panel;
@@ -587,16 +602,25 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ScriptName::Attach(preview.button, "preview");
     ScriptName::Attach(edge.button, "edge");
     ScriptName::Attach(menuButton, "menu");
+    ScriptName::Attach(left.hintButton, "hint");
     ScriptName::Attach(exitButton, "exit");
     ScriptName::Attach(settings.themeButton, "theme");
     ScriptName::Attach(tutorial.closeButton, "tutorial-close");
     ScriptName::Attach(homeButton, "home");
     ScriptName::Attach(nextButton, "next");
     controller->endSummary = done.summary;
+    controller->endBest = done.best;
     controller->nextLabel = nextButton->Owner()->GetComponentInChildren<Text>();
     OnClick(preview.button, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(previewButton, h, [](MainController& c) { c.PreviewClick(); });
     OnClick(edge.button, h, [](MainController& c) { c.ToggleEdgeTile(); });
+    OnClick(left.hintButton, h, [](MainController& c) { c.HintClick(); });
+    auto* hints = services->AddComponent<HintGuide>();
+    hints->board = board;
+    controller->hintGuide = hints;
+    controller->refs.ghost = b.ghost;
+    controller->ghostLabel = settings.ghostLabel;
+    OnClick(settings.ghostButton, h, [](MainController& c) { c.ToggleGhost(); });
     OnClick(exitButton, h, [](MainController& c) { c.Exit(); });
     OnClick(homeButton, h, [](MainController& c) { c.Exit(); });
     OnClick(next.pickButton, h, [](MainController& c) { c.NextPuzzle(); });

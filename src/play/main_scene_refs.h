@@ -28,6 +28,7 @@ struct MainSceneRefs {
     Handle<GameObject> banner;           // where the side banner goes
     Handle<GameViewScaler> viewScaler;   // its band may shift the board off the centre
     Handle<GameObject> tutorial;         // the hint overlay, while it shows
+    Handle<Image> ghost;                 // the faint picture under the tiles
 };
 
 }  // namespace pf

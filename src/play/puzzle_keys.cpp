@@ -17,6 +17,7 @@ void PuzzleKeys::Update() {
     }
     if (c && input.KeyPressed(Key::Space)) c->PreviewClick();
     if (c && input.KeyPressed(Key::E)) c->ToggleEdgeTile();
+    if (c && input.KeyPressed(Key::H)) c->HintClick();
 }
 
 }  // namespace pf

@@ -9,7 +9,8 @@ class MainController;
 class ZoomManager;
 
 // The puzzle screen's keys: + and - step the zoom, space shows or hides the whole picture, E
-// switches the edge filter. Nothing while an advert, the tutorial or a dialog covers the board.
+// switches the edge filter, H shows a hint. Nothing while an advert, the tutorial or a dialog covers the
+// board.
 class PuzzleKeys : public Component {
 public:
     Handle<MainController> controller;

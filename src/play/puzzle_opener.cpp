@@ -189,6 +189,7 @@ void PuzzleOpener::Restore() {
         }
     } else if (status == Const::STATUS_COMPLETE) {
         Prefs::SetGameTime(0);
+        Prefs::SetCurrentHints(0);
     }
 
     std::vector<bool> placed(static_cast<std::size_t>(n), false);

@@ -116,7 +116,20 @@ void PuzzleScreenLayout::PlaceMenu(bool bar) {
         Place(m, {0, 0}, {0, 1}, {0, 0.5f}, {PuzzleLayout::MenuWidth, h / k - h}, {0, 0});
         m->Owner()->SetLocalScale({k, k, 1});
     }
-    float along = 70;
+    // A bar too short for every item a full step apart closes them up, and shrinks them so
+    // that none overlaps its neighbour.
+    float step = ItemStep;
+    float scale = 1;
+    if (bar && !menuItems.empty()) {
+        const float length = canvas ? canvas->Size().x : 0;
+        const float slots = static_cast<float>(menuItems.size() + (menuEnd ? 1 : 0) - 1);
+        float largest = 0;
+        for (auto& h : menuItems)
+            if (RectTransform* item = h.Get()) largest = std::max(largest, item->SizeDelta().x);
+        if (slots > 0 && length > 0) step = std::min(ItemStep, (length - 2 * MenuEdge) / slots);
+        if (largest > 0) scale = std::clamp((step - ItemGap) / largest, 0.1f, 1.0f);
+    }
+    float along = MenuEdge;
     for (auto& h : menuItems) {
         RectTransform* item = h.Get();
         if (!item) continue;
@@ -125,9 +138,11 @@ void PuzzleScreenLayout::PlaceMenu(bool bar) {
             Place(item, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, s, {along, 0});
         else
             Place(item, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, s, {0, -along});
-        along += ItemStep;
+        item->Owner()->SetLocalScale({scale, scale, 1});
+        along += step;
     }
     if (RectTransform* end = menuEnd.Get()) {
+        end->Owner()->SetLocalScale({scale, scale, 1});
         const Vec2 s = end->SizeDelta();
         if (bar)
             Place(end, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, s, {-70, 0});

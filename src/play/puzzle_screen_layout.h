@@ -44,10 +44,12 @@ public:
     Handle<GameViewScaler> scaler;
 
     static constexpr float ItemStep = 110;      // between menu items
+    static constexpr float MenuEdge = 70;       // from the menu's ends to its first and last item
+    static constexpr float ItemGap = 10;        // at least, between items closed up in a short bar
     static constexpr float BannerHeight = 150;  // the banner box in the tray column
     static constexpr float BannerWidth = 200;   // the banner box in the tray strip
     static constexpr float BannerGap = 48;  // clear between the tray, where tiles are grabbed, and the banner
-    static constexpr Vec2 EndCardSize{760, 700};
+    static constexpr Vec2 EndCardSize{760, 760};
     static constexpr float CardMargin = 20;  // the in-game menu's card from the window's edges
 
     const PuzzleLayout& Current() const { return _layout; }

@@ -92,7 +92,7 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     auto* outsideButton = outside->Owner()->AddComponent<Button>();
     outsideButton->transition = Selectable::Transition::None;
     outside->Owner()->SetActive(false);
-    auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 62}, {340, 492});
+    auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 62}, {340, 608});
     GameObject* object = rt->Owner();
     ShellLook::RoundedImage(object, ShellLook::Cream, 36);
     auto* group = object->AddComponent<CanvasGroup>();
@@ -120,7 +120,12 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
             ->GetComponent<Image>();
     pause->Owner()->AddComponent<ButtonPause>();
     ScriptName::Attach(pause, "pause");
-    Button* exit = Entry(tree, object, "Exit Entry", -418);
+    Button* ghost = Entry(tree, object, "Ghost Entry", -418);
+    GameObject* ghostLook =
+        EntryLook(tree, ghost->Owner(), "Ghost", "Ghost: off", Color::Hex(0xEFE2D3), ShellLook::Ink);
+    ghost->targetGraphic = ghostLook->GetComponent<Image>();
+    ScriptName::Attach(ghost, "ghost");
+    Button* exit = Entry(tree, object, "Exit Entry", -534);
     exit->targetGraphic = EntryLook(tree, exit->Owner(), "Exit", "Exit", Color::Hex(0xEFE2D3), ShellLook::Ink)
                               ->GetComponent<Image>();
 
@@ -140,13 +145,17 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     pause->onClick.Add([handle] {
         if (auto* m = handle.Get(); m && m->isShowing) m->Hide();
     });
+    // The ghost picture shows at once, with the menu out of its way.
+    ghost->onClick.Add([handle] {
+        if (auto* m = handle.Get(); m && m->isShowing) m->Hide();
+    });
     exit->onClick.Add([handle] {
         if (auto* m = handle.Get()) m->OnExitClick();
     });
     outsideButton->onClick.Add([handle] {
         if (auto* m = handle.Get(); m && m->isShowing) m->Hide();
     });
-    return {menu, panel, theme, exit, settings, pause};
+    return {menu, panel, theme, exit, settings, pause, ghost, ghostLook->GetComponentInChildren<Text>()};
 }
 
 }  // namespace pf

@@ -11,6 +11,7 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class SceneTree;
+class Text;
 
 // The in-game menu: fades in and out, opens the colour-theme panel and leaves for the splash.
 class SettingMenu : public Component {
@@ -39,7 +40,8 @@ private:
 
 // The in-game menu beside the left menu of parent, hidden (transparent, not taking presses),
 // with a "Colours" entry (its normal and highlighted looks wired into the theme panel), a
-// "Settings" entry opening the settings dialog and an "Exit" entry, all wired; and the theme panel of
+// "Settings" entry opening the settings dialog, a "Ghost" entry (wired by the puzzle screen) and an
+// "Exit" entry; and the theme panel of
 // BuildThemePanel as a sibling, recolouring mainBackground. The puzzle screen wires its menu button to
 // Show/Hide and gives gameEndView.
 struct SettingMenuParts {
@@ -49,6 +51,8 @@ struct SettingMenuParts {
     Button* exitButton = nullptr;
     Button* settingsButton = nullptr;  // opens the settings dialog
     Button* pauseButton = nullptr;     // opens the pause dialog
+    Button* ghostButton = nullptr;     // the ghost picture on or off; the puzzle screen wires it
+    Text* ghostLabel = nullptr;        // "Ghost: on", "Ghost: off"
 };
 SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Image> mainBackground,
                                   Handle<GameObject> gameEndView);

@@ -84,8 +84,12 @@ Task RemoteConfigController::FetchComplete(std::shared_ptr<RemoteConfigService::
             _service->ActivateFetched();
             log.Line("Remote data loaded and ready (last fetch time " +
                      RemoteConfigService::TimeText(info.fetchTime) + ").");
-            const std::string url = _service->GetValue(PuzzleImagesUrlKey);
-            _puzzleImagesUrl = url.empty() ? std::string() : WithDayQuery(url, Today());
+            // Without a value of its own the service answers with the installed default, which has
+            // its day query already.
+            if (_service->HasRemoteValue(PuzzleImagesUrlKey)) {
+                const std::string url = _service->GetValue(PuzzleImagesUrlKey);
+                _puzzleImagesUrl = url.empty() ? std::string() : WithDayQuery(url, Today());
+            }
             // A value a web server sent must not make the game read local files.
             _puzzleImagesUrlTrusted =
                 !_service->HasRemoteValue(PuzzleImagesUrlKey) || !HttpClient::NeedsNetwork(remoteConfigUrl);

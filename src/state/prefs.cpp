@@ -69,6 +69,12 @@ bool Prefs::IsRotationEnabled() {
 void Prefs::SetIsRotationEnabled(bool enabled) {
     PreferenceExtensions::SetBool("rotation_enabled", enabled);
 }
+bool Prefs::IsGhostPictureOn() {
+    return PreferenceExtensions::GetBool("ghost_picture", false);
+}
+void Prefs::SetIsGhostPictureOn(bool on) {
+    PreferenceExtensions::SetBool("ghost_picture", on);
+}
 
 std::optional<std::string> Prefs::ApplicationVersion() {
     if (!Store().HasKey("application_version")) return std::nullopt;
@@ -94,6 +100,12 @@ int Prefs::GameTime() {
 }
 void Prefs::SetGameTime(int seconds) {
     Store().SetInt(GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), seconds);
+}
+int Prefs::CurrentHints() {
+    return std::max(0, Store().GetInt("hints_" + GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), 0));
+}
+void Prefs::SetCurrentHints(int hints) {
+    Store().SetInt("hints_" + GetPrefKey(CurrentFullPhotoName(), CurrentDifficulty()), hints);
 }
 
 std::string Prefs::GetPrefKey(std::string_view photoFullName, Difficulty difficulty) {

@@ -45,6 +45,9 @@ public:
     static void SetCurrentDifficulty(Difficulty difficulty);
     static bool IsRotationEnabled();
     static void SetIsRotationEnabled(bool enabled);
+    // The photo drawn faintly under the empty board cells ("ghost_picture", off when missing).
+    static bool IsGhostPictureOn();
+    static void SetIsGhostPictureOn(bool on);
 
     // Counters and the application's own record.
     static std::optional<std::string> ApplicationVersion();
@@ -56,6 +59,9 @@ public:
     // Play time of the current photo and difficulty, whole seconds.
     static int GameTime();
     static void SetGameTime(int seconds);
+    // Hints shown on the current photo and difficulty since it was begun ("hints_" + puzzle key).
+    static int CurrentHints();
+    static void SetCurrentHints(int hints);
 
     // Per puzzle.
     static std::string GetPrefKey(std::string_view photoFullName, Difficulty difficulty);

@@ -30,7 +30,8 @@ struct DriverRun {
 // A headless engine at 1/60 s a frame with a fresh in-memory preference store, and the driver.
 class DriverFixture {
 public:
-    explicit DriverFixture(bool draw = false) : engine(Options(draw)), store(PrefStore::InMemory()) {
+    explicit DriverFixture(bool draw = false) : DriverFixture(Options(draw)) {}
+    explicit DriverFixture(EngineOptions options) : engine(options), store(PrefStore::InMemory()) {
         Prefs::SetStore(store.get());
     }
     ~DriverFixture() { Prefs::SetStore(nullptr); }

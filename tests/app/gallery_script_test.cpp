@@ -10,37 +10,46 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app_gallery_host.h"
 #include "board/level_data.h"
-#include "catalogue/gallery_host.h"
+#include "catalogue/catalogue_holder_support.h"
+#include "catalogue/gallery_data.h"
 #include "platform/ui/text.h"
 #include "play/main_controller.h"
 #include "puzzle_session.h"
 #include "state/const.h"
 #include "state/difficulty.h"
 #include "state/pack_wrapper.h"
+#include "state/personal_bests.h"
 
 namespace pf::test {
 namespace {
 
-// A session whose gallery shows the built-in catalogue (or the given packs).
+// A session whose gallery shows the built-in catalogue (or the document at address), once the
+// catalogue holder has read it.
 class GallerySession {
 public:
-    GallerySession() {
+    explicit GallerySession(const std::string& address = "") {
         Prefs::GalleryPackToEnable.clear();
-        host = std::make_shared<AppGalleryHost>(session.engine);
-        EXPECT_TRUE(host->LoadBuiltInCatalogue().ok());
-        GalleryHost::Install(host);
+        if (!address.empty()) {
+            EXPECT_TRUE(LoadCatalogue(session.engine, address))
+                << "the catalogue " << address << " was not read";
+        } else {
+            EXPECT_TRUE(StepUntilReal(session.engine, [] {
+                return GalleryData::instance && GalleryData::instance->IsLoaded();
+            })) << "the built-in catalogue was not read";
+        }
     }
-    ~GallerySession() {
-        GalleryHost::Install(nullptr);
-        Prefs::GalleryPackToEnable.clear();
-    }
+    ~GallerySession() { Prefs::GalleryPackToEnable.clear(); }
     ScriptRun Run(const std::string& script) { return session.Run(script); }
 
     PuzzleSession session;
-    std::shared_ptr<AppGalleryHost> host;
 };
+
+// A catalogue document in a folder of its own, beside its pack folders.
+std::string WriteDocument(const std::filesystem::path& dir, const std::vector<Pack>& packs) {
+    std::ofstream(dir / "catalogue.json") << CatalogueDocument("file://" + dir.string(), packs);
+    return "file://" + (dir / "catalogue.json").string();
+}
 
 TEST(GalleryScript, OpenPlaysThePhotoAndHomeComesBackOnThePack) {
     GallerySession s;
@@ -83,6 +92,21 @@ TEST(GalleryScript, TheDialogShowsTheStoredProgress) {
     EXPECT_EQ(run.Lines("cell 10 ").at(0), "cell 10 Nature_storm_s.jpg shows hidden done 0");
 }
 
+TEST(GalleryScript, TheDialogShowsTheBestUnderEachDifficultyInTheSwitchedMode) {
+    GallerySession s;
+    const std::string photo = "Nature_ladybird_s.jpg";
+    Prefs::SetIsRotationEnabled(false);
+    PersonalBests::Record(photo, Difficulty::Puzzle12, {}, 65, "2027-01-01");
+    PersonalBests::Record(photo, Difficulty::Puzzle70, {false, true}, 300, "2027-01-01");
+    PersonalBests::Record(photo, Difficulty::Puzzle70, {true, false}, 3700, "2027-01-01");
+    PersonalBests::Record("Nature_other_s.jpg", Difficulty::Puzzle35, {}, 10, "2027-01-01");
+    ScriptRun run = s.Run("tap-photo Nature ladybird_s.jpg\ndump dialog\nclick rotation\ndump dialog\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.Lines("dialog best "),
+              (std::vector<std::string>{"dialog best 0 1:05", "dialog best 2 5:00 (hints)",
+                                        "dialog best 2 1:01:40"}));
+}
+
 struct ErrorCase {
     const char* name;
     std::string script;
@@ -118,11 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 // full-size picture holds bytes that do not decode (its icon is fine).
 class ThreePhotos {
 public:
-    explicit ThreePhotos(GallerySession& s)
+    ThreePhotos()
         : dir(std::filesystem::temp_directory_path() / ("pieceful_three_" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir / "Three_1");
-        PackWrapper packs;
-        packs.BaseUrl = "file://" + dir.string();
         Pack three;
         three.Name = "Three";
         three.Order = 1;
@@ -138,11 +160,11 @@ public:
             three.Photos.push_back(photo);
         }
         std::ofstream(dir / "Three_1" / "p1.jpg", std::ios::trunc) << "not a picture";
-        packs.Packs.push_back(three);
-        s.host->SetPacks(packs);
+        address = WriteDocument(dir, {three});
     }
     ~ThreePhotos() { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
+    std::string address;
 };
 
 // No status, progress or play time under any difficulty.
@@ -156,8 +178,8 @@ bool NothingStored(const std::string& fullName) {
 }
 
 TEST(GalleryScript, StartWithAFullPictureThatDoesNotDecodeStaysOnHomeWithAToast) {
-    GallerySession s;
-    ThreePhotos pack(s);
+    ThreePhotos pack;
+    GallerySession s(pack.address);
     ScriptRun run = s.Run(
         "tap-photo Three p1_s.jpg\nselect-difficulty 0\ndump toasts\nclick start\ndump scene\ndump toasts\n"
         "dump dialogs\nclick start\ndump scene\n");
@@ -193,8 +215,8 @@ TEST(GalleryScript, NextOpensTheNextUnfinishedPhotoOfThePackAtTheSameDifficulty)
 }
 
 TEST(GalleryScript, NextWithAPictureThatDoesNotDecodeStaysOnTheEndCardWithAToast) {
-    GallerySession s;
-    ThreePhotos pack(s);
+    ThreePhotos pack;
+    GallerySession s(pack.address);
     ScriptRun run = s.Run(
         "open Three p0_s.jpg 0\nclick tutorial-close\nsolve\nwait 1.5\ndump toasts\nclick next\ndump scene\n"
         "dump toasts\ndump pref current_photo\ndump status\nclick home\ndump scene\n");
@@ -207,11 +229,8 @@ TEST(GalleryScript, NextWithAPictureThatDoesNotDecodeStaysOnTheEndCardWithAToast
 }
 
 TEST(GalleryScript, ScrollingTheGridMovesTheLiveCells) {
-    GallerySession s;
     auto dir = std::filesystem::temp_directory_path() / ("pieceful_many_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Many_1");
-    PackWrapper packs;
-    packs.BaseUrl = "file://" + dir.string();
     Pack many;
     many.Name = "Many";
     many.Order = 1;
@@ -224,8 +243,7 @@ TEST(GalleryScript, ScrollingTheGridMovesTheLiveCells) {
                                    std::filesystem::copy_options::overwrite_existing);
         many.Photos.push_back(photo);
     }
-    packs.Packs.push_back(many);
-    s.host->SetPacks(packs);
+    GallerySession s(WriteDocument(dir, {many}));
     ScriptRun run = s.Run(
         "wait 0.2\ndump gallery\nscroll-gallery 600\ndump gallery\nscroll-gallery -2000\ndump gallery\n"
         "tap-photo Many p57_s.jpg\ndump gallery\ndump pref current_photo\n");

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 class PipedGame {
 public:
     PipedGame(const fs::path& data, const fs::path& errFile) {
+        // A game that ended early must fail the test, not end it on a write to its pipe.
+        ::signal(SIGPIPE, SIG_IGN);
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
         std::vector<std::string> args{std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful",
@@ -57,9 +59,10 @@ public:
 
     bool Started() const { return _pid > 0; }
 
+    // A game that has gone reads nothing more: the answers then stay empty.
     void Send(const std::string& line) {
         const std::string text = line + "\n";
-        if (::write(_in, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _broken = true;
+        [[maybe_unused]] const ssize_t written = ::write(_in, text.data(), text.size());
     }
 
     // The next answer line; empty when none came within the limit or the game ended.
@@ -106,7 +109,6 @@ private:
     pid_t _pid = -1;
     int _in = -1;
     int _out = -1;
-    bool _broken = false;
     std::string _buffer;
 };
 

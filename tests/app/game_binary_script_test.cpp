@@ -36,12 +36,12 @@ protected:
     }
 
     // With FILE "-" the script goes in on standard input.
-    Process Run(const std::string& script, bool viaStdin = false) {
+    Process Run(const std::string& script, bool viaStdin = false, const std::string& options = "") {
         const auto file = dir / "script.txt";
         std::ofstream(file) << script;
         const std::string bin = std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful";
-        std::string command = "'" + bin + "' --headless --data-dir '" + (dir / "data").string() +
-                              "' --script " +
+        std::string command = "'" + bin + "' --headless --data-dir '" + (dir / "data").string() + "' " +
+                              options + " --script " +
                               (viaStdin ? "- < '" + file.string() + "'" : "'" + file.string() + "'") +
                               " > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
         Process p;
@@ -60,6 +60,25 @@ TEST_F(GameBinary, AnUnknownCommandExitsTwoAfterTheLinesBefore) {
     EXPECT_EQ(p.status, 2) << p.err;
     EXPECT_EQ(p.out, "pref never_set (missing)\n");
     EXPECT_NE(p.err.find("error 3: unknown command 'bounce'"), std::string::npos) << p.err;
+}
+
+TEST_F(GameBinary, AFrameLogIsWrittenUnderAScriptToo) {
+    const auto log = dir / "frames.log";
+    Process p = Run("wait 0.5\nquit\n", false, "--frame-log '" + log.string() + "'");
+    ASSERT_EQ(p.status, 0) << p.err;
+    std::ifstream in(log);
+    int lines = 0;
+    long long last = -1;
+    for (std::string line; std::getline(in, line); ++lines) {
+        long long frame = -1;
+        double ms = -1;
+        int drawn = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lld %lf %d", &frame, &ms, &drawn), 3) << line;
+        EXPECT_GT(frame, last) << line;
+        EXPECT_GE(ms, 0) << line;
+        last = frame;
+    }
+    EXPECT_GE(lines, 30) << "one line per frame of the half second";
 }
 
 TEST_F(GameBinary, ReadsTheScriptFromStandardInput) {

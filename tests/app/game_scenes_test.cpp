@@ -3,13 +3,12 @@
 #include <chrono>
 #include <thread>
 
-#include "app/app_gallery_host.h"
 #include "app/game_scenes.h"
 #include "app/shell_board_events.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_data.h"
-#include "catalogue/gallery_host.h"
 #include "catalogue/gallery_list_grid_controller.h"
+#include "catalogue/gallery_photo.h"
 #include "platform/ui/button.h"
 #include "platform/ui/script_name.h"
 #include "platform/ui/text.h"
@@ -29,16 +28,10 @@ class GameScenesTest : public ::testing::Test, protected test::ShellFixture {
 protected:
     GameScenesTest() {
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
-        auto gallery = std::make_shared<AppGalleryHost>(engine);
-        EXPECT_TRUE(gallery->LoadBuiltInCatalogue().ok());
-        GalleryHost::Install(gallery);
         GameScenes::Register(tree, PIECEFUL_RESOURCE_DIR);
         tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
     }
-    ~GameScenesTest() override {
-        GalleryHost::Install(nullptr);
-        BoardEvents::Install(nullptr);
-    }
+    ~GameScenesTest() override { BoardEvents::Install(nullptr); }
     Vec2 ScreenPointOf(const GameObject* object) {
         return engine.MainCamera().WorldToScreen(
             object->GetComponent<RectTransform>()->WorldBounds().Center());
@@ -63,7 +56,10 @@ TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
     ASSERT_NE(GalleryData::instance.Get(), nullptr) << "the catalogue holder comes with the game master";
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Splash));
     // The splash stays until the bundled catalogue is read (on the HTTP client's thread), then fades.
-    for (int i = 0; i < 600 && Scene() == static_cast<int>(Scenes::Splash); ++i) {
+    // Bounded by real time, not frames: a loaded machine may take a while to answer.
+    const auto until = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(30); };
+    for (auto end = until();
+         std::chrono::steady_clock::now() < end && Scene() == static_cast<int>(Scenes::Splash);) {
         Frames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -76,6 +72,13 @@ TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
     // The first photo of the gallery, then start in the difficulty dialog.
     auto* grid = tree.FindObjectOfType<GalleryListGridController>();
     ASSERT_TRUE(grid && !grid->ActiveElements.empty());
+    // Its icon comes through the picture cache, on the HTTP client's thread.
+    GalleryPhoto* first = grid->ActiveElements.front()->Item();
+    for (auto end = until();
+         std::chrono::steady_clock::now() < end && first->Showing() != GalleryPhoto::Shows::Icon;) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     Press(ScreenPointOf(grid->ActiveElements.front()->Item()->button->Owner()));
     Seconds(0.5f);
     auto* dialog = dynamic_cast<DifficultyDialog*>(DialogController::GetDialog(tree, DialogType::Difficulty));

@@ -1,5 +1,5 @@
 // Home, My Works and the settings and rating dialogs through the script driver, over the real
-// scenes with a small catalogue and pictures made in memory.
+// scenes with a small catalogue and pictures on a local server.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,78 +12,81 @@
 #include "app/shell_board_events.h"
 #include "board/board_events.h"
 #include "board/level_data.h"
+#include "catalogue/catalogue_holder_support.h"
+#include "catalogue/gallery_data.h"
+#include "catalogue/picture_server.h"
 #include "home/completed_puzzle.h"
-#include "home/home_pictures.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
 #include "platform/picture.h"
+#include "platform/picture_codec.h"
 #include "platform/scene_tree.h"
 #include "platform/texture.h"
 #include "shell/c_utils.h"
 #include "state/difficulty_extension.h"
 #include "state/pack.h"
 #include "state/pack_wrapper.h"
+#include "state/personal_bests.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
 
-// Pictures arrive at once, except those given a number of frames (a slow download) and those
-// that never decode.
-class TestPictures : public HomePictures {
-public:
-    std::set<std::string> broken;
-    std::map<std::string, int> delayFrames;
-    std::vector<std::string> asked;
-
-    Task LoadPicture(std::string url, std::string, std::string, Callback callback) const override {
-        const_cast<TestPictures*>(this)->asked.push_back(url);
-        return Deliver(this, std::move(url), std::move(callback));
-    }
-
-private:
-    static Task Deliver(const TestPictures* self, std::string url, Callback callback) {
-        if (auto it = self->delayFrames.find(url); it != self->delayFrames.end())
-            for (int i = 0; i < it->second; ++i) co_await NextFrame();
-        if (self->broken.contains(url)) {
-            callback(nullptr);
-            co_return;
-        }
-        Picture picture(8, 6);
-        callback(std::make_shared<Texture>(std::move(picture)));
-    }
-};
-
-Photo MakePhoto(const std::string& pack, const std::string& icon, bool hidden = false) {
+Photo MakePhoto(const std::string& icon, bool hidden = false) {
     Photo p;
-    p.PackName = pack;
     p.IconName = icon;
     p.ImageName = icon + "_full";
-    p.IconUrl = "http://pictures/" + icon + "_s.jpg";
-    p.ImageUrl = "http://pictures/" + icon + ".jpg";
     p.IsHidden = hidden;
     return p;
 }
 
-class HomeScript : public ::testing::Test, protected test::DriverFixture {
+// Lets a held answer go once the game has run for a while: a slow download, in game time.
+class LetGoAfter : public Component {
+public:
+    LetGoAfter(test::PictureServer& server, std::string path, double gameSeconds)
+        : _server(server), _path(std::move(path)), _at(gameSeconds) {}
+    void Update() override {
+        if (GetEngine().GetTime().GameTime() >= _at) _server.LetGo(_path);
+    }
+
+private:
+    test::PictureServer& _server;
+    std::string _path;
+    double _at;
+};
+
+// A small catalogue on a local server whose icons (all but the hidden photo "secret"'s) are in
+// the picture cache, as an earlier run left them; full-size pictures come from the server.
+class HomeScript : public ::testing::Test, protected test::TempFolder, protected test::DriverFixture {
 protected:
-    HomeScript() {
-        Pack nature{
-            "Nature",
-            50,
-            {MakePhoto("Nature", "aqua"), MakePhoto("Nature", "fern"), MakePhoto("Nature", "secret", true)}};
-        Pack abstract{"Abstract", 40, {MakePhoto("Abstract", "waves"), MakePhoto("Abstract", "mist", true)}};
-        catalogue.Packs = {abstract, nature};  // the lower Order first: the lists sort by Order
-        Prefs::SetPackList([this] { return &catalogue; });
-        HomePictures::Install(pictures);
+    HomeScript() : TempFolder("pieceful_home"), DriverFixture(WithDataDir(Path())) {
+        Pack nature{"Nature", 50, {MakePhoto("aqua"), MakePhoto("fern"), MakePhoto("secret", true)}};
+        Pack abstract{"Abstract", 40, {MakePhoto("waves"), MakePhoto("mist", true)}};
+        server.ServeAnyName();
+        // The lower Order first: the lists sort by Order.
+        server.SetDocument(test::CatalogueDocument(server.BaseUrl(), {abstract, nature}));
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         Prefs::SelectedTopPanelButton.clear();
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR);
+        holder = Handle<GalleryData>(test::LoadCatalogue(engine, server.CatalogueUrl()));
+        EXPECT_TRUE(holder) << "the catalogue was not read";
+        auto icon = PictureCodec::EncodePng(Picture(8, 6)).value();
+        for (const Pack* pack : {&nature, &abstract})
+            for (const Photo& photo : pack->Photos) {
+                if (photo.IconName == "secret") continue;
+                EXPECT_TRUE(test::Cache(holder->Pictures(), pack->Name, photo.IconName, icon));
+            }
     }
     ~HomeScript() override {
         BoardEvents::Install(nullptr);
-        HomePictures::Install(nullptr);
-        Prefs::SetPackList(nullptr);
         Prefs::SelectedTopPanelButton.clear();
+    }
+    static EngineOptions WithDataDir(const std::filesystem::path& dir) {
+        EngineOptions options = Options(false);
+        options.dataDir = dir.string();
+        return options;
     }
     test::DriverRun Home(const std::string& script) {
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
@@ -94,9 +97,14 @@ protected:
     static void Status(const std::string& photo, Difficulty d, const char* status) {
         Prefs::SetStatus(photo, d, status);
     }
+    void Uncache(const std::string& pack, const std::string& file) {
+        auto path = holder->Pictures().GetLocalPath(pack, file);
+        ASSERT_TRUE(path.ok());
+        std::filesystem::remove(path.value());
+    }
 
-    PackWrapper catalogue;
-    std::shared_ptr<TestPictures> pictures = std::make_shared<TestPictures>();
+    test::PictureServer server;
+    Handle<GalleryData> holder;
 };
 
 TEST_F(HomeScript, ColdStartShowsTheGalleryTabWithItsTitle) {
@@ -171,8 +179,7 @@ TEST_F(HomeScript, UnfinishedListShowsEachPhotoOnceAtItsHighestDifficulty) {
         "unfinished Nature_secret difficulty 35 shows hidden placed 0/35\n"
         "unfinished Abstract_mist difficulty 280 shows icon placed 0/280\n";
     EXPECT_EQ(r.out, list + list) << "the second showing rebuilt it with one cell per entry";
-    for (const std::string& url : pictures->asked)
-        EXPECT_EQ(url.find("secret"), std::string::npos) << "no icon download for a hidden photo: " << url;
+    EXPECT_EQ(server.Requests("Nature_50/secret"), 0) << "no icon download for a hidden photo";
 }
 
 // Stored boards of loose tiles: the first `placed` tiles, each in its home cell.
@@ -232,11 +239,34 @@ TEST_F(HomeScript, CompletedListHoldsEveryPhotoCompletedAnywhereOnce) {
     EXPECT_EQ(r.out, "completed Nature_aqua shows icon\ncompleted Abstract_mist shows icon\n");
 }
 
+TEST_F(HomeScript, ACompletedCellShowsItsBestAtTheHighestDifficultyThatHasOne) {
+    Status("Nature_aqua", Difficulty::Puzzle12, "completed");
+    Status("Nature_aqua", Difficulty::Puzzle70, "completed");
+    Status("Abstract_mist", Difficulty::Puzzle140, "completed");
+    Status("Nature_fern", Difficulty::Puzzle35, "completed");
+    // aqua: a faster best at 12 does not hide the one at 70; rotation off comes before on.
+    PersonalBests::Record("Nature_aqua", Difficulty::Puzzle12, {}, 30, "2027-01-01");
+    PersonalBests::Record("Nature_aqua", Difficulty::Puzzle70, {true, false}, 400, "2027-01-01");
+    PersonalBests::Record("Nature_aqua", Difficulty::Puzzle70, {}, 245, "2027-01-01");
+    PersonalBests::Record("Abstract_mist", Difficulty::Puzzle140, {false, true}, 3725, "2027-01-01");
+    // fern: completed before bests were kept, and a damaged value reads as none.
+    Prefs::Store().SetString("best_Nature_fern_1", "soon");
+    auto r = Home("click tab-myworks\nclick completed\ndump myworks\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "completed Nature_aqua shows icon best 70 \u00b7 4:05\n"
+              "completed Nature_fern shows icon\n"
+              "completed Abstract_mist shows icon best 140 \u00b7 1:02:05 (hints)\n");
+}
+
 TEST_F(HomeScript, ResumeWaitsForAFullSizePictureOnItsWay) {
     Status("Nature_fern", Difficulty::Puzzle35, "in.progress");
     Status("Nature_fern", Difficulty::Puzzle140, "in.progress");
-    pictures->delayFrames["http://pictures/fern.jpg"] = 150;  // 2.5 s of download
     const double before = engine.GetTime().GameTime();
+    server.Hold("Nature_50/fern_full");  // 2.5 s of download
+    GameObject* slow = engine.Tree().CreateObject("SlowDownload");
+    engine.Tree().DontDestroyOnLoad(slow);
+    slow->AddComponent<LetGoAfter>(server, "Nature_50/fern_full", before + 2.5);
     auto r = Home("click tab-myworks\nresume Nature fern\ndump pref current_diff\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(engine.Tree().ActiveScene(), static_cast<int>(Scenes::Main));
@@ -248,7 +278,8 @@ TEST_F(HomeScript, ResumeWaitsForAFullSizePictureOnItsWay) {
 
 TEST_F(HomeScript, ResumeWithoutAnIconStaysAndSaysSo) {
     Status("Nature_fern", Difficulty::Puzzle35, "in.progress");
-    pictures->broken.insert("http://pictures/fern_s.jpg");
+    Uncache("Nature", "fern");
+    server.Break("Nature_50/fern");
     auto r = Home("click tab-myworks\nresume Nature fern\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("did not open"), std::string::npos) << r.err;

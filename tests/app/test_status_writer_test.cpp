@@ -62,6 +62,26 @@ protected:
     std::unique_ptr<Engine> _engine;
 };
 
+// A drag moves the tile every frame; the file is written when it has come to rest (and marked
+// unsettled once on the way), not on every frame of the move.
+TEST_F(TestStatusFile, ADragWritesTheFileOnceAtRestNotEveryFrame) {
+    Play("open-image " + DemoPhoto + " 0\nclick tutorial-close\nwait 0.5\n");
+    auto* writer = _engine->Tree().FindObjectOfType<TestStatusWriter>();
+    ASSERT_TRUE(writer);
+    const int writes = writer->Writes();
+    const long long frames = _engine->GetTime().FrameCount();
+    Play("drop 0 0 2\nwait 0.5\n");
+    const long long moved = _engine->GetTime().FrameCount() - frames;
+    ASSERT_GT(moved, 40) << "the drag took its frames";
+    // At rest a few times (lifted, carried, dropped), and while moving at most every
+    // MaxFramesUnwritten frames: far fewer than the frames of the move.
+    const long long most = moved / TestStatusWriter::MaxFramesUnwritten + 6;
+    EXPECT_LE(writer->Writes() - writes, most) << "over " << moved << " frames";
+    const json status = Status();
+    EXPECT_TRUE(status["settled"].get<bool>());
+    EXPECT_TRUE(Tile(status, 0)["atHome"].get<bool>());
+}
+
 TEST_F(TestStatusFile, SaysWhereTilesAndTheirCellsAreInWindowPixels) {
     Play("open-image " + DemoPhoto + " 0\nclick tutorial-close\ndrop 0 0 2\nwait 0.5\n");
     const json status = Status();

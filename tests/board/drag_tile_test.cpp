@@ -25,11 +25,17 @@ struct Gesture {
 
 class TrayGesture : public DragTile, public ::testing::WithParamInterface<Gesture> {};
 
+// Rows on both sides of each boundary of the 20° scroll angle (written out, so that a changed
+// angle fails), a little away from it so that whole pixels of movement cannot cross it.
 INSTANTIATE_TEST_SUITE_P(Angles, TrayGesture,
                          ::testing::Values(Gesture{"up", 0, false}, Gesture{"down", 180, false},
                                            Gesture{"nearly_up", 15, false},
                                            Gesture{"nearly_down", 200, false}, Gesture{"diagonal", 45, true},
-                                           Gesture{"sideways", 270, true}),
+                                           Gesture{"sideways", 270, true},
+                                           Gesture{"inside_up_boundary", 20 - 3, false},
+                                           Gesture{"outside_up_boundary", 20 + 3, true},
+                                           Gesture{"outside_down_boundary", 180 - 20 - 3, true},
+                                           Gesture{"inside_down_boundary", 180 - 20 + 3, false}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_P(TrayGesture, AMainlyVerticalMoveScrollsTheTrayAndASidewaysOneLiftsTheTile) {

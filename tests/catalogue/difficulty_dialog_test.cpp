@@ -27,9 +27,11 @@ std::string Progress(float done) {
 // The Home scene over one pack "P"; the puzzle scene is a stand-in that only says it loaded.
 class DialogScene : public GalleryScene {
 public:
-    explicit DialogScene(std::vector<PhotoEntry> photos = Photos(3), bool local = false) {
+    explicit DialogScene(std::vector<PhotoEntry> photos = Photos(3), bool cached = false)
+        : GalleryScene(cached ? Pictures::WithCache : Pictures::FromServer) {
         int count = static_cast<int>(photos.size());
-        SetCatalogue({{"P", 1, std::move(photos)}}, local ? LocalPictures("P_1", count) : "");
+        SetCatalogue({{"P", 1, std::move(photos)}});
+        if (cached) CachePictures("P", count);
     }
     void Show() {
         ShowHome();

@@ -1,30 +1,28 @@
 #pragma once
 
-#include <httplib.h>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../platform/engine_test_support.h"
-#include "app/app_gallery_host.h"
 #include "app/game_scenes.h"
 #include "catalogue/difficulty_dialog.h"
-#include "catalogue/gallery_host.h"
+#include "catalogue/gallery_data.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_manager.h"
 #include "catalogue/gallery_pack.h"
 #include "catalogue/gallery_photo.h"
+#include "catalogue_holder_support.h"
+#include "picture_server.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/picture.h"
@@ -36,103 +34,9 @@
 #include "state/pack_wrapper.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
+#include "support/temp_folder.h"
 
 namespace pf::test {
-
-// A picture server on a random local port. Every picture is a small PNG whose width names it
-// (see IconWidth); answers can be held back, and a path can be made to answer with bytes that
-// do not decode.
-class PictureServer {
-public:
-    PictureServer() {
-        _server.Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string path = req.matches[1];
-            int delay = 0;
-            bool broken = false;
-            {
-                std::lock_guard lock(_mutex);
-                ++_requests[path];
-                delay = _delayMs.contains(path) ? _delayMs[path] : _defaultDelayMs;
-                broken = _broken.contains(path);
-            }
-            for (int waited = 0; waited < delay && !_stopping; waited += 5)
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            while (Held(path) && !_stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            if (broken) {
-                res.set_content("not a picture", "image/png");
-                return;
-            }
-            auto width = WidthOf(path);
-            if (!width) {
-                res.status = 404;
-                return;
-            }
-            Picture picture(*width, 12);
-            auto png = PictureCodec::EncodePng(picture);
-            res.set_content(std::string(png.value().begin(), png.value().end()), "image/png");
-        });
-        // One request per connection: idle kept-alive connections would tie up the server's threads.
-        _server.set_keep_alive_max_count(1);
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~PictureServer() {
-        _stopping = true;
-        _server.stop();
-        _thread.join();
-    }
-
-    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
-    // File names "pN…" are N's picture: 40 + N pixels wide.
-    static int IconWidth(int n) { return 40 + n; }
-    void SetDelay(int ms) {
-        std::lock_guard lock(_mutex);
-        _defaultDelayMs = ms;
-    }
-    void SetDelay(const std::string& path, int ms) {
-        std::lock_guard lock(_mutex);
-        _delayMs[path] = ms;
-    }
-    // Answers for the path wait until it is let go.
-    void Hold(const std::string& path) {
-        std::lock_guard lock(_mutex);
-        _held[path] = 1;
-    }
-    void LetGo(const std::string& path) {
-        std::lock_guard lock(_mutex);
-        _held.erase(path);
-    }
-    // From now on the path answers with bytes that do not decode.
-    void Break(const std::string& path) {
-        std::lock_guard lock(_mutex);
-        _broken[path] = 1;
-    }
-    int Requests(const std::string& path) {
-        std::lock_guard lock(_mutex);
-        return _requests[path];
-    }
-
-private:
-    bool Held(const std::string& path) {
-        std::lock_guard lock(_mutex);
-        return _held.contains(path);
-    }
-    static std::optional<int> WidthOf(const std::string& path) {
-        auto slash = path.rfind('/');
-        std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-        if (file.size() < 2 || file[0] != 'p') return std::nullopt;
-        return IconWidth(std::atoi(file.c_str() + 1));
-    }
-
-    httplib::Server _server;
-    std::thread _thread;
-    int _port = 0;
-    std::atomic<bool> _stopping{false};
-    std::mutex _mutex;
-    std::map<std::string, int> _requests, _delayMs, _broken, _held;
-    int _defaultDelayMs = 0;
-};
 
 struct PhotoEntry {
     bool hidden = false;
@@ -142,27 +46,33 @@ struct PhotoEntry {
 // its pictures on the local server. Pack k's photo n is "p<n>_s.png" (icon) and "p<n>.png".
 class GalleryScene {
 public:
-    explicit GalleryScene(EngineOptions options = FixedStepOptions())
-        : engine(options), store(PrefStore::InMemory()) {
+    // With a cache, the pictures the test caches are in the data directory's picture cache, as
+    // an earlier run would have left them; without one, every picture comes from the server.
+    enum class Pictures { FromServer, WithCache };
+
+    explicit GalleryScene(Pictures pictures = Pictures::FromServer,
+                          EngineOptions options = FixedStepOptions())
+        : _dataDir(pictures == Pictures::WithCache ? std::make_unique<TempFolder>("pieceful_gallery")
+                                                   : nullptr),
+          engine(WithDataDir(options, _dataDir.get())),
+          store(PrefStore::InMemory()) {
         Prefs::SetStore(store.get());
         Prefs::GalleryPackToEnable.clear();
         Prefs::CurrentIcon = {};
         Prefs::CurrentImage = {};
         AnalyticsSink::Clear();
-        host = std::make_shared<AppGalleryHost>(engine);
-        GalleryHost::Install(host);
         _sink = engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {
             if (level != LogLevel::Line) problems.emplace_back(text);
         });
+        // The holder waits for its address until the test has made the catalogue.
+        holder = Handle<GalleryData>(NewCatalogueHolder(engine.Tree(), [this] { return _address; }));
     }
     ~GalleryScene() {
         engine.GetLog().RemoveSink(_sink);
-        GalleryHost::Install(nullptr);
         Prefs::CurrentIcon = {};
         Prefs::CurrentImage = {};
         Prefs::GalleryPackToEnable.clear();
         Prefs::SetStore(nullptr);
-        if (!_localDir.empty()) std::filesystem::remove_all(_localDir);
     }
 
     // Packs by (name, order, photos), in document order.
@@ -171,9 +81,9 @@ public:
         int order;
         std::vector<PhotoEntry> photos;
     };
-    void SetCatalogue(const std::vector<PackEntry>& packs, std::string baseUrl = "") {
-        PackWrapper wrapper;
-        wrapper.BaseUrl = baseUrl.empty() ? server.BaseUrl() : baseUrl;
+    // Serves the catalogue document of these packs and lets the holder read it.
+    void SetCatalogue(const std::vector<PackEntry>& packs) {
+        std::vector<Pack> list;
         for (const PackEntry& entry : packs) {
             Pack pack;
             pack.Name = entry.name;
@@ -185,25 +95,22 @@ public:
                 photo.IsHidden = entry.photos[n].hidden;
                 pack.Photos.push_back(photo);
             }
-            wrapper.Packs.push_back(std::move(pack));
+            list.push_back(std::move(pack));
         }
-        host->SetPacks(std::move(wrapper));
+        server.SetDocument(CatalogueDocument(server.BaseUrl(), list));
+        _address = server.CatalogueUrl();
+        EXPECT_TRUE(FramesUntil([&] { return holder && holder->IsLoaded(); }))
+            << "the catalogue was not read";
     }
-    // Writes pack folder's pictures p0… as local files, which the host reads at once (as the
-    // picture cache delivers what it holds); gives the catalogue's base address for them.
-    std::string LocalPictures(const std::string& folder, int count) {
-        _localDir = std::filesystem::temp_directory_path() /
-                    ("pieceful_gallery_" + std::to_string(::getpid()) + "_" + std::to_string(++_localCount));
-        std::filesystem::create_directories(_localDir / folder);
+    // Puts pack's pictures p0… (icons and full size) into the picture cache.
+    void CachePictures(const std::string& pack, int count) {
+        ASSERT_TRUE(holder && engine.GetDataDir()) << "a scene made WithCache";
         for (int n = 0; n < count; ++n) {
             auto png = PictureCodec::EncodePng(Picture(PictureServer::IconWidth(n), 12)).value();
             for (const std::string& name :
                  {"p" + std::to_string(n) + "_s.png", "p" + std::to_string(n) + ".png"})
-                std::ofstream(_localDir / folder / name, std::ios::binary)
-                    .write(reinterpret_cast<const char*>(png.data()),
-                           static_cast<std::streamsize>(png.size()));
+                ASSERT_TRUE(Cache(holder->Pictures(), pack, name, png));
         }
-        return "file://" + _localDir.string();
     }
     static std::vector<PhotoEntry> Photos(int count) {
         return std::vector<PhotoEntry>(static_cast<std::size_t>(count));
@@ -216,7 +123,7 @@ public:
     }
     void Frames(int n) { RunFrames(engine, n); }
     // Frames with a little real time between them, for answers from the server.
-    bool FramesUntil(const std::function<bool()>& done, float realSeconds = 10) {
+    bool FramesUntil(const std::function<bool()>& done, float realSeconds = 30) {
         auto until = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(static_cast<int>(realSeconds * 1000));
         while (!done()) {
@@ -263,16 +170,24 @@ public:
         return static_cast<int>(std::count(names.begin(), names.end(), event));
     }
 
+private:
+    static EngineOptions WithDataDir(EngineOptions options, const TempFolder* dir) {
+        if (dir) options.dataDir = dir->Path().string();
+        return options;
+    }
+    // Removed after the engine, which keeps files open in it.
+    std::unique_ptr<TempFolder> _dataDir;
+
+public:
     PictureServer server;
     Engine engine;
     std::unique_ptr<PrefStore> store;
-    std::shared_ptr<AppGalleryHost> host;
+    Handle<GalleryData> holder;
     std::vector<std::string> problems;
 
 private:
     std::uint64_t _sink = 0;
-    std::filesystem::path _localDir;
-    static inline int _localCount = 0;
+    std::optional<std::string> _address;
 };
 
 }  // namespace pf::test

@@ -133,8 +133,9 @@ TEST(Gallery, SelectingAPackTwiceScrollsBackToTheTop) {
 }
 
 TEST(Gallery, TapHandsTheCachedIconOverWithinTheStep) {
-    GalleryScene scene;
-    scene.SetCatalogue({{"Local", 1, GalleryScene::Photos(2)}}, scene.LocalPictures("Local_1", 2));
+    GalleryScene scene(GalleryScene::Pictures::WithCache);
+    scene.SetCatalogue({{"Local", 1, GalleryScene::Photos(2)}});
+    scene.CachePictures("Local", 2);
     scene.ShowHome();
     GalleryPhoto* cell = scene.CellOf(1);
     ASSERT_EQ(cell->Showing(), GalleryPhoto::Shows::Icon);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -281,6 +282,48 @@ TEST_F(PictureCacheTest, APictureOverThePixelLimitIsDeliveredAsNothingAndNotCach
     EXPECT_TRUE(called);
     EXPECT_FALSE(got);
     EXPECT_FALSE(cache->IsCached("Cats", "big.png"));
+}
+
+TEST_F(PictureCacheTest, IconsThatDecodeToHugePicturesArriveReducedFromTheNetworkAndTheCache) {
+    // A file of some 65 KB that holds 4096 x 4096 pixels: 64 MB each when decoded whole.
+    const auto huge = PictureCodec::EncodePng(Picture(4096, 4096)).value();
+    ASSERT_LT(huge.size(), 100u * 1024);
+    const std::string body(huge.begin(), huge.end());
+    constexpr int Icons = 3;
+    std::vector<std::pair<std::string, std::string>> marked;
+    for (int i = 0; i < Icons; ++i) {
+        const std::string name = "icon" + std::to_string(i) + ".png";
+        server.Set("/Cats_7/" + name, test::LocalWebServer::Body(body));
+        marked.emplace_back("Cats", name);
+    }
+    server.Set("/Cats_7/photo.png", test::LocalWebServer::Body(body));
+    cache->MarkIcons(marked);
+    for (bool fromCache : {false, true}) {
+        std::vector<std::shared_ptr<Texture>> got(Icons);
+        for (int i = 0; i < Icons; ++i) {
+            const std::string name = "icon" + std::to_string(i) + ".png";
+            host->StartTask(cache->LoadPicture(server.Url("/Cats_7/" + name), "Cats", name,
+                                               [&got, i](auto t) { got[static_cast<std::size_t>(i)] = t; }));
+        }
+        RunUntil(
+            [&] { return std::all_of(got.begin(), got.end(), [](const auto& t) { return t != nullptr; }); });
+        std::size_t bytes = 0;
+        for (const auto& t : got) {
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->Width(), 512);
+            EXPECT_EQ(t->Height(), 512);
+            bytes += t->Pixels().ByteSize();
+        }
+        EXPECT_LE(bytes, static_cast<std::size_t>(Icons * PictureCache::IconMaxPixels * 4)) << fromCache;
+    }
+    EXPECT_EQ(server.Requests("/Cats_7/icon0.png"), 1) << "the second round came from the cache";
+    // The full-size picture of the same bytes is no icon: it comes whole.
+    std::shared_ptr<Texture> photo;
+    host->StartTask(
+        cache->LoadPicture(server.Url("/Cats_7/photo.png"), "Cats", "photo.png", [&](auto t) { photo = t; }));
+    RunUntil([&] { return photo != nullptr; });
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->Width(), 4096);
 }
 
 TEST_F(PictureCacheTest, StoppingTheTaskWhileItWaitsDeliversNothingLater) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -216,6 +217,81 @@ TEST(PictureCodec, EncodeRefusesEmptyPicturesAndBadQuality) {
     EXPECT_FALSE(PictureCodec::EncodeJpeg(Picture()).ok());
     EXPECT_FALSE(PictureCodec::EncodeJpeg(Gradient(), 0).ok());
     EXPECT_FALSE(PictureCodec::EncodeJpeg(Gradient(), 101).ok());
+}
+
+// The IHDR says interlaced (Adam7); the data is not, but a reduced decode refuses at the header.
+Bytes PngInterlaced() {
+    Bytes b = Png();
+    b[28] = 1;
+    PutBigEndian32(b, 29, Crc32(b.data() + 12, 17));
+    return b;
+}
+
+struct FitCase {
+    const char* name;
+    Bytes (*bytes)();
+    std::int64_t fitPixels;
+    bool ok;
+    int width, height;      // when ok
+    const char* errorPart;  // when not
+};
+
+class PictureDecodeFitting : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(PictureDecodeFitting, ReducesUnderTheLimitOrRefuses) {
+    const FitCase& c = GetParam();
+    Result<Picture> decoded = PictureCodec::DecodeFitting(c.bytes(), c.fitPixels);
+    ASSERT_EQ(decoded.ok(), c.ok) << (decoded.ok() ? "decoded" : decoded.error());
+    if (!c.ok) {
+        EXPECT_NE(decoded.error().find(c.errorPart), std::string::npos) << decoded.error();
+        return;
+    }
+    EXPECT_EQ(decoded.value().Width(), c.width);
+    EXPECT_EQ(decoded.value().Height(), c.height);
+    EXPECT_LE(static_cast<std::int64_t>(c.width) * c.height, c.fitPixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, PictureDecodeFitting,
+    ::testing::Values(FitCase{"png_that_fits_stays_whole", Png, 64 * 48, true, 64, 48, ""},
+                      FitCase{"png_one_pixel_over_is_halved", Png, 64 * 48 - 1, true, 32, 24, ""},
+                      // 6 x 6 blocks, the last column and row part-filled: 11 x 8; 5 x 5 gives 130.
+                      FitCase{"png_to_a_hundred_pixels", Png, 100, true, 11, 8, ""},
+                      FitCase{"jpeg_that_fits_stays_whole", Jpeg, 64 * 48, true, 64, 48, ""},
+                      FitCase{"jpeg_one_pixel_over_is_halved", Jpeg, 64 * 48 - 1, true, 32, 24, ""},
+                      FitCase{"jpeg_to_a_hundred_pixels_at_an_eighth", Jpeg, 100, true, 8, 6, ""},
+                      FitCase{"jpeg_below_an_eighth", Jpeg, 47, false, 0, 0, "1/8"},
+                      FitCase{"png_interlaced_too_large", PngInterlaced, 100, false, 0, 0, "interlaced"},
+                      FitCase{"png_stored_size_still_bounded", [] { return PngClaiming(30000, 30000); }, 100,
+                              false, 0, 0, "limit"},
+                      FitCase{"jpeg_stored_size_still_bounded", [] { return JpegClaiming(30000, 30000); },
+                              100, false, 0, 0, "limit"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(PictureCodec, AReducedPngAveragesEachBlockAndClearPixelsLendNoColour) {
+    Picture p(3, 2);
+    const std::uint8_t pixels[6][4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 255},
+                                       {0, 255, 0, 0},   {0, 0, 0, 255},   {9, 9, 9, 255}};
+    for (int i = 0; i < 6; ++i) std::memcpy(p.Row(i / 3) + (i % 3) * 4, pixels[i], 4);
+    Result<Picture> decoded = PictureCodec::DecodeFitting(PictureCodec::EncodePng(p).value(), 2);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_EQ(decoded.value().Width(), 2);
+    ASSERT_EQ(decoded.value().Height(), 1);
+    const std::uint8_t* out = decoded.value().Row(0);
+    // The 2 x 2 block: three opaque pixels, one clear green one.
+    EXPECT_EQ(Bytes(out, out + 4), (Bytes{85, 0, 85, 191}));
+    // The part-filled last column: a 1 x 2 block.
+    EXPECT_EQ(Bytes(out + 4, out + 8), (Bytes{9, 9, 9, 255}));
+}
+
+TEST(PictureCodec, AReducedJpegShowsThePictureAtThatScale) {
+    const Picture whole = PictureCodec::Decode(Jpeg()).value();
+    const Picture half = PictureCodec::DecodeFitting(Jpeg(), 64 * 48 / 4).value();
+    ASSERT_EQ(half.Width(), 32);
+    for (int y : {2, 12, 21})
+        for (int x : {3, 16, 29})
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(half.Row(y)[x * 4 + c], whole.Row(2 * y)[2 * x * 4 + c], 12) << x << "," << y;
 }
 
 // Hand-made PNGs in the layouts that our encoder never writes.

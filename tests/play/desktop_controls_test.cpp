@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/event_system.h"
+#include "play/hint_guide.h"
 #include "play/main_screen_fixture.h"
 
 namespace pf {
@@ -109,6 +110,11 @@ TEST_F(DesktopControls, KeysZoomPreviewAndFilterTheEdges) {
     for (Tile* t : TrayTiles()) EXPECT_EQ(t->Owner()->ActiveSelf(), t->IsEdgeTile());
     Press(Key::E);
     EXPECT_FALSE(Controller()->enableEdgeTile);
+
+    Press(Key::H);
+    ASSERT_TRUE(HintGuide::instance);
+    EXPECT_TRUE(HintGuide::instance->Showing());
+    EXPECT_EQ(Prefs::CurrentHints(), 1);
 }
 
 TEST_F(DesktopControls, KeysWaitWhileTheTutorialCoversTheScreen) {
@@ -117,7 +123,9 @@ TEST_F(DesktopControls, KeysWaitWhileTheTutorialCoversTheScreen) {
     Press(Key::Space);
     Press(Key::Plus);
     Press(Key::E);
+    Press(Key::H);
     EXPECT_FALSE(PreviewShown());
+    EXPECT_EQ(Prefs::CurrentHints(), 0) << "no hint under the tutorial";
     EXPECT_FLOAT_EQ(Zoom()->zoom, 1);
     EXPECT_FALSE(Controller()->enableEdgeTile);
     Click(FindButton("tutorial-close"));

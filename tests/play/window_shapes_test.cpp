@@ -61,7 +61,7 @@ protected:
         EXPECT_TRUE(Inside(tray));
         EXPECT_FALSE(Overlap(board, tray)) << "the tray covers the board";
         EventSystem* events = EventSystem::Current(engine.Tree());
-        for (const char* name : {"zoom", "preview", "edge", "menu", "exit"}) {
+        for (const char* name : {"zoom", "preview", "edge", "hint", "menu", "exit"}) {
             Button* button = FindButton(name);
             ASSERT_NE(button, nullptr) << name;
             EXPECT_TRUE(button->Owner()->ActiveInHierarchy()) << name;
@@ -75,6 +75,14 @@ protected:
         }
         const Rect progress = ScreenRect(engine.Tree().FindObjectOfType<ProgressBadge>()->Owner());
         EXPECT_TRUE(Inside(progress));
+        // However short the menu, its controls stay apart.
+        std::vector<std::pair<std::string, Rect>> controls{{"progress", progress}};
+        for (const char* name : {"zoom", "preview", "edge", "hint", "menu", "exit"})
+            controls.emplace_back(name, ScreenRect(FindButton(name)->Owner()));
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(Overlap(controls[i].second, controls[j].second))
+                    << controls[i].first << " overlaps " << controls[j].first;
         if (!Design()) {
             EXPECT_FALSE(Overlap(board, progress));
         }

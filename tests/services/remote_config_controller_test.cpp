@@ -77,13 +77,39 @@ TEST_F(RemoteConfigTest, RemoteValuesWithTheDayQueryOnceInitialised) {
     EXPECT_TRUE(c->Service()->AnalyticsCollectionEnabled());
 }
 
-TEST_F(RemoteConfigTest, WithoutARemoteCatalogueAddressTheDefaultGetsASecondDayParameterNotASecondQuery) {
-    server.Set("/config", test::LocalWebServer::Body(R"({"interstitial_delay":"30"})"));
+struct DayCase {
+    const char* name;
+    const char* catalogueUrl;
+    const char* config;
+    const char* expected;
+};
+
+class RemoteConfigDayQuery : public RemoteConfigTest, public ::testing::WithParamInterface<DayCase> {};
+
+TEST_P(RemoteConfigDayQuery, IsAddedOnceWhereverTheAddressCameFrom) {
+    const DayCase& d = GetParam();
+    server.Set("/config", test::LocalWebServer::Body(d.config));
     auto* c = Make(server.Url("/config"), 1);
+    c->catalogueUrl = d.catalogueUrl;
     RunUntilInitialized();
-    EXPECT_EQ(c->PuzzleImagesUrl(), "http://pictures.example/puzzle/icons/v4?day=1&day=1");
+    ASSERT_TRUE(RemoteConfigController::IsInitialized());
+    EXPECT_EQ(c->PuzzleImagesUrl(), d.expected);
     EXPECT_EQ(c->RewardedDelay(), 60);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemoteConfigDayQuery,
+                         ::testing::Values(
+                             // The service answers a key it has no value for with the installed default,
+                             // which has its day query already.
+                             DayCase{"DefaultAddress", "http://pictures.example/puzzle/icons/v4",
+                                     R"({"interstitial_delay":"30"})",
+                                     "http://pictures.example/puzzle/icons/v4?day=1"},
+                             DayCase{"DefaultAddressWithAQuery", "http://pictures.example/x?k=v",
+                                     R"({"interstitial_delay":"30"})", "http://pictures.example/x?k=v&day=1"},
+                             DayCase{"RemoteAddressWithAQuery", "http://pictures.example/x?k=v",
+                                     R"({"puzzle_images_url_v4":"http://cdn.example/v4?k=w"})",
+                                     "http://cdn.example/v4?k=w&day=1"}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 struct FailureCase {
     const char* name;
