@@ -184,7 +184,10 @@ int GallerySceneBuilder::ColumnsFor(float pageWidth) {
 int GallerySceneBuilder::ColumnsFor(float pageWidth, float gridHeight) {
     int columns = ColumnsFor(pageWidth);
     // A low page (a large interface size) takes more, smaller cells, so that a whole cell shows.
-    while (columns < MaxColumns && CellWidthFor(pageWidth, columns) * CellAspect > gridHeight) ++columns;
+    // A page not laid out yet has no height to go by.
+    while (gridHeight > 0 && columns < MaxColumns &&
+           CellWidthFor(pageWidth, columns) * CellAspect > gridHeight)
+        ++columns;
     return columns;
 }
 
