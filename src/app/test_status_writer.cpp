@@ -5,6 +5,12 @@
 #include "app/driver_puzzle_view.h"
 #include "board/piece.h"
 #include "board/tile.h"
+#include "catalogue/gallery_list_element.h"
+#include "catalogue/gallery_list_grid_controller.h"
+#include "catalogue/gallery_manager.h"
+#include "catalogue/gallery_photo.h"
+#include "home/uncompleted_puzzle.h"
+#include "home/uncompleted_puzzles_manager.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -17,6 +23,7 @@
 #include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "play/main_controller.h"
+#include "state/photo.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -35,6 +42,8 @@ public:
                        {"settled", !_view.FaderCovering() &&
                                        (!_view.GetBoard() || (_view.Settled() && _view.TrayAtRest()))},
                        {"controls", Controls()},
+                       {"photos", Photos()},
+                       {"unfinished", Unfinished()},
                        {"puzzle", nullptr}};
         if (_view.RequirePuzzle().ok()) status["puzzle"] = Puzzle();
         return status;
@@ -77,6 +86,41 @@ private:
             controls[tag->name] = WorldRect(world);
         }
         return controls;
+    }
+
+    // The gallery's photo cells in view, by the photo's full name: what a finger taps to open one.
+    json Photos() const {
+        json photos = json::array();
+        GalleryManager* gallery = _engine.Tree().FindObjectOfType<GalleryManager>();
+        GalleryListGridController* grid = gallery ? gallery->CurrentPhotosList() : nullptr;
+        if (!grid) return photos;
+        for (auto& element : grid->ActiveElements) {
+            GalleryListElement* cell = element.Get();
+            if (!cell || !cell->Item() || !cell->Item()->Data() || !cell->Owner()->ActiveInHierarchy())
+                continue;
+            auto* rt = cell->Owner()->GetComponent<RectTransform>();
+            if (!rt) continue;
+            photos.push_back({{"name", cell->Item()->Data()->PhotoFullName()},
+                              {"icon", cell->Item()->Showing() == GalleryPhoto::Shows::Icon},
+                              {"rect", WorldRect(rt->WorldBounds())}});
+        }
+        return photos;
+    }
+
+    // My Works' unfinished cells in view: what a finger taps to go on with a puzzle.
+    json Unfinished() const {
+        json cells = json::array();
+        auto* list = UncompletedPuzzlesManager::instance.Get();
+        if (!list || !list->Owner()->ActiveInHierarchy()) return cells;
+        for (UncompletedPuzzle* cell : _engine.Tree().FindObjectsOfType<UncompletedPuzzle>()) {
+            if (!cell->Owner()->ActiveInHierarchy()) continue;
+            auto* rt = cell->Owner()->GetComponent<RectTransform>();
+            if (!rt) continue;
+            cells.push_back({{"pack", cell->packName},
+                             {"photo", cell->iconName},
+                             {"rect", WorldRect(rt->WorldBounds())}});
+        }
+        return cells;
     }
 
     json Puzzle() const {

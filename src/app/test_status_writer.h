@@ -14,6 +14,8 @@ namespace pf {
 // test is never slowed by it nor misled by a stale rest. Only ever read by the test; the game never reads it.
 // Points are window pixels with the origin at the top-left and y down, as X has them:
 //   {"scene": 2, "window": [w, h], "settled": true, "controls": {"zoom": [x, y, w, h], ...},
+//    "photos": [{"name": "Nature_aqua_s.jpg", "icon": true, "rect": [x, y, w, h]}, ...],
+//    "unfinished": [{"pack": "Nature", "photo": "aqua_s.jpg", "rect": [x, y, w, h]}, ...],
 //    "puzzle": {"status": "in.progress", "complete": false, "endCard": false,
 //               "tiles": [{"index": 0, "inTray": true, "press": [x, y] | null, "centre": [x, y],
 //                          "home": [x, y], "atHome": false}, ...],

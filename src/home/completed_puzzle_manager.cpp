@@ -88,22 +88,7 @@ void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
                 if (self && self->onPuzzleSelected) self->onPuzzleSelected();
             });
         }
-        Handle<CompletedPuzzle> target(cell);
-        IconBudget::Track(
-            _iconBudget.Get(), cellObject->GetComponent<RectTransform>(),
-            [target, model] {
-                if (!target) return;
-                // On the cell, so that releasing the icon stops its load too.
-                target->StartTask(
-                    GalleryData::LoadPicture(target->GetEngine().GetLog(), model.IconUrl, model.PackName,
-                                             model.IconName, [target](std::shared_ptr<Texture> picture) {
-                                                 if (picture && target)
-                                                     target->SetCurrentTexture(std::move(picture));
-                                             }));
-            },
-            [target] {
-                if (target) target->ReleaseIcon();
-            });
+        IconBudget::TrackIconOf(_iconBudget.Get(), cellObject->GetComponent<RectTransform>(), *cell, model);
     }
     if (auto* description = _completedPuzzleDescription.Get()) description->SetActive(models.empty());
 }

@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "catalogue/gallery_data.h"
 #include "platform/component.h"
+#include "platform/engine.h"
 #include "platform/handle.h"
 #include "platform/rect.h"
 
@@ -33,6 +35,26 @@ public:
     // Add on the budget, or without one a load at once.
     static void Track(IconBudget* budget, RectTransform* cell, std::function<void()> load,
                       std::function<void()> release);
+    // Track for a My Works cell showing a model's icon (its IconUrl, PackName and IconName) from
+    // the picture cache. The load runs on the cell, so that releasing the icon stops it too.
+    template <class Cell, class Model>
+    static void TrackIconOf(IconBudget* budget, RectTransform* rect, Cell& cell, const Model& model) {
+        Handle<Cell> target(&cell);
+        Track(
+            budget, rect,
+            [target, model] {
+                if (!target) return;
+                target->StartTask(
+                    GalleryData::LoadPicture(target->GetEngine().GetLog(), model.IconUrl, model.PackName,
+                                             model.IconName, [target](std::shared_ptr<Texture> picture) {
+                                                 if (picture && target)
+                                                     target->SetCurrentTexture(std::move(picture));
+                                             }));
+            },
+            [target] {
+                if (target) target->ReleaseIcon();
+            });
+    }
     void Clear();
     int LiveCount() const { return _live; }
 

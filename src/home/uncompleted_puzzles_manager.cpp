@@ -108,22 +108,8 @@ void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
             });
         }
         if (!model.IsHidden) {
-            Handle<UncompletedPuzzle> target(cell);
-            IconBudget::Track(
-                _iconBudget.Get(), cellObject->GetComponent<RectTransform>(),
-                [target, model] {
-                    if (!target) return;
-                    // On the cell, so that releasing the icon stops its load too.
-                    target->StartTask(
-                        GalleryData::LoadPicture(target->GetEngine().GetLog(), model.IconUrl, model.PackName,
-                                                 model.IconName, [target](std::shared_ptr<Texture> picture) {
-                                                     if (picture && target)
-                                                         target->SetCurrentTexture(std::move(picture));
-                                                 }));
-                },
-                [target] {
-                    if (target) target->ReleaseIcon();
-                });
+            IconBudget::TrackIconOf(_iconBudget.Get(), cellObject->GetComponent<RectTransform>(), *cell,
+                                    model);
         }
     }
     if (auto* description = _uncompletedPuzzleDescription.Get()) description->SetActive(models.empty());

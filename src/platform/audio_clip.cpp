@@ -106,6 +106,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
     if (!clip->IsSilent()) {
         std::vector<std::uint8_t>().swap(clip->_bytes);
         clip->_path = path;
+        clip->_file = path;
     }
     return clip;
 }

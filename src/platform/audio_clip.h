@@ -31,6 +31,11 @@ public:
     float Length() const { return _length; }
     // Read from the file on first use for a loaded clip (empty if the file went away since).
     const std::vector<std::uint8_t>& Bytes() const;
+    // The file a loaded clip came from (empty for one made in memory): music streams from it
+    // rather than holding it whole.
+    const std::string& File() const { return _file; }
+    // Whether the bytes are in memory now.
+    bool HoldsBytes() const { return !_bytes.empty(); }
     // Unique for the run, so caches can tell clips apart even when one is freed and another
     // takes its address.
     std::uint64_t Id() const { return _id; }
@@ -42,6 +47,7 @@ private:
     Format _format;
     mutable std::vector<std::uint8_t> _bytes;
     mutable std::string _path;  // of a loaded clip whose bytes are not read yet
+    std::string _file;
     float _length;
     std::uint64_t _id;
 };

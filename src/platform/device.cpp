@@ -102,6 +102,11 @@ double Device::LocalClockSeconds() {
 }
 
 bool Device::SpawnDetached(const std::vector<std::string>& argv) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; the web game installs the browser's window.open instead.
+    (void)argv;
+    return false;
+#else
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -113,6 +118,7 @@ bool Device::SpawnDetached(const std::vector<std::string>& argv) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace pf

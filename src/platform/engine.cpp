@@ -230,6 +230,8 @@ void Engine::WriteFrameLogLine() {
     _frameLog << line << std::flush;
 }
 
+#ifndef __EMSCRIPTEN__
+// A page cannot block: the browser's loop is in engine_loop_web.cpp.
 void Engine::Run() {
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
@@ -260,5 +262,6 @@ void Engine::Run() {
     }
     _inRun = false;
 }
+#endif
 
 }  // namespace pf

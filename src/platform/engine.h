@@ -156,6 +156,8 @@ public:
     long long DamageChecks() const { return _damageChecks; }
     long long DamageMismatches() const { return _damageMismatches; }
     void RequestQuit() { _quitRequested = true; }
+    // In a page: one frame of Run, called by the browser's frame loop.
+    void RunFrame();
     bool QuitRequested() const { return _quitRequested; }
 
 private:
@@ -204,6 +206,9 @@ private:
     bool _inRun = false;
     std::chrono::steady_clock::time_point _stepStarted;
     void WriteFrameLogLine();
+    // In a page: when the last frame changed nothing, the time (ms) until which frames wait for
+    // input or a task; negative while busy.
+    double _idleUntil = -1;
     long long _framesDrawn = 0;
     // What changed against the frame on the target.
     DamageTracker _damage;

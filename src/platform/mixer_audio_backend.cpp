@@ -78,8 +78,13 @@ void MixerAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip, 
     StopMusic();
     if (clip->IsSilent()) return;
     _musicClip = clip;
-    const auto& bytes = clip->Bytes();
-    _music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    // From its file SDL_mixer reads the music as it plays; a clip made in memory has only bytes.
+    if (!clip->File().empty()) {
+        _music = Mix_LoadMUS(clip->File().c_str());
+    } else {
+        const auto& bytes = clip->Bytes();
+        _music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    }
     if (!_music) return;
     Mix_VolumeMusic(MixerVolume(volume, muted));
     Mix_PlayMusic(_music, -1);

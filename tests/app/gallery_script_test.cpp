@@ -82,12 +82,16 @@ TEST(GalleryScript, TheDialogShowsTheStoredProgress) {
         "tap-photo Nature ladybird_s.jpg\ndump dialog\nselect-difficulty 2\ndump dialog\n"
         "select-difficulty 4\nclick rotation\ndump dialog\nclick dialog-close\ndump dialog\ndump gallery\n");
     ASSERT_EQ(run.status, 0) << run.err << run.out;
-    EXPECT_EQ(run.Lines("dialog"),
-              (std::vector<std::string>{
-                  "dialog difficulty 1 label Play again progress -1 1 0.5 -1 -1 bar 1 rotation off loading 0",
-                  "dialog difficulty 2 label Continue progress -1 1 0.5 -1 -1 bar 0.5 rotation off loading 0",
-                  "dialog difficulty 4 label Start progress -1 1 0.5 -1 -1 bar none rotation on loading 0",
-                  "dialog (none)"}));
+    // The full-size picture arrives on the HTTP client's thread, so whether it is still loading
+    // depends on the machine: only the stored progress is compared.
+    std::vector<std::string> shown = run.Lines("dialog");
+    for (std::string& line : shown)
+        if (const auto at = line.find(" loading "); at != std::string::npos) line.erase(at);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "dialog difficulty 1 label Play again progress -1 1 0.5 -1 -1 bar 1 rotation off",
+                         "dialog difficulty 2 label Continue progress -1 1 0.5 -1 -1 bar 0.5 rotation off",
+                         "dialog difficulty 4 label Start progress -1 1 0.5 -1 -1 bar none rotation on",
+                         "dialog (none)"}));
     EXPECT_EQ(run.Lines("cell 1 ").at(0), "cell 1 Nature_ladybird_s.jpg shows icon done 1");
     EXPECT_EQ(run.Lines("cell 10 ").at(0), "cell 10 Nature_storm_s.jpg shows hidden done 0");
 }

@@ -86,8 +86,13 @@ TEST_F(GameScenesTest, TheAppRunsThroughTheScenesWithFades) {
     Press(ScreenPointOf(dialog->buttonText->Owner()));
     Seconds(0.2f);
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home)) << "fading out first";
-    Seconds(0.3f);
-    EXPECT_EQ(Scene(), static_cast<int>(Scenes::Main));
+    // The full-size picture may still be on the HTTP client's thread.
+    for (auto end = until();
+         std::chrono::steady_clock::now() < end && Scene() != static_cast<int>(Scenes::Main);) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(Scene(), static_cast<int>(Scenes::Main));
     Seconds(0.5f);
 
     Press(ScreenPointOf("exit"));

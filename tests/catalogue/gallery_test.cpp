@@ -118,6 +118,34 @@ TEST(Gallery, FastScrollingWithSlowIconsNeverShowsAnotherPhotosIcon) {
     checkCells();
 }
 
+// Only the grid's live cells hold icons: a cell that goes idle in the pool (here when a short
+// pack follows a long one) lets its icon go.
+TEST(Gallery, IdleCellsInThePoolHoldNoIcon) {
+    GalleryScene scene;
+    scene.SetCatalogue({{"Long", 2, GalleryScene::Photos(150)}, {"Short", 1, GalleryScene::Photos(2)}});
+    scene.ShowHome();
+    GalleryListGridController* grid = scene.Grid();
+    ASSERT_NE(grid, nullptr);
+    auto allShowIcons = [&] {
+        for (auto& cell : grid->ActiveElements)
+            if (cell->Item()->Showing() != GalleryPhoto::Shows::Icon) return false;
+        return true;
+    };
+    ASSERT_TRUE(scene.FramesUntil(allShowIcons));
+    ASSERT_GT(grid->ActiveElements.size(), 2u);
+    scene.PackButton("Short")->Click();
+    scene.Frames(2);
+    ASSERT_TRUE(scene.FramesUntil(allShowIcons));
+    int idle = 0, holding = 0;
+    for (GalleryPhoto* photo : scene.engine.Tree().FindObjectsOfType<GalleryPhoto>(true)) {
+        if (photo->Owner()->ActiveInHierarchy()) continue;
+        ++idle;
+        if (photo->CurrentTexture() || photo->Showing() == GalleryPhoto::Shows::Icon) ++holding;
+    }
+    EXPECT_GT(idle, 0);
+    EXPECT_EQ(holding, 0);
+}
+
 TEST(Gallery, SelectingAPackTwiceScrollsBackToTheTop) {
     GalleryScene scene;
     scene.SetCatalogue({{"Long", 1, GalleryScene::Photos(60)}});

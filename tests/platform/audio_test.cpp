@@ -262,5 +262,33 @@ TEST(MixerAudioTest, MutedEffectPlaysAtZeroVolume) {
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+// Music loaded from a file plays from it: its bytes are never held whole.
+TEST(MixerAudioTest, MusicFromAFileStreamsWithoutHoldingTheFile) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto backend = MixerAudioBackend::Open(error);
+    if (saved)
+        ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    if (!backend) GTEST_SKIP() << "no dummy audio device: " << error;
+    Audio audio(std::move(backend));
+    auto path = std::filesystem::temp_directory_path() / ("pf_music_" + std::to_string(::getpid()) + ".wav");
+    const auto bytes = Wav();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    Log log;
+    log.SetEchoToStderr(false);
+    auto clip = AudioClip::Load(path.string(), log);
+    ASSERT_EQ(clip->GetFormat(), AudioClip::Format::Wav);
+    audio.PlayMusic(clip);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_FALSE(clip->HoldsBytes());
+    audio.StopMusic();
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace pf

@@ -1,0 +1,40 @@
+# The page: pieceful.js + .wasm + .worker.js, the start-up files packed into pieceful.data, the
+# catalogue's pictures beside it for fetching, and web/index.html. All in build-web/site.
+set(PIECEFUL_WEB_RESOURCES "${PROJECT_SOURCE_DIR}/build/resources" CACHE PATH
+  "The desktop build's generated resources, packed into the page")
+set(site ${CMAKE_BINARY_DIR}/site)  # build-web/site
+file(MAKE_DIRECTORY ${site})
+set(r ${PIECEFUL_WEB_RESOURCES})
+
+add_executable(pieceful app/main.cpp)
+target_link_libraries(pieceful PRIVATE pieceful_app)
+pieceful_target(pieceful)
+set_target_properties(pieceful PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js)
+
+# What the splash and Home need; the catalogue's pictures are fetched, the music is left out.
+# SHELL: keeps CMake from merging the repeated options.
+set(packed
+  "SHELL:--preload-file ${r}@/resources"
+  "SHELL:--exclude-file ${r}/catalogue/*_*"
+  "SHELL:--exclude-file ${r}/music")
+foreach(font comfortaa/Comfortaa-Regular.ttf comfortaa/Comfortaa-Bold.ttf dejavu/DejaVuSans.ttf
+             dejavu/DejaVuSans-Bold.ttf)
+  list(APPEND packed "SHELL:--preload-file /usr/share/fonts/truetype/${font}@/usr/share/fonts/truetype/${font}")
+endforeach()
+
+target_link_options(pieceful PRIVATE
+  -pthread -sPTHREAD_POOL_SIZE=6 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_pieceful_script,_pieceful_flush,_pieceful_started
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS,addRunDependency,removeRunDependency
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pieceful_sdl_deps
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
+  ${packed})
+set_property(TARGET pieceful APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js
+  ${PROJECT_SOURCE_DIR}/web/library.js)
+
+add_custom_command(TARGET pieceful POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${site}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${r}/catalogue ${site}/catalogue
+  COMMENT "Laying out the page in ${site}")

@@ -1,0 +1,195 @@
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_home_pictures.h"
+#include "app/catalogue_gallery_host.h"
+#include "app/driver_line.h"
+#include "app/game.h"
+#include "app/game_scenes.h"
+#include "app/script_driver.h"
+#include "app/shell_board_events.h"
+#include "app/store_notice.h"
+#include "app/test_status_writer.h"
+#include "app/web_options.h"
+#include "board/board_events.h"
+#include "catalogue/gallery_data.h"
+#include "platform/browser.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/instance_lock.h"
+#include "platform/pref_store.h"
+#include "platform/resources.h"
+#include "platform/time.h"
+#include "services/ads_controller.h"
+#include "services/house_ads.h"
+#include "services/remote_ad_pacing.h"
+#include "services/service_host.h"
+#include "shell/house_ad_look.h"
+#include "state/prefs.h"
+#include "state/scenes.h"
+
+// The page's game: the same scenes as the desktop's, started from the page's address instead of
+// a command line, with the data directory on IndexedDB (mounted by the page before main).
+
+namespace pf {
+namespace {
+
+constexpr const char* DataRoot = "/data";
+constexpr const char* ResourceRoot = "/resources";
+
+// Connects the game's static facades to this run's services, and lets go at the end.
+class GameServices {
+public:
+    explicit GameServices(Engine& engine) : _engine(engine) {
+        Prefs::SetStore(&engine.GetPrefStore());
+        // The catalogue holder hands its packs to the preference facade.
+        Prefs::SetPackList([]() -> const PackWrapper* {
+            const GalleryData* holder = GalleryData::instance.Get();
+            return holder ? holder->Document() : nullptr;
+        });
+        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        // The gallery reads the holder's catalogue and fetches through its picture cache.
+        GalleryHost::Install(std::make_shared<CatalogueGalleryHost>(engine));
+        HomePictures::Install(std::make_shared<AppHomePictures>());
+    }
+    ~GameServices() {
+        _engine.GetPrefStore().Save();
+        HomePictures::Install(nullptr);
+        GalleryHost::Install(nullptr);
+        BoardEvents::Install(nullptr);
+        Prefs::SetPackList(nullptr);
+        Prefs::SetStore(nullptr);
+    }
+
+private:
+    Engine& _engine;
+};
+
+// What the page's exported functions reach while the game runs.
+struct WebGame {
+    Engine* engine = nullptr;
+    std::unique_ptr<ScriptDriver> driver;
+    int lines = 0;
+};
+
+WebGame& Running() {
+    static WebGame game;
+    return game;
+}
+
+}  // namespace
+
+int RunGame(int, char**) {
+    const WebOptions web = WebOptions::Parse(Browser::Query());
+    for (const std::string& warning : web.warnings) std::cerr << "pieceful: warning: " << warning << '\n';
+    setenv(Resources::OverrideVariable, ResourceRoot, 1);
+    auto resources = Resources::Locate();
+    if (!resources.ok()) {
+        std::cerr << "pieceful: " << resources.error() << '\n';
+        return 1;
+    }
+    const std::filesystem::path resourceDir = resources.value();
+    Settings settings = Settings::Defaults(resourceDir);
+    // The pictures are the page's own, beside it.
+    settings.catalogueServer = Browser::Origin() + "/catalogue";
+    settings.catalogueUrl = web.catalogue;
+
+    auto taken = InstanceLock::Take(DataRoot);
+    if (!taken) {
+        std::cerr << "pieceful: " << taken.error() << '\n';
+        return 1;
+    }
+    static std::optional<InstanceLock> lock;
+    lock.emplace(std::move(taken).value());
+
+    EngineOptions options;
+    options.headless = false;
+    options.width = web.width ? web.width : Browser::ViewportWidth();
+    options.height = web.height ? web.height : Browser::ViewportHeight();
+    options.drawHeadless = false;
+    options.logToStderr = true;
+    options.dataDir = DataRoot;
+    static Engine engine(options);
+    if (!engine.OpenError().empty()) {
+        std::cerr << "pieceful: cannot draw in the page: " << engine.OpenError() << '\n';
+        return 1;
+    }
+    if (web.seed) engine.Seed(*web.seed);
+    engine.GetLog().Line("Pieceful " + Device::Version() + " starting in a page");
+    engine.GetDevice().SetLauncher(
+        [](const std::vector<std::string>& command) { return Browser::Open(command.back()); });
+
+    static GameServices services(engine);
+    static ServiceHost outside(engine, ServiceSettings{});
+    AdsController::SetPacing(std::make_shared<RemoteAdPacing>());
+    HouseAds::SetView(std::make_shared<HouseAdLook>());
+    SceneTree& tree = engine.Tree();
+    GameObject* notice = tree.CreateObject("StoreNotice");
+    tree.DontDestroyOnLoad(notice);
+    notice->AddComponent<StoreNotice>();
+    GameScenes::Register(tree, resourceDir.string(), settings, ServiceHost::AddGameMasterServices);
+    tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
+
+    if (web.testStatus) {
+        GameObject* control = tree.CreateObject("RunControl");
+        tree.DontDestroyOnLoad(control);
+        control->AddComponent<TestStatusWriter>();
+    }
+    Running().engine = &engine;
+    engine.Run();
+    return 0;
+}
+
+}  // namespace pf
+
+// The page's hooks (exported to JavaScript).
+extern "C" {
+
+// Runs one line of the script driver and returns its answers joined by newlines, or "error N: WHY".
+// The text lives until the next call.
+__attribute__((used, visibility("default"))) const char* pieceful_script(const char* text) {
+    static std::string answer;
+    pf::WebGame& game = pf::Running();
+    if (!game.engine) return (answer = "error 0: the game has not started").c_str();
+    if (!game.driver) game.driver = std::make_unique<pf::ScriptDriver>(*game.engine);
+    const int number = ++game.lines;
+    pf::DriverLine line(number, text ? text : "");
+    std::ostringstream out;
+    bool quit = false;
+    pf::Result<void> done =
+        line.Error().empty() ? pf::Result<void>::Ok() : pf::Result<void>::Error(line.Error());
+    // The driver's waits count frames of 1/60 s, as headless, while the page is blocked anyway.
+    pf::Time& time = game.engine->GetTime();
+    const float step = time.FixedStep();
+    time.SetFixedStep(1.0f / 60.0f);
+    if (done && !line.IsEmpty()) done = game.driver->Execute(line, out, quit);
+    time.SetFixedStep(step);
+    answer = out.str();
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    if (!done) {
+        std::string why = done.error();
+        for (char& c : why)
+            if (c == '\n') c = ' ';
+        answer = "error " + std::to_string(number) + ": " + why;
+    }
+    if (quit) game.engine->RequestQuit();
+    pf::Prefs::Store().EndFrame();
+    return answer.c_str();
+}
+
+// 1 once the game runs (its scenes registered, the first frame asked for).
+__attribute__((used, visibility("default"))) int pieceful_started() {
+    return pf::Running().engine ? 1 : 0;
+}
+
+// Everything set so far reaches the data directory's files (before the page writes them back).
+__attribute__((used, visibility("default"))) void pieceful_flush() {
+    if (pf::Running().engine) pf::Running().engine->GetPrefStore().Save();
+}
+}

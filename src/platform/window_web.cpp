@@ -1,0 +1,132 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+
+#include "platform/input.h"
+
+namespace pf {
+
+namespace {
+
+// The size the page's stylesheet gives the canvas (the viewport less the safe-area insets), in
+// CSS pixels: SDL's own inline size is cleared first, as it is only what SDL last set.
+// clang-format off
+EM_JS(void, pf_window_css_size, (int* width, int* height), {
+    var canvas = Module.canvas;
+    canvas.style.width = "";
+    canvas.style.height = "";
+    var r = canvas.getBoundingClientRect();
+    HEAP32[width >> 2] = Math.max(1, Math.round(r.width));
+    HEAP32[height >> 2] = Math.max(1, Math.round(r.height));
+});
+// clang-format on
+
+// SDL 2.26 follows the page's size only for a canvas sized by the page before the window was
+// made; this takes the place of its resize handler: the window gets the stylesheet's size (SDL
+// then sets the canvas's pixels at the device's pixel ratio and sends the resize to the game).
+void FollowThePage(SDL_Window* window) {
+    int w = 0, h = 0;
+    pf_window_css_size(&w, &h);
+    SDL_SetWindowSize(window, w, h);
+}
+
+EM_BOOL PageResized(int, const EmscriptenUiEvent*, void* window) {
+    FollowThePage(static_cast<SDL_Window*>(window));
+    return EM_FALSE;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // The page's keys (reload, the browser's own shortcuts) stay the browser's.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    // The first finger also drives SDL's mouse, which is the game's pointer.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The canvas fills the page and follows its size (resizable), drawn at the device's pixel
+    // ratio (high DPI); the page's size wins over the one asked for.
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL;
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                                     height, flags);
+    if (!w) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    FollowThePage(w);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_FALSE, PageResized);
+    auto window = std::unique_ptr<Window>(new Window(w));
+    window->RefreshSizes();
+    return window;
+}
+
+Window::Window(SDL_Window* window) : _window(window) {}
+
+Window::~Window() {
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::PixelWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    return w;
+}
+
+int Window::PixelHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(_window, &w, &h);
+    return h;
+}
+
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RefreshSizes();
+}
+
+bool Window::IsFullscreen() const {
+    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::RefreshSizes() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    SDL_GetWindowSizeInPixels(_window, &pw, &ph);
+    _translator.SetSizes(w, h, pw, ph);
+}
+
+bool Window::PollEvents(Input& input) {
+    bool redraw = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT) {
+            const auto what = event.window.event;
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED ||
+                what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
+                redraw = true;
+        }
+        if (auto translated = _translator.Translate(event)) input.Inject(*translated);
+    }
+    return redraw;
+}
+
+void Window::WaitForEvent(int milliseconds) {
+    // A null event leaves the event in the queue for PollEvents.
+    SDL_WaitEventTimeout(nullptr, std::max(milliseconds, 0));
+}
+
+bool Window::ShowError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
+}  // namespace pf

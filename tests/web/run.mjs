@@ -1,0 +1,251 @@
+// The page as a phone's browser plays it: headless Chromium with touch emulation against the page
+// served by the real nginx (./scripts/web serve). Every gesture is a touch event; the game's state
+// is read from its test status (?test-status=1) and the script driver's dumps.
+//   node tests/web/run.mjs BASE_URL OUTPUT_DIR [TEST_NAME_FILTER]
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { Browser, sleep } from "./browser.mjs";
+
+const [base, output, filter] = process.argv.slice(2);
+if (!base || !output) {
+  console.error("usage: node tests/web/run.mjs BASE_URL OUTPUT_DIR [FILTER]");
+  process.exit(2);
+}
+mkdirSync(output, { recursive: true });
+
+const Portrait = { width: 390, height: 844, scale: 3 };
+const Landscape = { width: 844, height: 390, scale: 3 };
+const Main = 2;
+
+function assert(condition, message) {
+  if (!condition) throw new Error(message);
+}
+const centre = ([x, y, w, h]) => [x + w / 2, y + h / 2];
+const inside = ([x, y, w, h], [W, H]) => x >= -1 && y >= -1 && x + w <= W + 1 && y + h <= H + 1;
+
+async function settled(page, what = "the screen at rest", extra = () => true) {
+  return page.waitFor(what, async () => {
+    const s = await page.status();
+    return s && s.settled && extra(s) ? s : null;
+  }, 30000);
+}
+
+// A control once it is shown and has stopped moving (panels slide and fade in).
+async function control(page, name, timeoutMs = 30000) {
+  let last = "", same = 0;
+  const s = await page.waitFor(`control ${name} at rest`, async () => {
+    const s = await page.status();
+    const rect = JSON.stringify(s?.controls[name] ?? null);
+    same = rect === last && rect !== "null" ? same + 1 : 0;
+    last = rect;
+    return same >= 3 && s.settled ? s : null;
+  }, timeoutMs);
+  return s.controls[name];
+}
+
+async function tapControl(page, name) {
+  await page.tap(centre(await control(page, name)));
+}
+
+// The first start of a fresh profile: splash, Home with the consent panel, accepted by a tap.
+async function startFresh(page, query = "") {
+  await page.goto(`${base}?test-status=1&seed=1${query}`);
+  await page.waitForScene("Home");
+  await tapControl(page, "consent-accept");
+  await page.waitFor("the consent panel gone", async () => !(await page.status())?.controls["consent-accept"]);
+}
+
+async function openFromGallery(page, difficulty = 0) {
+  await tapControl(page, "tab-gallery");
+  const s = await page.waitFor("a photo's icon in the gallery", async () => {
+    const s = await page.status();
+    return s && s.settled && s.photos.some((p) => p.icon) ? s : null;
+  });
+  const photo = s.photos.find((p) => p.icon);
+  await page.tap(centre(photo.rect));
+  await tapControl(page, `difficulty-${difficulty}`);
+  await tapControl(page, "start");
+  await page.waitFor("the puzzle open", async () => {
+    const s = await page.status();
+    return s && s.scene === Main && s.puzzle && s.settled ? s : null;
+  }, 60000);
+  const tutorial = (await page.status()).controls["tutorial-close"];
+  if (tutorial) {
+    await page.tap(centre(tutorial));
+    await page.waitFor("the tutorial closed", async () => !(await page.status()).controls["tutorial-close"]);
+  }
+  return photo.name;
+}
+
+// Drags tray tiles home by touch until `count` more are home.
+async function placeTiles(page, count) {
+  for (let n = 0; n < count; ++n) {
+    const s = await settled(page);
+    const tile = s.puzzle.tiles.find((t) => t.inTray && t.press && !t.atHome);
+    assert(tile, "no tray tile to take");
+    await page.drag(tile.press, tile.home);
+    await page.waitFor(`tile ${tile.index} home`, async () => {
+      const s = await page.status();
+      return s && s.settled && s.puzzle?.tiles.find((t) => t.index === tile.index)?.atHome;
+    });
+  }
+}
+
+const tests = {
+  async "Web.TwelveTilesByTouchToMyWorksWithAReloadHalfWay"(browser) {
+    const page = await browser.newPage(Portrait);
+    await startFresh(page);
+    const photo = await openFromGallery(page, 0);
+    let s = await page.status();
+    assert(s.puzzle.tiles.length === 12, `12 tiles expected, got ${s.puzzle.tiles.length}`);
+    await placeTiles(page, 6);
+    const board = await page.script("dump board");
+    // Written back to IndexedDB at once, as when the tab is hidden; then the page is loaded anew.
+    await page.eval("Module.piecefulPersist()");
+    await page.reload();
+    await page.waitForScene("Home");
+    await tapControl(page, "tab-myworks");
+    await page.waitFor("My Works shown", async () => (await page.script("dump home")).includes("myworks"));
+    const cell = await page.waitFor("the unfinished puzzle in My Works", async () => {
+      const s = await page.status();
+      return s?.settled && s.unfinished.find((c) => `${c.pack}_${c.photo}` === photo);
+    });
+    await page.tap(centre(cell.rect));
+    await page.waitFor("the puzzle open again", async () => {
+      const s = await page.status();
+      return s && s.scene === Main && s.puzzle && s.settled;
+    }, 60000);
+    // The same tiles in the same places; the board may list them in another order.
+    const sorted = (text) => text.split("\n").sort();
+    const reopened = sorted(await page.script("dump board"));
+    const differs = sorted(board).filter((l, i) => l !== reopened[i]);
+    assert(differs.length === 0, `the reopened puzzle differs from the one left: ${differs.slice(0, 3).join(" | ")}\n${reopened.slice(0, 3).join(" | ")}`);
+    s = await page.status();
+    assert(s.puzzle.tiles.filter((t) => t.atHome).length === 6, "six tiles home after the reload");
+    await placeTiles(page, 6);
+    await page.waitFor("the end card", async () => (await page.status())?.puzzle?.endCard);
+    await tapControl(page, "home");
+    await page.waitForScene("Home");
+    await tapControl(page, "tab-myworks");
+    await page.waitFor("My Works shown", async () => (await page.script("dump home")).includes("myworks"));
+  },
+
+  async "Web.PinchOutZoomsTheBoardIn"(browser) {
+    const page = await browser.newPage(Portrait);
+    await startFresh(page);
+    await openFromGallery(page, 1);
+    await placeTiles(page, 1);
+    const before = await page.script("dump zoom");
+    let s = await settled(page);
+    const tile = s.puzzle.tiles.find((t) => t.atHome);
+    const [x, y] = tile.centre;
+    await page.twoFingers([[x - 60, y], [x + 60, y]], [[x - 240, y], [x + 240, y]]);
+    s = await settled(page);
+    const after = await page.script("dump zoom");
+    assert(Number(after.split(" ")[1]) > Number(before.split(" ")[1]), `a pinch out zooms in: ${before} → ${after}`);
+  },
+
+  // Known to fail: the board moves against the fingers or not at all (see the report); not in
+  // the CI run until the board's pan follows two fingers.
+  async "Known.TwoFingersPanTheZoomedBoard"(browser) {
+    const page = await browser.newPage(Portrait);
+    await startFresh(page);
+    await openFromGallery(page, 1);
+    await placeTiles(page, 1);
+    let s = await settled(page);
+    const tile = s.puzzle.tiles.find((t) => t.atHome);
+    const [x, y] = tile.centre;
+    await page.twoFingers([[x - 60, y], [x + 60, y]], [[x - 240, y], [x + 240, y]]);
+    s = await settled(page);
+    const after = await page.script("dump zoom");
+    // Two fingers moving together pan the zoomed board (each way it has room to go).
+    let moved = s.puzzle.tiles.find((t) => t.index === tile.index).centre;
+    const pans = [];
+    for (const [dx, dy] of [[120, 0], [-120, 0], [0, 120], [0, -120]]) {
+      await page.twoFingers([[x - 90, y], [x + 90, y]], [[x - 90 + dx * 3, y + dy * 3], [x + 90 + dx * 3, y + dy * 3]]);
+      s = await settled(page);
+      const now = s.puzzle.tiles.find((t) => t.index === tile.index).centre;
+      pans.push([now[0] - moved[0], now[1] - moved[1]]);
+      moved = now;
+    }
+    assert(pans.some(([px, py]) => Math.abs(px) > 60 || Math.abs(py) > 60), `no pan moved the board: ${JSON.stringify(pans)}`);
+    // A pan follows the fingers, never against them.
+    [[120, 0], [-120, 0], [0, 120], [0, -120]].forEach(([dx, dy], i) =>
+      assert(pans[i][0] * dx >= 0 && pans[i][1] * dy >= 0, `pan ${i} went against the fingers: ${JSON.stringify(pans)}`));
+    assert((await page.script("dump zoom")) === after, "a pan keeps the zoom");
+  },
+
+  async "Web.ASecondTabIsRefused"(browser) {
+    const first = await browser.newPage(Portrait);
+    await startFresh(first);
+    const second = await browser.newPage(Portrait);
+    await second.goto(`${base}?test-status=1`);
+    const text = await second.waitFor("the second tab's message", () =>
+      second.eval("document.getElementById('message').textContent"));
+    assert(/already open in another tab/.test(text), text);
+    assert((await second.eval("typeof Module._main")) === "undefined", "the second tab started the game");
+    assert((await first.script("dump scene")) === "scene Home", "the first tab goes on");
+  },
+
+  async "Web.PortraitLandscapeAndARotationWithAPuzzleOpen"(browser) {
+    const page = await browser.newPage(Portrait);
+    await startFresh(page);
+    await openFromGallery(page, 1);
+    for (const metrics of [Landscape, Portrait, Landscape]) {
+      await page.setMetrics(metrics);
+      const want = [metrics.width * metrics.scale, metrics.height * metrics.scale];
+      const s = await page.waitFor(`the window at ${want}`, async () => {
+        const s = await page.status();
+        return s && s.window[0] === want[0] && s.window[1] === want[1] && s.settled ? s : null;
+      });
+      for (const [name, rect] of Object.entries(s.controls))
+        assert(inside(rect, s.window), `${name} ${rect} outside the window ${s.window}`);
+      assert(inside(s.puzzle.tray, s.window), `the tray ${s.puzzle.tray} outside ${s.window}`);
+      await page.screenshot(join(output, `puzzle-${metrics.width}x${metrics.height}.png`));
+    }
+  },
+};
+
+// A failed test leaves each page's screenshot, last status and console in the output folder.
+async function keep(page, name) {
+  await page.screenshot(join(output, `${name}.png`)).catch(() => {});
+  const status = await page.status().catch(() => null);
+  writeFileSync(join(output, `${name}.status.json`), JSON.stringify(status, null, 1));
+  writeFileSync(join(output, `${name}.console.txt`), page.console.join("\n"));
+  const dumps = [];
+  for (const line of ["dump scene", "dump dialogs", "dump dialog", "dump log", "dump cache"])
+    dumps.push(await page.script(line).catch((e) => `${line}: ${e.message}`));
+  writeFileSync(join(output, `${name}.dumps.txt`), dumps.join("\n"));
+}
+
+// Known to fail: the puzzle screen's buttons are laid out for a desktop window, below 44 CSS px
+// on a phone; not in the CI run until the layout adapts to phones.
+tests["Known.PuzzleButtonsAreAtLeast44CssPixelsOnAPhone"] = async (browser) => {
+  const page = await browser.newPage(Landscape);
+  await startFresh(page);
+  await openFromGallery(page, 1);
+  const s = await settled(page);
+  for (const [name, rect] of Object.entries(s.controls))
+    assert(Math.min(rect[2], rect[3]) >= 44 * Landscape.scale - 1, `${name} is smaller than 44 CSS px: ${rect}`);
+};
+
+let passed = 0, failed = 0;
+for (const [name, test] of Object.entries(tests)) {
+  if (filter ? !name.includes(filter) : name.startsWith("Known.")) continue;
+  // Each test has a browser of its own: a fresh profile, so fresh IndexedDB.
+  const browser = await Browser.launch();
+  const started = Date.now();
+  try {
+    await test(browser);
+    ++passed;
+    console.log(`[ PASS ] ${name} (${Date.now() - started} ms)`);
+  } catch (e) {
+    ++failed;
+    console.log(`[ FAIL ] ${name} (${Date.now() - started} ms): ${e.message}`);
+    for (const [i, page] of browser.pages.entries()) await keep(page, `${name}.${i + 1}`);
+  } finally {
+    await browser.close();
+  }
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

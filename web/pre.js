@@ -1,0 +1,104 @@
+// Runs inside pieceful.js before the game starts: the data directory lives in IndexedDB, read in
+// before main and written back soon after each change and when the tab is hidden or closed.
+// pieceful.js also runs in the threads' workers, which have no page: all this is the page's.
+if (typeof document !== "undefined") {
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir("/data");
+  FS.mount(IDBFS, {}, "/data");
+  addRunDependency("pieceful-data");
+  FS.syncfs(true, function (err) {
+    if (err) console.warn("pieceful: cannot read the saved data: " + err);
+    removeRunDependency("pieceful-data");
+  });
+});
+
+(function () {
+  var syncing = false;
+  var again = false;
+  var timer = 0;
+  var waiting = [];
+  // Resolves once what was stored so far is in IndexedDB.
+  function persist() {
+    var done = new Promise(function (resolve) { waiting.push(resolve); });
+    clearTimeout(timer);
+    timer = 0;
+    if (!Module.calledRun) {
+      waiting.splice(0).forEach(function (r) { r(); });
+      return done;
+    }
+    // Two write-backs at once step on each other: the later one waits for the first.
+    if (syncing) {
+      again = true;
+      return done;
+    }
+    syncing = true;
+    try {
+      Module._pieceful_flush();
+    } catch (e) {
+      console.warn("pieceful: " + e);
+    }
+    FS.syncfs(false, function (err) {
+      syncing = false;
+      if (err) console.warn("pieceful: cannot write the saved data back: " + err);
+      Module.piecefulPersisted = (Module.piecefulPersisted || 0) + 1;
+      if (again) {
+        again = false;
+        persist();
+      } else {
+        waiting.splice(0).forEach(function (r) { r(); });
+      }
+    });
+    return done;
+  }
+  Module.piecefulPersist = persist;
+  Module.piecefulPersistSoon = function () {
+    if (!timer) timer = setTimeout(persist, 400);
+  };
+  document.addEventListener("visibilitychange", function () {
+    if (document.visibilityState === "hidden") persist();
+  });
+  window.addEventListener("pagehide", persist);
+})();
+
+// The script driver, one line at a time, for tests and the console: answers joined by newlines.
+window.piecefulScript = function (line) {
+  return new Promise(function (resolve) {
+    setTimeout(function () {
+      resolve(Module.ccall("pieceful_script", "string", ["string"], [String(line)]));
+    }, 0);
+  });
+};
+
+// ?script=URL: the driver's lines from that file, run once the game has started, their answers in
+// the console (an error line stops the script).
+(function () {
+  var found = /[?&]script=([^&]*)/.exec(location.search);
+  if (!found) return;
+  var url = decodeURIComponent(found[1].replace(/\+/g, " "));
+  function started() {
+    return Module.calledRun && Module._pieceful_started && Module._pieceful_started();
+  }
+  function whenStarted(then) {
+    if (started()) then();
+    else setTimeout(function () { whenStarted(then); }, 50);
+  }
+  fetch(url)
+    .then(function (r) {
+      if (!r.ok) throw new Error("HTTP status " + r.status);
+      return r.text();
+    })
+    .then(function (text) {
+      whenStarted(async function () {
+        for (var line of text.split("\n")) {
+          var answer = await window.piecefulScript(line);
+          if (answer) console.log(answer);
+          if (answer.indexOf("error ") === 0) break;
+        }
+      });
+    })
+    .catch(function (e) {
+      console.warn("pieceful: cannot read the script " + url + ": " + e.message);
+    });
+})();
+}
