@@ -7,6 +7,7 @@
 
 #include "app/driver_gallery.h"
 #include "app/driver_home.h"
+#include "app/driver_layout.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
 #include "app/driver_puzzle_view.h"
@@ -21,6 +22,7 @@
 #include "services/house_ads.h"
 #include "services/telemetry_controller.h"
 #include "shell/dialog_controller.h"
+#include "state/accessibility_settings.h"
 #include "state/personal_bests.h"
 #include "state/prefs.h"
 
@@ -131,7 +133,7 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     constexpr const char* Usage =
         "dump progress|status|hints|pref KEY|best PACK PHOTO|tray|board|pieces|zoom|sounds|events|queue|"
         "telemetry|ads|log|gallery|dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache|"
-        "damage";
+        "damage|settings|layout";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -189,6 +191,11 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _home->DumpHome(out);
     } else if (what == "opened") {
         _home->DumpOpened(out);
+    } else if (what == "layout") {
+        if (!_frames.AnyFrame()) _frames.Step();
+        DriverLayout(_engine).Dump(out);
+    } else if (what == "settings") {
+        out << AccessibilitySettings::Read(&_engine.GetLog()).Describe();
     } else if (what == "damage") {
         out << "damage checked " << _engine.DamageChecks() << " differ " << _engine.DamageMismatches()
             << '\n';
