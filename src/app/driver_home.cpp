@@ -83,10 +83,11 @@ DriverHome::DriverHome(DriverFrames& frames, DriverPointer& pointer)
 
 bool DriverHome::IsHomeName(const std::string& name) {
     static const std::vector<std::string> names{
-        "tab-gallery",   "tab-myworks",  "unfinished", "completed", "settings", "pause",
-        "quit",          "sound",        "music",      "rate",      "privacy",  "rate-store",
-        "rate-feedback", "dialog-close", "yes",        "no",        "star-1",   "star-2",
-        "star-3",        "star-4",       "star-5"};
+        "tab-gallery", "tab-myworks", "unfinished",    "completed",    "settings",
+        "pause",       "quit",        "sound",         "music",        "rate",
+        "privacy",     "rate-store",  "rate-feedback", "dialog-close", "yes",
+        "no",          "star-1",      "star-2",        "star-3",       "star-4",
+        "star-5",      "ui-size",     "high-contrast", "large-tray",   "reduce-motion"};
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 

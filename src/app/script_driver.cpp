@@ -8,6 +8,7 @@
 #include "app/driver_gallery.h"
 #include "app/driver_home.h"
 #include "app/driver_keys.h"
+#include "app/driver_layout.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
 #include "app/driver_puzzle_view.h"
@@ -22,6 +23,7 @@
 #include "services/house_ads.h"
 #include "services/telemetry_controller.h"
 #include "shell/dialog_controller.h"
+#include "state/accessibility_settings.h"
 #include "state/personal_bests.h"
 #include "state/prefs.h"
 
@@ -134,7 +136,7 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     constexpr const char* Usage =
         "dump progress|status|hints|pref KEY|best PACK PHOTO|tray|board|pieces|zoom|sounds|events|queue|"
         "telemetry|ads|log|gallery|dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache|"
-        "damage|focus";
+        "damage|settings|layout|focus";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -195,6 +197,11 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     } else if (what == "focus") {
         if (!_frames.AnyFrame()) _frames.Step();
         _keys->DumpFocus(out);
+    } else if (what == "layout") {
+        if (!_frames.AnyFrame()) _frames.Step();
+        DriverLayout(_engine).Dump(out);
+    } else if (what == "settings") {
+        out << AccessibilitySettings::Read(&_engine.GetLog()).Describe();
     } else if (what == "damage") {
         out << "damage checked " << _engine.DamageChecks() << " differ " << _engine.DamageMismatches()
             << '\n';

@@ -7,6 +7,7 @@ struct GameState {
     float tileScaleInScrollView = 1;  // tile scale in the tray
     float shadowOffset = 0;           // shadow displacement in the tray
     float shadowOffsetInBoard = 0;    // shadow displacement on the board
+    float trayFactor = 1;             // the player's larger tray tiles: tray scale and slot over the design's
 
     // The running board's; without a board, a blank look that forgets what is written to it.
     static GameState& Current();

@@ -22,6 +22,8 @@ void HeldLook::Set(Tile& tile, bool held) {
     if (!shadow) return;
     const float k = held ? ShadowScale : 1.0f;
     shadow->SetLocalScale({k, k, 1});
+    // What the shadow carries (the high-contrast outline) grows with the tile, not the shadow.
+    for (GameObject* child : shadow->Children()) child->SetLocalScale({s / k, s / k, 1});
     if (auto* image = shadow->GetComponent<Image>())
         image->color.a = held ? std::min(1.0f, image->color.a * ShadowDarken) : image->color.a / ShadowDarken;
 }

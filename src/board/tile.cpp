@@ -8,6 +8,7 @@
 #include "platform/game_object.h"
 #include "platform/rect.h"
 #include "platform/sprite.h"
+#include "platform/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -88,6 +89,9 @@ void Tile::UpdateShadow(float offset) {
     if (!s) return;
     if (auto* rt = s->GetComponent<RectTransform>()) {
         rt->SetAnchoredPosition({offset, -offset});
+        // What the shadow carries (the high-contrast outline) stays on the tile itself.
+        for (GameObject* child : s->Children())
+            if (auto* c = child->GetComponent<RectTransform>()) c->SetAnchoredPosition({-offset, offset});
     } else {
         Vec3 p = s->LocalPosition();
         s->SetLocalPosition({offset, -offset, p.z});
@@ -187,6 +191,8 @@ void Tile::SetMaskAlpha(float alpha) {
 
 void Tile::DoMatchAnimation() {
     _flash.Stop();
+    // A player who reduced motion gets no flash; the join sound still tells of it.
+    if (GetEngine().GetTweens().ReducedMotion()) return;
     _flash = StartTask(MatchFlash());
 }
 

@@ -39,6 +39,7 @@ constexpr Color Coral = ShellLook::Coral;
 constexpr Color Ink = ShellLook::Ink;
 constexpr Color Sand = Color::Hex(0xF1E2CF);
 constexpr float CellAspect = 288.0f / 400.0f;  // the icons' shape
+constexpr float GridTopPadding = 24, GridBottomPadding = 48;
 constexpr float MinCellWidth = 300;
 constexpr float PackButtonHeight = 84;
 
@@ -115,11 +116,11 @@ Template PhotoGridTemplate(const CellArt& art) {
     return [art](SceneTree& tree, GameObject* page) {
         auto* pageRect = page->GetComponent<RectTransform>();
         float width = pageRect ? pageRect->Size().x : 1920;
-        int columns = GallerySceneBuilder::ColumnsFor(width);
+        float height = pageRect ? pageRect->Size().y : 1080;
+        int columns = GallerySceneBuilder::ColumnsFor(
+            width, height - GallerySceneBuilder::StripHeight - GridTopPadding - GridBottomPadding);
         float spacing = GallerySceneBuilder::CellSpacing;
-        float cellWidth =
-            (width - 2 * GallerySceneBuilder::SidePadding - spacing * static_cast<float>(columns - 1)) /
-            static_cast<float>(columns);
+        float cellWidth = GallerySceneBuilder::CellWidthFor(width, columns);
         Vec2 cell{cellWidth, std::round(cellWidth * CellAspect)};
 
         auto* view = ShellLook::Stretched(tree, "PhotoGrid", page);
@@ -144,7 +145,7 @@ Template PhotoGridTemplate(const CellArt& art) {
         grid->SetCellSize(cell);
         grid->SetSpacing({spacing, spacing});
         float side = GallerySceneBuilder::SidePadding;
-        grid->SetPadding({side, side, 24, 48});
+        grid->SetPadding({side, side, GridTopPadding, GridBottomPadding});
         grid->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
         grid->SetConstraintCount(columns);
         auto* list = object->AddComponent<GalleryListGridController>();
@@ -188,6 +189,21 @@ Template PackButtonTemplate() {
 int GallerySceneBuilder::ColumnsFor(float pageWidth) {
     float usable = pageWidth - 2 * SidePadding + CellSpacing;
     return std::max(2, static_cast<int>(std::floor(usable / (MinCellWidth + CellSpacing))));
+}
+
+int GallerySceneBuilder::ColumnsFor(float pageWidth, float gridHeight) {
+    int columns = ColumnsFor(pageWidth);
+    // A low page (a large interface size) takes more, smaller cells, so that a whole cell shows.
+    // A page not laid out yet has no height to go by.
+    while (gridHeight > 0 && columns < MaxColumns &&
+           CellWidthFor(pageWidth, columns) * CellAspect > gridHeight)
+        ++columns;
+    return columns;
+}
+
+float GallerySceneBuilder::CellWidthFor(float pageWidth, int columns) {
+    return (pageWidth - 2 * SidePadding - CellSpacing * static_cast<float>(columns - 1)) /
+           static_cast<float>(columns);
 }
 
 GallerySceneBuilder::GalleryParts GallerySceneBuilder::BuildGalleryPage(SceneTree& tree, GameObject* parent,

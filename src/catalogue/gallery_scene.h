@@ -22,6 +22,10 @@ public:
 
     // Cells per row for a page of this width, and the grid's spacing and side padding.
     static int ColumnsFor(float pageWidth);
+    // The same, with at least as many as a whole cell needs to fit in a grid this high.
+    static int ColumnsFor(float pageWidth, float gridHeight);
+    static float CellWidthFor(float pageWidth, int columns);
+    static constexpr int MaxColumns = 8;
     static constexpr float CellSpacing = 34;
     static constexpr float SidePadding = 48;
     static constexpr float StripHeight = 120;

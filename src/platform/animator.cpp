@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/tweens.h"
 
 namespace pf {
 
@@ -28,7 +29,11 @@ bool Animator::GetBool(std::string_view name) const {
 float Animator::NormalizedTime() const {
     const State* s = Find(_current);
     if (!s || s->duration <= 0) return 1;
-    return std::min(_elapsed / s->duration, 1.0f);
+    return std::min(_elapsed / Length(*s), 1.0f);
+}
+
+float Animator::Length(const State& state) const {
+    return GetEngine().GetTweens().Limit(state.duration);
 }
 
 const Animator::State* Animator::Find(std::string_view name) const {
@@ -66,10 +71,12 @@ void Animator::Update() {
     _triggers.clear();
 
     const State* s = Find(_current);
-    if (!s || s->duration <= 0 || _elapsed >= s->duration) return;
+    if (!s || s->duration <= 0) return;
+    const float length = Length(*s);
+    if (_elapsed >= length) return;
     auto& time = GetEngine().GetTime();
     _elapsed += useUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
-    float t = std::min(_elapsed / s->duration, 1.0f);
+    float t = std::min(_elapsed / length, 1.0f);
     if (s->apply) s->apply(t);
     if (t < 1.0f) return;
     // Copies: the end event may add states or destroy this object.

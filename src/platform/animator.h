@@ -11,7 +11,8 @@
 
 namespace pf {
 
-// A small state machine for UI animations. Each state lasts a duration, drives the look through
+// A small state machine for UI animations. Each state lasts a duration (cut short, as tweens are,
+// when the player reduces motion), drives the look through
 // its apply callback (progress 0..1) and, when its time runs out, calls its end event and moves
 // on to its next state. Transitions are taken on triggers (consumed when used, dropped at the end
 // of the step otherwise) or on flags (kept until changed).
@@ -56,6 +57,8 @@ protected:
 
 private:
     const State* Find(std::string_view name) const;
+    // The state's duration as played: shortened when motion is reduced (Tweens::Limit).
+    float Length(const State& state) const;
     bool TakeTransition();
     void Enter(const std::string& name);
 

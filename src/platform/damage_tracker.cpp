@@ -1,8 +1,8 @@
 #include "platform/damage_tracker.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/camera.h"
 #include "platform/texture.h"
@@ -16,8 +16,11 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     return h;
 }
 
+// memcpy rather than std::bit_cast, which the browser toolchain's library lacks.
 std::uint64_t Bits(float f) {
-    return std::bit_cast<std::uint32_t>(f);
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
 }
 
 // Merging two rectangles is worth it while their union adds no more than this many pixels.

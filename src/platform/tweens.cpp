@@ -33,7 +33,7 @@ bool Tween::Step(float dt, float unscaledDt, long long frame) {
 }
 
 Tween& Tweens::Add(GameObject* target, float duration, Tween::Apply apply, Ease ease) {
-    auto* t = new Tween(target, duration, std::move(apply), _time.FrameCount());
+    auto* t = new Tween(target, Limit(duration), std::move(apply), _time.FrameCount());
     t->_ease = ease;
     _tweens.emplace_back(t);
     return *t;

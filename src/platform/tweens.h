@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,9 +16,19 @@ class Time;
 
 // The tweening service. Every tween is tied to a target object; it starts advancing on the
 // frame after it is created. Move and value tweens ease out (sine) unless told otherwise.
+//
+// With motion reduced (a player's setting) every tween, and every animator state, lasts at most
+// ReducedSeconds: fades, slides and turns still end where they would, nearly at once.
 class Tweens {
 public:
+    static constexpr float ReducedSeconds = 0.08f;
+
     explicit Tweens(const Time& time) : _time(time) {}
+
+    void SetReducedMotion(bool reduced) { _reducedMotion = reduced; }
+    bool ReducedMotion() const { return _reducedMotion; }
+    // How long an animation of that many seconds plays.
+    float Limit(float seconds) const { return _reducedMotion ? std::min(seconds, ReducedSeconds) : seconds; }
 
     Tween& MoveLocal(GameObject* target, Vec3 to, float duration);
     Tween& Move(GameObject* target, Vec3 worldTo, float duration);
@@ -42,6 +53,7 @@ private:
 
     const Time& _time;
     std::vector<std::unique_ptr<Tween>> _tweens;
+    bool _reducedMotion = false;
 };
 
 }  // namespace pf

@@ -41,6 +41,7 @@
 #include "play/next_puzzle_panel.h"
 #include "play/on_completed_game.h"
 #include "play/progress_badge.h"
+#include "play/puzzle_accessibility.h"
 #include "play/puzzle_keys.h"
 #include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
@@ -649,6 +650,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     menuButton->onClick.Add([menu] {
         if (auto* m = menu.Get()) m->isShowing ? m->Hide() : m->Show();
     });
+    services->AddComponent<PuzzleAccessibility>();
     auto* keys = services->AddComponent<PuzzleKeys>();
     keys->controller = h;
     keys->zoom = zoom;

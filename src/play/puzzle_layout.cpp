@@ -6,7 +6,7 @@ namespace pf {
 
 PuzzleLayout::Shape PuzzleLayout::ShapeOf(Vec2 canvas) {
     const float aspect = canvas.y > 0 ? canvas.x / canvas.y : DesignAspect;
-    if (aspect >= DesignAspect) return Shape::Design;
+    if (aspect >= DesignAspect && canvas.y >= DesignHeight - 1) return Shape::Design;
     if (aspect >= PortraitAspect) return Shape::Landscape;
     return Shape::Portrait;
 }

@@ -22,8 +22,10 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "play/plugin_extension.h"
+#include "play/puzzle_accessibility.h"
 #include "play/tile_art.h"
 #include "play/tile_dresser.h"
+#include "state/accessibility_settings.h"
 #include "state/const.h"
 #include "state/difficulty_extension.h"
 #include "state/prefs.h"
@@ -125,8 +127,12 @@ void PuzzleOpener::LoadShapes() {
     std::vector<Rect>& tileRects = _dresser.tileRects;
     masks.clear();
     if (PrepareMasks(i)) masks = GameData::instance->allMask[static_cast<std::size_t>(i)].maskes;
-    GameState::Current().tileScaleInScrollView = _tileScaleInScrollViewList[static_cast<std::size_t>(i)];
-    GameState::Current().shadowOffset = _shadowOffsets[static_cast<std::size_t>(i)];
+    const float trayFactor =
+        AccessibilitySettings::Read().largeTray ? PuzzleAccessibility::LargeTrayFactor : 1.0f;
+    GameState::Current().trayFactor = trayFactor;
+    GameState::Current().tileScaleInScrollView =
+        _tileScaleInScrollViewList[static_cast<std::size_t>(i)] * trayFactor;
+    GameState::Current().shadowOffset = _shadowOffsets[static_cast<std::size_t>(i)] * trayFactor;
     GameState::Current().shadowOffsetInBoard = _shadowOffsetsInBoard[static_cast<std::size_t>(i)];
 
     const auto grid = DifficultyExtension::GetGrid(d);
@@ -240,7 +246,8 @@ void PuzzleOpener::AddEmptyTile() {
     if (mono) mono->emptyTile = object;
     object->SetLocalScale({1, 1, 1});
     object->SetLocalPosition({0, 0, 0});
-    rt->SetSizeDelta({TileDresser::TraySlot, TileDresser::TraySlot});
+    rt->SetSizeDelta({TileDresser::TraySlotNow(), TileDresser::TraySlotNow()});
+    PuzzleAccessibility::MarkDropTarget(_host.Tree(), *object);
 }
 
 }  // namespace pf

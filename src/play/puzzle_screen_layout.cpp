@@ -54,8 +54,14 @@ void PuzzleScreenLayout::Apply() {
             Place(card, {0, 1}, {0, 1}, {0.5f, 0.5f}, card->SizeDelta(),
                   {std::min(400.0f, size.x * 0.5f),
                    -(PuzzleLayout::BarHeight + 20 + card->SizeDelta().y * 0.5f)});
-        else
-            Place(card, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, card->SizeDelta(), {400, 120});
+        else {
+            // Whole in a low canvas: smaller, and no higher than the window's top.
+            const Vec2 cs = card->SizeDelta();
+            const float k = cs.y > 0 ? std::min(1.0f, (size.y - 2 * CardMargin) / cs.y) : 1.0f;
+            const float y = std::min(120.0f, size.y * 0.5f - CardMargin - cs.y * k * 0.5f);
+            Place(card, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, cs, {400, y});
+            card->Owner()->SetLocalScale({k, k, 1});
+        }
     }
     // The end-of-game card never larger than the window.
     if (RectTransform* card = endCard.Get()) {
@@ -144,8 +150,13 @@ void PuzzleScreenLayout::PlaceMenu(bool bar) {
     m->Owner()->SetActive(true);
     if (bar) {
         Place(m, {0, 1}, {1, 1}, {0.5f, 1}, {0, PuzzleLayout::BarHeight}, {0, 0});
+        m->Owner()->SetLocalScale({1, 1, 1});
     } else {
-        Place(m, {0, 0}, {0, 1}, {0, 0.5f}, {PuzzleLayout::MenuWidth, 0}, {0, 0});
+        // A low canvas gets the column as laid out for its own height, scaled down to fit.
+        const float h = _laidOutFor.y;
+        const float k = h > 0 ? std::min(1.0f, h / PuzzleLayout::MenuColumnHeight) : 1.0f;
+        Place(m, {0, 0}, {0, 1}, {0, 0.5f}, {PuzzleLayout::MenuWidth, h / k - h}, {0, 0});
+        m->Owner()->SetLocalScale({k, k, 1});
     }
     // A bar too short for every item a full step apart closes them up, and shrinks them so
     // that none overlaps its neighbour.

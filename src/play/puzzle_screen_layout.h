@@ -57,6 +57,7 @@ public:
     static constexpr float BannerWidth = 200;   // the banner box in the tray strip
     static constexpr float BannerGap = 48;  // clear between the tray, where tiles are grabbed, and the banner
     static constexpr Vec2 EndCardSize{760, 760};
+    static constexpr float CardMargin = 20;  // the in-game menu's card from the window's edges
 
     const PuzzleLayout& Current() const { return _layout; }
     // Lays out for the canvas as it is now.

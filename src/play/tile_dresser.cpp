@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "board/diff_mask.h"
+#include "board/game_state.h"
 #include "board/tile.h"
 #include "board/tile_image.h"
 #include "platform/game_object.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "play/tile_art.h"
+#include "state/accessibility_settings.h"
 #include "state/const.h"
 
 namespace pf {
@@ -89,6 +91,32 @@ void TileDresser::Dress(SceneTree& tree, Tile& tile) const {
         if (auto* rt = shadow->GetComponent<RectTransform>())
             rt->SetSizeDelta(shape + Vec2{2.0f * TileArt::ShadowBlur, 2.0f * TileArt::ShadowBlur});
     }
+    if (GameObject* shadow = tile.shadowTr.Get(); shadow && k < masks.size()) {
+        const Rect cell = CellOf(tile.finalPosition);
+        const float ring = std::max(ContrastRingMin, cell.width * ContrastRingShare);
+        const std::shared_ptr<Sprite> shapeSprite = overlay ? overlay : masks[k];
+        // The light ring first, so the dark one lies on it.
+        const struct {
+            const char* name;
+            Color color;
+            float rings;
+        } looks[] = {{ContrastLightName, Color{1, 1, 1, 1}, 2},
+                     {ContrastDarkName, Color{0.04f, 0.03f, 0.02f, 1}, 1}};
+        for (const auto& look : looks) {
+            GameObject* ringObject = shadow->FindChild(look.name);
+            if (!ringObject) {
+                ringObject = RectTransform::Create(tree, look.name, shadow)->Owner();
+                auto* image = ringObject->AddComponent<Image>();
+                image->color = look.color;
+                image->raycastTarget = false;
+                ringObject->SetActive(false);
+            }
+            if (auto* img = ringObject->GetComponent<Image>()) img->SetSprite(shapeSprite);
+            if (auto* rt = ringObject->GetComponent<RectTransform>())
+                rt->SetSizeDelta(shape + Vec2{ring, ring} * (2.0f * look.rings));
+        }
+    }
+    SetHighContrast(tile, AccessibilitySettings::Read().highContrast);
     // The tile keeps a tray-slot rectangle (the list lays tiles out by it); its frame stops being
     // stretched over that rectangle and keeps the shape's own size.
     if (GameObject* border = tile.border.Get())
@@ -129,7 +157,22 @@ void TileDresser::Dress(SceneTree& tree, Tile& tile) const {
                 barRect->SetAnchoredPosition(vertical ? Vec2{0, -middle.y} : Vec2{-middle.x, 0});
             }
         }
-    if (auto* rt = object->GetComponent<RectTransform>()) rt->SetSizeDelta({TraySlot, TraySlot});
+    if (auto* rt = object->GetComponent<RectTransform>()) rt->SetSizeDelta({TraySlotNow(), TraySlotNow()});
+}
+
+void TileDresser::SetHighContrast(Tile& tile, bool on) {
+    GameObject* shadow = tile.shadowTr.Get();
+    GameObject* light = shadow ? shadow->FindChild(ContrastLightName) : nullptr;
+    GameObject* dark = shadow ? shadow->FindChild(ContrastDarkName) : nullptr;
+    const bool rings = on && light && dark;
+    if (light) light->SetActive(rings);
+    if (dark) dark->SetActive(rings);
+    if (GameObject* outline = tile.Owner()->FindChild("Outline"))
+        if (auto* img = outline->GetComponent<Image>()) img->SetEnabled(!rings);
+}
+
+float TileDresser::TraySlotNow() {
+    return TraySlot * GameState::Current().trayFactor;
 }
 
 }  // namespace pf

@@ -20,6 +20,12 @@ struct Sprite;
 class TileDresser {
 public:
     static constexpr float TraySlot = 100;  // a tray tile's place in the list, like the placeholder's
+    // The high-contrast outline: a dark ring round the shape and a light one round that, each
+    // this share of the tile's cell wide (so as wide on screen in the tray as on the board).
+    static constexpr float ContrastRingShare = 0.035f;
+    static constexpr float ContrastRingMin = 3;  // picture pixels
+    static constexpr const char* ContrastLightName = "Contrast Light";
+    static constexpr const char* ContrastDarkName = "Contrast Dark";
 
     std::vector<Rect> tileRects;                 // by tile index, in picture pixels
     std::vector<std::shared_ptr<Sprite>> masks;  // the tile shapes by tile index; none: square tiles
@@ -27,7 +33,14 @@ public:
     // Cuts the tiles into an atlas of pages at most pageSize wide; the shadows and drawn shapes
     // come from shapes when the tiles have masks.
     void Cut(const Picture& picture, int pageSize, const DiffMask* shapes);
+    // Dresses the tile, its outline plain or high-contrast as the player's setting says.
     void Dress(SceneTree& tree, Tile& tile) const;
+    // Switches a dressed tile between the plain outline and the high-contrast one. The rings ride
+    // on the tile's shadow, so a joined tile's go with it to the shadow layer, under every tile:
+    // a piece is ringed round its outside only.
+    static void SetHighContrast(Tile& tile, bool on);
+    // A tile's place in the tray list, as large as the player's tray setting makes it.
+    static float TraySlotNow();
     // Every texture the dressed tiles draw from (tile pages, shadows, drawn shapes), once each.
     std::vector<std::shared_ptr<Texture>> Textures() const;
 

@@ -12,8 +12,9 @@ class SceneTree;
 class SoundToggle;
 class UiArt;
 
-// The settings dialog: the sound and music switches, the store link that counts as a rating and
-// the privacy-policy page.
+// The settings dialog: the sound and music switches, the comfort settings (interface size,
+// high-contrast outlines, larger tray tiles, reduced motion), the store link that counts as a
+// rating and the privacy-policy page.
 class SettingDialog : public Dialog {
 public:
     Handle<Button> _rateUsButton;
@@ -26,9 +27,10 @@ protected:
     void Start() override;
 };
 
-// The settings dialog on a dialog layer, resting hidden: title, the two switch rows, the rate and
-// privacy buttons and a close button, named for scripts (sound, music, rate, privacy,
-// dialog-close).
+// The settings dialog on a dialog layer, resting hidden: title, the sound and music rows and the
+// interface-size button on the left, the three comfort switches on the right, the rate and
+// privacy buttons and a close button, named for scripts (sound, music, ui-size, high-contrast,
+// large-tray, reduce-motion, rate, privacy, dialog-close).
 struct SettingDialogParts {
     SettingDialog* dialog = nullptr;
     SoundToggle* sound = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
+#include "platform/tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
@@ -141,6 +142,23 @@ TEST(TileTest, MatchFlashShowsTheMaskAndFadesItOut) {
     scene.Run(40);
     EXPECT_FALSE(t->mask->ActiveSelf());
     EXPECT_FLOAT_EQ(t->MaskAlpha(), 0.0f);
+}
+
+}  // namespace
+}  // namespace pf
+
+namespace pf {
+namespace {
+
+TEST(TileTest, WithMotionReducedAJoinDoesNotFlash) {
+    BoardScene scene(3, 4);
+    Tile* t = scene.PlaceHome(0);
+    t->GetEngine().GetTweens().SetReducedMotion(true);
+    t->DoMatchAnimation();
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_FALSE(t->mask->ActiveSelf()) << frame;
+        scene.Run(1);
+    }
 }
 
 }  // namespace

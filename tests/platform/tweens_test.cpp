@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine_test_support.h"
+#include "platform/animator.h"
 #include "platform/easing.h"
 #include "platform/engine.h"
 
@@ -40,6 +41,26 @@ TEST_F(TweensTest, MoveReachesTargetExactlyAfterItsDurationAndCompletesOnce) {
     EXPECT_EQ(engine.GetTweens().CountOn(object), 0);
     test::RunFrames(engine, 3);
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(TweensTest, ReducedMotionEndsEveryTweenAndAnimatorStateWithinReducedSeconds) {
+    engine.GetTweens().SetReducedMotion(true);
+    int done = 0;
+    float alpha = 0;
+    engine.GetTweens().Value(object, 0, 1, 0.6f, [&](float a) { alpha = a; }).OnComplete([&] { ++done; });
+    auto* anim = object->AddComponent<Animator>();
+    anim->AddState({"Fading", 0.4f, nullptr, nullptr, "Shown"});
+    anim->AddState({"Shown", 0, nullptr, nullptr, ""});
+    anim->Play("Fading");
+    // One frame to start, then ReducedSeconds (0.08 s: three frames of 0.03 s).
+    test::RunFrames(engine, 4);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(alpha, 1);
+    EXPECT_EQ(anim->CurrentStateName(), "Shown");
+    // A tween already shorter keeps its own length; switched back, tweens take their time again.
+    EXPECT_EQ(engine.GetTweens().MoveLocal(object, {1, 0, 0}, 0.05f).Duration(), 0.05f);
+    engine.GetTweens().SetReducedMotion(false);
+    EXPECT_EQ(engine.GetTweens().MoveLocal(object, {1, 0, 0}, 0.6f).Duration(), 0.6f);
 }
 
 TEST_F(TweensTest, IgnoreTimeScaleRunsWhilePaused) {

@@ -87,6 +87,25 @@ TEST(CanvasResize, ChildrenKeepTheirAnchoredPlaceWhenTheWindowChanges) {
     EXPECT_NEAR(bar->Owner()->Position().x, 720, 0.05f);
 }
 
+TEST(CanvasInterfaceScale, ALargerInterfaceGivesFewerCanvasUnitsAtOnceAndTheCameraFollows) {
+    Engine engine(Screen(1280, 720));
+    auto* root = RectTransform::Create(engine.Tree(), "canvas");
+    auto* canvas = root->Owner()->AddComponent<Canvas>();
+    engine.Step();
+    EXPECT_NEAR(root->Size().y, 1080, 0.05f);
+    UiSystem::Ensure(engine.Tree()).SetInterfaceScale(2);
+    // At once, without a frame: the screen that changed it lays out again this frame.
+    EXPECT_NEAR(canvas->ScaleFactor(), 1280.0f / 1920.0f * 2, 1e-4f);
+    EXPECT_NEAR(root->Size().x, 960, 0.05f);
+    EXPECT_NEAR(root->Size().y, 540, 0.05f);
+    EXPECT_TRUE(UiSystem::Ensure(engine.Tree()).LayoutDirty());
+    engine.Step();
+    EXPECT_NEAR(engine.MainCamera().Scale(), canvas->ScaleFactor(), 1e-5f)
+        << "the board's world follows the UI";
+    UiSystem::Ensure(engine.Tree()).SetInterfaceScale(0);  // nonsense is ignored
+    EXPECT_NEAR(root->Size().y, 540, 0.05f);
+}
+
 TEST(CanvasSorting, HigherSortOrderDrawsLaterWhateverTheCreationOrder) {
     Engine engine(Screen(1920, 1080));
     auto* overlay = RectTransform::Create(engine.Tree(), "overlay");

@@ -50,8 +50,10 @@ protected:
     // The phone design the screen was drawn for lets the board's frame run under the menu
     // column and past the window's edges; every other shape keeps the frame clear.
     bool Design() const {
-        return PuzzleLayout::ShapeOf(
-                   {static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())}) ==
+        // The canvas keeps the design's height at the default interface size.
+        const float aspect =
+            static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
+        return PuzzleLayout::ShapeOf({PuzzleLayout::DesignHeight * aspect, PuzzleLayout::DesignHeight}) ==
                PuzzleLayout::Shape::Design;
     }
     void CheckScreen() {

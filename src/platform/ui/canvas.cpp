@@ -37,7 +37,9 @@ float Canvas::ComputeScaleFactor(int screenWidth, int screenHeight) const {
 void Canvas::UpdateScaling() {
     if (!Owner() || !IsRootCanvas()) return;
     Engine& engine = GetEngine();
-    _scaleFactor = ComputeScaleFactor(engine.ScreenWidth(), engine.ScreenHeight());
+    const UiSystem* ui = UiSystem::Find(Tree());
+    _scaleFactor =
+        ComputeScaleFactor(engine.ScreenWidth(), engine.ScreenHeight()) * (ui ? ui->InterfaceScale() : 1);
     auto* rt = RectTransform::Ensure(Owner());
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0, 0});

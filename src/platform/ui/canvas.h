@@ -10,7 +10,8 @@ class RectTransform;
 // A root of UI drawing. A root canvas (one with no Canvas above it) is scaled from its reference
 // resolution to the screen: with matchWidthOrHeight 1 (the default) the reference height is kept
 // and the width adapts (1080 high: 16:9 → 1920 wide, 4:3 → 1440, 19.5:9 → 2340); 0 keeps the width;
-// values between blend the two in log space. Its RectTransform gets the canvas size, pivot (0, 0)
+// values between blend the two in log space; the UI system's interface scale multiplies the
+// result. Its RectTransform gets the canvas size, pivot (0, 0)
 // and local position (0, 0): world units are canvas units with the canvas's bottom-left at world
 // (0, 0), and the lowest-sorted root canvas sets the main camera to match (scale = pixels per
 // canvas unit, offset 0).
@@ -34,7 +35,7 @@ public:
     bool IsRootCanvas() const;
     // Screen pixels per canvas unit, as of the last update (1 before the first).
     float ScaleFactor() const { return _scaleFactor; }
-    // Scale factor the canvas would get on a screen of this size.
+    // Scale factor the canvas would get on a screen of this size, before the interface scale.
     float ComputeScaleFactor(int screenWidth, int screenHeight) const;
     // Size and scale from the engine's screen size (done every frame by the UI system; call it to
     // see a change at once).

@@ -115,6 +115,13 @@ std::vector<Canvas*> UiSystem::RootCanvases() const {
     return out;
 }
 
+void UiSystem::SetInterfaceScale(float scale) {
+    if (!(scale > 0) || scale == _interfaceScale) return;
+    _interfaceScale = scale;
+    UpdateCanvasScaling();
+    MarkLayoutDirty();
+}
+
 void UiSystem::UpdateCanvasScaling() {
     auto canvases = RootCanvases();
     for (Canvas* c : canvases) c->UpdateScaling();

@@ -24,6 +24,11 @@ public:
     static UiSystem& Ensure(SceneTree& tree);
     static UiSystem* Find(const SceneTree& tree);
 
+    // The player's interface size: every root canvas is scaled by it on top of its fit to the
+    // screen (2: everything twice as large, the canvas half as many units across). Applied at once.
+    void SetInterfaceScale(float scale);
+    float InterfaceScale() const { return _interfaceScale; }
+
     void MarkLayoutDirty();
     bool LayoutDirty() const { return _layoutDirty; }
     bool InLayout() const { return _inLayout; }
@@ -65,6 +70,7 @@ private:
     std::vector<Handle<EventSystem>> _eventSystems;
     std::uint64_t _nextOrder = 0;
     FontCache _fonts;
+    float _interfaceScale = 1;
     bool _layoutDirty = true;
     bool _inLayout = false;
     int _layoutPasses = 0;

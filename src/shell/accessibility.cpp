@@ -1,0 +1,30 @@
+#include "shell/accessibility.h"
+
+#include "platform/engine.h"
+#include "platform/scene_tree.h"
+#include "platform/tweens.h"
+#include "platform/ui/ui_system.h"
+#include "shell/accessibility_target.h"
+#include "state/accessibility_settings.h"
+
+namespace pf {
+
+AccessibilitySettings Accessibility::ApplyStored(Engine& engine) {
+    AccessibilitySettings settings = AccessibilitySettings::Read(&engine.GetLog());
+    Apply(engine, settings);
+    return settings;
+}
+
+void Accessibility::Apply(Engine& engine, const AccessibilitySettings& settings) {
+    engine.GetTweens().SetReducedMotion(settings.reduceMotion);
+    UiSystem::Ensure(engine.Tree()).SetInterfaceScale(settings.UiScaleFactor());
+    for (AccessibilityTarget* target : engine.Tree().FindObjectsOfType<AccessibilityTarget>(true))
+        target->OnAccessibilityChanged(settings);
+}
+
+void Accessibility::Change(Engine& engine, const AccessibilitySettings& settings) {
+    settings.Store();
+    Apply(engine, settings);
+}
+
+}  // namespace pf

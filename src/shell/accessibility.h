@@ -1,0 +1,20 @@
+#pragma once
+
+namespace pf {
+
+class Engine;
+struct AccessibilitySettings;
+
+// Puts the comfort settings into effect at once: the interface size on the UI's canvases,
+// reduced motion on the tweens and animators, and the rest through every AccessibilityTarget of
+// the running scene.
+class Accessibility {
+public:
+    // The stored settings (a malformed value is logged and read as its default), applied.
+    static AccessibilitySettings ApplyStored(Engine& engine);
+    static void Apply(Engine& engine, const AccessibilitySettings& settings);
+    // The player's change: stored, then applied.
+    static void Change(Engine& engine, const AccessibilitySettings& settings);
+};
+
+}  // namespace pf
