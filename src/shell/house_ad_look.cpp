@@ -6,6 +6,7 @@
 
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/script_name.h"
@@ -54,6 +55,7 @@ HouseAdView::Parts HouseAdLook::BuildBanner(SceneTree& tree, GameObject* space, 
     Button* play =
         ShellLook::TextButton(tree, view->Owner(), "Play", Centre, {0, 0}, {0, 0}, ShellLook::Coral);
     if (Text* label = play->Owner()->GetComponentInChildren<Text>()) label->SetFontSize(tall ? 28 : 34);
+    play->navigable = false;  // the keyboard's stops are the game's, not the advert's
     auto place = [](GameObject* object, Vec2 min, Vec2 max) {
         auto* rt = object->GetComponent<RectTransform>();
         rt->SetAnchors(min, max);
@@ -97,6 +99,9 @@ HouseAdView::Parts HouseAdLook::BuildCard(SceneTree& tree, const std::string& pa
     Button* play =
         ShellLook::TextButton(tree, card->Owner(), "Play", Centre, {0, -180}, {360, 110}, ShellLook::Coral);
     play->onClick.Add(std::move(onPlay));
+    // Keys never click the advert; its close button is the card's one keyboard stop.
+    play->navigable = false;
+    canvas->AddComponent<FocusScope>();
     Parts parts{canvas, play->Owner(), nullptr, nullptr};
     if (rewarded) {
         auto* track = ShellLook::Placed(tree, "Progress", card->Owner(), {0.5f, 0}, {0, 36}, {800, 22});
