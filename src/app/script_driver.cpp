@@ -7,6 +7,7 @@
 
 #include "app/driver_gallery.h"
 #include "app/driver_home.h"
+#include "app/driver_keys.h"
 #include "app/driver_layout.h"
 #include "app/driver_line.h"
 #include "app/driver_puzzle.h"
@@ -44,7 +45,8 @@ ScriptDriver::ScriptDriver(Engine& engine)
       _puzzle(std::make_unique<DriverPuzzle>(_frames, _pointer)),
       _home(std::make_unique<DriverHome>(_frames, _pointer)),
       _startup(std::make_unique<DriverStartup>(_frames, _pointer)),
-      _gallery(std::make_unique<DriverGallery>(_frames, _pointer)) {
+      _gallery(std::make_unique<DriverGallery>(_frames, _pointer)),
+      _keys(std::make_unique<DriverKeys>(_frames)) {
     // The queue outlives a run: what earlier runs left in it is not this script's.
     for (const auto& queued : AnalyticsSink::QueuedAfter(0)) _lastEventId = queued.id;
 }
@@ -102,6 +104,7 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
         quitRequested = true;
         return R::Ok();
     }
+    if (_keys->Handles(line)) return _keys->Execute(line);
     if (_startup->Handles(line)) return _startup->Execute(line);
     if (command == "click" && line.ArgCount() == 1 && (line.Arg(0) == "ad" || line.Arg(0) == "ad-close"))
         return ClickAd(line.Arg(0) == "ad-close");
@@ -133,7 +136,7 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     constexpr const char* Usage =
         "dump progress|status|hints|pref KEY|best PACK PHOTO|tray|board|pieces|zoom|sounds|events|queue|"
         "telemetry|ads|log|gallery|dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache|"
-        "damage|settings|layout";
+        "damage|settings|layout|focus";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -191,6 +194,9 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         return _home->DumpHome(out);
     } else if (what == "opened") {
         _home->DumpOpened(out);
+    } else if (what == "focus") {
+        if (!_frames.AnyFrame()) _frames.Step();
+        _keys->DumpFocus(out);
     } else if (what == "layout") {
         if (!_frames.AnyFrame()) _frames.Step();
         DriverLayout(_engine).Dump(out);

@@ -14,6 +14,7 @@ namespace pf {
 
 class Engine;
 class DriverHome;
+class DriverKeys;
 class DriverLine;
 class DriverGallery;
 class DriverPuzzle;
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<DriverHome> _home;
     std::unique_ptr<DriverStartup> _startup;
     std::unique_ptr<DriverGallery> _gallery;
+    std::unique_ptr<DriverKeys> _keys;
     std::size_t _soundsSeen = 0;
     std::int64_t _lastEventId = 0;  // the queue id of the last event dumped
 };

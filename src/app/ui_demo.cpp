@@ -9,6 +9,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_system.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
@@ -140,7 +141,9 @@ ScrollRect* MakeScrollView(SceneTree& tree, const DemoArt& art, GameObject* pare
 
 void BuildUiDemoScene(SceneTree& tree) {
     DemoArt art;
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    GameObject* events = tree.CreateObject("EventSystem");
+    events->AddComponent<EventSystem>();
+    events->AddComponent<FocusSystem>();
     auto* canvas = RectTransform::Create(tree, "Canvas");
     canvas->Owner()->AddComponent<Canvas>();
     GameObject* root = canvas->Owner();

@@ -50,6 +50,7 @@ Rect DragHandler::ElementToWorldRect(const GameObject& element) {
 void DragHandler::Awake() {
     Selectable::Awake();
     transition = Transition::None;
+    navigable = false;  // the keyboard reaches tiles through the tray and the board's cursor
     _tile = Owner()->GetComponent<Tile>();
 }
 
@@ -119,7 +120,8 @@ Vec3 DragHandler::PointerWorld() const {
 
 void DragHandler::Update() {
     Tile* tile = _tile.Get();
-    if (!tile) return;
+    // Held by the keyboard, the pointer leaves it alone.
+    if (!tile || _keyHeld) return;
     Engine& engine = GetEngine();
     const Input& input = engine.GetInput();
 
@@ -261,13 +263,16 @@ void DragHandler::OnMoveTileToEmptyComplete() {
 }
 
 void DragHandler::FollowPointer() {
-    Tile* tile = _tile.Get();
     const Vec3 world = PointerWorld();
     const Vec3 here = Owner()->Position();
     Owner()->SetPosition({world.x + _dragDelta.x, world.y + _dragDelta.y, here.z});
     const Vec2 at = PointerScreen();
     _lastPosition = {at.x, at.y, 0};
+    ArrangeForPlace();
+}
 
+void DragHandler::ArrangeForPlace() {
+    Tile* tile = _tile.Get();
     MonoUtils* mono = MonoUtils::instance.Get();
     GameObject* placeholder = Placeholder();
     if (IsInsideTray()) {
@@ -303,6 +308,64 @@ void DragHandler::FollowPointer() {
             placeholder->SetAsLastSibling();
             placeholder->SetActive(false);
         }
+    }
+}
+
+bool DragHandler::KeyLift() {
+    Tile* tile = _tile.Get();
+    if (!tile || tile->piece || _keyHeld || _canDrag || _isHolding || Piece::IsMoving() || Tile::IsMoving())
+        return false;
+    TakeTrayArea();
+    _horizontalTray = TrayScrollsSideways();
+    _timer = 0;
+    _liftedFromTray = TrayContent() && Owner()->Parent() == TrayContent();
+    if (_liftedFromTray) {
+        SetTrayScrolling(false);
+        _siblingIndex = Owner()->SiblingIndex();
+        MonoUtils* mono = MonoUtils::instance.Get();
+        if (mono && mono->scrollDragRegion) Owner()->SetParent(mono->scrollDragRegion.Get(), true);
+        if (GameObject* placeholder = Placeholder()) {
+            placeholder->SetActive(true);
+            placeholder->SetSiblingIndex(_siblingIndex);
+        }
+        Play(BoardEvents::Sound::PieceOut);
+    }
+    HeldLook::Set(*tile, true);
+    _keyHeld = true;
+    return true;
+}
+
+void DragHandler::KeyMoveTo(Vec3 world) {
+    if (!_keyHeld) return;
+    const Vec3 here = Owner()->Position();
+    Owner()->SetPosition({world.x, world.y, here.z});
+    ArrangeForPlace();
+}
+
+void DragHandler::KeyDrop() {
+    if (!_keyHeld) return;
+    _keyHeld = false;
+    // A drop, never taken for a quick tap.
+    _timer = RequiredHoldTime;
+    _startMousePos = {PointerScreen().x + RotationMaxDistance, PointerScreen().y, 0};
+    Release();
+}
+
+void DragHandler::KeyPutBack() {
+    Tile* tile = _tile.Get();
+    if (!_keyHeld || !tile) return;
+    _keyHeld = false;
+    HeldLook::Set(*tile, false);
+    SetTrayScrolling(true);
+    _timer = 0;
+    if (!_liftedFromTray) {
+        BackInCell();
+        return;
+    }
+    if (GameObject* placeholder = Placeholder()) {
+        placeholder->SetActive(true);
+        placeholder->SetSiblingIndex(_siblingIndex);
+        SlideToPlaceholder();
     }
 }
 

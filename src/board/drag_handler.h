@@ -43,6 +43,18 @@ public:
     // tray they go on to the scroll view.
     bool HandlesDrag() const override;
 
+    // Keyboard play: the steps of a press that lifts the tile, of its moves and of its release,
+    // without the pointer. KeyLift is false when the tile cannot be lifted now (it belongs to a
+    // piece, or something moves). KeyMoveTo puts the tile's centre on a world point over the board;
+    // KeyDrop releases it there as a drop does; KeyPutBack takes it back to the tray gap or the board
+    // cell it came from.
+    bool KeyLift();
+    void KeyMoveTo(Vec3 world);
+    void KeyDrop();
+    void KeyPutBack();
+    bool KeyHeld() const { return _keyHeld; }
+    bool LiftedFromTray() const { return _liftedFromTray; }
+
     bool CanDrag() const { return _canDrag; }
     bool IsHolding() const { return _isHolding; }
     float HoldTime() const { return _timer; }
@@ -63,6 +75,8 @@ private:
     void TakeTrayArea();
     void Release();
     void FollowPointer();
+    // Where the tile is now decides its layer, scale and shadow and the tray's gap.
+    void ArrangeForPlace();
     void SlideToPlaceholder();
     void BackInCell();
 
@@ -79,6 +93,7 @@ private:
     Vec3 _lastPosition;
     Vec3 _dragDelta;
     bool _liftedFromTray = false;  // this drag took the tile out of the tray
+    bool _keyHeld = false;         // lifted by the keyboard
     // The tray scrolls sideways (a bottom strip): taken at the press, since a lift switches the
     // tray's scrolling off.
     bool _horizontalTray = false;

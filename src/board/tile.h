@@ -51,6 +51,9 @@ public:
     void MoveTo(Vec3 localTarget);
     void RotateRandom();
     void Rotate90();
+    // A quarter turn at once and without the joining test: for a tile in the hand, which joins
+    // when it is dropped.
+    void TurnHeld() { SetQuarterTurns(_quarterTurns + 1); }
     bool IsFinalRotation() const;
     void DoMatchAnimation();
 

@@ -17,6 +17,7 @@
 #include "platform/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/content_size_fitter.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/toggle.h"
 #include "shell/shell_look.h"
 #include "shell/ui_art.h"
+#include "state/photo.h"
 
 namespace pf {
 
@@ -97,6 +99,12 @@ Template PhotoCellTemplate(const CellArt& art, Vec2 size) {
         photo->hiddenTexture = art.hidden;
         photo->button = button;
         photo->imageDone = done->Owner();
+        // A recycled cell names the photo it shows now.
+        Handle<GalleryPhoto> shown(photo);
+        button->focusName = [shown] {
+            const Photo* data = shown ? shown->Data() : nullptr;
+            return "cell " + (data ? data->PhotoFullName() : std::string("(empty)"));
+        };
         cell->AddComponent<GalleryListElement>();
         return cell;
     };
@@ -168,6 +176,8 @@ Template PackButtonTemplate() {
         pack->text = title;
         pack->selectedPack = Coral;
         pack->selectedPackText = Color::White();
+        Handle<GalleryPack> named(pack);
+        button->focusName = [named] { return "pack " + (named ? named->PackName() : std::string()); };
         pack->deselectedPackImage = Color::White();
         pack->deselectedPackText = Ink;
         return object;
@@ -292,6 +302,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
     auto* group = ShellLook::Placed(tree, "Difficulties", panel, {0.5f, 0.5f}, {ColumnX, RowY},
                                     {5 * ButtonSize + 4 * ButtonGap, ButtonSize});
     dialog->groupTr = group->Owner();
+    group->Owner()->AddComponent<FocusGroup>();
     dialog->activeTextColor = Coral;
     dialog->inactiveTextColor = Ink;
     for (int d = 0; d < DifficultyDialog::DifficultyCount; ++d) {
@@ -317,6 +328,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
             if (h) h->SelectDiff(d);
         });
         ScriptName::Attach(button, "difficulty-" + std::to_string(d));
+        button->focusName = [d] { return "difficulty " + std::to_string(d); };
 
         auto* bar = ShellLook::Placed(tree, "Progress", panel, {0.5f, 0.5f}, {ColumnX, 60}, {640, 30});
         ShellLook::RoundedImage(bar->Owner(), Sand, 15)->raycastTarget = false;
@@ -369,6 +381,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
         if (h) h->OnButtonClick();
     });
     ScriptName::Attach(start, "start");
+    start->focusPriority = 1;  // the dialog opens on its start button
     return dialog;
 }
 

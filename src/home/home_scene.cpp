@@ -25,6 +25,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_group.h"
+#include "platform/ui/focus_system.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
@@ -348,7 +350,9 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
 }  // namespace
 
 void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    GameObject* events = tree.CreateObject("EventSystem");
+    events->AddComponent<EventSystem>();
+    events->AddComponent<FocusSystem>();
     auto* controller = tree.CreateObject("HomeController")->AddComponent<HomeController>();
     controller->gameMasterTemplate = gameMaster;
     UiArt art(tree.GetEngine().GetLog());
@@ -390,6 +394,7 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
 
     auto* tabs = ShellLook::Placed(tree, "Tabs", canvas, {0.5f, 1},
                                    {0, -TopBarHeight - TabStripHeight / 2 + 10}, {700, 100});
+    tabs->Owner()->AddComponent<FocusGroup>();
     // The tab names end up in the "top_panel_button_" events.
     auto* galleryTab =
         Tab<GalleryTopPanelButton>(tree, tabs->Owner(), "Gallery", "Gallery", art.Get("tab_gallery"), -170,

@@ -38,6 +38,7 @@ void Input::BeginFrame() {
                 _position = e.position;
                 _down = true;
                 _held = true;
+                _keyboardInUse = false;
                 break;
             case InputEvent::Kind::PointerMove:
                 _position = e.position;
@@ -55,6 +56,7 @@ void Input::BeginFrame() {
                 auto it = std::find_if(_touches.begin(), _touches.end(),
                                        [&](auto& t) { return t.id == e.touchId; });
                 if (it == _touches.end()) _touches.push_back({e.touchId, e.position, {}});
+                _keyboardInUse = false;
                 break;
             }
             case InputEvent::Kind::TouchMove:
@@ -69,9 +71,12 @@ void Input::BeginFrame() {
                 break;
             case InputEvent::Kind::BackKey:
                 _back = true;
+                _keyboardInUse = true;
                 break;
             case InputEvent::Kind::Key:
-                if (e.key != Key::None) _keys.push_back(e.key);
+                if (e.key != Key::None) _keys.push_back({e.key, e.shift});
+                // F11 is the window's, not the game's.
+                if (e.key != Key::F11) _keyboardInUse = true;
                 break;
             case InputEvent::Kind::Wheel:
                 _wheel += e.position;

@@ -29,12 +29,26 @@ public:
     const Touch& GetTouch(int index) const { return _touches[static_cast<std::size_t>(index)]; }
 
     bool BackPressed() const { return _back; }
-    // The key went down this frame.
+    // The key went down this frame (and nothing took it yet).
     bool KeyPressed(Key key) const {
-        for (Key k : _keys)
-            if (k == key) return true;
+        for (const KeyPress& k : _keys)
+            if (k.key == key) return true;
         return false;
     }
+    struct KeyPress {
+        Key key = Key::None;
+        bool shift = false;
+    };
+    // This frame's key presses, in the order they came.
+    const std::vector<KeyPress>& KeyPresses() const { return _keys; }
+    // Takes a key press (or the back key) for this frame, so that later readers do not act on it too.
+    void UseKey(Key key) {
+        std::erase_if(_keys, [key](const KeyPress& k) { return k.key == key; });
+    }
+    void UseBack() { _back = false; }
+    // The player's last press was a key (true) or the pointer or a touch (false); it lasts across
+    // frames and scenes, so a screen opened by a key can show the keyboard's focus at once.
+    bool KeyboardInUse() const { return _keyboardInUse; }
     // Mouse-wheel movement this frame.
     Vec2 WheelDelta() const { return _wheel; }
     // Set on a frame in which the window gained or lost the focus.
@@ -66,7 +80,8 @@ private:
     std::vector<Touch> _touches;
     std::vector<long long> _endedTouches;
     bool _back = false;
-    std::vector<Key> _keys;
+    bool _keyboardInUse = false;
+    std::vector<KeyPress> _keys;
     Vec2 _wheel;
     bool _focusChanged = false;
     bool _focused = true;

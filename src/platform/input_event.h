@@ -5,7 +5,7 @@
 namespace pf {
 
 // The keys the game reads besides the back key (Escape).
-enum class Key { None, Plus, Minus, Space, E, H, F11 };
+enum class Key { None, Plus, Minus, Space, E, H, F11, Tab, Enter, Up, Down, Left, Right, R };
 
 // One input event, from SDL or injected by tests and the script driver. Positions are screen
 // pixels with the origin at the bottom-left corner and y upwards.
@@ -33,6 +33,7 @@ struct InputEvent {
     bool focused = true;  // Focus
     bool shown = true;    // Shown
     Key key = Key::None;  // Key
+    bool shift = false;   // Key: a shift key was held
 };
 
 }  // namespace pf

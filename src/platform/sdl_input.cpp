@@ -56,7 +56,30 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
                 return out;
             }
             out.kind = InputEvent::Kind::Key;
+            out.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             switch (event.key.keysym.sym) {
+                case SDLK_TAB:
+                    out.key = Key::Tab;
+                    return out;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                    out.key = Key::Enter;
+                    return out;
+                case SDLK_UP:
+                    out.key = Key::Up;
+                    return out;
+                case SDLK_DOWN:
+                    out.key = Key::Down;
+                    return out;
+                case SDLK_LEFT:
+                    out.key = Key::Left;
+                    return out;
+                case SDLK_RIGHT:
+                    out.key = Key::Right;
+                    return out;
+                case SDLK_r:
+                    out.key = Key::R;
+                    return out;
                 case SDLK_PLUS:
                 case SDLK_EQUALS:  // + without shift on most layouts
                 case SDLK_KP_PLUS:

@@ -26,6 +26,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "play/board_focus.h"
 #include "play/game_view_scaler.h"
 #include "play/hint_guide.h"
 #include "play/main_controller.h"
@@ -44,6 +46,7 @@
 #include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
 #include "play/tile_dresser.h"
+#include "play/tray_focus.h"
 #include "shell/escape_closer.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
@@ -330,6 +333,7 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     AddImage(endView, nullptr, Color::Clear());
     auto* endOutside = endView->AddComponent<Button>();
     endOutside->transition = Selectable::Transition::None;
+    endOutside->navigable = false;  // the space beside the card, for the pointer only
     // The card inside a holder the layout scales down for windows smaller than the card.
     auto* cardFit = ShellLook::Stretched(tree, "Card Fit", endView);
     auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0},
@@ -486,7 +490,9 @@ GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
 void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     Engine& engine = tree.GetEngine();
     UiArt art(engine.GetLog());
-    tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
+    GameObject* events = tree.CreateObject("EventSystem");
+    events->AddComponent<EventSystem>();
+    events->AddComponent<FocusSystem>();
     if (!GameData::instance) tree.CreateObject("GameData")->AddComponent<GameData>();
 
     GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
@@ -620,6 +626,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     ScriptName::Attach(exitButton, "exit");
     ScriptName::Attach(settings.themeButton, "theme");
     ScriptName::Attach(tutorial.closeButton, "tutorial-close");
+    if (tutorial.closeButton) tutorial.closeButton->focusPriority = 2;  // over the tray while it shows
     ScriptName::Attach(homeButton, "home");
     ScriptName::Attach(nextButton, "next");
     controller->endSummary = done.summary;
@@ -647,6 +654,16 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* keys = services->AddComponent<PuzzleKeys>();
     keys->controller = h;
     keys->zoom = zoom;
+    // The keyboard's stops on the board and in the tray; a puzzle opens with the focus in the tray.
+    auto* trayFocus = tray->Owner()->AddComponent<TrayFocus>();
+    auto* boardFocus = boardArea->Owner()->AddComponent<BoardFocus>();
+    trayFocus->controller = h;
+    trayFocus->tray = tray;
+    trayFocus->board = boardFocus;
+    trayFocus->focusPriority = 1;
+    boardFocus->controller = h;
+    boardFocus->tray = trayFocus;
+    keys->board = boardFocus;
     if (tutorial.controller) controller->refs.tutorial = tutorial.controller->Owner();
     AddEscapeLayers(*services->AddComponent<EscapeCloser>(), tutorial, settings, done, largePreview->Owner(),
                     h);

@@ -91,6 +91,7 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     outside->Owner()->AddComponent<Image>()->color = Color::Clear();
     auto* outsideButton = outside->Owner()->AddComponent<Button>();
     outsideButton->transition = Selectable::Transition::None;
+    outsideButton->navigable = false;  // the space beside the menu, for the pointer only
     outside->Owner()->SetActive(false);
     auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 62}, {340, 608});
     GameObject* object = rt->Owner();

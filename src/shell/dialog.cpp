@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/text.h"
 #include "services/ads_controller.h"
 #include "shell/dialog_animation_event.h"
@@ -24,6 +25,8 @@ constexpr const char* HideState = "Dialog_Hide";
 
 void Dialog::Awake() {
     if (!anim) anim = Owner()->GetComponent<Animator>();
+    // The keyboard stays inside an open dialog.
+    if (!Owner()->GetComponent<FocusScope>()) Owner()->AddComponent<FocusScope>();
 }
 
 void Dialog::Start() {}

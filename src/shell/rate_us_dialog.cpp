@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/script_name.h"
 #include "platform/ui/text.h"
@@ -100,8 +101,11 @@ RateUsDialogParts BuildRateUsDialog(SceneTree& tree, GameObject* layer, UiArt& a
     auto filled = art.Get("star");
     auto empty = art.Get("star_empty");
     Handle<RateUsDialog> h(dialog);
+    // The stars are one keyboard group: Tab reaches them once, the arrows go along them.
+    auto* starRow = ShellLook::Stretched(tree, "Stars", frame.panel);
+    starRow->Owner()->AddComponent<FocusGroup>();
     for (int i = 0; i < 5; ++i) {
-        auto* rt = ShellLook::Placed(tree, "Star " + std::to_string(i + 1), frame.panel, {0.5f, 1},
+        auto* rt = ShellLook::Placed(tree, "Star " + std::to_string(i + 1), starRow->Owner(), {0.5f, 1},
                                      {static_cast<float>(i - 2) * 150, -230}, {128, 128});
         // The button's own hit area; the looks above it take no presses.
         auto* hit = rt->Owner()->AddComponent<Image>();
@@ -121,6 +125,7 @@ RateUsDialogParts BuildRateUsDialog(SceneTree& tree, GameObject* layer, UiArt& a
             h->StarsDecelected(i);
         });
         ScriptName::Attach(button, "star-" + std::to_string(i + 1));
+        button->focusName = [i] { return "star " + std::to_string(i + 1); };
     }
     dialog->defaultText = Message(tree, frame.panel, "Default Text", "Tap a star to rate the game", true);
     dialog->treeStarsText =

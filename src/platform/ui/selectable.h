@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/color.h"
 #include "platform/handle.h"
@@ -36,6 +38,13 @@ public:
     std::shared_ptr<Sprite> highlightedSprite;
     std::shared_ptr<Sprite> pressedSprite;
     std::shared_ptr<Sprite> disabledSprite;
+
+    // Keyboard focus (see FocusSystem): whether Tab and the arrows stop here, which stop a screen
+    // focuses first when focus has to be found anew (the highest), and what `dump focus` calls it
+    // (empty: the object's ScriptName, else its name).
+    bool navigable = true;
+    int focusPriority = 0;
+    std::function<std::string()> focusName;
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool on) { _interactable = on; }

@@ -1,0 +1,250 @@
+#include "play/board_focus.h"
+
+#include <algorithm>
+
+#include "board/board.h"
+#include "board/drag_handler.h"
+#include "board/mono_utils.h"
+#include "board/piece.h"
+#include "board/tile.h"
+#include "board/zoom_manager.h"
+#include "platform/game_object.h"
+#include "platform/ui/focus_system.h"
+#include "play/main_controller.h"
+#include "play/tray_focus.h"
+#include "state/prefs.h"
+
+namespace pf {
+
+namespace {
+
+GameObject* TileLayer() {
+    const MonoUtils* mono = MonoUtils::instance.Get();
+    if (mono && mono->tileRegion) return mono->tileRegion.Get();
+    const Board* board = Board::instance.Get();
+    return board ? board->Owner() : nullptr;
+}
+
+// Board-local centre of the rectangle of cell (x, y).
+std::optional<Vec2> CellCentre(int x, int y) {
+    const Board* board = Board::instance.Get();
+    if (!board || x < 0 || y < 0 || x >= board->col || y >= board->row) return std::nullopt;
+    const auto k = static_cast<std::size_t>((board->row - 1 - y) * board->col + x);
+    if (k >= board->tileRects.size()) return std::nullopt;
+    return board->tileRects[k].Center();
+}
+
+}  // namespace
+
+void BoardFocus::Start() {
+    const Board* board = Board::instance.Get();
+    if (board && !_placed) {
+        _x = board->col / 2;
+        _y = board->row / 2;
+        _placed = true;
+    }
+}
+
+bool BoardFocus::CanFocus() const {
+    const MainController* c = controller.Get();
+    return c && !c->isGameComplete && !c->IsBoardCovered() && Board::instance && Board::Col() > 0;
+}
+
+std::optional<Vec3> BoardFocus::CursorWorld() const {
+    GameObject* layer = TileLayer();
+    auto centre = CellCentre(_x, _y);
+    if (!layer || !centre) return std::nullopt;
+    return layer->TransformPoint({centre->x, centre->y, 0});
+}
+
+Rect BoardFocus::FocusRect() const {
+    GameObject* layer = TileLayer();
+    auto world = CursorWorld();
+    if (!layer || !world) return {};
+    const Vec3 scale = layer->LossyScale();
+    const float step = Board::TileSize();
+    return Rect::FromCenter(world->xy(), {step * scale.x, step * scale.y});
+}
+
+std::string BoardFocus::Describe() const {
+    const std::string cell = std::to_string(_x) + " " + std::to_string(_y);
+    if (const DragHandler* held = _held.Get())
+        if (const Tile* t = held->Owner()->GetComponent<Tile>())
+            return "holding " + std::to_string(t->tileIndex) + " cell " + cell;
+    if (const Tile* t = _pieceTile.Get(); t && _piece)
+        return "holding " + std::to_string(t->tileIndex) + " cell " + cell;
+    return "board-cell " + cell;
+}
+
+bool BoardFocus::Holds() const {
+    return _held || _piece;
+}
+
+Tile* BoardFocus::TileAtCursor() const {
+    const Board* board = Board::instance.Get();
+    if (!board) return nullptr;
+    const Vec2 cell = Cursor();
+    for (const auto& h : board->boardTiles)
+        if (Tile* t = h.Get(); t && t->position == cell) return t;
+    return nullptr;
+}
+
+void BoardFocus::Hold(DragHandler& tile) {
+    if (!_placed) Start();
+    _held = &tile;
+    Move(0, 0);
+}
+
+bool BoardFocus::OnKey(Key key, bool shift) {
+    const int step = shift ? ShiftStep : 1;
+    switch (key) {
+        case Key::Up:
+            Move(0, step);
+            return true;
+        case Key::Down:
+            Move(0, -step);
+            return true;
+        case Key::Left:
+            Move(-step, 0);
+            return true;
+        case Key::Right:
+            Move(step, 0);
+            return true;
+        case Key::Enter:
+            if (Holds())
+                Drop();
+            else
+                PickUp();
+            return true;
+        case Key::R:
+            Turn();
+            return true;
+        case Key::None:  // Escape
+            if (!Holds()) return false;
+            PutBack();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void BoardFocus::Move(int dx, int dy) {
+    const int col = Board::Col(), row = Board::Row();
+    if (col <= 0 || row <= 0) return;
+    if (Piece* piece = _piece.Get()) {
+        float left = 0, right = 0, up = 0, down = 0;
+        piece->GetBorder(left, right, up, down);
+        // Never wholly off the board, as a dragged piece.
+        _pieceX = std::clamp(_pieceX + dx, static_cast<int>(-right), col - 1 - static_cast<int>(left));
+        _pieceY = std::clamp(_pieceY + dy, static_cast<int>(-up), row - 1 - static_cast<int>(down));
+        const float cell = Board::TileSize();
+        piece->Owner()->SetLocalPosition(
+            _pieceStart + Vec3{static_cast<float>(_pieceX) * cell, static_cast<float>(_pieceY) * cell, 0});
+        if (const Tile* t = _pieceTile.Get()) {
+            _x = static_cast<int>(t->position.x) + _pieceX;
+            _y = static_cast<int>(t->position.y) + _pieceY;
+        }
+    } else {
+        _x = std::clamp(_x + dx, 0, col - 1);
+        _y = std::clamp(_y + dy, 0, row - 1);
+    }
+    KeepInView();
+    // After the pan: the held tile lies over the board, not in the zoomed layer.
+    if (DragHandler* held = _held.Get())
+        if (auto world = CursorWorld()) held->KeyMoveTo(*world);
+}
+
+bool BoardFocus::PickUp() {
+    Tile* tile = TileAtCursor();
+    if (!tile || Piece::IsMoving() || Tile::IsMoving()) return false;
+    if (Piece* piece = tile->piece.Get()) {
+        if (piece->isFixed) return false;
+        piece->OnBeginDrag();
+        _piece = piece;
+        _pieceTile = tile;
+        _pieceStart = piece->Owner()->LocalPosition();
+        _pieceX = _pieceY = 0;
+        return true;
+    }
+    auto* drag = tile->Owner()->GetComponent<DragHandler>();
+    if (!drag || !drag->KeyLift()) return false;
+    _held = drag;
+    Move(0, 0);
+    return true;
+}
+
+void BoardFocus::Drop() {
+    if (Piece* piece = _piece.Get()) {
+        _piece.Reset();
+        _pieceTile.Reset();
+        piece->OnEndDrag();
+        return;
+    }
+    if (DragHandler* held = _held.Get()) {
+        _held.Reset();
+        held->KeyDrop();
+    }
+}
+
+void BoardFocus::PutBack() {
+    if (Piece* piece = _piece.Get()) {
+        if (const Tile* t = _pieceTile.Get()) {
+            _x = static_cast<int>(t->position.x);
+            _y = static_cast<int>(t->position.y);
+        }
+        _piece.Reset();
+        _pieceTile.Reset();
+        piece->Owner()->SetLocalPosition(_pieceStart);
+        piece->OnEndDrag();
+        return;
+    }
+    DragHandler* held = _held.Get();
+    if (!held) return;
+    _held.Reset();
+    const bool fromTray = held->LiftedFromTray();
+    if (!fromTray)
+        if (const Tile* t = held->Owner()->GetComponent<Tile>()) {
+            _x = static_cast<int>(t->position.x);
+            _y = static_cast<int>(t->position.y);
+        }
+    held->KeyPutBack();
+    if (fromTray)
+        if (auto* focus = FocusSystem::Find(Tree()); focus && tray) focus->Focus(tray.Get());
+}
+
+void BoardFocus::OnBlur() {
+    // Focus taken away (the screen covered): nothing stays hanging over the board.
+    if (Holds()) PutBack();
+}
+
+void BoardFocus::Turn() {
+    if (!Prefs::IsRotationEnabled()) return;
+    if (DragHandler* held = _held.Get()) {
+        if (Tile* t = held->Owner()->GetComponent<Tile>()) t->TurnHeld();
+        return;
+    }
+    if (_piece) return;
+    Tile* tile = TileAtCursor();
+    if (tile && !tile->piece && !Tile::IsMoving()) tile->Rotate90();
+}
+
+void BoardFocus::KeepInView() {
+    ZoomManager* zoom = ZoomManager::instance.Get();
+    const Board* board = Board::instance.Get();
+    auto world = CursorWorld();
+    if (!zoom || !board || !world || zoom->zoom <= 1) return;
+    const Rect cell = FocusRect();
+    const Vec3 corner = board->bottomLeftCorner;
+    auto shift = [](float lo, float size, float frameLo, float frameSize) {
+        if (lo < frameLo) return frameLo - lo;
+        if (lo + size > frameLo + frameSize) return frameLo + frameSize - (lo + size);
+        return 0.0f;
+    };
+    const Vec3 move{shift(cell.x, cell.width, corner.x, board->worldWidth),
+                    shift(cell.y, cell.height, corner.y, board->worldHeight), 0};
+    if (move.x == 0 && move.y == 0) return;
+    for (auto& t : zoom->transforms)
+        if (GameObject* o = t.Get()) o->SetPosition(o->Position() + move);
+}
+
+}  // namespace pf

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/ui/focus_area.h"
+
+namespace pf {
+
+class BoardFocus;
+class MainController;
+class ScrollRect;
+class Tile;
+
+// The tray as a keyboard stop: Up and Down (Left and Right too) go through the shown tray tiles,
+// scrolling the tray to the focused one; Enter lifts it onto the board at the board's cursor,
+// where the board takes the focus and the arrows move it.
+class TrayFocus : public FocusArea {
+public:
+    Handle<MainController> controller;
+    Handle<ScrollRect> tray;
+    Handle<BoardFocus> board;
+
+    bool CanFocus() const override;
+    Rect FocusRect() const override;
+    std::string Describe() const override;
+    bool OnKey(Key key, bool shift) override;
+    void OnFocus() override;
+
+    // The focused tray tile, or null when the tray shows none.
+    Tile* Focused() const;
+
+private:
+    std::vector<Tile*> Shown() const;
+    void Show(Tile& tile);
+
+    Handle<Tile> _tile;
+    int _index = 0;  // among the shown tiles, for when the focused one left the tray
+};
+
+}  // namespace pf
