@@ -97,6 +97,9 @@ HouseAdView::Parts HouseAdLook::BuildCard(SceneTree& tree, const std::string& pa
     Button* play =
         ShellLook::TextButton(tree, card->Owner(), "Play", Centre, {0, -180}, {360, 110}, ShellLook::Coral);
     play->onClick.Add(std::move(onPlay));
+    // Not a keyboard stop: Enter or Space under an advert must never follow it by accident;
+    // the keys reach its close button only.
+    play->navigable = false;
     Parts parts{canvas, play->Owner(), nullptr, nullptr};
     if (rewarded) {
         auto* track = ShellLook::Placed(tree, "Progress", card->Owner(), {0.5f, 0}, {0, 36}, {800, 22});
