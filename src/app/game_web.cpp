@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/app_home_pictures.h"
-#include "app/catalogue_gallery_host.h"
 #include "app/driver_line.h"
 #include "app/game.h"
 #include "app/game_scenes.h"
@@ -48,22 +46,11 @@ class GameServices {
 public:
     explicit GameServices(Engine& engine) : _engine(engine) {
         Prefs::SetStore(&engine.GetPrefStore());
-        // The catalogue holder hands its packs to the preference facade.
-        Prefs::SetPackList([]() -> const PackWrapper* {
-            const GalleryData* holder = GalleryData::instance.Get();
-            return holder ? holder->Document() : nullptr;
-        });
         BoardEvents::Install(std::make_shared<ShellBoardEvents>());
-        // The gallery reads the holder's catalogue and fetches through its picture cache.
-        GalleryHost::Install(std::make_shared<CatalogueGalleryHost>(engine));
-        HomePictures::Install(std::make_shared<AppHomePictures>());
     }
     ~GameServices() {
         _engine.GetPrefStore().Save();
-        HomePictures::Install(nullptr);
-        GalleryHost::Install(nullptr);
         BoardEvents::Install(nullptr);
-        Prefs::SetPackList(nullptr);
         Prefs::SetStore(nullptr);
     }
 

@@ -222,14 +222,26 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, H
 
 HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
                                        const std::string& contentType, Callback onDone) {
+    return Post(url, std::move(body), contentType, std::move(onDone), HttpRequestOptions{});
+}
+
+HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
+                                       const std::string& contentType, Callback onDone,
+                                       HttpRequestOptions request) {
     RequestId id = ++_nextId;
     _callbacks.emplace(id, std::move(onDone));
     std::string scheme = SchemeOf(url);
     if (!Postable(scheme)) {
         std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
         _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: " + why));
+    } else if (request.httpsOnly && scheme != "https") {
+        _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: an " + scheme +
+                                                              " address where https is required"));
     } else {
-        _worker->Add(id, url, HttpRequestOptions{}, Upload{std::move(body), contentType});
+        HttpRequestOptions upload;
+        upload.maxBodyBytes = request.maxBodyBytes;
+        upload.httpsOnly = request.httpsOnly;
+        _worker->Add(id, url, upload, Upload{std::move(body), contentType});
     }
     return id;
 }

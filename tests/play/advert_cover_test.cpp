@@ -106,6 +106,7 @@ TEST_F(AdvertCover, TheGamesKeysDoNotReachTheBoardUnderAnInterstitial) {
     EXPECT_FALSE(Controller()->enableEdgeTile);
     EXPECT_EQ(Zoom()->zoom, 1);
     EXPECT_FALSE(preview->ActiveSelf());
+    EXPECT_EQ(Showing(), "interstitial") << "no key closes it before its button shows";
 
     // Closed, the same keys work again.
     Seconds(HouseAds::CloseButtonDelay);

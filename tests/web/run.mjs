@@ -77,6 +77,21 @@ async function openFromGallery(page, difficulty = 0) {
   return photo.name;
 }
 
+// An interstitial may come over the end card a second after the completion: it is closed as a
+// player closes it, by its button once that shows (3 s).
+async function closeInterstitial(page) {
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline) {
+    const close = (await page.status())?.controls?.["ad-close"];
+    if (close) {
+      await page.tap(centre(close));
+      await page.waitFor("the advert closed", async () => !(await page.status())?.controls?.["ad-close"]);
+      return;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
 // Drags tray tiles home by touch until `count` more are home.
 async function placeTiles(page, count) {
   for (let n = 0; n < count; ++n) {
@@ -124,6 +139,7 @@ const tests = {
     assert(s.puzzle.tiles.filter((t) => t.atHome).length === 6, "six tiles home after the reload");
     await placeTiles(page, 6);
     await page.waitFor("the end card", async () => (await page.status())?.puzzle?.endCard);
+    await closeInterstitial(page);
     await tapControl(page, "home");
     await page.waitForScene("Home");
     await tapControl(page, "tab-myworks");
