@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "app/game_services.h"
 
 #include "app/command_line.h"
 #include "app/game_scenes.h"
@@ -53,23 +54,6 @@ bool HasDisplay() {
     };
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
-
-// Connects the game's static facades to this run's services, and lets go at the end.
-class GameServices {
-public:
-    explicit GameServices(Engine& engine) : _engine(engine) {
-        Prefs::SetStore(&engine.GetPrefStore());
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
-    }
-    ~GameServices() {
-        _engine.GetPrefStore().Save();
-        BoardEvents::Install(nullptr);
-        Prefs::SetStore(nullptr);
-    }
-
-private:
-    Engine& _engine;
-};
 
 int RunScript(Engine& engine, const std::string& file) {
     if (file == "-") return RunScriptDriver(engine, std::cin, std::cout, std::cerr);

@@ -9,6 +9,7 @@
 #include "app/driver_line.h"
 #include "app/game.h"
 #include "app/game_scenes.h"
+#include "app/game_services.h"
 #include "app/script_driver.h"
 #include "app/shell_board_events.h"
 #include "app/store_notice.h"
@@ -40,23 +41,6 @@ namespace {
 
 constexpr const char* DataRoot = "/data";
 constexpr const char* ResourceRoot = "/resources";
-
-// Connects the game's static facades to this run's services, and lets go at the end.
-class GameServices {
-public:
-    explicit GameServices(Engine& engine) : _engine(engine) {
-        Prefs::SetStore(&engine.GetPrefStore());
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
-    }
-    ~GameServices() {
-        _engine.GetPrefStore().Save();
-        BoardEvents::Install(nullptr);
-        Prefs::SetStore(nullptr);
-    }
-
-private:
-    Engine& _engine;
-};
 
 // What the page's exported functions reach while the game runs.
 struct WebGame {

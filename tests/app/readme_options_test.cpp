@@ -29,13 +29,13 @@ std::map<std::string, Option> HelpOptions(const std::string& help) {
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("  -", 0) != 0) continue;
-        const auto specEnd = line.find("  ", 2);
-        const std::string spec = line.substr(2, specEnd == std::string::npos ? specEnd : specEnd - 2);
-        const auto space = spec.find(' ');
-        const std::string names = spec.substr(0, space);
+        const auto usageEnd = line.find("  ", 2);
+        const std::string usage = line.substr(2, usageEnd == std::string::npos ? usageEnd : usageEnd - 2);
+        const auto space = usage.find(' ');
+        const std::string names = usage.substr(0, space);
         Option option;
         if (space != std::string::npos) {
-            const std::string rest = spec.substr(space + 1);
+            const std::string rest = usage.substr(space + 1);
             option.argument = rest.substr(0, rest.find_first_of(":="));
             if (const auto eq = rest.find('='); eq != std::string::npos) {
                 option.defaultValue = rest.substr(eq + 1);
