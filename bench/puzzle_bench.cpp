@@ -19,11 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/driver_frames.h"
-#include "app/driver_pointer.h"
-#include "app/driver_puzzle_view.h"
 #include "app/game_scenes.h"
-#include "app/script_driver.h"
 #include "app/shell_board_events.h"
 #include "board/board.h"
 #include "board/board_events.h"
@@ -31,6 +27,10 @@
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
+#include "driver/driver_frames.h"
+#include "driver/driver_pointer.h"
+#include "driver/driver_puzzle_view.h"
+#include "driver/script_driver.h"
 #include "platform/engine.h"
 #include "platform/picture.h"
 #include "platform/picture_codec.h"

@@ -1,4 +1,4 @@
-#include "app/test_status_writer.h"
+#include "driver/test_status_writer.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "catalogue/gallery_scene.h"
-#include "catalogue/scroll_rect_extensions.h"
 #include "gallery_fixture.h"
 #include "platform/input_event.h"
 #include "platform/texture.h"
+#include "platform/ui/scroll_rect_extensions.h"
 #include "platform/ui/text.h"
 #include "shell/toast.h"
 #include "state/const.h"

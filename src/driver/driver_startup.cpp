@@ -1,13 +1,13 @@
-#include "app/driver_startup.h"
+#include "driver/driver_startup.h"
 
 #include <chrono>
 #include <thread>
 
-#include "app/driver_frames.h"
-#include "app/driver_line.h"
-#include "app/driver_pointer.h"
-#include "app/driver_puzzle_view.h"
 #include "catalogue/gallery_data.h"
+#include "driver/driver_frames.h"
+#include "driver/driver_line.h"
+#include "driver/driver_pointer.h"
+#include "driver/driver_puzzle_view.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"

@@ -1,14 +1,14 @@
-#include "app/test_status_writer.h"
+#include "driver/test_status_writer.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/driver_puzzle_view.h"
 #include "board/piece.h"
 #include "board/tile.h"
 #include "catalogue/gallery_list_element.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_manager.h"
 #include "catalogue/gallery_photo.h"
+#include "driver/driver_puzzle_view.h"
 #include "home/uncompleted_puzzle.h"
 #include "home/uncompleted_puzzles_manager.h"
 #include "platform/data_dir.h"

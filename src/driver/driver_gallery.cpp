@@ -1,11 +1,8 @@
-#include "app/driver_gallery.h"
+#include "driver/driver_gallery.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/driver_frames.h"
-#include "app/driver_line.h"
-#include "app/driver_pointer.h"
 #include "board/board.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_list_element.h"
@@ -13,6 +10,9 @@
 #include "catalogue/gallery_manager.h"
 #include "catalogue/gallery_pack.h"
 #include "catalogue/gallery_photo.h"
+#include "driver/driver_frames.h"
+#include "driver/driver_line.h"
+#include "driver/driver_pointer.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/tweens.h"

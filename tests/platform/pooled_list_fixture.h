@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "../platform/engine_test_support.h"
-#include "catalogue/pooled_element.h"
-#include "catalogue/pooled_grid_controller.h"
-#include "catalogue/pooled_layout_controller.h"
+#include "engine_test_support.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/grid_layout_group.h"
+#include "platform/ui/pooled_element.h"
+#include "platform/ui/pooled_grid_controller.h"
+#include "platform/ui/pooled_layout_controller.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_system.h"

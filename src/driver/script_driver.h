@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "app/driver_frames.h"
-#include "app/driver_pointer.h"
+#include "driver/driver_frames.h"
+#include "driver/driver_pointer.h"
 #include "platform/result.h"
 
 namespace pf {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "catalogue/pool.h"
-#include "catalogue/pooled_scroll_rect_controller.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/layout_element.h"
+#include "platform/ui/pool.h"
+#include "platform/ui/pooled_scroll_rect_controller.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "catalogue/scroll_rect_animator.h"
+#include "platform/ui/scroll_rect_animator.h"
 
 #include "platform/engine.h"
 #include "platform/game_object.h"

@@ -1,4 +1,4 @@
-#include "catalogue/scroll_rect_extensions.h"
+#include "platform/ui/scroll_rect_extensions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "catalogue/pool.h"
-#include "catalogue/pooled_element.h"
 #include "platform/engine.h"
 #include "platform/event.h"
 #include "platform/game_object.h"
@@ -13,6 +11,8 @@
 #include "platform/log.h"
 #include "platform/scene_tree.h"
 #include "platform/ui/layout_element.h"
+#include "platform/ui/pool.h"
+#include "platform/ui/pooled_element.h"
 #include "platform/ui/rect_offset.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"

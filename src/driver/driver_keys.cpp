@@ -1,13 +1,13 @@
-#include "app/driver_keys.h"
+#include "driver/driver_keys.h"
 
 #include <array>
 #include <utility>
 
-#include "app/driver_frames.h"
-#include "app/driver_line.h"
 #include "board/piece.h"
 #include "board/tile.h"
 #include "catalogue/difficulty_dialog.h"
+#include "driver/driver_frames.h"
+#include "driver/driver_line.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"

@@ -1,4 +1,4 @@
-#include "app/driver_puzzle.h"
+#include "driver/driver_puzzle.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,14 +10,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/driver_frames.h"
-#include "app/driver_line.h"
-#include "app/driver_pointer.h"
 #include "board/board.h"
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
 #include "board/zoom_manager.h"
+#include "driver/driver_frames.h"
+#include "driver/driver_line.h"
+#include "driver/driver_pointer.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/picture_codec.h"

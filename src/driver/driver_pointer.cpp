@@ -1,8 +1,8 @@
-#include "app/driver_pointer.h"
+#include "driver/driver_pointer.h"
 
 #include <algorithm>
 
-#include "app/driver_frames.h"
+#include "driver/driver_frames.h"
 #include "platform/engine.h"
 
 namespace pf {

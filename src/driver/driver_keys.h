@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/driver_puzzle_view.h"
+#include "driver/driver_puzzle_view.h"
 #include "platform/input_event.h"
 #include "platform/result.h"
 

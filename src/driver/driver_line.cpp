@@ -1,4 +1,4 @@
-#include "app/driver_line.h"
+#include "driver/driver_line.h"
 
 #include <charconv>
 #include <cmath>

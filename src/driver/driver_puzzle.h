@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/driver_puzzle_view.h"
+#include "driver/driver_puzzle_view.h"
 #include "platform/result.h"
 #include "platform/vec2.h"
 #include "platform/vec3.h"

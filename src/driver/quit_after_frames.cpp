@@ -1,4 +1,4 @@
-#include "app/quit_after_frames.h"
+#include "driver/quit_after_frames.h"
 
 #include "platform/engine.h"
 

@@ -1,10 +1,10 @@
-#include "app/driver_home.h"
+#include "driver/driver_home.h"
 
 #include <algorithm>
 
-#include "app/driver_frames.h"
-#include "app/driver_line.h"
-#include "app/driver_pointer.h"
+#include "driver/driver_frames.h"
+#include "driver/driver_line.h"
+#include "driver/driver_pointer.h"
 #include "home/abstract_top_panel_button.h"
 #include "home/completed_puzzle.h"
 #include "home/completed_puzzle_manager.h"

@@ -1,18 +1,18 @@
-#include "app/script_driver.h"
+#include "driver/script_driver.h"
 
 #include <cmath>
 #include <istream>
 #include <limits>
 #include <ostream>
 
-#include "app/driver_gallery.h"
-#include "app/driver_home.h"
-#include "app/driver_keys.h"
-#include "app/driver_layout.h"
-#include "app/driver_line.h"
-#include "app/driver_puzzle.h"
-#include "app/driver_puzzle_view.h"
-#include "app/driver_startup.h"
+#include "driver/driver_gallery.h"
+#include "driver/driver_home.h"
+#include "driver/driver_keys.h"
+#include "driver/driver_layout.h"
+#include "driver/driver_line.h"
+#include "driver/driver_puzzle.h"
+#include "driver/driver_puzzle_view.h"
+#include "driver/driver_startup.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"

@@ -1,4 +1,4 @@
-#include "app/screenshot_and_quit.h"
+#include "driver/screenshot_and_quit.h"
 
 #include "board/piece.h"
 #include "board/tile.h"

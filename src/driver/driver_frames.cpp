@@ -1,4 +1,4 @@
-#include "app/driver_frames.h"
+#include "driver/driver_frames.h"
 
 #include <cmath>
 #include <thread>

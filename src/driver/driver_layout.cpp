@@ -1,9 +1,9 @@
-#include "app/driver_layout.h"
+#include "driver/driver_layout.h"
 
 #include <algorithm>
 
-#include "app/driver_line.h"
-#include "app/driver_puzzle_view.h"
+#include "driver/driver_line.h"
+#include "driver/driver_puzzle_view.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene_tree.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "catalogue/scroll_rect_animator.h"
-#include "catalogue/scroll_rect_extensions.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/scroll_rect_animator.h"
+#include "platform/ui/scroll_rect_extensions.h"
 #include "pooled_list_fixture.h"
 
 namespace pf::test {

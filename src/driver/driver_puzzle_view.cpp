@@ -1,16 +1,16 @@
-#include "app/driver_puzzle_view.h"
+#include "driver/driver_puzzle_view.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "app/driver_line.h"
 #include "board/board.h"
 #include "board/mono_utils.h"
 #include "board/piece.h"
 #include "board/tile.h"
 #include "board/zoom_manager.h"
+#include "driver/driver_line.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/event_system.h"

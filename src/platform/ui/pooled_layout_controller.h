@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "catalogue/pooled_scroll_rect_controller.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/linear_layout_group.h"
+#include "platform/ui/pooled_scroll_rect_controller.h"
 
 namespace pf {
 
