@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "app/game_scenes.h"
-#include "app/shell_board_events.h"
 #include "board/board.h"
 #include "board/board_events.h"
 #include "board/grid_tile.h"
@@ -38,6 +37,7 @@
 #include "platform/resources.h"
 #include "platform/texture.h"
 #include "play/tile_art.h"
+#include "shell/shell_board_events.h"
 #include "state/difficulty_extension.h"
 #include "state/prefs.h"
 #include "state/scenes.h"

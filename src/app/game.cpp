@@ -13,7 +13,6 @@
 
 #include "app/command_line.h"
 #include "app/game_scenes.h"
-#include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
 #include "app/store_notice.h"
 #include "app/ui_demo.h"
@@ -40,6 +39,7 @@
 #include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
 #include "shell/house_ad_look.h"
+#include "shell/shell_board_events.h"
 #include "state/difficulty.h"
 #include "state/prefs.h"
 #include "state/scenes.h"

@@ -9,7 +9,6 @@
 #include "app/game.h"
 #include "app/game_scenes.h"
 #include "app/game_services.h"
-#include "app/shell_board_events.h"
 #include "app/store_notice.h"
 #include "app/web_options.h"
 #include "board/board_events.h"
@@ -30,6 +29,7 @@
 #include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
 #include "shell/house_ad_look.h"
+#include "shell/shell_board_events.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/local_web_server.h"
+#include "support/local_web_server.h"
 
 namespace pf::test {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "catalogue/gallery_data.h"
-#include "local_web_server.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/texture.h"
+#include "support/local_web_server.h"
 
 namespace pf {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "local_web_server.h"
 #include "outside_time.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
+#include "support/local_web_server.h"
 
 namespace pf {
 namespace {

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "local_web_server.h"
 #include "outside_time.h"
 #include "platform/component.h"
 #include "platform/data_dir.h"
@@ -24,6 +23,7 @@
 #include "platform/picture_codec.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
+#include "support/local_web_server.h"
 
 namespace pf {
 namespace {

@@ -15,8 +15,8 @@
 #include "services/analytics_service.h"
 #include "services/analytics_sink.h"
 #include "services/collector_server.h"
-#include "shell/c_utils.h"
 #include "state/prefs.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 namespace {
@@ -71,7 +71,7 @@ TEST_F(ServiceHostTest, EventsWaitForTheStoredConsentThenReachTheCollectorWithTh
         EXPECT_EQ(collector.Requests(), 0) << "sent before the consent panel was accepted";
         EXPECT_EQ(host.Analytics().Queue().Count(), 2u);
 
-        CUtils::SetGdprAccepted();
+        StoredFlags::SetGdprAccepted();
         ASSERT_TRUE(StepUntil(*engine, [&] { return host.Analytics().Uploaded() == 2; }));
         auto lines = collector.Accepted();
         ASSERT_EQ(lines.size(), 2u);
@@ -93,7 +93,7 @@ TEST_F(ServiceHostTest, ACollectorAddressThatIsNoServerIsAWarningAndEventsStayLo
     settings.analyticsUrl = "file:///etc/passwd";
     {
         ServiceHost host(*engine, settings);
-        CUtils::SetGdprAccepted();
+        StoredFlags::SetGdprAccepted();
         AnalyticsHelper::RotationOn();
         for (int i = 0; i < 10; ++i) engine->Step();
         EXPECT_EQ(host.Analytics().Queue().Count(), 1u);

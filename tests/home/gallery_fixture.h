@@ -13,17 +13,17 @@
 #include <thread>
 #include <vector>
 
-#include "../platform/engine_test_support.h"
-#include "app/game_scenes.h"
+#include "catalogue/catalogue_holder_support.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_data.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_manager.h"
 #include "catalogue/gallery_pack.h"
 #include "catalogue/gallery_photo.h"
-#include "catalogue_holder_support.h"
-#include "picture_server.h"
+#include "catalogue/picture_server.h"
+#include "home/home_scenes_support.h"
 #include "platform/engine.h"
+#include "platform/engine_test_support.h"
 #include "platform/log.h"
 #include "platform/picture.h"
 #include "platform/picture_codec.h"
@@ -117,7 +117,7 @@ public:
     }
 
     void ShowHome() {
-        GameScenes::Register(engine.Tree(), Resources::DefaultDir().string());
+        RegisterHomeScenes(engine.Tree(), Resources::DefaultDir().string());
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         Frames(3);
     }

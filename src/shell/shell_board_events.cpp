@@ -1,4 +1,4 @@
-#include "app/shell_board_events.h"
+#include "shell/shell_board_events.h"
 
 #include "services/analytics_helper.h"
 #include "shell/sound.h"
