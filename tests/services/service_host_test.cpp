@@ -17,6 +17,7 @@
 #include "services/collector_server.h"
 #include "state/prefs.h"
 #include "state/stored_flags.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -27,13 +28,7 @@ using namespace std::chrono_literals;
 // the stored one.
 class ServiceHostTest : public ::testing::Test {
 protected:
-    ServiceHostTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("pieceful_host_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-    }
-    ~ServiceHostTest() override { std::filesystem::remove_all(dir); }
+    ServiceHostTest() { dir = _folder.Path(); }
 
     std::unique_ptr<Engine> MakeEngine() {
         EngineOptions options = EngineOptions::HeadlessFixedStep();
@@ -53,6 +48,7 @@ protected:
         return false;
     }
 
+    test::TempFolder _folder{"pieceful_host"};
     std::filesystem::path dir;
 };
 
