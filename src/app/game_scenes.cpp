@@ -1,5 +1,8 @@
 #include "app/game_scenes.h"
 
+#include <functional>
+#include <memory>
+
 #include "catalogue/gallery_data.h"
 #include "home/home_scene.h"
 #include "home/splash_scene.h"
