@@ -30,13 +30,15 @@ PuzzleLayout PuzzleLayout::For(Vec2 canvas, int menuItems, float traySlot) {
     if (l.shape == Shape::Landscape) {
         l.columnScale = h > 0 ? std::min(1.0f, h / MenuColumnHeight) : 1.0f;
         l.itemsPerRow = n;
-        l.menu = {0, 0, MenuWidth, h};
+        // A column scaled to a low canvas is narrower too, and leaves the board that room.
+        const float menuWidth = MenuWidth * l.columnScale;
+        l.menu = {0, 0, menuWidth, h};
         l.panel = {w - PanelWidth, 0, PanelWidth, h};
         const float below = BannerEdge + BannerHeight + BannerGap;
         l.banner = {l.panel.x + 12, BannerEdge, PanelWidth - 24, BannerHeight};
         l.tray = {l.panel.x + TrayInset, below, PanelWidth - 2 * TrayInset,
                   std::max(0.0f, h - below - TrayInset)};
-        l.board = {MenuWidth + Margin, Margin, std::max(0.0f, w - MenuWidth - PanelWidth - 2 * Margin),
+        l.board = {menuWidth + Margin, Margin, std::max(0.0f, w - menuWidth - PanelWidth - 2 * Margin),
                    std::max(0.0f, h - 2 * Margin)};
         return l;
     }

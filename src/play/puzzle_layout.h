@@ -22,8 +22,9 @@ struct PuzzleLayout {
     static constexpr float StripShare = 0.3f;  // of a low canvas's height, the strip at least (and a slot)
     static constexpr float Margin = 18;        // around the board: its frame (14) and a gap
     static constexpr float PortraitAspect = 1.15f;  // width ÷ height below which the screen turns portrait
-    // The menu column's height as laid out; on a lower canvas the column is scaled to fit.
-    static constexpr float MenuColumnHeight = 720;
+    // The menu column's height as laid out (its items, the progress badge and exit apart); on a
+    // lower canvas the column is scaled to fit.
+    static constexpr float MenuColumnHeight = 790;
 
     // The controls: their design size, the step between them and the space from the menu's ends.
     static constexpr float ItemSize = 88;

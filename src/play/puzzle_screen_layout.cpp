@@ -154,7 +154,7 @@ void PuzzleScreenLayout::PlaceHints() {
         const Vec2 at =
             portrait
                 ? Vec2{canvasRect.width * 0.5f, r.y + r.height + 2 * HintGap + size.y + closeSize.y * 0.5f}
-                : Vec2{(PuzzleLayout::MenuWidth + _layout.panel.x) * 0.5f, 150 + closeSize.y * 0.5f};
+                : Vec2{(_layout.menu.width + _layout.panel.x) * 0.5f, 150 + closeSize.y * 0.5f};
         Place(close, {0, 0}, {0, 0}, {0.5f, 0.5f}, closeSize, at);
         const float kc =
             closeSize.x > 0 ? std::min(1.0f, (canvasRect.width - 2 * HintGap) / closeSize.x) : 1.0f;

@@ -12,6 +12,8 @@
 #include "play/main_screen_fixture.h"
 #include "play/progress_badge.h"
 #include "play/puzzle_layout.h"
+#include "shell/accessibility.h"
+#include "state/accessibility_settings.h"
 
 namespace pf {
 namespace {
@@ -57,7 +59,8 @@ protected:
         const Rect panel = ScreenRect(Mono()->scrollRect->Owner()->Parent());
         const Rect menu = ScreenRect(FindButton("zoom")->Owner()->Parent());
         constexpr float Aspect = 2000.0f / 1440.0f;
-        const float m = 2 * PuzzleLayout::Margin * h / 1080;  // the margins around the board, in pixels
+        // The margins around the board, in pixels.
+        const float m = 2 * PuzzleLayout::Margin * h / GetBoard()->rootCanvas->Size().y;
         float largest = 0;
         if (PuzzleLayout::ShapeOf({w, h}) == PuzzleLayout::Shape::Landscape) {
             EXPECT_LT(std::abs(w - (panel.x + panel.width)), 3.0f) << "a strip right of the tray";
@@ -120,6 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Window{"narrow", 600, 1000, 0.9f}, Window{"phone_390x844", 390, 844, 0.85f},
                       Window{"low_and_wide", 1600, 500, 0.4f}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// The largest interface size and the larger tray, turned on with the puzzle open: the same rules
+// on the smaller canvas, the menu column scaled to its height.
+class WindowShapesAtTheLargestSizes : public WindowShapes {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowShapesAtTheLargestSizes,
+    ::testing::Values(Window{"hd_16by9", 1280, 720, 0.6f}, Window{"full_hd_16by9", 1920, 1080, 0.6f},
+                      Window{"xga_4by3", 1024, 768, 0.45f}, Window{"ultrawide_21by9", 2560, 1080, 0.5f},
+                      Window{"half_screen_portrait", 960, 1080, 0.25f}, Window{"narrow", 600, 1000, 0.3f}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(WindowShapesAtTheLargestSizes, EveryControlIsInsideAndTheBoardIsUncovered) {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    Open(Difficulty::Puzzle35);
+    AccessibilitySettings settings = AccessibilitySettings::Read();
+    settings.uiScale = 200;
+    settings.largeTray = true;
+    Accessibility::Change(engine, settings);
+    Frames(3);
+    CheckScreen();
+}
 
 TEST_P(WindowShapes, EveryControlIsInsideAndTheBoardIsUncovered) {
     engine.SetScreenSize(GetParam().width, GetParam().height);
