@@ -36,7 +36,6 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "play/board_focus.h"
-#include "play/game_view_scaler.h"
 #include "play/hint_guide.h"
 #include "play/main_controller.h"
 #include "play/next_puzzle_panel.h"
@@ -44,6 +43,7 @@
 #include "play/progress_badge.h"
 #include "play/puzzle_accessibility.h"
 #include "play/puzzle_keys.h"
+#include "play/puzzle_layout.h"
 #include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
 #include "play/tile_dresser.h"
@@ -64,9 +64,10 @@ namespace pf {
 
 namespace {
 
-constexpr float MenuWidth = Board::MenuAllowance + 10;  // the left menu, as the board's fit leaves it
-constexpr float PanelWidth = 220;                       // the right panel: the tray above the banner space
-constexpr float BannerHeight = 270;
+// The regions' sizes as built; the screen's layout (PuzzleLayout) places them for the window.
+constexpr float MenuWidth = PuzzleLayout::MenuWidth;
+constexpr float PanelWidth = PuzzleLayout::PanelWidth;
+constexpr float BannerHeight = PuzzleLayout::BannerHeight;
 constexpr float IconSize = 88;
 constexpr Color PanelColor = Color::Hex(0xFFF6E9);
 
@@ -398,8 +399,7 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
 // The layout for the window's shape, relaid on every resize: it moves the regions built above.
 void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuParts& left,
                        RectTransform* progress, const RightPanelParts& right,
-                       const SettingMenuParts& settings, const CompletionParts& done, Board* board,
-                       GameViewScaler* scaler) {
+                       const SettingMenuParts& settings, const CompletionParts& done, Board* board) {
     const OnCompletedGame& completed = *done.completed;
     auto* layout = services.AddComponent<PuzzleScreenLayout>();
     layout->canvas = canvas->GetComponent<RectTransform>();
@@ -426,7 +426,6 @@ void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuP
     if (completed.nextButton) layout->nextButton = completed.nextButton->GetComponent<RectTransform>();
     layout->endCard = done.cardFit;
     layout->board = board;
-    layout->scaler = scaler;
 }
 
 // Escape closes the topmost open thing, one a press (dialogs close themselves): from the top
@@ -532,7 +531,6 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
 
     BoardParts b = BuildBoard(tree, canvas);
     auto* boardArea = b.area;
-    auto* boardRect = b.rect;
     Board* board = b.board;
     auto* content = b.content;
     Image* endGameView = b.endGameView;
@@ -602,17 +600,11 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     board->completeView = completeView;
     board->zoomManager = zoom;
     board->rootCanvas = canvas->GetComponent<RectTransform>();
-    board->rightPanel = rightPanel;
     board->dragRegion = dragRegion;
     board->gameEndView = endView;
-    board->menu = leftMenu->Owner();
 
-    // Starts before the controller, so the board is fitted to the adjusted panels.
-    auto* scaler = services->AddComponent<GameViewScaler>();
-    scaler->SetRects(leftMenu, rightPanel, boardArea,
-                     nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
-    scaler->applyAtStart = false;  // the layout applies the bands on the design's shapes
-    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board, scaler);
+    // Starts before the controller, so the board is fitted to the laid-out panels.
+    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board);
     if (auto* layout = services->GetComponent<PuzzleScreenLayout>()) {
         layout->trayHint = tutorial.trayHint;
         if (tutorial.view) tutorial.view->shiftWithBands = false;
@@ -638,7 +630,6 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->refs.tileRegion = b.tileArea;
     controller->refs.endPanelPicture = thumb->Owner();
     controller->refs.banner = banner->Owner();
-    controller->refs.viewScaler = scaler;
     board->mainController = static_cast<Component*>(controller);
 
     Handle<MainController> h(controller);
