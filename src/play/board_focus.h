@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/ui/focus_area.h"
@@ -40,6 +41,11 @@ public:
     Vec2 Cursor() const { return {static_cast<float>(_x), static_cast<float>(_y)}; }
     // The world point of the cursor cell's centre; none without a board.
     std::optional<Vec3> CursorWorld() const;
+    // The world rectangle of cell (x, y); empty off the board.
+    Rect CellRect(int x, int y) const;
+    // Where what the keys hold would land: the held tile's cell, or the cell of every member of
+    // the held piece that lies on the board. Empty while nothing is held.
+    std::vector<Vec2> DropCells() const;
 
 protected:
     void Start() override;

@@ -34,6 +34,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "play/board_drop_mark.h"
 #include "play/board_focus.h"
 #include "play/game_view_scaler.h"
 #include "play/hint_guide.h"
@@ -534,6 +535,9 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     // ---- drag layers: above the panels, so a dragged tile is never hidden ----
     GameObject* scrollDragRegion = tree.CreateObject("Tray Drag Layer", canvas);
     GameObject* dragRegion = tree.CreateObject("Board Drag Layer", canvas);
+    // Over the held tile, under the menus: where a tile or piece held by keys would land.
+    auto* dropMark =
+        ShellLook::Stretched(tree, "Board Drop Mark", canvas)->Owner()->AddComponent<BoardDropMark>();
 
     CompletionParts done = BuildCompletion(tree, canvas, leftMenu->Owner(), rightPanel->Owner(), board);
     GameObject* completeView = done.completeView;
@@ -663,6 +667,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     trayFocus->focusPriority = 1;
     boardFocus->controller = h;
     boardFocus->tray = trayFocus;
+    dropMark->focus = boardFocus;
     keys->board = boardFocus;
     if (tutorial.controller) controller->refs.tutorial = tutorial.controller->Owner();
     AddEscapeLayers(*services->AddComponent<EscapeCloser>(), tutorial, settings, done, largePreview->Owner(),

@@ -150,6 +150,86 @@ TEST(KeyboardScript, TheHeldTileGoesBackToTheTrayOnEscapeAndTabWaitsForIt) {
     EXPECT_TRUE(s.Run("dump board\n").Lines("tile ").empty());
 }
 
+// A held key acts again at the repeat pace (the driver's: after 0.5 s, every 1/30 s) when it
+// moves something: 0.6 s is the press and three repeats, 1 s the press and fifteen. A held Enter
+// acts once, or the tile it dropped would be picked up again.
+TEST(KeyboardScript, AHeldArrowOrZoomKeyGoesOnWhileAHeldEnterActsOnce) {
+    KeyboardSession s;
+    s.Run("seed 5\nopen-image " + DemoPhoto + " 3\nclick tutorial-close\n");  // 10 rows of 14
+    const std::string first = s.Key("tab");
+    ASSERT_EQ(first.rfind("focus Main tray-tile ", 0), 0u) << first;
+    std::istringstream trayLine(s.Line("dump tray\n", "tray"));
+    std::vector<std::string> tray;
+    for (std::string w; trayLine >> w;)
+        if (w != "tray") tray.push_back(w);
+    const auto at = std::find(tray.begin(), tray.end(), first.substr(first.rfind(' ') + 1));
+    ASSERT_LT(at - tray.begin() + 4, static_cast<long>(tray.size()));
+    EXPECT_EQ(s.Focus("key-hold down 0.6\n"), "focus Main tray-tile " + *(at + 4));
+
+    const Held lifted = ParseHeld(s.Key("enter"));
+    ASSERT_EQ(lifted.tile, std::stoi(*(at + 4)));
+    ASSERT_EQ(lifted.x, 7);
+    EXPECT_EQ(ParseHeld(s.Focus("key-hold right 0.6\n")).x, 11);
+    EXPECT_EQ(ParseHeld(s.Focus("key-hold shift+left 1\n")).x, 0);
+    const std::string cell = "0 " + std::to_string(lifted.y);
+    EXPECT_EQ(s.Focus("key-hold enter 1\n"), "focus Main board-cell " + cell);
+    const auto board = ParseBoard(s.Run("dump board\n").Lines("tile "));
+    ASSERT_TRUE(board.contains(lifted.tile));
+    EXPECT_EQ(board.at(lifted.tile).cellX, 0);
+    EXPECT_EQ(board.at(lifted.tile).cellY, lifted.y);
+
+    EXPECT_EQ(s.Focus("key-hold down 0.6\n"), "focus Main board-cell 0 " + std::to_string(lifted.y - 4));
+    // Two steps of + reach the closest zoom.
+    EXPECT_EQ(s.Line("key-hold plus 0.6\ndump zoom\n", "zoom "), "zoom 2");
+}
+
+// A piece may hang over the board's edge, but the member it was picked by stays on the board:
+// the cursor, its ring and (zoomed) the view never leave it.
+TEST(KeyboardScript, AHeldPieceKeepsTheCursorOnTheBoard) {
+    KeyboardSession s;
+    s.Run("seed 5\nopen-image " + DemoPhoto + " 1\nclick tutorial-close\ndrop 0 0 4\ndrop 1 1 4\n");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Main board-cell ")) << s.Focus();
+    ASSERT_EQ(s.Focus("key-hold shift+left 0.1\nkey-hold shift+up 0.1\n"), "focus Main board-cell 0 4");
+    ASSERT_EQ(s.Key("enter"), "focus Main holding 0 cell 0 4");
+    EXPECT_EQ(s.Key("left"), "focus Main holding 0 cell 0 4");
+    EXPECT_EQ(s.Key("up"), "focus Main holding 0 cell 0 4");
+    EXPECT_EQ(s.Key("shift+down"), "focus Main holding 0 cell 0 0");
+    EXPECT_EQ(s.Key("escape"), "focus Main board-cell 0 4");
+}
+
+// Every yes/no question confirms leaving something (the game, the puzzle), so it opens with the
+// focus on the choice that stays: a second Enter after the one that opened it loses nothing.
+// (The question before leaving for an advert is in AdsScript: it needs the game's adverts.)
+struct SafeCase {
+    const char* name;
+    const char* setup;  // script lines before the keys
+    const char* reach;  // the focus on which Enter opens the question
+};
+
+class SafeChoice : public ::testing::TestWithParam<SafeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Questions, SafeChoice,
+                         ::testing::Values(SafeCase{"quit", "wait 0.5\n", "focus Home quit"},
+                                           SafeCase{"pause",
+                                                    "open-image @ 0\nclick tutorial-close\nclick menu\n",
+                                                    "focus Main pause"}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(SafeChoice, AQuestionOpensOnTheChoiceThatStays) {
+    const SafeCase& c = GetParam();
+    KeyboardSession s;
+    std::string setup = c.setup;
+    if (auto at = setup.find('@'); at != std::string::npos) setup.replace(at, 1, DemoPhoto);
+    s.Run(setup);
+    ASSERT_TRUE(s.KeyUntil("tab", c.reach)) << s.Focus();
+    EXPECT_EQ(s.Key("enter"), "focus Dialog no");
+    EXPECT_NE(s.Run("dump dialogs\n").out.find("dialog "), std::string::npos);
+    // Enter on it closes the question and stays.
+    s.Key("enter");
+    EXPECT_EQ(s.Run("dump dialogs\n").out.find("dialog "), std::string::npos);
+    EXPECT_FALSE(s.session.engine.QuitRequested());
+}
+
 // Relative luminance and contrast ratio as the web's accessibility guidelines define them.
 double Luminance(const std::uint8_t* p) {
     auto channel = [](std::uint8_t v) {
