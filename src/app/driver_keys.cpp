@@ -140,6 +140,8 @@ void DriverKeys::Settle() {
                    !starting() && _view.Settled();
         },
         opening ? OpenLimit : KeyLimit);
+    // The focus moves on in the frame after what closed under it (the focus system runs first).
+    _frames.Step();
     // A screen that came in (fading, dimmed under a hint) gives the focus to its first stop once
     // that can be reached.
     _frames.StepUntil(

@@ -183,6 +183,16 @@ TEST(KeyboardScript, AHeldArrowOrZoomKeyGoesOnWhileAHeldEnterActsOnce) {
     EXPECT_EQ(s.Line("key-hold plus 0.6\ndump zoom\n", "zoom "), "zoom 2");
 }
 
+// The focus is back on what opened a dialog as soon as the dialog has gone, not a moment later:
+// the ring never lingers where the dialog was, and `dump focus` says where it went.
+TEST(KeyboardScript, AClosedDialogGivesTheFocusBackAtOnce) {
+    KeyboardSession s;
+    s.Run("wait 0.5\n");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Home settings")) << s.Focus();
+    ASSERT_EQ(s.Key("enter").rfind("focus Dialog ", 0), 0u);
+    EXPECT_EQ(s.Key("escape"), "focus Home settings");
+}
+
 // A piece may hang over the board's edge, but the member it was picked by stays on the board:
 // the cursor, its ring and (zoomed) the view never leave it.
 TEST(KeyboardScript, AHeldPieceKeepsTheCursorOnTheBoard) {

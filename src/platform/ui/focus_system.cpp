@@ -300,7 +300,11 @@ void FocusSystem::Process() {
     // Fades and plain flags change what is reachable without a new scene version: look now and then.
     // Keys in use and no focus (a screen coming in): look every frame.
     const bool due = engine.GetTime().FrameCount() % RecheckFrames == 0 || !HasFocus();
-    if (keys || version != _checkedVersion || (due && (HasFocus() || _ringShown))) {
+    // A shown ring on a button that went away (a dialog faded out) moves on at once, not at the
+    // next look: one probe of the focused button a frame.
+    const Selectable* focused = FocusedSelectable();
+    const bool gone = _ringShown && focused && !Reachable(*focused);
+    if (keys || gone || version != _checkedVersion || (due && (HasFocus() || _ringShown))) {
         KeepFocus(!input.KeyPresses().empty());
         _checkedVersion = version;
     }
