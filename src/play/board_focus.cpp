@@ -12,6 +12,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/focus_system.h"
 #include "play/main_controller.h"
+#include "play/setting_menu.h"
 #include "play/tray_focus.h"
 #include "state/const.h"
 #include "state/prefs.h"
@@ -49,7 +50,9 @@ void BoardFocus::Start() {
 
 bool BoardFocus::CanFocus() const {
     const MainController* c = controller.Get();
-    return c && !c->isGameComplete && !c->IsBoardCovered() && Board::instance && Board::Col() > 0;
+    const SettingMenu* m = menu.Get();
+    return c && !c->isGameComplete && !c->IsBoardCovered() && !(m && m->isShowing) && Board::instance &&
+           Board::Col() > 0;
 }
 
 std::optional<Vec3> BoardFocus::CursorWorld() const {

@@ -12,6 +12,7 @@ namespace pf {
 
 class DragHandler;
 class MainController;
+class SettingMenu;
 class Piece;
 class Tile;
 class TrayFocus;
@@ -27,6 +28,9 @@ public:
     static constexpr int ShiftStep = 5;
 
     Handle<MainController> controller;
+    // While the in-game menu shows, the keys stay in it, as the pointer does (its space around
+    // the card takes every press).
+    Handle<SettingMenu> menu;
     Handle<TrayFocus> tray;
 
     bool CanFocus() const override;

@@ -665,6 +665,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     trayFocus->tray = tray;
     trayFocus->board = boardFocus;
     trayFocus->focusPriority = 1;
+    trayFocus->menu = settings.menu;
+    boardFocus->menu = settings.menu;
     boardFocus->controller = h;
     boardFocus->tray = trayFocus;
     dropMark->focus = boardFocus;

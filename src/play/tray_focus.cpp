@@ -10,6 +10,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "play/board_focus.h"
 #include "play/main_controller.h"
+#include "play/setting_menu.h"
 
 namespace pf {
 
@@ -41,7 +42,9 @@ Tile* TrayFocus::Focused() const {
 bool TrayFocus::CanFocus() const {
     const MainController* c = controller.Get();
     const ScrollRect* s = tray.Get();
-    return c && !c->isGameComplete && !c->IsBoardCovered() && s && s->IsActiveAndEnabled() && Focused();
+    const SettingMenu* m = menu.Get();
+    return c && !c->isGameComplete && !c->IsBoardCovered() && !(m && m->isShowing) && s &&
+           s->IsActiveAndEnabled() && Focused();
 }
 
 Rect TrayFocus::FocusRect() const {

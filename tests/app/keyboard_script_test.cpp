@@ -193,6 +193,24 @@ TEST(KeyboardScript, AClosedDialogGivesTheFocusBackAtOnce) {
     EXPECT_EQ(s.Key("escape"), "focus Home settings");
 }
 
+// The in-game menu and its colours take the focus when keys open them, keep Tab inside (the
+// pointer cannot reach past them either) and give it back, one layer at a time, on Escape.
+TEST(KeyboardScript, TheInGameMenuAndItsColoursKeepTheKeysAndGiveThemBack) {
+    KeyboardSession s;
+    s.Run("seed 1\nopen-image " + DemoPhoto + " 1\nclick tutorial-close\n");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Main menu")) << s.Focus();
+    ASSERT_EQ(s.Key("enter"), "focus Main theme");
+    std::vector<std::string> round;
+    for (int i = 0; i < 5; ++i) round.push_back(s.Key("tab"));
+    EXPECT_EQ(round, (std::vector<std::string>{"focus Main settings", "focus Main pause", "focus Main ghost",
+                                               "focus Main Exit Entry", "focus Main theme"}));
+    ASSERT_EQ(s.Key("enter"), "focus Main theme-0");
+    EXPECT_EQ(s.Key("tab"), "focus Main theme-0") << "the colours are one group";
+    EXPECT_EQ(s.Key("right"), "focus Main theme-1");
+    EXPECT_EQ(s.Key("escape"), "focus Main theme");
+    EXPECT_EQ(s.Key("escape"), "focus Main menu");
+}
+
 // A piece may hang over the board's edge, but the member it was picked by stays on the board:
 // the cursor, its ring and (zoomed) the view never leave it.
 TEST(KeyboardScript, AHeldPieceKeepsTheCursorOnTheBoard) {
