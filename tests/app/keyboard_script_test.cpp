@@ -132,6 +132,8 @@ TEST(KeyboardScript, PlaysFromHomeThroughTheGalleryToTheEndCardAndMyWorksWithKey
     s.Key("enter");
     const auto works = s.Run("dump myworks\n").out;
     EXPECT_NE(works.find("Nature_ladybird_s.jpg"), std::string::npos) << works;
+    // Its cell says which picture it is.
+    EXPECT_TRUE(s.KeyUntil("tab", "focus Home cell Nature_ladybird_s.jpg", 3)) << s.Focus();
 }
 
 TEST(KeyboardScript, TheHeldTileGoesBackToTheTrayOnEscapeAndTabWaitsForIt) {
