@@ -20,6 +20,7 @@
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/focus_system.h"
 #include "puzzle_session.h"
+#include "shell/music.h"
 #include "state/prefs.h"
 
 namespace pf::test {
@@ -211,6 +212,20 @@ TEST(KeyboardScript, TheInGameMenuAndItsColoursKeepTheKeysAndGiveThemBack) {
     EXPECT_EQ(s.Key("right"), "focus Main theme-1");
     EXPECT_EQ(s.Key("escape"), "focus Main theme");
     EXPECT_EQ(s.Key("escape"), "focus Main menu");
+}
+
+// The pause dialog's switches are keyboard stops like its buttons, and Continue keeps what
+// they were switched to.
+TEST(KeyboardScript, ThePauseDialogsSwitchesTakeTheKeys) {
+    KeyboardSession s;
+    s.Run("seed 1\nopen-image " + DemoPhoto + " 1\nclick tutorial-close\nclick menu\nclick pause\n");
+    ASSERT_TRUE(Music::IsEnabled());
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Dialog Music Switch", 4)) << s.Focus();
+    s.Key("space");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Dialog no", 4)) << s.Focus();
+    s.Key("enter");
+    EXPECT_FALSE(Music::IsEnabled());
+    EXPECT_EQ(s.Run("dump dialogs\n").out.find("dialog "), std::string::npos);
 }
 
 // A piece may hang over the board's edge, but the member it was picked by stays on the board:
