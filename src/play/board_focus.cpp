@@ -40,12 +40,20 @@ std::optional<Vec2> CellCentre(int x, int y) {
 }  // namespace
 
 void BoardFocus::Start() {
+    Place();
+}
+
+void BoardFocus::Place() {
+    // Not before the board has its grid: a puzzle opened in a window gets it some frames later.
     const Board* board = Board::instance.Get();
-    if (board && !_placed) {
-        _x = board->col / 2;
-        _y = board->row / 2;
-        _placed = true;
-    }
+    if (_placed || !board || board->col <= 0 || board->row <= 0) return;
+    _x = board->col / 2;
+    _y = board->row / 2;
+    _placed = true;
+}
+
+void BoardFocus::OnFocus() {
+    Place();
 }
 
 bool BoardFocus::CanFocus() const {
@@ -123,7 +131,7 @@ Tile* BoardFocus::TileAtCursor() const {
 }
 
 void BoardFocus::Hold(DragHandler& tile) {
-    if (!_placed) Start();
+    Place();
     _held = &tile;
     Move(0, 0);
 }

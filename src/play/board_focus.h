@@ -37,6 +37,7 @@ public:
     Rect FocusRect() const override;
     std::string Describe() const override;
     bool OnKey(Key key, bool shift) override;
+    void OnFocus() override;
     void OnBlur() override;
     bool Holds() const override;
 
@@ -55,6 +56,7 @@ protected:
     void Start() override;
 
 private:
+    void Place();
     Tile* TileAtCursor() const;
     void Move(int dx, int dy);
     bool PickUp();
