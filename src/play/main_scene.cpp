@@ -425,6 +425,16 @@ void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuP
     layout->scaler = scaler;
 }
 
+// The end-of-game card closed (beside it or by Escape) leaves the finished picture: the
+// controls move away and "More" offers the next picture.
+void CloseEndCard(MainController& controller, const Handle<OnCompletedGame>& completed) {
+    controller.EndView_Hide();
+    if (auto* e = completed.Get()) {
+        e->Owner()->SetActive(true);
+        e->OnCompleteEffect();
+    }
+}
+
 // Escape closes the topmost open thing, one a press (dialogs close themselves): from the top
 // down, the tutorial, the colour strip, the menu, the end-of-game card and the picture.
 void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
@@ -448,13 +458,14 @@ void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
                 }});
     Handle<GameObject> endHandle(done.endView);
     Handle<Animator> endAnimatorHandle(done.endAnimator);
+    Handle<OnCompletedGame> completedHandle(done.completed);
     escape.Add({"end-of-game",
                 [endHandle, endAnimatorHandle] {
                     return endHandle && endHandle->ActiveSelf() && endAnimatorHandle &&
                            !endAnimatorHandle->IsInState("hide") && !endAnimatorHandle->IsInState("hidden");
                 },
-                [h] {
-                    if (auto* c = h.Get()) c->EndView_Hide();
+                [h, completedHandle] {
+                    if (auto* c = h.Get()) CloseEndCard(*c, completedHandle);
                 }});
     Handle<GameObject> previewHandle(preview);
     escape.Add({"preview", [previewHandle] { return previewHandle && previewHandle->ActiveSelf(); },
@@ -676,16 +687,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
                     h);
 
     OnClick(nextButton, h, [](MainController& c) { c.NextPuzzle(); });
-    // A card closed beside it leaves the finished picture: the controls move away and "More"
-    // offers the next picture.
     Handle<OnCompletedGame> completedHandle(completed);
-    OnClick(done.endOutside, h, [completedHandle](MainController& c) {
-        c.EndView_Hide();
-        if (auto* e = completedHandle.Get()) {
-            e->Owner()->SetActive(true);
-            e->OnCompleteEffect();
-        }
-    });
+    OnClick(done.endOutside, h, [completedHandle](MainController& c) { CloseEndCard(c, completedHandle); });
     Handle<NextPuzzlePanel> nextPanel(next.panel);
     nextPuzzleButton->onClick.Add([nextPanel] {
         if (auto* p = nextPanel.Get()) p->NextPuzzlePanelShow();
