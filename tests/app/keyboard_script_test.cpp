@@ -14,11 +14,13 @@
 #include "app/driver_keys.h"
 #include "catalogue/catalogue_holder_support.h"
 #include "catalogue/gallery_data.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/picture.h"
 #include "platform/picture_codec.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/focus_system.h"
+#include "platform/ui/ui_draw_context.h"
 #include "puzzle_session.h"
 #include "shell/music.h"
 #include "state/prefs.h"
@@ -226,6 +228,35 @@ TEST(KeyboardScript, ThePauseDialogsSwitchesTakeTheKeys) {
     s.Key("enter");
     EXPECT_FALSE(Music::IsEnabled());
     EXPECT_EQ(s.Run("dump dialogs\n").out.find("dialog "), std::string::npos);
+}
+
+// How far the drawn ring reaches out from what it marks, in canvas units at one pixel a unit.
+float RingMargin(Engine& engine) {
+    FocusRing* ring = engine.Tree().FindObjectsOfType<FocusRing>().at(0);
+    DrawList list;
+    UiDrawContext context;
+    context.list = &list;
+    ring->Draw(context);
+    float left = ring->target.x;
+    for (const DrawQuad& q : list.Quads())
+        for (Vec2 c : q.corners) left = std::min(left, c.x);
+    return ring->target.x - left;
+}
+
+// High-contrast outlines give the focus a stronger mark, at once, and take it back.
+TEST(KeyboardScript, HighContrastWidensTheFocusRing) {
+    KeyboardSession s;
+    s.Run("wait 0.5\n");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Home settings")) << s.Focus();
+    s.Key("enter");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Dialog high-contrast", 10)) << s.Focus();
+    const float plain = RingMargin(s.session.engine);
+    s.Key("space");
+    ASSERT_EQ(s.Line("dump settings\n", "setting high-contrast"), "setting high-contrast on");
+    const float strong = RingMargin(s.session.engine);
+    EXPECT_GT(strong, plain + 3);
+    s.Key("space");
+    EXPECT_FLOAT_EQ(RingMargin(s.session.engine), plain);
 }
 
 // A piece may hang over the board's edge, but the member it was picked by stays on the board:

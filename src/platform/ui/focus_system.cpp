@@ -459,6 +459,8 @@ void FocusSystem::UpdateRing() {
     const Rect target = RingTarget();
     ring->shown = _ringShown && HasFocus() && target.width > 0 && target.height > 0;
     ring->target = target;
+    const UiSystem* ui = UiSystem::Find(Tree());
+    ring->strong = ui && ui->StrongFocusRing();
 }
 
 }  // namespace pf
