@@ -15,9 +15,14 @@
 namespace pf {
 
 namespace {
+// The tile's place in the tray: its rectangle is the tray's slot, but the tile is scaled by the
+// tray's tile scale (small at 12 tiles), which would shrink a ring round its own bounds.
 Rect TileRect(const Tile& tile) {
     auto* rt = tile.Owner()->GetComponent<RectTransform>();
-    return rt ? rt->WorldBounds() : Rect{};
+    const GameObject* parent = tile.Owner()->Parent();
+    if (!rt || !parent) return rt ? rt->WorldBounds() : Rect{};
+    const Vec3 scale = parent->LossyScale();
+    return Rect::FromCenter(rt->WorldBounds().Center(), {rt->Size().x * scale.x, rt->Size().y * scale.y});
 }
 }  // namespace
 
