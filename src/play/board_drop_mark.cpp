@@ -38,11 +38,6 @@ void BoardDropMark::Start() {
     strong = AccessibilitySettings::Read().highContrast;
 }
 
-bool BoardDropMark::Shown() const {
-    const BoardFocus* f = focus.Get();
-    return f && !f->DropCells().empty();
-}
-
 void BoardDropMark::Draw(const UiDrawContext& context) {
     const BoardFocus* f = focus.Get();
     const Board* board = Board::instance.Get();

@@ -26,8 +26,6 @@ public:
 
     BoardDropMark() { raycastTarget = false; }
     bool HitTest(Vec3) const override { return false; }
-    // Whether a mark shows now (something is held by keys).
-    bool Shown() const;
     void Draw(const UiDrawContext& context) override;
 
 protected:
