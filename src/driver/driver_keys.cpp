@@ -1,5 +1,6 @@
 #include "driver/driver_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -65,17 +66,50 @@ std::optional<InputEvent> DriverKeys::Parse(const std::string& name) {
 DriverKeys::DriverKeys(DriverFrames& frames) : _frames(frames), _view(frames.GetEngine()) {}
 
 bool DriverKeys::Handles(const DriverLine& line) const {
-    return line.Command() == "key";
+    return line.Command() == "key" || line.Command() == "key-hold";
 }
 
-Result<void> DriverKeys::Execute(const DriverLine& line) {
-    if (auto ok = line.ExpectArgs(1, 1, "key NAME"); !ok) return ok;
-    auto event = Parse(line.Arg(0));
+namespace {
+
+Result<InputEvent> ParseArg(const DriverLine& line) {
+    auto event = DriverKeys::Parse(line.Arg(0));
     if (!event)
-        return Result<void>::Error("unknown key '" + line.Arg(0) +
-                                   "' (tab, enter, space, escape, up, down, left, right, r, h, e, plus, "
-                                   "minus, f11, each also after shift+)");
-    _frames.GetEngine().GetInput().Inject(*event);
+        return Result<InputEvent>::Error("unknown key '" + line.Arg(0) +
+                                         "' (tab, enter, space, escape, up, down, left, right, r, h, e, "
+                                         "plus, minus, f11, each also after shift+)");
+    return Result<InputEvent>::Ok(*event);
+}
+
+}  // namespace
+
+Result<void> DriverKeys::Execute(const DriverLine& line) {
+    if (line.Command() == "key-hold") return Hold(line);
+    if (auto ok = line.ExpectArgs(1, 1, "key NAME"); !ok) return ok;
+    auto event = ParseArg(line);
+    if (!event) return Result<void>::Error(event.error());
+    _frames.GetEngine().GetInput().Inject(event.value());
+    Settle();
+    return Result<void>::Ok();
+}
+
+Result<void> DriverKeys::Hold(const DriverLine& line) {
+    if (auto ok = line.ExpectArgs(2, 2, "key-hold NAME SECONDS"); !ok) return ok;
+    auto event = ParseArg(line);
+    if (!event) return Result<void>::Error(event.error());
+    auto seconds = line.Float(1, 0, HoldLimit);
+    if (!seconds) return Result<void>::Error(seconds.error());
+    Input& input = _frames.GetEngine().GetInput();
+    InputEvent press = event.value();
+    input.Inject(press);
+    // Repeats counted in whole frames, so that a hold gives the same presses on every run.
+    const int frames = std::max(1, DriverFrames::FramesFor(seconds.value()));
+    const int delay = DriverFrames::FramesFor(RepeatDelay);
+    const int interval = std::max(1, DriverFrames::FramesFor(RepeatInterval));
+    press.repeat = true;
+    for (int f = 0; f < frames; ++f) {
+        if (f >= delay && (f - delay) % interval == 0) input.Inject(press);
+        _frames.Step();
+    }
     Settle();
     return Result<void>::Ok();
 }
@@ -106,6 +140,8 @@ void DriverKeys::Settle() {
                    !starting() && _view.Settled();
         },
         opening ? OpenLimit : KeyLimit);
+    // The focus moves on in the frame after what closed under it (the focus system runs first).
+    _frames.Step();
     // A screen that came in (fading, dimmed under a hint) gives the focus to its first stop once
     // that can be reached.
     _frames.StepUntil(

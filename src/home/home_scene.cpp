@@ -211,6 +211,11 @@ Template UnfinishedCell(const CellArt& art) {
         cell->_hiddenTexture = art.hidden ? art.hidden->texture : nullptr;
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
+        // A recycled cell names the photo it stands for now, as the gallery's cells do.
+        Handle<UncompletedPuzzle> shown(cell);
+        button->focusName = [shown] {
+            return "cell " + (shown ? shown->packName + "_" + shown->iconName : std::string("(empty)"));
+        };
         OverEverything(rt->Owner(), "Frame");
         return rt->Owner();
     };
@@ -244,6 +249,10 @@ Template CompletedCell(const CellArt& art) {
         best->Owner()->SetActive(false);
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
+        Handle<CompletedPuzzle> shown(cell);
+        button->focusName = [shown] {
+            return "cell " + (shown ? shown->packName + "_" + shown->iconName : std::string("(empty)"));
+        };
         OverEverything(rt->Owner(), "Frame");
         return rt->Owner();
     };

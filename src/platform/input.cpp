@@ -70,10 +70,12 @@ void Input::BeginFrame() {
                 _endedTouches.push_back(e.touchId);
                 break;
             case InputEvent::Kind::BackKey:
+                if (e.repeat) break;
                 _back = true;
                 _keyboardInUse = true;
                 break;
             case InputEvent::Kind::Key:
+                if (e.repeat && !Repeats(e.key)) break;
                 if (e.key != Key::None) _keys.push_back({e.key, e.shift});
                 // F11 is the window's, not the game's.
                 if (e.key != Key::F11) _keyboardInUse = true;

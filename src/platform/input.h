@@ -17,6 +17,14 @@ struct Touch {
 // the next frame, so real and synthetic input take the same path.
 class Input {
 public:
+    // Held, these keys act again at the platform's repeat pace: the arrows (cursor, held tile,
+    // tray, lists) and the zoom. Every other key acts once per press, so a held Enter never drops
+    // and lifts again, nor a held Escape close one layer after another.
+    static bool Repeats(Key key) {
+        return key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right ||
+               key == Key::Plus || key == Key::Minus;
+    }
+
     void Inject(const InputEvent& event) { _queue.push_back(event); }
 
     // Primary pointer (mouse button or first touch).

@@ -23,7 +23,7 @@ struct InputEvent {
         Wheel,  // position holds the wheel's movement (y up = away from the player)
         Focus,  // focused: the window gained (true) or lost (false) the focus
         Shown,  // shown: the window came on screen (true) or was hidden or minimised (false)
-        Key,    // key went down (repeats are not sent)
+        Key,    // key went down, or, with repeat, is held and the platform repeats it
     };
     Kind kind = Kind::PointerMove;
     Vec2 position;
@@ -34,6 +34,7 @@ struct InputEvent {
     bool shown = true;    // Shown
     Key key = Key::None;  // Key
     bool shift = false;   // Key: a shift key was held
+    bool repeat = false;  // Key, BackKey: a repeat of a held key, not a new press
 };
 
 }  // namespace pf

@@ -35,6 +35,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "play/board_drop_mark.h"
 #include "play/board_focus.h"
 #include "play/hint_guide.h"
 #include "play/main_controller.h"
@@ -428,6 +429,16 @@ void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuP
     layout->board = board;
 }
 
+// The end-of-game card closed (beside it or by Escape) leaves the finished picture: the
+// controls move away and "More" offers the next picture.
+void CloseEndCard(MainController& controller, const Handle<OnCompletedGame>& completed) {
+    controller.EndView_Hide();
+    if (auto* e = completed.Get()) {
+        e->Owner()->SetActive(true);
+        e->OnCompleteEffect();
+    }
+}
+
 // Escape closes the topmost open thing, one a press (dialogs close themselves): from the top
 // down, the tutorial, the colour strip, the menu, the end-of-game card and the picture.
 void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
@@ -451,13 +462,14 @@ void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
                 }});
     Handle<GameObject> endHandle(done.endView);
     Handle<Animator> endAnimatorHandle(done.endAnimator);
+    Handle<OnCompletedGame> completedHandle(done.completed);
     escape.Add({"end-of-game",
                 [endHandle, endAnimatorHandle] {
                     return endHandle && endHandle->ActiveSelf() && endAnimatorHandle &&
                            !endAnimatorHandle->IsInState("hide") && !endAnimatorHandle->IsInState("hidden");
                 },
-                [h] {
-                    if (auto* c = h.Get()) c->EndView_Hide();
+                [h, completedHandle] {
+                    if (auto* c = h.Get()) CloseEndCard(*c, completedHandle);
                 }});
     Handle<GameObject> previewHandle(preview);
     escape.Add({"preview", [previewHandle] { return previewHandle && previewHandle->ActiveSelf(); },
@@ -556,6 +568,9 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     // ---- drag layers: above the panels, so a dragged tile is never hidden ----
     GameObject* scrollDragRegion = tree.CreateObject("Tray Drag Layer", canvas);
     GameObject* dragRegion = tree.CreateObject("Board Drag Layer", canvas);
+    // Over the held tile, under the menus: where a tile or piece held by keys would land.
+    auto* dropMark =
+        ShellLook::Stretched(tree, "Board Drop Mark", canvas)->Owner()->AddComponent<BoardDropMark>();
 
     CompletionParts done = BuildCompletion(tree, canvas, leftMenu->Owner(), rightPanel->Owner(), board);
     GameObject* completeView = done.completeView;
@@ -676,24 +691,19 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     trayFocus->tray = tray;
     trayFocus->board = boardFocus;
     trayFocus->focusPriority = 1;
+    trayFocus->menu = settings.menu;
+    boardFocus->menu = settings.menu;
     boardFocus->controller = h;
     boardFocus->tray = trayFocus;
+    dropMark->focus = boardFocus;
     keys->board = boardFocus;
     if (tutorial.controller) controller->refs.tutorial = tutorial.controller->Owner();
     AddEscapeLayers(*services->AddComponent<EscapeCloser>(), tutorial, settings, done, largePreview->Owner(),
                     h);
 
     OnClick(nextButton, h, [](MainController& c) { c.NextPuzzle(); });
-    // A card closed beside it leaves the finished picture: the controls move away and "More"
-    // offers the next picture.
     Handle<OnCompletedGame> completedHandle(completed);
-    OnClick(done.endOutside, h, [completedHandle](MainController& c) {
-        c.EndView_Hide();
-        if (auto* e = completedHandle.Get()) {
-            e->Owner()->SetActive(true);
-            e->OnCompleteEffect();
-        }
-    });
+    OnClick(done.endOutside, h, [completedHandle](MainController& c) { CloseEndCard(c, completedHandle); });
     Handle<NextPuzzlePanel> nextPanel(next.panel);
     nextPuzzleButton->onClick.Add([nextPanel] {
         if (auto* p = nextPanel.Get()) p->NextPuzzlePanelShow();

@@ -6,6 +6,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/script_name.h"
@@ -100,6 +101,8 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     group->alpha = 0;
     group->interactable = false;
     group->blocksRaycasts = false;
+    // Shown, it keeps the keys as the space around it keeps the pointer: Escape closes it.
+    object->AddComponent<FocusScope>();
 
     Button* theme = Entry(tree, object, "Theme Entry", -70);
     GameObject* themeLook =

@@ -17,7 +17,9 @@ AccessibilitySettings Accessibility::ApplyStored(Engine& engine) {
 
 void Accessibility::Apply(Engine& engine, const AccessibilitySettings& settings) {
     engine.GetTweens().SetReducedMotion(settings.reduceMotion);
-    UiSystem::Ensure(engine.Tree()).SetInterfaceScale(settings.UiScaleFactor());
+    UiSystem& ui = UiSystem::Ensure(engine.Tree());
+    ui.SetInterfaceScale(settings.UiScaleFactor());
+    ui.SetStrongFocusRing(settings.highContrast);
     for (AccessibilityTarget* target : engine.Tree().FindObjectsOfType<AccessibilityTarget>(true))
         target->OnAccessibilityChanged(settings);
 }

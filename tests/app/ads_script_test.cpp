@@ -144,6 +144,17 @@ TEST_F(AdsScript, ClickingTheBannerIsReportedAndAsksBeforeLeavingThePuzzleForThe
     EXPECT_TRUE(p.Has("event on_banner_clicked ecpm=0"));
 }
 
+// Asked by the pointer, answered by keys: the first key finds the choice that stays in the puzzle.
+TEST_F(AdsScript, TheQuestionBeforeLeavingForAnAdvertOpensOnStaying) {
+    Process p = Run("open-image " + Photo +
+                    " 0\nclick tutorial-close\nclick ad\nkey tab\ndump focus\nkey enter\ndump dialogs\n"
+                    "dump scene\n");
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_TRUE(p.Has("focus Dialog no"));
+    EXPECT_FALSE(p.Has("dialog YesNo"));
+    EXPECT_TRUE(p.Has("scene Main"));
+}
+
 // From the catalogue, the banner advertises another pack than the one played, and its click
 // opens that pack in the gallery.
 TEST_F(AdsScript, TheBannerAdvertisesAnotherPackAndItsClickOpensIt) {

@@ -28,6 +28,9 @@ public:
     // screen (2: everything twice as large, the canvas half as many units across). Applied at once.
     void SetInterfaceScale(float scale);
     float InterfaceScale() const { return _interfaceScale; }
+    // High-contrast outlines: the keyboard's focus ring is drawn with wider bands.
+    void SetStrongFocusRing(bool strong) { _strongFocusRing = strong; }
+    bool StrongFocusRing() const { return _strongFocusRing; }
 
     void MarkLayoutDirty();
     bool LayoutDirty() const { return _layoutDirty; }
@@ -70,6 +73,7 @@ private:
     std::vector<Handle<EventSystem>> _eventSystems;
     std::uint64_t _nextOrder = 0;
     FontCache _fonts;
+    bool _strongFocusRing = false;
     float _interfaceScale = 1;
     bool _layoutDirty = true;
     bool _inLayout = false;
