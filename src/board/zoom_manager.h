@@ -19,7 +19,8 @@ struct Sprite;
 // The board's zoom factor, 1 … 2: button steps, keys, the mouse wheel and pinch, applied to the
 // zoom targets, which are kept covering the board's unzoomed frame after every frame. A change
 // keeps one world point still: the pointer for the wheel, the fingers' middle for a pinch and the
-// frame's centre for buttons and keys.
+// frame's centre for buttons and keys. Two fingers also pan the targets with their middle (the
+// board point between them stays between them); the pointer's pans and drags hold still meanwhile.
 class ZoomManager : public Component, public LiveInstance<ZoomManager> {
 public:
     float zoom = 1;
@@ -60,6 +61,7 @@ protected:
 
 private:
     void WheelZoom();
+    void PanBy(Vec3 world);
     std::optional<Vec3> _pivot;  // for the next change; the frame's centre when none
 };
 

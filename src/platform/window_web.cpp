@@ -23,6 +23,12 @@ EM_JS(void, pf_window_css_size, (int* width, int* height), {
     HEAP32[width >> 2] = Math.max(1, Math.round(r.width));
     HEAP32[height >> 2] = Math.max(1, Math.round(r.height));
 });
+
+// A coarse pointer (a finger) is the page's main one, or the screen takes touches.
+EM_JS(int, pf_window_touch_screen, (), {
+    var coarse = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+    return coarse || navigator.maxTouchPoints > 0 ? 1 : 0;
+});
 // clang-format on
 
 // SDL 2.26 follows the page's size only for a canvas sized by the page before the window was
@@ -86,6 +92,16 @@ int Window::PixelHeight() const {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(_window, &w, &h);
     return h;
+}
+
+float Window::PixelRatio() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return w > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(w) : 1.0f;
+}
+
+bool Window::IsTouchScreen() const {
+    return pf_window_touch_screen() != 0;
 }
 
 void Window::SetFullscreen(bool on) {

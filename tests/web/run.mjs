@@ -188,7 +188,8 @@ const tests = {
     // A pan follows the fingers, never against them.
     [[120, 0], [-120, 0], [0, 120], [0, -120]].forEach(([dx, dy], i) =>
       assert(pans[i][0] * dx >= 0 && pans[i][1] * dy >= 0, `pan ${i} went against the fingers: ${JSON.stringify(pans)}`));
-    assert((await page.script("dump zoom")) === after, "a pan keeps the zoom");
+    const end = await page.script("dump zoom");
+    assert(end === after, `a pan keeps the zoom: ${after} → ${end} (pans ${JSON.stringify(pans)})`);
   },
 
   async "Web.ASecondTabIsRefused"(browser) {

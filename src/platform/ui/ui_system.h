@@ -29,6 +29,11 @@ public:
     void SetInterfaceScale(float scale);
     float InterfaceScale() const { return _interfaceScale; }
 
+    // On a touch screen, the fewest screen pixels per canvas unit (so that the smallest control
+    // stays a finger's size); 0 off. Applied at once.
+    void SetTouchFloor(float pixelsPerUnit);
+    float TouchFloor() const { return _touchFloor; }
+
     void MarkLayoutDirty();
     bool LayoutDirty() const { return _layoutDirty; }
     bool InLayout() const { return _inLayout; }
@@ -71,6 +76,7 @@ private:
     std::uint64_t _nextOrder = 0;
     FontCache _fonts;
     float _interfaceScale = 1;
+    float _touchFloor = 0;
     bool _layoutDirty = true;
     bool _inLayout = false;
     int _layoutPasses = 0;
