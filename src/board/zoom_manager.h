@@ -39,6 +39,9 @@ public:
     // wheel scrolling).
     std::vector<Handle<GameObject>> wheelSurfaces;
     static constexpr float WheelStep = 1.15f;  // factor per wheel notch
+    // Screen pixels the fingers' distance must change by before two fingers pinch (a few CSS
+    // pixels on a phone); below it they only pan.
+    static constexpr float PinchSlop = 12;
 
     void OnZoomButtonClick();
     // One button step in the given direction, whatever the buttons show (the + and - keys).
@@ -63,6 +66,11 @@ private:
     void WheelZoom();
     void PanBy(Vec3 world);
     std::optional<Vec3> _pivot;  // for the next change; the frame's centre when none
+    struct PinchStart {
+        float distance;  // between the fingers when the second one landed
+        bool engaged;    // past the slop: the distance now zooms
+    };
+    std::optional<PinchStart> _pinch;  // while two fingers are down
 };
 
 }  // namespace pf

@@ -161,9 +161,7 @@ const tests = {
     assert(Number(after.split(" ")[1]) > Number(before.split(" ")[1]), `a pinch out zooms in: ${before} → ${after}`);
   },
 
-  // Known to fail: the board moves against the fingers or not at all (see the report); not in
-  // the CI run until the board's pan follows two fingers.
-  async "Known.TwoFingersPanTheZoomedBoard"(browser) {
+  async "Web.TwoFingersPanTheZoomedBoard"(browser) {
     const page = await browser.newPage(Portrait);
     await startFresh(page);
     await openFromGallery(page, 1);
@@ -174,14 +172,17 @@ const tests = {
     await page.twoFingers([[x - 60, y], [x + 60, y]], [[x - 240, y], [x + 240, y]]);
     s = await settled(page);
     const after = await page.script("dump zoom");
-    // Two fingers moving together pan the zoomed board (each way it has room to go).
+    // Two fingers moving together pan the zoomed board (each way it has room to go). They land on
+    // the board and stay on the screen: a finger pushed off its edge stops there, which is a pinch.
     let moved = s.puzzle.tiles.find((t) => t.index === tile.index).centre;
+    const [W, H] = s.window;
+    const cx = Math.min(Math.max(x, 480), W - 480), cy = Math.min(Math.max(y, 400), H - 400);
     const pans = [];
     for (const [dx, dy] of [[120, 0], [-120, 0], [0, 120], [0, -120]]) {
-      await page.twoFingers([[x - 90, y], [x + 90, y]], [[x - 90 + dx * 3, y + dy * 3], [x + 90 + dx * 3, y + dy * 3]]);
+      await page.twoFingers([[cx - 90, cy], [cx + 90, cy]], [[cx - 90 + dx * 3, cy + dy * 3], [cx + 90 + dx * 3, cy + dy * 3]]);
       s = await settled(page);
       const now = s.puzzle.tiles.find((t) => t.index === tile.index).centre;
-      pans.push([now[0] - moved[0], now[1] - moved[1]]);
+      pans.push([now[0] - moved[0], now[1] - moved[1], (await page.script("dump zoom")).split(" ")[1]]);
       moved = now;
     }
     assert(pans.some(([px, py]) => Math.abs(px) > 60 || Math.abs(py) > 60), `no pan moved the board: ${JSON.stringify(pans)}`);
