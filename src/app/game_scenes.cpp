@@ -48,7 +48,7 @@ std::shared_ptr<const AudioClip> LoadClip(SceneTree& tree, const std::string& pa
 }
 
 void BuildFader(SceneTree& tree, GameObject* root) {
-    GameObject* canvas = ShellLook::MakeNarrowCanvas(tree, "FaderCanvas", 100, root);
+    GameObject* canvas = ShellLook::MakeCanvas(tree, "FaderCanvas", 100, root);
     GameObject* cover = ShellLook::Stretched(tree, "Fader", canvas)->Owner();
     auto* image = cover->AddComponent<Image>();
     image->color = Color::Hex(0x2B2118).WithAlpha(0);
@@ -67,7 +67,7 @@ void BuildFader(SceneTree& tree, GameObject* root) {
 }
 
 void BuildToast(SceneTree& tree, GameObject* root) {
-    GameObject* canvas = ShellLook::MakeNarrowCanvas(tree, "ToastCanvas", 90, root);
+    GameObject* canvas = ShellLook::MakeCanvas(tree, "ToastCanvas", 90, root);
     auto* rt = ShellLook::Stretched(tree, "Toast", canvas);
     Handle<CanvasGroup> group(rt->Owner()->AddComponent<CanvasGroup>());
     group->blocksRaycasts = false;

@@ -13,7 +13,7 @@ namespace pf {
 
 void ConsentPanel::Build(SceneTree& tree) {
     // Above the screen, below its dialogs, the toast and the fader.
-    GameObject* canvas = ShellLook::MakeNarrowCanvas(tree, "ConsentCanvas", 40);
+    GameObject* canvas = ShellLook::MakeCanvas(tree, "ConsentCanvas", 40);
     auto* consent = canvas->AddComponent<ConsentController>();
     consent->privacyPolicyUrl = ConfigController::Config().privacyPolicyUrl;
 

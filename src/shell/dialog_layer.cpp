@@ -12,7 +12,7 @@
 namespace pf {
 
 GameObject* DialogLayer::Build(SceneTree& tree) {
-    GameObject* layer = ShellLook::MakeNarrowCanvas(tree, "DialogCanvas", 50);
+    GameObject* layer = ShellLook::MakeCanvas(tree, "DialogCanvas", 50);
     auto* overlay = ShellLook::Stretched(tree, "Overlay", layer)->Owner();
     auto* dim = overlay->AddComponent<Image>();
     dim->color = ShellLook::Dim;

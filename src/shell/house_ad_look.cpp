@@ -77,15 +77,14 @@ HouseAdView::Parts HouseAdLook::BuildBanner(SceneTree& tree, GameObject* space, 
 }
 
 HouseAdView::Space HouseAdLook::BuildBottomSpace(SceneTree& tree) {
-    GameObject* canvas = ShellLook::MakeNarrowCanvas(tree, "HouseBannerBottom", 70);
+    GameObject* canvas = ShellLook::MakeCanvas(tree, "HouseBannerBottom", 70);
     GameObject* strip = ShellLook::Placed(tree, "Strip", canvas, {0.5f, 0}, {0, 60}, {720, 120})->Owner();
     return Space{canvas, strip};
 }
 
 HouseAdView::Parts HouseAdLook::BuildCard(SceneTree& tree, const std::string& pack, bool rewarded,
                                           std::function<void()> onPlay, std::function<void()> onClose) {
-    GameObject* canvas =
-        ShellLook::MakeNarrowCanvas(tree, rewarded ? "HouseRewarded" : "HouseInterstitial", 80);
+    GameObject* canvas = ShellLook::MakeCanvas(tree, rewarded ? "HouseRewarded" : "HouseInterstitial", 80);
     auto* dim = ShellLook::Stretched(tree, "Dim", canvas)->Owner()->AddComponent<Image>();
     dim->color = Color{0.08f, 0.05f, 0.03f, 0.82f};  // catches every click outside the card
     auto* card = ShellLook::Placed(tree, "Card", canvas, Centre, {0, 0}, {980, 640});

@@ -33,7 +33,8 @@ public:
     // A root canvas of the game's reference size.
     static GameObject* MakeCanvas(SceneTree& tree, const std::string& name, int sortOrder,
                                   GameObject* parent = nullptr);
-    // The same, at least NarrowestWidth units across on a narrow screen (Home, dialogs, panels).
+    // The same, at least NarrowestWidth units across on a narrow screen: the back canvas of a
+    // screen that is not the board (Home, the splash), whose scale every canvas above it takes.
     static GameObject* MakeNarrowCanvas(SceneTree& tree, const std::string& name, int sortOrder,
                                         GameObject* parent = nullptr);
     // An element filling its parent.

@@ -94,6 +94,23 @@ INSTANTIATE_TEST_SUITE_P(
         NarrowCase{"bigDesktopBelowTheFloorUnchanged", 3840, 2160, 880, 1.32f, 1920, 1080}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// The pointer and the camera have one world: a dialog canvas above a narrow screen's back canvas
+// takes the back one's scale, whatever its own settings, and a press lands where it is drawn.
+TEST(CanvasOnPhones, EveryRootCanvasTakesTheBackCanvassScale) {
+    Engine engine(Screen(1170, 2532));
+    auto* back = RectTransform::Create(engine.Tree(), "back");
+    auto* backCanvas = back->Owner()->AddComponent<Canvas>();
+    backCanvas->SetMinimumWidth(880);
+    auto* dialogs = RectTransform::Create(engine.Tree(), "dialogs");
+    auto* dialogCanvas = dialogs->Owner()->AddComponent<Canvas>();
+    dialogCanvas->SetSortOrder(50);
+    engine.Step();
+    EXPECT_NEAR(backCanvas->ScaleFactor(), 1170.0f / 880, 1e-4f);
+    EXPECT_NEAR(dialogCanvas->ScaleFactor(), backCanvas->ScaleFactor(), 1e-6f);
+    EXPECT_NEAR(dialogs->Size().x, 880, 0.5f);
+    EXPECT_NEAR(engine.MainCamera().Scale(), backCanvas->ScaleFactor(), 1e-6f);
+}
+
 TEST(CanvasResize, ChildrenKeepTheirAnchoredPlaceWhenTheWindowChanges) {
     Engine engine(Screen(1920, 1080));
     auto* root = RectTransform::Create(engine.Tree(), "canvas");

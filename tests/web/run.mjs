@@ -106,6 +106,59 @@ async function placeTiles(page, count) {
   }
 }
 
+// Every screen but the board (consent, gallery, difficulty dialog, My Works, settings, the quit
+// question), each turned to a phone's two shapes while it is open; `check` gets each screen's
+// settled status and the faults found. Screenshots of each are kept.
+async function walkTheScreens(browser, check) {
+  const faults = [];
+  const page = await browser.newPage(Portrait);
+  const fits = async (screen) => {
+    for (const metrics of [Landscape, Portrait]) {
+      await page.setMetrics(metrics);
+      const want = [metrics.width * metrics.scale, metrics.height * metrics.scale];
+      const s = await page.waitFor(`${screen} at ${want}`, async () => {
+        const s = await page.status();
+        return s && s.window[0] === want[0] && s.window[1] === want[1] && s.settled ? s : null;
+      });
+      await sleep(300);  // a panel turned with the window slides to its new place
+      const shape = `${metrics.width}x${metrics.height}`;
+      await page.screenshot(join(output, `${screen}-${shape}.png`));
+      check(`${screen} ${shape}`, await settled(page), metrics, faults);
+    }
+  };
+  await page.goto(`${base}?test-status=1&seed=1`);
+  await page.waitForScene("Home");
+  await control(page, "consent-accept");
+  await fits("consent");
+  await tapControl(page, "consent-accept");
+  await page.waitFor("the consent panel gone", async () => !(await page.status())?.controls["consent-accept"]);
+  await tapControl(page, "tab-gallery");
+  const s = await page.waitFor("the gallery's icons", async () => {
+    const s = await page.status();
+    return s?.settled && s.photos.some((p) => p.icon) ? s : null;
+  });
+  await fits("gallery");
+  await page.tap(centre(s.photos.find((p) => p.icon).rect));
+  await control(page, "start");
+  await fits("difficulty");
+  await tapControl(page, "dialog-x");
+  await page.waitFor("the difficulty dialog closed", async () => !(await page.status())?.controls["start"]);
+  await tapControl(page, "tab-myworks");
+  await control(page, "completed");
+  await fits("myworks");
+  await tapControl(page, "settings");
+  await control(page, "dialog-close");
+  await fits("settings");
+  await tapControl(page, "dialog-close");
+  await page.waitFor("the settings closed", async () => !(await page.status())?.controls["dialog-close"]);
+  await tapControl(page, "quit");
+  await control(page, "no");
+  await fits("quit");
+  await tapControl(page, "no");
+  assert(faults.length === 0, faults.join("\n"));
+}
+
+
 const tests = {
   async "Web.TwelveTilesByTouchToMyWorksWithAReloadHalfWay"(browser) {
     const page = await browser.newPage(Portrait);
@@ -193,6 +246,14 @@ const tests = {
     assert(end === after, `a pan keeps the zoom: ${after} → ${end} (pans ${JSON.stringify(pans)})`);
   },
 
+  // Portrait shows Home whole: every control of every screen lies inside the window.
+  async "Web.HomeGalleryMyWorksAndDialogsLieInsideAPhonesWindow"(browser) {
+    await walkTheScreens(browser, (screen, s, metrics, faults) => {
+      for (const [name, rect] of Object.entries(s.controls))
+        if (!inside(rect, s.window)) faults.push(`${screen}: ${name} ${rect} outside the window ${s.window}`);
+    });
+  },
+
   async "Web.ASecondTabIsRefused"(browser) {
     const first = await browser.newPage(Portrait);
     await startFresh(first);
@@ -245,6 +306,19 @@ tests["Known.PuzzleButtonsAreAtLeast44CssPixelsOnAPhone"] = async (browser) => {
   const s = await settled(page);
   for (const [name, rect] of Object.entries(s.controls))
     assert(Math.min(rect[2], rect[3]) >= 44 * Landscape.scale - 1, `${name} is smaller than 44 CSS px: ${rect}`);
+};
+
+// Known to fail: the dialogs are drawn for a landscape window and shrink to fit a portrait one, and
+// several controls (tabs, switches, the consent buttons, close buttons) are under 100 canvas units,
+// the size the touch floor keeps at 44 CSS px; not in the CI run until those screens have phone
+// layouts of their own.
+tests["Known.HomeGalleryMyWorksAndDialogControlsAreAtLeast44CssPixels"] = async (browser) => {
+  await walkTheScreens(browser, (screen, s, metrics, faults) => {
+    const rects = Object.entries(s.controls);
+    if (screen.startsWith("gallery")) s.photos.forEach((p) => rects.push([p.name, p.rect]));
+    for (const [name, rect] of rects)
+      if (Math.min(rect[2], rect[3]) < 44 * metrics.scale - 1) faults.push(`${screen}: ${name} ${rect} is under 44 CSS px`);
+  });
 };
 
 let passed = 0, failed = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -46,7 +47,11 @@ void Canvas::UpdateScaling() {
     if (!Owner() || !IsRootCanvas()) return;
     Engine& engine = GetEngine();
     const UiSystem* ui = UiSystem::Find(Tree());
-    const float fit = ComputeScaleFactor(engine.ScreenWidth(), engine.ScreenHeight());
+    // One world for every root canvas (the pointer and the camera have one scale): the back one
+    // sets it.
+    const std::vector<Canvas*> roots = ui ? ui->RootCanvases() : std::vector<Canvas*>{};
+    const Canvas* back = roots.empty() ? this : roots.front();
+    const float fit = back->ComputeScaleFactor(engine.ScreenWidth(), engine.ScreenHeight());
     _scaleFactor = std::max(fit, ui ? ui->TouchFloor() : 0.0f) * (ui ? ui->InterfaceScale() : 1);
     auto* rt = RectTransform::Ensure(Owner());
     rt->SetAnchors({0, 0}, {0, 0});

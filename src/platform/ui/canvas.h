@@ -12,7 +12,9 @@ class RectTransform;
 // and the width adapts (1080 high: 16:9 → 1920 wide, 4:3 → 1440, 19.5:9 → 2340); 0 keeps the width;
 // values between blend the two in log space. A minimum width (0: none) makes a narrow (portrait)
 // screen fit at least that many units across; the UI system's touch floor then keeps every unit at
-// least that many pixels on a touch screen, and its interface scale multiplies the result. Its RectTransform
+// least that many pixels on a touch screen, and its interface scale multiplies the result. The
+// back root canvas (the lowest sorted) decides: every other root canvas takes its scale, so the
+// pointer and the camera share one world. Its RectTransform
 // gets the canvas size, pivot (0, 0) and local position (0, 0): world units are canvas units with the
 // canvas's bottom-left at world (0, 0), and the lowest-sorted root canvas sets the main camera to match
 // (scale = pixels per canvas unit, offset 0).
