@@ -69,6 +69,9 @@ async function openFromGallery(page, difficulty = 0) {
     const s = await page.status();
     return s && s.scene === Main && s.puzzle && s.settled ? s : null;
   }, 60000);
+  // The tile shapes are fetched after Home; the start waits for them, so no tile is square.
+  const log = await page.script("dump log");
+  assert(!/Tile masks \d unavailable/.test(log), `a puzzle opened without its tile shapes:\n${log}`);
   const tutorial = (await page.status()).controls["tutorial-close"];
   if (tutorial) {
     await page.tap(centre(tutorial));
