@@ -101,10 +101,10 @@ window.piecefulScript = function (line) {
       console.warn("pieceful: cannot read the script " + url + ": " + e.message);
     });
 })();
-// The tile shapes' sheets are not in the start-up download: once Home is shown they are fetched,
-// the smallest puzzles' first, into /resources, where a puzzle reads them as it opens (the
-// difficulty dialog's start waits for its own). Each lands whole (written aside, then renamed); a
-// failed fetch is tried again a second later.
+// The tile shapes' sheets are not in the start-up download: a moment after Home is shown (when
+// its own pictures have come) they are fetched, the smallest puzzles' first, into /resources,
+// where a puzzle reads them as it opens (the difficulty dialog's start waits for its own). Each
+// lands whole (written aside, then renamed); a failed fetch is tried again a second later.
 (function () {
   var names = [];
   [4, 0, 1, 2, 3].forEach(function (i) {
@@ -135,7 +135,7 @@ window.piecefulScript = function (line) {
       });
   }
   function whenHome() {
-    if (home()) next();
+    if (home()) setTimeout(next, 2000);
     else setTimeout(whenHome, 100);
   }
   whenHome();

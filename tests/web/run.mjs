@@ -257,6 +257,19 @@ const tests = {
     });
   },
 
+  async "Web.TheMenusFullScreenEntryFillsTheScreenAndLeavesIt"(browser) {
+    const page = await browser.newPage(Landscape);
+    await startFresh(page);
+    await openFromGallery(page, 0);
+    for (const want of [true, false]) {
+      await tapControl(page, "menu");
+      await tapControl(page, "fullscreen");
+      await page.waitFor(want ? "the page full screen" : "the page back from full screen", async () =>
+        (await page.eval("document.fullscreenElement !== null")) === want);
+      await page.waitFor("the menu closed", async () => !(await page.status())?.controls["fullscreen"]);
+    }
+  },
+
   async "Web.ASecondTabIsRefused"(browser) {
     const first = await browser.newPage(Portrait);
     await startFresh(first);
