@@ -11,6 +11,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/window.h"
 
 namespace pf {
 
@@ -127,7 +128,9 @@ void ZoomManager::Update() {
         if (!_pinch) _pinch = PinchStart{d0, false};
         // Until the fingers' distance has changed by more than the slop it is a pan: touches come
         // in whole CSS pixels, and two fingers moving together wobble by one now and then.
-        if (!_pinch->engaged && std::abs(d1 - _pinch->distance) > PinchSlop) _pinch->engaged = true;
+        const Window* window = GetEngine().GetWindow();
+        const float slop = PinchSlopPoints * (window ? window->PixelRatio() : 1.0f);
+        if (!_pinch->engaged && std::abs(d1 - _pinch->distance) > slop) _pinch->engaged = true;
         if (_pinch->engaged)
             zoom = std::clamp(zoom + (d0 - d1) * GetEngine().GetTime().DeltaTime() * -0.05f, 1.0f, 2.0f);
         const Camera& camera = GetEngine().MainCamera();

@@ -39,9 +39,9 @@ public:
     // wheel scrolling).
     std::vector<Handle<GameObject>> wheelSurfaces;
     static constexpr float WheelStep = 1.15f;  // factor per wheel notch
-    // Screen pixels the fingers' distance must change by before two fingers pinch (a few CSS
-    // pixels on a phone); below it they only pan.
-    static constexpr float PinchSlop = 12;
+    // Points (CSS pixels in a page) the fingers' distance must change by before two fingers pinch,
+    // as a phone's own gestures have it; below it they only pan.
+    static constexpr float PinchSlopPoints = 16;
 
     void OnZoomButtonClick();
     // One button step in the given direction, whatever the buttons show (the + and - keys).
