@@ -365,7 +365,7 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* controller = tree.CreateObject("HomeController")->AddComponent<HomeController>();
     controller->gameMasterTemplate = gameMaster;
     UiArt art(tree.GetEngine().GetLog());
-    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
+    GameObject* canvas = ShellLook::MakeNarrowCanvas(tree, "Canvas", 0);
     ShellLook::Background(tree, canvas, ShellLook::Cream);
 
     // Pages first, so the bars above them take the presses where they overlap.

@@ -81,6 +81,16 @@ int Window::PixelHeight() const {
     return h;
 }
 
+float Window::PixelRatio() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return w > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(w) : 1.0f;
+}
+
+bool Window::IsTouchScreen() const {
+    return SDL_GetNumTouchDevices() > 0;
+}
+
 void Window::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     RefreshSizes();

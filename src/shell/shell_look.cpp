@@ -22,6 +22,13 @@ GameObject* ShellLook::MakeCanvas(SceneTree& tree, const std::string& name, int 
     return rt->Owner();
 }
 
+GameObject* ShellLook::MakeNarrowCanvas(SceneTree& tree, const std::string& name, int sortOrder,
+                                        GameObject* parent) {
+    GameObject* canvas = MakeCanvas(tree, name, sortOrder, parent);
+    canvas->GetComponent<Canvas>()->SetMinimumWidth(NarrowestWidth);
+    return canvas;
+}
+
 RectTransform* ShellLook::Stretched(SceneTree& tree, const std::string& name, GameObject* parent) {
     auto* rt = RectTransform::Create(tree, name, parent);
     rt->SetAnchors({0, 0}, {1, 1});

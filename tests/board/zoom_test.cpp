@@ -92,6 +92,29 @@ TEST(Zoom, PinchStaysBetweenOneAndTwo) {
     EXPECT_EQ(s.zoom->zoom, 1.0f);
 }
 
+// A browser hands touches over in whole CSS pixels: two fingers moving together change their
+// distance by a pixel or two now and then. That is a pan, not a pinch.
+TEST(Zoom, FingersMovingTogetherWithRoundingJitterKeepTheZoomAndPanTheBoard) {
+    ZoomScene s;
+    s.zoom->zoom = 1.5f;
+    s.Run(1);
+    auto& input = s.engine.GetInput();
+    const Vec3 start = s.board->Owner()->Position();
+    input.Inject({InputEvent::Kind::TouchDown, {800, 600}, 1});
+    input.Inject({InputEvent::Kind::TouchDown, {1100, 600}, 2});
+    s.Run(1);
+    for (int i = 1; i <= 30; ++i) {
+        const float jitter = (i % 3 == 0) ? 3.0f : (i % 3 == 1 ? -3.0f : 0.0f);
+        input.Inject({InputEvent::Kind::TouchMove, {800 - 4.0f * i, 600}, 1});
+        input.Inject({InputEvent::Kind::TouchMove, {1100 - 4.0f * i + jitter, 600}, 2});
+        s.Run(1);
+    }
+    EXPECT_EQ(s.zoom->zoom, 1.5f);
+    // The middle moved 120 px left, give or take half the last jitter.
+    EXPECT_NEAR(s.board->Owner()->Position().x - start.x, -120, 2);
+    EXPECT_EQ(s.board->Owner()->Position().y, start.y);
+}
+
 TEST(Zoom, PinchNeedsExactlyTwoTouchesAndTheSwitch) {
     ZoomScene s;
     auto& input = s.engine.GetInput();

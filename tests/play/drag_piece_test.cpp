@@ -118,5 +118,44 @@ TEST_F(DragPiece, AFixedPieceOnAZoomedBoardPansTheBoard) {
     EXPECT_EQ(piece->tiles[0]->position, (Vec2{0, 0}));
 }
 
+// Two fingers on a zoomed board pan it with their middle, also when the first one (the finger that
+// drives the pointer too, as on a phone) lands on a loose piece: the piece keeps its cells and the
+// board moves once, as far as the fingers.
+TEST_F(DragPiece, TwoFingersPanTheZoomedBoardAndLeaveAPieceUnderThemInItsCells) {
+    Piece* piece = OpenWithPiece({16, 17, 18}, false);
+    ASSERT_NE(piece, nullptr);
+    const Vec2 a = Screen(piece->tiles[1]->Owner());
+    engine.GetInput().Inject({InputEvent::Kind::PointerMove, a});
+    engine.GetInput().Inject({InputEvent::Kind::Wheel, {0, 3}});
+    Frames(5);
+    ASSERT_NE(Zoom()->zoom, 1.0f);
+    const float zoomed = Zoom()->zoom;
+    GameObject* content = Zoom()->transforms[0].Get();
+    const Vec2 before = Screen(content);
+    const Vec2 first = Screen(piece->tiles[1]->Owner()), second = first + Vec2{200, 0};
+    Input& input = engine.GetInput();
+    input.Inject({InputEvent::Kind::TouchDown, first, 1});
+    input.Inject({InputEvent::Kind::TouchDown, second, 2});
+    Down(first);
+    const Vec2 step{-15, -10};
+    for (int i = 1; i <= 6; ++i) {
+        const Vec2 moved = step * static_cast<float>(i);
+        input.Inject({InputEvent::Kind::TouchMove, first + moved, 1});
+        input.Inject({InputEvent::Kind::TouchMove, second + moved, 2});
+        MoveTo(first + moved, 1);
+    }
+    Frames(2);
+    const Vec2 panned = Screen(content) - before;
+    EXPECT_NEAR(panned.x, -90, 0.5f);
+    EXPECT_NEAR(panned.y, -60, 0.5f);
+    EXPECT_FLOAT_EQ(Zoom()->zoom, zoomed) << "fingers moving together keep the zoom";
+    input.Inject({InputEvent::Kind::TouchUp, first + step * 6.0f, 1});
+    input.Inject({InputEvent::Kind::TouchUp, second + step * 6.0f, 2});
+    Up();
+    Frames(20);
+    EXPECT_EQ(piece->tiles[0]->position, (Vec2{2, 2}));
+    EXPECT_EQ(piece->tiles[2]->position, (Vec2{4, 2}));
+}
+
 }  // namespace
 }  // namespace pf

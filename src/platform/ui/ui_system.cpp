@@ -122,6 +122,14 @@ void UiSystem::SetInterfaceScale(float scale) {
     MarkLayoutDirty();
 }
 
+void UiSystem::SetTouchFloor(float pixelsPerUnit) {
+    const float floor = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
+    if (floor == _touchFloor) return;
+    _touchFloor = floor;
+    UpdateCanvasScaling();
+    MarkLayoutDirty();
+}
+
 void UiSystem::UpdateCanvasScaling() {
     auto canvases = RootCanvases();
     for (Canvas* c : canvases) c->UpdateScaling();

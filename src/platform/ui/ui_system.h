@@ -32,6 +32,11 @@ public:
     void SetStrongFocusRing(bool strong) { _strongFocusRing = strong; }
     bool StrongFocusRing() const { return _strongFocusRing; }
 
+    // On a touch screen, the fewest screen pixels per canvas unit (so that the smallest control
+    // stays a finger's size); 0 off. Applied at once.
+    void SetTouchFloor(float pixelsPerUnit);
+    float TouchFloor() const { return _touchFloor; }
+
     void MarkLayoutDirty();
     bool LayoutDirty() const { return _layoutDirty; }
     bool InLayout() const { return _inLayout; }
@@ -75,6 +80,7 @@ private:
     FontCache _fonts;
     bool _strongFocusRing = false;
     float _interfaceScale = 1;
+    float _touchFloor = 0;
     bool _layoutDirty = true;
     bool _inLayout = false;
     int _layoutPasses = 0;
