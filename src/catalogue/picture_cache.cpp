@@ -198,17 +198,13 @@ bool PictureCache::IsTrustedFile(std::string_view url) const {
            !url.ends_with("/..");
 }
 
-bool PictureCache::IsPlainName(std::string_view name) {
-    return PlainName::Is(name);
-}
-
 Result<std::filesystem::path> PictureCache::GetLocalPath(std::string_view folder,
                                                          std::string_view fileName) const {
     using R = Result<std::filesystem::path>;
     if (!_dataDir) return R::Error("there is no data directory");
-    if (!IsPlainName(folder))
+    if (!PlainName::Is(folder))
         return R::Error("the folder name \"" + std::string(folder) + "\" is not a plain name");
-    if (!IsPlainName(fileName))
+    if (!PlainName::Is(fileName))
         return R::Error("the file name \"" + std::string(fileName) + "\" is not a plain name");
     return R::Ok(_dataDir->Root() / CacheFolder / std::filesystem::path(folder) /
                  std::filesystem::path(fileName));
