@@ -39,7 +39,7 @@ public:
     Handle<RectTransform> menuOut;      // where the completion moves the menu and the panel
     Handle<RectTransform> panelOut;
     Handle<RectTransform> nextButton;
-    Handle<RectTransform> endCard;  // holds the end-of-game card; scaled to fit the window
+    Handle<RectTransform> gameEndFit;  // holds the end-of-game card; scaled to fit the window
     Handle<Board> board;
     Handle<GameViewScaler> scaler;
     // The first-start hints, each beside what it explains, and their close button clear of the
@@ -56,7 +56,7 @@ public:
     static constexpr float BannerHeight = 150;  // the banner box in the tray column
     static constexpr float BannerWidth = 200;   // the banner box in the tray strip
     static constexpr float BannerGap = 48;  // clear between the tray, where tiles are grabbed, and the banner
-    static constexpr Vec2 EndCardSize{760, 760};
+    static constexpr Vec2 GameEndPanelSize{760, 760};
     static constexpr float CardMargin = 20;  // the in-game menu's card from the window's edges
 
     const PuzzleLayout& Current() const { return _layout; }
