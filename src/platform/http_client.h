@@ -100,7 +100,7 @@ public:
     // A GET for a Task to co_await: `Result<HttpResponse> answer = co_await http.Fetch(url, request);`.
     // The request is sent at once and cancelled when the awaiting task is stopped (or the
     // Fetching is dropped unawaited).
-    Fetching Fetch(std::string url, HttpRequestOptions request = {});
+    Fetching Fetch(const std::string& url, HttpRequestOptions request = {});
 
     // The callback will not be called. False when the request already completed or is unknown.
     bool Cancel(RequestId id);
@@ -140,7 +140,7 @@ private:
 // The awaitable of HttpClient::Fetch; the answer is what co_await gives.
 class HttpClient::Fetching {
 public:
-    Fetching(HttpClient& http, std::string url, HttpRequestOptions request);
+    Fetching(HttpClient& http, const std::string& url, HttpRequestOptions request);
     // GCC 12 may destroy a co_await's temporaries twice: the destructor leaves every member
     // empty, so that a second run finds nothing to release.
     ~Fetching();

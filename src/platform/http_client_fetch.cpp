@@ -5,11 +5,12 @@
 
 namespace pf {
 
-HttpClient::Fetching HttpClient::Fetch(std::string url, HttpRequestOptions request) {
-    return Fetching(*this, std::move(url), request);
+// The address by reference: a by-value one would be one more temporary of the co_await.
+HttpClient::Fetching HttpClient::Fetch(const std::string& url, HttpRequestOptions request) {
+    return Fetching(*this, url, request);
 }
 
-HttpClient::Fetching::Fetching(HttpClient& http, std::string url, HttpRequestOptions request)
+HttpClient::Fetching::Fetching(HttpClient& http, const std::string& url, HttpRequestOptions request)
     : _http(&http), _alive(http.Lifetime()), _state(std::make_shared<State>()) {
     _id = http.Get(
         url,

@@ -264,7 +264,7 @@ TEST_F(HttpGet, CancelledRequestNeverCallsBack) {
 class FetchHost : public Component {};
 
 Task FetchInto(HttpClient& http, std::string url, std::optional<Result<HttpResponse>>& got) {
-    got = co_await http.Fetch(std::move(url));
+    got = co_await http.Fetch(url);
 }
 
 TEST_F(HttpGet, AnAwaitedFetchGivesItsAnswerAndIsCancelledWithItsTask) {
