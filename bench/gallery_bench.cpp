@@ -11,12 +11,12 @@
 
 #include "../tests/catalogue/catalogue_holder_support.h"
 #include "../tests/support/temp_folder.h"
-#include "app/driver_puzzle_view.h"
 #include "app/game_scenes.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_data.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_photo.h"
+#include "driver/driver_puzzle_view.h"
 #include "platform/engine.h"
 #include "platform/picture_codec.h"
 #include "platform/pref_store.h"

@@ -19,6 +19,14 @@
 
 namespace pf {
 
+Template GalleryData::HolderTemplate(std::uintmax_t pictureCacheBytes) {
+    return [pictureCacheBytes](SceneTree& tree, GameObject* parent) -> GameObject* {
+        GameObject* holder = tree.CreateObject("GalleryData", parent);
+        holder->AddComponent<GalleryData>()->pictureCacheBytes = pictureCacheBytes;
+        return holder;
+    };
+}
+
 namespace {
 Task Deliver(PictureCache::Callback callback, std::shared_ptr<Texture> picture) {
     if (callback) callback(std::move(picture));

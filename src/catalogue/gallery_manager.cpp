@@ -4,9 +4,9 @@
 
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_pack.h"
-#include "catalogue/scroll_rect_extensions.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/ui/scroll_rect_extensions.h"
 #include "shell/timer.h"
 #include "state/pack.h"
 #include "state/prefs.h"

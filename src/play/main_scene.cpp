@@ -33,9 +33,9 @@
 #include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "play/board_focus.h"
-#include "play/game_view_scaler.h"
 #include "play/hint_guide.h"
 #include "play/main_controller.h"
 #include "play/next_puzzle_panel.h"
@@ -43,25 +43,31 @@
 #include "play/progress_badge.h"
 #include "play/puzzle_accessibility.h"
 #include "play/puzzle_keys.h"
+#include "play/puzzle_layout.h"
 #include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
 #include "play/tile_dresser.h"
 #include "play/tray_focus.h"
+#include "shell/dialog_layer.h"
 #include "shell/escape_closer.h"
+#include "shell/pause_dialog.h"
+#include "shell/setting_dialog.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
 #include "shell/tutorial_controller.h"
 #include "shell/tutorial_view.h"
 #include "shell/ui_art.h"
+#include "shell/yes_no_dialog.h"
 
 namespace pf {
 
 namespace {
 
-constexpr float MenuWidth = Board::MenuAllowance + 10;  // the left menu, as the board's fit leaves it
-constexpr float PanelWidth = 220;                       // the right panel: the tray above the banner space
-constexpr float BannerHeight = 270;
+// The regions' sizes as built; the screen's layout (PuzzleLayout) places them for the window.
+constexpr float MenuWidth = PuzzleLayout::MenuWidth;
+constexpr float PanelWidth = PuzzleLayout::PanelWidth;
+constexpr float BannerHeight = PuzzleLayout::BannerHeight;
 constexpr float IconSize = 88;
 constexpr Color PanelColor = Color::Hex(0xFFF6E9);
 
@@ -394,8 +400,7 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
 // The layout for the window's shape, relaid on every resize: it moves the regions built above.
 void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuParts& left,
                        RectTransform* progress, const RightPanelParts& right,
-                       const SettingMenuParts& settings, const CompletionParts& done, Board* board,
-                       GameViewScaler* scaler) {
+                       const SettingMenuParts& settings, const CompletionParts& done, Board* board) {
     const OnCompletedGame& completed = *done.completed;
     auto* layout = services.AddComponent<PuzzleScreenLayout>();
     layout->canvas = canvas->GetComponent<RectTransform>();
@@ -422,7 +427,6 @@ void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuP
     if (completed.nextButton) layout->nextButton = completed.nextButton->GetComponent<RectTransform>();
     layout->gameEndFit = done.cardFit;
     layout->board = board;
-    layout->scaler = scaler;
 }
 
 // Escape closes the topmost open thing, one a press (dialogs close themselves): from the top
@@ -461,6 +465,25 @@ void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
                 [h] {
                     if (auto* c = h.Get()) c->PreviewClick();
                 }});
+}
+
+// The scene's dialogs: yes/no, the pause dialog (it stays for the back key) and the settings.
+void BuildDialogLayer(SceneTree& tree, UiArt& art) {
+    GameObject* layer = DialogLayer::Build(tree);
+    DialogLayer::AddYesNo<YesNoDialog>(tree, layer, "YesNoDialog", DialogType::YesNo, "", "", "Yes", "No");
+    auto* dialog = DialogLayer::AddYesNo<PauseDialog>(tree, layer, "PauseDialog", DialogType::Pause, "Paused",
+                                                      "", "Menu", "Continue");
+    GameObject* panel = dialog->background.Get();
+    Toggle* music = ShellLook::Switch(tree, panel, "Music", {0.5f, 0.5f}, {0, 50});
+    Toggle* sound = ShellLook::Switch(tree, panel, "Sound", {0.5f, 0.5f}, {0, -40});
+    dialog->music = music;
+    dialog->sound = sound;
+    BuildSettingDialog(tree, layer, art);
+    Handle<PauseDialog> h(dialog);
+    for (Toggle* toggle : {music, sound})
+        toggle->onValueChanged.Add([h](bool on) {
+            if (h) h->OnToggleChanged(on);
+        });
 }
 
 }  // namespace
@@ -509,7 +532,6 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
 
     BoardParts b = BuildBoard(tree, canvas);
     auto* boardArea = b.area;
-    auto* boardRect = b.rect;
     Board* board = b.board;
     auto* content = b.content;
     Image* endGameView = b.endGameView;
@@ -579,17 +601,11 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     board->completeView = completeView;
     board->zoomManager = zoom;
     board->rootCanvas = canvas->GetComponent<RectTransform>();
-    board->rightPanel = rightPanel;
     board->dragRegion = dragRegion;
     board->gameEndView = gameEndView;
-    board->menu = leftMenu->Owner();
 
-    // Starts before the controller, so the board is fitted to the adjusted panels.
-    auto* scaler = services->AddComponent<GameViewScaler>();
-    scaler->SetRects(leftMenu, rightPanel, boardArea,
-                     nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
-    scaler->applyAtStart = false;  // the layout applies the bands on the design's shapes
-    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board, scaler);
+    // Starts before the controller, so the board is fitted to the laid-out panels.
+    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board);
     if (auto* layout = services->GetComponent<PuzzleScreenLayout>()) {
         layout->trayHint = tutorial.trayHint;
         if (tutorial.view) tutorial.view->shiftWithBands = false;
@@ -615,7 +631,6 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->refs.tileRegion = b.tileArea;
     controller->refs.gameEndPicture = thumb->Owner();
     controller->refs.banner = banner->Owner();
-    controller->refs.viewScaler = scaler;
     board->mainController = static_cast<Component*>(controller);
 
     Handle<MainController> h(controller);
@@ -684,6 +699,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     nextPuzzleButton->onClick.Add([nextPanel] {
         if (auto* p = nextPanel.Get()) p->NextPuzzlePanelShow();
     });
+    BuildDialogLayer(tree, art);
 }
 
 }  // namespace pf

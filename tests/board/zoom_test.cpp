@@ -6,6 +6,7 @@
 #include "platform/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "support/pointer_injector.h"
 
 namespace pf {
 namespace {
@@ -17,10 +18,10 @@ struct ZoomScene : test::BoardScene {
     DragBoardHandler* pan = nullptr;
     ZoomScene() : BoardScene(3, 4) {
         auto* canvas = RectTransform::Create(engine.Tree(), "Canvas");
-        canvas->SetSize({2100, 1540});  // 2100 − 100 = 2000 wide, 1540 − 100 = 1440 high: scale 1
+        canvas->SetSize({2100, 1540});
         board->rootCanvas = canvas;
-        board->rightPanel = RectTransform::Create(engine.Tree(), "Panel", canvas->Owner());
-        board->rightPanel->SetSize({0, 0});
+        board->fitArea = RectTransform::Create(engine.Tree(), "Fit", canvas->Owner());
+        board->fitArea->SetSize({2000, 1440});  // the picture's own size: scale 1
         board->LoadSize(Const::ImageSize);
         zoom->transforms = {board->Owner()};
         zoom->UpdateContentSize();
@@ -37,7 +38,8 @@ struct ZoomScene : test::BoardScene {
     bool ShowsZoomIn() const {
         return button->Owner()->GetComponent<Image>()->GetSprite() == zoom->zoomInSprite;
     }
-    void Pointer(InputEvent::Kind kind, Vec2 at) { engine.GetInput().Inject({kind, at}); }
+    // The event waits for the test's next frames.
+    void Pointer(InputEvent::Kind kind, Vec2 at) { test::PointerInjector(engine, 0).Send(kind, at); }
 };
 
 TEST(Zoom, ButtonStepsGoHalfWayAndTurnAtTheEnds) {
