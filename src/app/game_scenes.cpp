@@ -57,11 +57,11 @@ void GameScenes::Register(SceneTree& tree, const std::string& resourceDir, Servi
 void GameScenes::Register(SceneTree& tree, const std::string& resourceDir, const Settings& settings,
                           ServiceAdder addServices) {
     Template gameMaster = GameMasterTemplate(resourceDir, settings, std::move(addServices));
-    tree.RegisterScene(static_cast<int>(Scenes::Splash), "Splash",
+    tree.RegisterScene(static_cast<int>(Scenes::Splash), SceneName(Scenes::Splash),
                        [gameMaster](SceneTree& t) { SplashScene::Build(t, gameMaster); });
-    tree.RegisterScene(static_cast<int>(Scenes::Home), "Home",
+    tree.RegisterScene(static_cast<int>(Scenes::Home), SceneName(Scenes::Home),
                        [gameMaster](SceneTree& t) { HomeScene::Build(t, gameMaster); });
-    tree.RegisterScene(static_cast<int>(Scenes::Main), "Main",
+    tree.RegisterScene(static_cast<int>(Scenes::Main), SceneName(Scenes::Main),
                        [gameMaster](SceneTree& t) { BuildMain(t, gameMaster); });
 }
 

@@ -88,47 +88,23 @@ Task GalleryData::DownloadCatalogue(std::string url) {
     Random random = Random::FromClock();
     int failures = 0;  // in a row, since the last time the download was asked for afresh
     for (;;) {
-        struct Answer {
-            bool done = false;
-            Result<HttpResponse> response = Result<HttpResponse>::Error("not sent");
-        };
-        auto answer = std::make_shared<Answer>();
-        const auto id = http.Get(url,
-                                 [answer](Result<HttpResponse> r) {
-                                     answer->response = std::move(r);
-                                     answer->done = true;
-                                 },
-                                 {CatalogueReader::MaxDocumentBytes, true,
-                                  _addressTrusted ? HttpOrigin::Trusted : HttpOrigin::Outside});
-        // Stopped while waiting (the holder went away): the answer must not arrive into nothing.
-        struct Cancel {
-            HttpClient& http;
-            std::weak_ptr<const void> alive;
-            HttpClient::RequestId id;
-            const Answer& answer;
-            ~Cancel() {
-                if (!answer.done && !alive.expired()) http.Cancel(id);
-            }
-        } cancel{http, http.Lifetime(), id, *answer};
-        // A raw pointer: GCC 12 may destroy a co_await's temporaries twice (see the picture cache).
-        const Answer* waiting = answer.get();
-        co_await WaitUntil([waiting] { return waiting->done; });
+        const Result<HttpResponse> answer =
+            co_await http.Fetch(url, {CatalogueReader::MaxDocumentBytes, true,
+                                      _addressTrusted ? HttpOrigin::Trusted : HttpOrigin::Outside});
 
         // A document over the size limit is refused, not fetched again and again.
-        const bool tooLarge = !answer->response.ok() &&
-                              answer->response.error().find(HttpClient::OverLimitText) != std::string::npos;
+        const bool tooLarge =
+            !answer.ok() && answer.error().find(HttpClient::OverLimitText) != std::string::npos;
         if (tooLarge) {
-            log.Line(answer->response.error());
+            log.Line(answer.error());
             log.Warning("Json content is empty or incorrect format");
             co_return;
         }
-        const HttpRetry::Outcome outcome =
-            HttpRetry::Judge(answer->response, static_cast<double>(std::time(nullptr)));
+        const HttpRetry::Outcome outcome = HttpRetry::Judge(answer, static_cast<double>(std::time(nullptr)));
         if (outcome.verdict != HttpRetry::Verdict::Success) {
             const std::string error =
-                answer->response.ok()
-                    ? "GET " + url + ": HTTP status " + std::to_string(answer->response.value().status)
-                    : answer->response.error();
+                answer.ok() ? "GET " + url + ": HTTP status " + std::to_string(answer.value().status)
+                            : answer.error();
             if (_tryCount == 1) log.Error("Can't get json content from server: " + error);
             if (_tryCount > 3 || !http.NetworkReachable()) {
                 if (showMessage)
@@ -149,7 +125,7 @@ Task GalleryData::DownloadCatalogue(std::string url) {
             continue;
         }
 
-        const HttpResponse& response = answer->response.value();
+        const HttpResponse& response = answer.value();
         const std::string documentUrl = response.url.empty() ? url : response.url;
         auto read = CatalogueReader::Read(response.Text(), documentUrl);
         PackWrapper document;

@@ -147,14 +147,14 @@ private:
         json puzzle = json::object();
         puzzle["status"] = Prefs::GetCurrentStatus();
         puzzle["complete"] = controller && controller->isGameComplete;
-        puzzle["endCard"] = EndCardShown();
+        puzzle["endCard"] = GameEndViewShown();
         puzzle["tiles"] = std::move(tiles);
         puzzle["tray"] = std::move(tray);
         return puzzle;
     }
 
     // The end-of-game panel is up and faded in.
-    bool EndCardShown() const {
+    bool GameEndViewShown() const {
         for (GameObject* root : _engine.Tree().Roots()) {
             GameObject* view = root->FindDescendant("Game End View");
             if (!view || !view->ActiveInHierarchy()) continue;

@@ -130,7 +130,7 @@ void OnClick(Button* button, Handle<MainController> controller, F&& f) {
 }
 
 // The end-of-game panel's show and hide: it grows in with a little overshoot and fades out.
-void AddEndViewStates(Animator& animator, GameObject& panel, Handle<CanvasGroup> group) {
+void AddGameEndViewStates(Animator& animator, GameObject& panel, Handle<CanvasGroup> group) {
     Handle<GameObject> target(&panel);
     auto look = [target, group](float visibility, Ease ease) {
         const float s = 0.7f + 0.3f * Evaluate(ease, visibility);
@@ -316,7 +316,7 @@ RightPanelParts BuildRightPanel(SceneTree& tree, GameObject* canvas) {
 struct CompletionParts {
     GameObject* completeView;
     GameObject* overlay;
-    GameObject* endView;
+    GameObject* gameEndView;
     RectTransform* thumb;
     Button* nextButton;
     Button* homeButton;
@@ -335,39 +335,40 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     AddImage(overlay, nullptr, Color{0.12f, 0.08f, 0.05f, 0.35f});
     completeView->SetActive(false);
 
-    auto* endView = ShellLook::Stretched(tree, "Game End View", canvas)->Owner();
+    auto* gameEndView = ShellLook::Stretched(tree, "Game End View", canvas)->Owner();
     // A press beside the card closes it and reaches nothing below.
-    AddImage(endView, nullptr, Color::Clear());
-    auto* endOutside = endView->AddComponent<Button>();
+    AddImage(gameEndView, nullptr, Color::Clear());
+    auto* endOutside = gameEndView->AddComponent<Button>();
     endOutside->transition = Selectable::Transition::None;
     endOutside->navigable = false;  // the space beside the card, for the pointer only
     // The card inside a holder the layout scales down for windows smaller than the card.
-    auto* cardFit = ShellLook::Stretched(tree, "Card Fit", endView);
-    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0},
-                                       PuzzleScreenLayout::EndCardSize);
-    Handle<CanvasGroup> endGroup(endPanel->Owner()->AddComponent<CanvasGroup>());
-    ShellLook::RoundedImage(endPanel->Owner(), ShellLook::Cream, 40);
-    auto* endTitle = ShellLook::Placed(tree, "Title", endPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
+    auto* cardFit = ShellLook::Stretched(tree, "Card Fit", gameEndView);
+    auto* gameEndPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0},
+                                           PuzzleScreenLayout::GameEndPanelSize);
+    Handle<CanvasGroup> endGroup(gameEndPanel->Owner()->AddComponent<CanvasGroup>());
+    ShellLook::RoundedImage(gameEndPanel->Owner(), ShellLook::Cream, 40);
+    auto* endTitle = ShellLook::Placed(tree, "Title", gameEndPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
     ShellLook::Label(tree, endTitle->Owner(), "Well done!", 60, ShellLook::Ink)->SetStyle(FontStyle::Bold);
-    auto* endSub = ShellLook::Placed(tree, "Subtitle", endPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
+    auto* endSub =
+        ShellLook::Placed(tree, "Subtitle", gameEndPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
     Text* summary =
         ShellLook::Label(tree, endSub->Owner(), "The picture is complete", 34, Color::Hex(0x8A766A));
-    auto* endBest = ShellLook::Placed(tree, "Best", endPanel->Owner(), {0.5f, 1}, {0, -182}, {680, 44});
+    auto* endBest = ShellLook::Placed(tree, "Best", gameEndPanel->Owner(), {0.5f, 1}, {0, -182}, {680, 44});
     Text* best = ShellLook::Label(tree, endBest->Owner(), "", 32, ShellLook::Coral);
     best->SetStyle(FontStyle::Bold);
     auto* thumbFrame =
-        ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, -22}, {520, 374});
+        ShellLook::Placed(tree, "Picture Frame", gameEndPanel->Owner(), {0.5f, 0.5f}, {0, -22}, {520, 374});
     ShellLook::RoundedImage(thumbFrame->Owner(), Color::White(), 18)->raycastTarget = false;
     auto* thumb = ShellLook::Stretched(tree, "Picture", thumbFrame->Owner());
     thumb->SetSizeDelta({-20, -20});
     AddImage(thumb->Owner(), nullptr)->raycastTarget = false;
-    Button* nextButton = ShellLook::TextButton(tree, endPanel->Owner(), "Next", {0.5f, 0}, {-170, 85},
+    Button* nextButton = ShellLook::TextButton(tree, gameEndPanel->Owner(), "Next", {0.5f, 0}, {-170, 85},
                                                {300, 110}, ShellLook::Coral);
-    Button* homeButton = ShellLook::TextButton(tree, endPanel->Owner(), "Home", {0.5f, 0}, {170, 85},
+    Button* homeButton = ShellLook::TextButton(tree, gameEndPanel->Owner(), "Home", {0.5f, 0}, {170, 85},
                                                {300, 110}, ShellLook::Teal);
-    auto* endAnimator = endView->AddComponent<Animator>();
-    AddEndViewStates(*endAnimator, *endPanel->Owner(), endGroup);
-    endView->SetActive(false);
+    auto* endAnimator = gameEndView->AddComponent<Animator>();
+    AddGameEndViewStates(*endAnimator, *gameEndPanel->Owner(), endGroup);
+    gameEndView->SetActive(false);
 
     // The completion effect: the controls move away, the board centres, a next button comes in.
     auto* effectObject = ShellLook::Stretched(tree, "Completed Game", canvas)->Owner();
@@ -393,8 +394,8 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
 
-    return {completeView, overlay, endView,   thumb,      nextButton,  homeButton, nextPuzzleButton,
-            summary,      best,    completed, endOutside, endAnimator, cardFit};
+    return {completeView, overlay, gameEndView, thumb,      nextButton,  homeButton, nextPuzzleButton,
+            summary,      best,    completed,   endOutside, endAnimator, cardFit};
 }
 
 // The layout for the window's shape, relaid on every resize: it moves the regions built above.
@@ -425,7 +426,7 @@ void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuP
     if (completed.moveOut) layout->menuOut = completed.moveOut->GetComponent<RectTransform>();
     if (completed.moveOutPanel) layout->panelOut = completed.moveOutPanel->GetComponent<RectTransform>();
     if (completed.nextButton) layout->nextButton = completed.nextButton->GetComponent<RectTransform>();
-    layout->endCard = done.cardFit;
+    layout->gameEndFit = done.cardFit;
     layout->board = board;
 }
 
@@ -460,7 +461,7 @@ void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
                 [menu] {
                     if (auto* m = menu.Get()) m->Hide();
                 }});
-    Handle<GameObject> endHandle(done.endView);
+    Handle<GameObject> endHandle(done.gameEndView);
     Handle<Animator> endAnimatorHandle(done.endAnimator);
     Handle<OnCompletedGame> completedHandle(done.completed);
     escape.Add({"end-of-game",
@@ -575,7 +576,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     CompletionParts done = BuildCompletion(tree, canvas, leftMenu->Owner(), rightPanel->Owner(), board);
     GameObject* completeView = done.completeView;
     GameObject* overlay = done.overlay;
-    GameObject* endView = done.endView;
+    GameObject* gameEndView = done.gameEndView;
     auto* thumb = done.thumb;
     Button* nextButton = done.nextButton;
     Button* homeButton = done.homeButton;
@@ -585,7 +586,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     NextPuzzlePanelParts next = BuildNextPuzzlePanel(tree, canvas);
 
     // ---- the in-game menu, the theme panel and the tutorial ----
-    SettingMenuParts settings = BuildSettingMenu(tree, canvas, background, endView);
+    SettingMenuParts settings = BuildSettingMenu(tree, canvas, background, gameEndView);
     TutorialOverlayParts tutorial = BuildTutorialOverlay(tree, canvas);
 
     // ---- services of the board ----
@@ -616,7 +617,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     board->zoomManager = zoom;
     board->rootCanvas = canvas->GetComponent<RectTransform>();
     board->dragRegion = dragRegion;
-    board->gameEndView = endView;
+    board->gameEndView = gameEndView;
 
     // Starts before the controller, so the board is fitted to the laid-out panels.
     BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board);
@@ -635,7 +636,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->refs.board = board;
     controller->refs.zoomManager = zoom;
     controller->refs.largePreview = largePreview;
-    controller->refs.gameEndView = endView;
+    controller->refs.gameEndView = gameEndView;
     controller->refs.boardOverlay = overlay;
     controller->refs.edgeButton = edge.normal;
     controller->refs.edgeButtonActive = edge.active;
@@ -643,7 +644,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->refs.previewButtonActive = preview.active;
     controller->refs.endGameView = endGameView;
     controller->refs.tileRegion = b.tileArea;
-    controller->refs.endPanelPicture = thumb->Owner();
+    controller->refs.gameEndPicture = thumb->Owner();
     controller->refs.banner = banner->Owner();
     board->mainController = static_cast<Component*>(controller);
 

@@ -23,10 +23,10 @@ struct MainSceneRefs {
     Handle<GameObject> previewButtonActive;
     Handle<Image> endGameView;
     Handle<GameObject> tileRegion;
-    Handle<GameObject> endPanelPicture;  // the finished picture on the end-of-game panel
-    Handle<GameObject> banner;           // where the side banner goes
-    Handle<GameObject> tutorial;         // the hint overlay, while it shows
-    Handle<Image> ghost;                 // the faint picture under the tiles
+    Handle<GameObject> gameEndPicture;  // the finished picture on the end-of-game panel
+    Handle<GameObject> banner;          // where the side banner goes
+    Handle<GameObject> tutorial;        // the hint overlay, while it shows
+    Handle<Image> ghost;                // the faint picture under the tiles
 };
 
 }  // namespace pf

@@ -113,7 +113,7 @@ std::shared_ptr<Sprite> PuzzleOpener::ShowPicture() {
     std::shared_ptr<Sprite> completeSprite = Sprite::Whole(picture);
     if (auto* p = _refs.largePreview.Get()) p->SetSprite(completeSprite);
     if (auto* e = _refs.endGameView.Get()) e->SetSprite(completeSprite);
-    if (auto* e = _refs.endPanelPicture.Get())
+    if (auto* e = _refs.gameEndPicture.Get())
         if (auto* image = e->GetComponent<Image>()) image->SetSprite(completeSprite);
     return completeSprite;
 }

@@ -74,8 +74,9 @@ void PuzzleScreenLayout::Apply() {
         }
     }
     // The end-of-game card never larger than the window.
-    if (RectTransform* card = endCard.Get()) {
-        const float k = std::min({1.0f, (size.x - 40) / EndCardSize.x, (size.y - 40) / EndCardSize.y});
+    if (RectTransform* card = gameEndFit.Get()) {
+        const float k =
+            std::min({1.0f, (size.x - 40) / GameEndPanelSize.x, (size.y - 40) / GameEndPanelSize.y});
         card->Owner()->SetLocalScale({k, k, 1});
     }
     // The colour strip never wider than the window.

@@ -37,7 +37,7 @@ public:
     Handle<RectTransform> menuOut;      // where the completion moves the menu and the panel
     Handle<RectTransform> panelOut;
     Handle<RectTransform> nextButton;
-    Handle<RectTransform> endCard;  // holds the end-of-game card; scaled to fit the window
+    Handle<RectTransform> gameEndFit;  // holds the end-of-game card; scaled to fit the window
     Handle<Board> board;
     // The first-start hints, each beside what it explains, and their close button clear of the
     // tray.
@@ -47,7 +47,7 @@ public:
     static constexpr Vec2 HintSize{500, 170};
     static constexpr float HintGap = 24;
 
-    static constexpr Vec2 EndCardSize{760, 760};
+    static constexpr Vec2 GameEndPanelSize{760, 760};
     static constexpr float CardMargin = 20;  // the in-game menu's card from the window's edges
 
     const PuzzleLayout& Current() const { return _layout; }

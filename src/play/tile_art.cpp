@@ -9,6 +9,7 @@
 #include "platform/bounded_json.h"
 #include "platform/file_reader.h"
 #include "platform/picture_codec.h"
+#include "platform/plain_name.h"
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
@@ -86,8 +87,7 @@ Result<Picture> ReadPngSheet(const std::filesystem::path& path) {
 Result<Picture> ReadNamedSheet(const Resources& resources, const nlohmann::json& doc, const char* key) {
     if (!doc.contains(key) || !doc[key].is_string()) return Result<Picture>::Error("no sheet");
     const std::string name = doc[key].get<std::string>();
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-        return Result<Picture>::Error(name + " lies outside the resources");
+    if (!PlainName::Is(name)) return Result<Picture>::Error(name + " lies outside the resources");
     return ReadAlphaSheet(resources.Dir() / name);
 }
 
@@ -143,15 +143,14 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
         return R::Error(name + " is not a mask document");
 
     const std::string sheetName = doc["sheet"].get<std::string>();
-    if (sheetName.find('/') != std::string::npos || sheetName.find("..") != std::string::npos)
+    if (!PlainName::Is(sheetName))
         return R::Error(name + " names a sheet outside the resources: " + sheetName);
     // The shapes are kept as alpha alone: they are read (cutting, presses), never drawn as they
     // are. The raw sheet loads without decoding; the PNG is the fallback.
     Result<Picture> read = Result<Picture>::Error("no alpha sheet");
     if (doc.contains("alpha") && doc["alpha"].is_string()) {
         const std::string alphaName = doc["alpha"].get<std::string>();
-        if (alphaName.find('/') == std::string::npos && alphaName.find("..") == std::string::npos)
-            read = ReadAlphaSheet(resources.Dir() / alphaName);
+        if (PlainName::Is(alphaName)) read = ReadAlphaSheet(resources.Dir() / alphaName);
     }
     if (!read) read = ReadPngSheet(resources.Dir() / sheetName);
     if (!read) return R::Error(read.error());

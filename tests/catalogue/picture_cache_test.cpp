@@ -93,6 +93,26 @@ TEST_F(PictureCacheTest, AMissIsDownloadedCachedAndDelivered) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(PictureCacheTest, ANameThatIsNotPlainIsShownButNeverStored) {
+    for (const auto& [folder, file] : std::vector<std::pair<std::string, std::string>>{
+             {"Cats", ".c1s.jpg"}, {"..", "c1s.jpg"}, {"Ca\\ts", "c1s.jpg"}}) {
+        std::shared_ptr<Texture> got;
+        bool called = false;
+        host->StartTask(cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), folder, file, [&](auto t) {
+            got = t;
+            called = true;
+        }));
+        RunUntil([&] { return called; });
+        EXPECT_TRUE(got) << folder << "/" << file << " is still shown";
+        EXPECT_FALSE(cache->GetLocalPath(folder, file).ok()) << folder << "/" << file;
+    }
+    std::vector<std::string> written;
+    for (const auto& e : fs::recursive_directory_iterator(_dir))
+        if (e.is_regular_file() && e.path().filename().string().find("c1s") != std::string::npos)
+            written.push_back(fs::relative(e.path(), _dir).string());
+    EXPECT_TRUE(written.empty()) << written.front();
+}
+
 TEST_F(PictureCacheTest, AHitIsDeliveredBeforeStartTaskReturnsWithoutARequest) {
     const std::string png = PngOf(12, 8);
     fs::create_directories(CacheFile("Cats", "c1s.jpg").parent_path());
@@ -400,29 +420,6 @@ TEST_F(PictureCacheTest, OnlyFilesUnderATrustedCatalogueFolderAreRead) {
     EXPECT_TRUE(called) << "a refusal is final, not repeated";
     EXPECT_FALSE(got);
 }
-
-struct NameCase {
-    const char* name;
-    std::string value;
-    bool plain;
-};
-
-class PictureCacheNames : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(PictureCacheNames, OnlyPlainNamesReachTheCache) {
-    EXPECT_EQ(PictureCache::IsPlainName(GetParam().value), GetParam().plain);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PictureCacheNames,
-    ::testing::Values(NameCase{"Plain", "c1s.jpg", true}, NameCase{"Spaces", "Blue Sky", true},
-                      NameCase{"Empty", "", false}, NameCase{"Dot", ".", false},
-                      NameCase{"DotDot", "..", false}, NameCase{"LeadingDot", ".c1s.jpg.tmp-1-0", false},
-                      NameCase{"Slash", "a/b", false}, NameCase{"Absolute", "/etc", false},
-                      NameCase{"Backslash", "a\\b", false}, NameCase{"Nul", std::string("a\0b", 3), false},
-                      NameCase{"TooLong", std::string(256, 'a'), false},
-                      NameCase{"Longest", std::string(255, 'a'), true}),
-    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PictureCacheSprites, NoPictureGivesNoImageAndAPictureItsCentredImage) {
     EXPECT_EQ(PictureCache::CreateSprite(nullptr), nullptr);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -171,6 +172,32 @@ TEST(TileArtMasks, TheRawAlphaSheetAndThePngGiveTheSameShapes) {
     EXPECT_EQ(std::memcmp(a.Data(), b.Data(), a.ByteSize()), 0);
     ASSERT_EQ(raw.value().maskes.size(), png.value().maskes.size());
     EXPECT_EQ(raw.value().maskes[3]->rect, png.value().maskes[3]->rect);
+}
+
+// The mask document names its sheets; a name that is not one plain file beside it is never
+// read, even where such a file exists.
+TEST(TileArtMasks, ASheetNamedOutsideTheResourcesIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path from = Resources().Dir();
+    const fs::path base = fs::temp_directory_path() / ("pf_mask_names_" + std::to_string(::getpid()));
+    const fs::path dir = base / "res";
+    fs::create_directories(dir);
+    std::ifstream in(from / "masks_1.json");
+    const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::copy_file(from / "masks_1.png", base / "masks_1.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(from / "masks_1.png", dir / ".masks_1.png", fs::copy_options::overwrite_existing);
+    for (const std::string sheet : {"../masks_1.png", ".masks_1.png", "masks_1.png\\..\\x"}) {
+        std::string named = doc;
+        const std::string key = "\"sheet\":\"masks_1.png\"";
+        ASSERT_NE(named.find(key), std::string::npos);
+        named.replace(named.find(key), key.size(), "\"sheet\":\"" + sheet + "\"");
+        const std::string alphaKey = "\"alpha\":\"masks_1.alpha\"";
+        if (named.find(alphaKey) != std::string::npos)
+            named.replace(named.find(alphaKey), alphaKey.size(), "\"alpha\":\"" + sheet + "\"");
+        std::ofstream(dir / "masks_1.json", std::ios::trunc) << named;
+        EXPECT_FALSE(TileArt::LoadMasks(Resources(dir), 1).ok()) << sheet;
+    }
+    fs::remove_all(base);
 }
 
 // An alpha-only mask cuts the same tile as the white RGBA mask with that alpha.

@@ -207,6 +207,20 @@ TEST_F(RemoteConfigTest, WaitForInitializationRunsItsActionOnceAndADestroyedCont
     EXPECT_FALSE(RemoteConfigController::IsInitialized());
 }
 
+TEST_F(RemoteConfigTest, AControllerThatGoesMidFetchTakesItsRequestAlong) {
+    server.Set("/config", test::LocalWebServer::Body("{}", 0, std::chrono::milliseconds(3000)));
+    auto* c = Make(server.Url("/config"));
+    for (int i = 0; i < 2000 && engine.GetHttp().Pending() == 0; ++i) {
+        engine.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(engine.GetHttp().Pending(), 1u) << "the fetch is under way";
+    engine.Tree().Destroy(c->Owner());
+    for (int i = 0; i < 3; ++i) engine.Step();
+    EXPECT_EQ(engine.GetHttp().Pending(), 0u);
+    EXPECT_FALSE(RemoteConfigController::IsInitialized());
+}
+
 TEST(RemoteConfigRetryAfter, ReadsSecondsOrAnHttpDate) {
     EXPECT_EQ(RemoteConfigService::RetryAfterSeconds("120", 0), 120);
     EXPECT_EQ(RemoteConfigService::RetryAfterSeconds("Thu, 01 Jan 1970 00:02:00 GMT", 60), 60);
