@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/ui/font_cache.h"
+#include "platform/ui/ui_draw_order.h"
 
 namespace pf {
 
@@ -52,6 +53,8 @@ public:
     void UpdateCanvasScaling();
     void RunLayout();
     void Draw();
+    // The graphics in drawing order, walked again only when the scene's structure changes.
+    const UiDrawOrder& DrawOrder() const { return _drawOrder; }
 
 protected:
     void OnEnable() override;
@@ -70,6 +73,7 @@ private:
     std::vector<Handle<EventSystem>> _eventSystems;
     std::uint64_t _nextOrder = 0;
     FontCache _fonts;
+    UiDrawOrder _drawOrder;
     float _interfaceScale = 1;
     bool _layoutDirty = true;
     bool _inLayout = false;
