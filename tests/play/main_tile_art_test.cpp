@@ -9,10 +9,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
+#include "platform/texture_atlas.h"
 #include "play/tile_art.h"
 
 namespace pf {
@@ -73,6 +75,40 @@ TEST(TileArtCut, TheTileTakesThePictureUnderItsRectangleAndTheMasksAlpha) {
     EXPECT_EQ(plain.Row(0)[0], 5);
     EXPECT_EQ(plain.Row(0)[1], 5);
     EXPECT_EQ(plain.Row(0)[3], 255);
+}
+
+// An opening spreads the cut over frames: however many tiles each step cuts, the pages come out
+// as the cut in one go makes them, and the sprites only once the last tile is cut.
+TEST(TileArtCut, ACutInStepsMakesTheSamePagesAsOneCut) {
+    const Picture picture = Numbered(40, 30);
+    std::vector<Rect> rects;
+    std::vector<std::shared_ptr<Sprite>> masks;
+    for (int i = 0; i < 9; ++i) {
+        rects.push_back({4.0f * i, 3.0f + (i % 3), 4, 3});
+        masks.push_back(i % 2 == 0 ? SmallMask() : nullptr);  // some tiles cut plain
+    }
+    const TileArt::Tiles whole = TileArt::CutAll(picture, rects, masks, 64);
+    ASSERT_EQ(whole.sprites.size(), rects.size());
+    for (std::size_t step : {std::size_t{1}, std::size_t{4}, std::size_t{9}, std::size_t{50}}) {
+        TileArt::Cutting cutting = TileArt::BeginCut(picture, rects, masks, 64);
+        std::size_t calls = 1;
+        while (!TileArt::CutSome(cutting, picture, rects, masks, step)) {
+            EXPECT_TRUE(cutting.tiles.sprites.empty()) << "step " << step;
+            ++calls;
+        }
+        EXPECT_EQ(calls, std::max<std::size_t>(1, (rects.size() + step - 1) / step)) << "step " << step;
+        ASSERT_EQ(cutting.tiles.sprites.size(), rects.size()) << "step " << step;
+        const auto& a = whole.atlas->Pages();
+        const auto& b = cutting.tiles.atlas->Pages();
+        ASSERT_EQ(a.size(), b.size()) << "step " << step;
+        for (std::size_t p = 0; p < a.size(); ++p) {
+            const Picture& pa = a[p]->Pixels();
+            const Picture& pb = b[p]->Pixels();
+            ASSERT_EQ(pa.ByteSize(), pb.ByteSize());
+            EXPECT_EQ(std::memcmp(pa.Data(), pb.Data(), pa.ByteSize()), 0)
+                << "step " << step << " page " << p;
+        }
+    }
 }
 
 TEST(TileArtCut, AShadowIsASofterPaddedCopyOfTheShape) {

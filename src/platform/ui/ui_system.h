@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/ui/font_cache.h"
+#include "platform/ui/ui_draw_order.h"
 
 namespace pf {
 
@@ -60,6 +61,8 @@ public:
     void UpdateCanvasScaling();
     void RunLayout();
     void Draw();
+    // The graphics in drawing order, walked again only when the scene's structure changes.
+    const UiDrawOrder& DrawOrder() const { return _drawOrder; }
 
 protected:
     void OnEnable() override;
@@ -79,6 +82,7 @@ private:
     std::uint64_t _nextOrder = 0;
     FontCache _fonts;
     bool _strongFocusRing = false;
+    UiDrawOrder _drawOrder;
     float _interfaceScale = 1;
     float _touchFloor = 0;
     bool _layoutDirty = true;
