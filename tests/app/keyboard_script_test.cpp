@@ -206,9 +206,10 @@ TEST(KeyboardScript, TheInGameMenuAndItsColoursKeepTheKeysAndGiveThemBack) {
     ASSERT_TRUE(s.KeyUntil("tab", "focus Main menu")) << s.Focus();
     ASSERT_EQ(s.Key("enter"), "focus Main theme");
     std::vector<std::string> round;
-    for (int i = 0; i < 5; ++i) round.push_back(s.Key("tab"));
+    for (int i = 0; i < 6; ++i) round.push_back(s.Key("tab"));
     EXPECT_EQ(round, (std::vector<std::string>{"focus Main settings", "focus Main pause", "focus Main ghost",
-                                               "focus Main Exit Entry", "focus Main theme"}));
+                                               "focus Main fullscreen", "focus Main Exit Entry",
+                                               "focus Main theme"}));
     ASSERT_EQ(s.Key("enter"), "focus Main theme-0");
     EXPECT_EQ(s.Key("tab"), "focus Main theme-0") << "the colours are one group";
     EXPECT_EQ(s.Key("right"), "focus Main theme-1");
