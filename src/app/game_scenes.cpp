@@ -91,7 +91,12 @@ Template GameScenes::CatalogueHolderTemplate(std::uintmax_t pictureCacheBytes) {
     return [pictureCacheBytes](SceneTree& tree, GameObject* parent) -> GameObject* {
         GameObject* holder = tree.CreateObject("GalleryData", parent);
         // Its address comes from the remote configuration.
-        holder->AddComponent<GalleryData>()->pictureCacheBytes = pictureCacheBytes;
+        auto* data = holder->AddComponent<GalleryData>();
+        data->pictureCacheBytes = pictureCacheBytes;
+#ifdef __EMSCRIPTEN__
+        // A page has no files of the player's to keep: no My Photos there.
+        data->myPhotosEnabled = false;
+#endif
         return holder;
     };
 }

@@ -109,6 +109,12 @@ public:
     void MarkIcons(std::vector<std::pair<std::string, std::string>> icons) const;
     bool IsIcon(std::string_view folder, std::string_view fileName) const;
 
+    // The pictures of this folder are the player's own files in dir (My Photos): read from
+    // there, never fetched, never copied into the cache and never trimmed. Shared by every copy.
+    void ServeFolderFrom(std::string folder, std::filesystem::path dir) const;
+    // The file that serves folder/fileName so, if any.
+    std::optional<std::filesystem::path> OwnFile(std::string_view folder, std::string_view fileName) const;
+
     // The names the cache accepts as a folder or file name.
     static bool IsPlainName(std::string_view name);
 
@@ -130,6 +136,11 @@ private:
     std::shared_ptr<std::string> _trustedFiles = std::make_shared<std::string>();
     std::shared_ptr<bool> _httpsOnly = std::make_shared<bool>(false);
     std::shared_ptr<std::set<std::string>> _icons = std::make_shared<std::set<std::string>>();
+    struct OwnFolder {
+        std::string folder;
+        std::filesystem::path dir;
+    };
+    std::shared_ptr<std::optional<OwnFolder>> _own = std::make_shared<std::optional<OwnFolder>>();
     struct Usage {
         std::uintmax_t maxBytes = DefaultMaxBytes;
         std::optional<std::uintmax_t> bytes;  // the cache's size, once counted
