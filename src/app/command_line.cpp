@@ -76,7 +76,7 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
     app.add_option("--add-photo", out.addPhotos,
                    "add these pictures (PNG or JPEG) and the pictures of these folders to My Photos, as if "
                    "dropped onto the window")
-        ->type_name("PATH...")
+        ->type_name("PATH")
         ->expected(1, -1);
     app.add_option("--difficulty", out.difficulty, "with --image: 0 to 4 = 12, 35, 70, 140 or 280 tiles")
         ->type_name("N")
