@@ -2,6 +2,9 @@
 #include "platform/file_chooser.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace pf {
 namespace {
@@ -171,6 +176,92 @@ TEST_F(ChooserPrograms, AChooserStillOpenIsClosedWithTheGame) {
         EXPECT_TRUE(chooser.IsOpen());
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+}
+
+// A session bus of the test's own (dbus-daemon --session) with the test's fake portal on it.
+class ChooserPortal : public ChooserPrograms {
+protected:
+    void TearDown() override {
+        for (pid_t pid : children) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ChooserPrograms::TearDown();
+    }
+    // Starts a program with its standard output on a pipe and returns the first line it prints.
+    std::string Start(std::vector<std::string> args) {
+        int fds[2];
+        if (::pipe(fds) != 0) return "";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        if (rc != 0) {
+            ::close(fds[0]);
+            return "";
+        }
+        children.push_back(pid);
+        std::string line;
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') line += c;
+        ::close(fds[0]);
+        return line;
+    }
+    bool StartBus() {
+        const std::string address =
+            Start({"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
+                   "--address=unix:path=" + (dir / "bus").string(), "--print-address=1"});
+        if (address.empty()) return false;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        return true;
+    }
+    bool StartPortal(std::vector<std::string> uris) {
+        Keep("FAKE_PORTAL_LOG");
+        ::setenv("FAKE_PORTAL_LOG", (dir / "portal.log").c_str(), 1);
+        uris.insert(uris.begin(), std::string(PIECEFUL_TEST_BIN_DIR) + "/fake_portal");
+        return Start(uris) == "ready";
+    }
+    std::string PortalLog() const {
+        std::ifstream in(dir / "portal.log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<pid_t> children;
+};
+
+TEST_F(ChooserPortal, APortalOnTheBusComesFirstAndItsFilesComeBackAsPaths) {
+    if (!fs::exists("/usr/bin/dbus-daemon")) GTEST_SKIP() << "no dbus-daemon (scripts/setup installs it)";
+    ASSERT_TRUE(StartBus());
+    Fake("zenity", "/from/zenity.jpg\\n", 0);
+    EXPECT_EQ(FileChooser::Available(), FileChooser::Route::Zenity) << "a bus without a portal";
+    ASSERT_TRUE(StartPortal({"file:///home/me/My%20Pictures/a.jpg", "file:///home/me/b.png"}));
+    ASSERT_EQ(FileChooser::Available(), FileChooser::Route::Portal);
+    FileChooser chooser;
+    ASSERT_TRUE(chooser.Open(FileChooser::Route::Portal, "Add photos to Pieceful"));
+    auto outcome = WaitFor(chooser);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->error, "");
+    EXPECT_EQ(outcome->paths, (Strings{"/home/me/My Pictures/a.jpg", "/home/me/b.png"}));
+    EXPECT_EQ(PortalLog(), "title Add photos to Pieceful\nmultiple 1\n");
+    EXPECT_TRUE(Args().empty()) << "zenity was not started";
+}
+
+TEST_F(ChooserPortal, ACancelInThePortalIsNoChoiceAndNoError) {
+    if (!fs::exists("/usr/bin/dbus-daemon")) GTEST_SKIP() << "no dbus-daemon (scripts/setup installs it)";
+    ASSERT_TRUE(StartBus());
+    ASSERT_TRUE(StartPortal({}));
+    FileChooser chooser;
+    ASSERT_TRUE(chooser.Open(FileChooser::Route::Portal, "t"));
+    auto outcome = WaitFor(chooser);
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->paths.empty());
+    EXPECT_EQ(outcome->error, "");
 }
 
 }  // namespace
