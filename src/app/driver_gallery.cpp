@@ -251,6 +251,19 @@ Result<void> DriverGallery::Open(const std::vector<std::string>& words, bool toP
     if (auto ok = OpenPack(*g, packName); !ok) return ok;
 
     const Pack* pack = g->CurrentPack();
+    if (!toPuzzle && packName == MyPhotos::PackName && photoName == "+") {
+        // The "+" cell: the file chooser opens beside the game, no dialog of its own.
+        auto add = ShowPhoto(*g, GalleryPhoto::AddCell(), 0);
+        if (!add) return R::Error(add.error());
+        Button* plus = add.value()->Item()->button.Get();
+        if (!plus) return R::Error("the \"+\" cell cannot be tapped");
+        if (auto ok = Tap(*plus->Owner(), "the \"+\" cell"); !ok) return ok;
+        // Until the player has chosen in the chooser, and that is added.
+        Handle<GalleryData> data(GalleryData::instance.Get());
+        if (!_frames.StepUntil([&] { return !data || !data->ChooserOpen(); }, OpenLimit))
+            return R::Error("the file chooser is still open after " + DriverLine::Number(OpenLimit) + " s");
+        return WaitCalm();
+    }
     const Photo* found = nullptr;
     for (const Photo& p : pack->Photos)
         if (p.IconName == photoName) found = &p;

@@ -300,7 +300,7 @@ void GalleryData::ChoosePhotos() {
         return;
     }
     if (!_chooser) _chooser = std::make_unique<FileChooser>();
-    _chooser->Open(route, ChooserTitle);
+    _chooserWaiting = _chooser->Open(route, ChooserTitle);
 }
 
 void GalleryData::Update() {
@@ -313,6 +313,7 @@ void GalleryData::Update() {
     }
     if (!_chooser) return;
     if (auto outcome = _chooser->Poll()) {
+        _chooserWaiting = false;
         if (!outcome->error.empty())
             GetEngine().GetLog().Warning(std::string("My Photos: the file chooser (") +
                                          FileChooser::RouteName(outcome->route) + "): " + outcome->error);

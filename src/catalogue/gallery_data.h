@@ -85,6 +85,8 @@ public:
     // The "+" cell: opens the desktop's file chooser, whose choice is added as dropped files are;
     // where the desktop has none, a dialog says to drop files onto the window.
     void ChoosePhotos();
+    // From ChoosePhotos until what the chooser chose has been added.
+    bool ChooserOpen() const { return _chooserWaiting; }
     static constexpr const char* ChooserTitle = "Add photos to Pieceful";
     static constexpr const char* NoChooserTitle = "Add your photos";
     static constexpr const char* NoChooserMessage =
@@ -117,6 +119,7 @@ private:
     std::optional<PictureCache> _pictures;
     std::optional<MyPhotos> _myPhotos;
     std::unique_ptr<FileChooser> _chooser;
+    bool _chooserWaiting = false;
     int _myPhotosRevision = 0;
     int _addCount = 0;
     AddOutcome _lastAdd;

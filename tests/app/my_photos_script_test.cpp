@@ -59,9 +59,10 @@ protected:
         }
     };
 
-    Run Play(const std::string& script, const std::string& options = "") {
+    Run Play(const std::string& script, const std::string& options = "",
+             const std::string& environment = "") {
         std::ofstream(dir / "script.txt") << script;
-        const std::string command = "'" + std::string(PIECEFUL_TEST_BIN_DIR) +
+        const std::string command = environment + " '" + std::string(PIECEFUL_TEST_BIN_DIR) +
                                     "/pieceful' --headless --data-dir '" + (dir / "data").string() + "' " +
                                     options + " --script '" + (dir / "script.txt").string() + "' > '" +
                                     (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
@@ -157,6 +158,32 @@ TEST_F(MyPhotosScript, TheCommandLineAddsPhotosAsIfDropped) {
                  "--add-photo '" + a.string() + "' '" + b.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_EQ(r.Lines("scene "), (Strings{"scene Main"}));
+}
+
+// The "+" cell with the desktop's chooser as a program on PATH (no session bus, so no portal), and
+// with none at all.
+TEST_F(MyPhotosScript, ThePlusCellAddsWhatTheChooserPicksOrSaysToDropFiles) {
+    const fs::path a = Picture("a.jpg", 6);
+    const fs::path b = Picture("b b.jpg", 7);
+    fs::create_directories(dir / "bin");
+    std::ofstream(dir / "bin" / "zenity")
+        << "#!/bin/sh\nprintf '%s\\n' '" << a.string() << "' '" << b.string() << "'\n";
+    fs::permissions(dir / "bin" / "zenity", fs::perms::owner_all);
+    const std::string noBus = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir / "no-bus").string();
+    Run chosen = Play(Home + "tap-photo \"My Photos\" +\ndump toasts\ndump gallery\n", "",
+                      noBus + " PATH=" + (dir / "bin").string() + ":/usr/bin:/bin");
+    ASSERT_EQ(chosen.status, 0) << chosen.err << chosen.out;
+    EXPECT_EQ(chosen.Lines("toast "), (Strings{"toast Added 2 photos to My Photos"}));
+    EXPECT_EQ(chosen.Lines("cell "),
+              (Strings{"cell 0 + shows add done 0", "cell 1 \"My Photos_p2_s.jpg\" shows icon done 0",
+                       "cell 2 \"My Photos_p1_s.jpg\" shows icon done 0"}))
+        << "the latest added first, after the +";
+
+    fs::remove(dir / "bin" / "zenity");
+    Run none = Play(Home + "tap-photo \"My Photos\" +\ndump dialogs\n", "",
+                    noBus + " PATH=" + (dir / "bin").string() + ":/nonexistent");
+    ASSERT_EQ(none.status, 0) << none.err << none.out;
+    EXPECT_EQ(none.Lines("dialog "), (Strings{"dialog Ok"}));
 }
 
 }  // namespace
