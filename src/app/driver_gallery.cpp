@@ -260,7 +260,7 @@ Result<void> DriverGallery::Open(const std::vector<std::string>& words, bool toP
         if (auto ok = Tap(*plus->Owner(), "the \"+\" cell"); !ok) return ok;
         // Until the player has chosen in the chooser, and that is added.
         Handle<GalleryData> data(GalleryData::instance.Get());
-        if (!_frames.StepUntil([&] { return !data || !data->ChooserOpen(); }, OpenLimit))
+        if (!_frames.StepUntil([&] { return !data || (!data->ChooserOpen() && !data->Adding()); }, OpenLimit))
             return R::Error("the file chooser is still open after " + DriverLine::Number(OpenLimit) + " s");
         return WaitCalm();
     }

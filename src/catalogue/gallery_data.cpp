@@ -243,23 +243,37 @@ void GalleryData::RefreshMyPhotos() {
     }
 }
 
-GalleryData::AddOutcome GalleryData::AddPhotos(const std::vector<std::filesystem::path>& paths) {
-    AddOutcome outcome;
-    if (!_myPhotos) return outcome;
+void GalleryData::AddPhotos(const std::vector<std::filesystem::path>& paths) {
+    if (!_myPhotos) return;
+    Import import;
     for (const std::filesystem::path& path : paths) {
         std::size_t skipped = 0;
-        for (const std::filesystem::path& file : MyPhotos::PicturesIn(path, &skipped)) {
-            auto added = _myPhotos->Add(file);
-            if (added.ok())
-                outcome.added.push_back(std::move(added).value());
-            else
-                outcome.refused.push_back(added.error());
-        }
-        outcome.skipped += skipped;
+        for (std::filesystem::path& file : MyPhotos::PicturesIn(path, &skipped))
+            import.files.push_back(std::move(file));
+        import.outcome.skipped += skipped;
     }
-    if (!outcome.added.empty()) RefreshMyPhotos();
-    for (const std::string& refused : outcome.refused) GetEngine().GetLog().Warning("My Photos: " + refused);
+    _imports.push_back(std::move(import));
+}
 
+void GalleryData::AddNextPhoto() {
+    if (_imports.empty()) return;
+    Import& import = _imports.front();
+    if (!import.files.empty()) {
+        // One picture a frame: a folder of camera photos must not freeze the window.
+        GetEngine().KeepAwake();
+        auto added = _myPhotos->Add(import.files.front());
+        import.files.pop_front();
+        if (added.ok()) {
+            import.outcome.added.push_back(std::move(added).value());
+            RefreshMyPhotos();
+        } else {
+            GetEngine().GetLog().Warning("My Photos: " + added.error());
+            import.outcome.refused.push_back(added.error());
+        }
+        return;
+    }
+    const AddOutcome outcome = std::move(import.outcome);
+    _imports.pop_front();
     std::string message;
     const std::size_t left = outcome.refused.size() + outcome.skipped;
     if (outcome.added.size() == 1 && left == 0) {
@@ -280,7 +294,6 @@ GalleryData::AddOutcome GalleryData::AddPhotos(const std::vector<std::filesystem
         toast->ShowMessage(message, PhotoToastSeconds);
     ++_addCount;
     _lastAdd = outcome;
-    return outcome;
 }
 
 bool GalleryData::RemovePhoto(std::string_view fullName) {
@@ -311,6 +324,7 @@ void GalleryData::Update() {
         for (std::string& path : input.TakeDrops()) paths.emplace_back(std::move(path));
         AddPhotos(paths);
     }
+    AddNextPhoto();
     if (!_chooser) return;
     if (auto outcome = _chooser->Poll()) {
         _chooserWaiting = false;

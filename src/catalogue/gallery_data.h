@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,9 +75,9 @@ public:
         std::vector<std::string> refused;
         std::size_t skipped = 0;  // files of a folder that are not pictures
     };
-    // Adds picture files and the pictures of folders, as when they are dropped onto the window;
-    // one toast says what happened.
-    AddOutcome AddPhotos(const std::vector<std::filesystem::path>& paths);
+    // Adds picture files and the pictures of folders, as when they are dropped onto the window:
+    // one picture a frame from the next frame on, then one toast says what happened.
+    void AddPhotos(const std::vector<std::filesystem::path>& paths);
     // How many times files were added (dropped, chosen, given), and what the last time did.
     int AddCount() const { return _addCount; }
     const AddOutcome& LastAdd() const { return _lastAdd; }
@@ -87,6 +88,8 @@ public:
     void ChoosePhotos();
     // From ChoosePhotos until what the chooser chose has been added.
     bool ChooserOpen() const { return _chooserWaiting; }
+    // Files wait to be added, one a frame.
+    bool Adding() const { return !_imports.empty(); }
     static constexpr const char* ChooserTitle = "Add photos to Pieceful";
     static constexpr const char* NoChooserTitle = "Add your photos";
     static constexpr const char* NoChooserMessage =
@@ -114,6 +117,11 @@ private:
     void Accept(PackWrapper document, std::string url);
     Pack* MyPhotosPack();
     void RefreshMyPhotos();
+    void AddNextPhoto();
+    struct Import {
+        std::deque<std::filesystem::path> files;
+        AddOutcome outcome;
+    };
 
     std::optional<PackWrapper> _document;
     std::optional<PictureCache> _pictures;
@@ -121,6 +129,7 @@ private:
     std::unique_ptr<FileChooser> _chooser;
     bool _chooserWaiting = false;
     int _myPhotosRevision = 0;
+    std::deque<Import> _imports;
     int _addCount = 0;
     AddOutcome _lastAdd;
     std::string _loadedFrom;

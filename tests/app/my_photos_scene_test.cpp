@@ -107,5 +107,24 @@ TEST_F(MyPhotosScene, ARightClickOnAPhotoOffersRemoveAndNoKeepsIt) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "data" / "photos" / "p2.jpg"));
 }
 
+TEST_F(MyPhotosScene, AFolderIsAddedOnePictureAFrameSoTheWindowGoesOnDrawing) {
+    DriverRun setup = driver.Run("start\nclick consent-accept\n");
+    ASSERT_EQ(setup.status, 0) << setup.err;
+    std::filesystem::create_directories(folder.Path() / "album");
+    for (int i = 0; i < 3; ++i) Write("album/" + std::to_string(i) + ".jpg", 40 * i);
+    InputEvent drop;
+    drop.kind = InputEvent::Kind::Drop;
+    drop.path = (folder.Path() / "album").string();
+    driver.engine.GetInput().Inject(drop);
+    const MyPhotos& photos = *GalleryData::instance->OwnPhotos();
+    std::vector<std::size_t> counts;
+    for (int frame = 0; frame < 6; ++frame) {
+        driver.engine.Step();
+        counts.push_back(photos.Entries().size());
+    }
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2, 3, 3, 3, 3}));
+    EXPECT_FALSE(GalleryData::instance->Adding());
+}
+
 }  // namespace
 }  // namespace pf::test
