@@ -11,7 +11,6 @@
 
 #include "../tests/catalogue/catalogue_holder_support.h"
 #include "../tests/support/temp_folder.h"
-#include "app/driver_puzzle_view.h"
 #include "app/game_scenes.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_data.h"
@@ -19,6 +18,7 @@
 #include "catalogue/gallery_manager.h"
 #include "catalogue/gallery_pack.h"
 #include "catalogue/gallery_photo.h"
+#include "driver/driver_puzzle_view.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/picture_codec.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/shell_board_events.h"
 #include "board/board_events.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
+#include "shell/shell_board_events.h"
 #include "state/prefs.h"
 
 namespace pf {

@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/driver_line.h"
 #include "app/game.h"
 #include "app/game_scenes.h"
 #include "app/game_services.h"
-#include "app/script_driver.h"
-#include "app/shell_board_events.h"
 #include "app/store_notice.h"
-#include "app/test_status_writer.h"
 #include "app/web_options.h"
 #include "board/board_events.h"
 #include "catalogue/gallery_data.h"
+#include "driver/driver_line.h"
+#include "driver/script_driver.h"
+#include "driver/test_status_writer.h"
 #include "platform/browser.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -30,6 +29,7 @@
 #include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
 #include "shell/house_ad_look.h"
+#include "shell/shell_board_events.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
 

@@ -21,6 +21,19 @@
 
 namespace pf {
 
+Template GalleryData::HolderTemplate(std::uintmax_t pictureCacheBytes) {
+    return [pictureCacheBytes](SceneTree& tree, GameObject* parent) -> GameObject* {
+        GameObject* holder = tree.CreateObject("GalleryData", parent);
+        auto* data = holder->AddComponent<GalleryData>();
+        data->pictureCacheBytes = pictureCacheBytes;
+#ifdef __EMSCRIPTEN__
+        // A page has no files of the player's to keep: no My Photos there.
+        data->myPhotosEnabled = false;
+#endif
+        return holder;
+    };
+}
+
 namespace {
 Task Deliver(PictureCache::Callback callback, std::shared_ptr<Texture> picture) {
     if (callback) callback(std::move(picture));

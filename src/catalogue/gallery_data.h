@@ -15,6 +15,7 @@
 #include "platform/file_chooser.h"
 #include "platform/handle.h"
 #include "platform/live_instance.h"
+#include "platform/scene_tree.h"
 #include "platform/task.h"
 #include "state/pack.h"
 #include "state/pack_wrapper.h"
@@ -40,6 +41,10 @@ public:
     std::function<std::optional<std::string>()> catalogueAddress;
     // The picture cache's size cap (a setting), applied when the holder starts.
     std::uintmax_t pictureCacheBytes = PictureCache::DefaultMaxBytes;
+
+    // The holder object, the run's other long-lived one beside the game master; its address
+    // comes from the remote configuration.
+    static Template HolderTemplate(std::uintmax_t pictureCacheBytes);
     // Shows a short message (the toast); may be left empty.
     std::function<void(const std::string& text, float seconds)> showMessage;
 

@@ -33,6 +33,7 @@
 #include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "play/board_focus.h"
 #include "play/game_view_scaler.h"
@@ -47,13 +48,17 @@
 #include "play/setting_menu.h"
 #include "play/tile_dresser.h"
 #include "play/tray_focus.h"
+#include "shell/dialog_layer.h"
 #include "shell/escape_closer.h"
+#include "shell/pause_dialog.h"
+#include "shell/setting_dialog.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
 #include "shell/tutorial_controller.h"
 #include "shell/tutorial_view.h"
 #include "shell/ui_art.h"
+#include "shell/yes_no_dialog.h"
 
 namespace pf {
 
@@ -462,6 +467,25 @@ void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
                 }});
 }
 
+// The scene's dialogs: yes/no, the pause dialog (it stays for the back key) and the settings.
+void BuildDialogLayer(SceneTree& tree, UiArt& art) {
+    GameObject* layer = DialogLayer::Build(tree);
+    DialogLayer::AddYesNo<YesNoDialog>(tree, layer, "YesNoDialog", DialogType::YesNo, "", "", "Yes", "No");
+    auto* dialog = DialogLayer::AddYesNo<PauseDialog>(tree, layer, "PauseDialog", DialogType::Pause, "Paused",
+                                                      "", "Menu", "Continue");
+    GameObject* panel = dialog->background.Get();
+    Toggle* music = ShellLook::Switch(tree, panel, "Music", {0.5f, 0.5f}, {0, 50});
+    Toggle* sound = ShellLook::Switch(tree, panel, "Sound", {0.5f, 0.5f}, {0, -40});
+    dialog->music = music;
+    dialog->sound = sound;
+    BuildSettingDialog(tree, layer, art);
+    Handle<PauseDialog> h(dialog);
+    for (Toggle* toggle : {music, sound})
+        toggle->onValueChanged.Add([h](bool on) {
+            if (h) h->OnToggleChanged(on);
+        });
+}
+
 }  // namespace
 
 GameObject* MainScene::BuildTile(SceneTree& tree, GameObject* parent) {
@@ -683,6 +707,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     nextPuzzleButton->onClick.Add([nextPanel] {
         if (auto* p = nextPanel.Get()) p->NextPuzzlePanelShow();
     });
+    BuildDialogLayer(tree, art);
 }
 
 }  // namespace pf

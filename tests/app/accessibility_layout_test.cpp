@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace pf::test {
 namespace {
 
@@ -55,18 +57,16 @@ std::vector<Screen> Screens() {
 class EveryComfortSettingOn : public ::testing::TestWithParam<WindowSize> {
 protected:
     EveryComfortSettingOn() {
-        dir = fs::temp_directory_path() /
-              ("pieceful_comfort_" + std::to_string(::getpid()) + "_" + GetParam().name);
-        fs::remove_all(dir);
+        dir = _folder.Path();
         fs::create_directories(dir / "data");
     }
-    ~EveryComfortSettingOn() override { fs::remove_all(dir); }
 
     static std::string Slurp(const fs::path& p) {
         std::ifstream in(p);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    test::TempFolder _folder{"pieceful_comfort"};
     fs::path dir;
 };
 

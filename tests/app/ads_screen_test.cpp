@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "app/game_scenes.h"
-#include "app/script_driver.h"
+#include "driver/script_driver.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/pref_store.h"

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace pf::test {
 namespace {
 
@@ -41,13 +43,9 @@ struct Process {
 class AdsScript : public ::testing::Test {
 protected:
     AdsScript() {
-        dir = std::filesystem::temp_directory_path() /
-              ("pieceful_ads_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        dir = _folder.Path();
         std::filesystem::create_directories(dir / "data");
     }
-    ~AdsScript() override { std::filesystem::remove_all(dir); }
 
     Process Run(const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
@@ -65,6 +63,7 @@ protected:
         return p;
     }
 
+    test::TempFolder _folder{"pieceful_ads"};
     std::filesystem::path dir;
 };
 

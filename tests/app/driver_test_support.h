@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/script_driver.h"
+#include "driver/script_driver.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "state/prefs.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/driver_keys.h"
 #include "catalogue/catalogue_holder_support.h"
 #include "catalogue/gallery_data.h"
+#include "driver/driver_keys.h"
 #include "platform/engine.h"
 #include "platform/picture.h"
 #include "platform/picture_codec.h"

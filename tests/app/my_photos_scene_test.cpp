@@ -5,12 +5,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/driver_puzzle_view.h"
 #include "app/driver_test_support.h"
 #include "app/game_scenes.h"
 #include "catalogue/gallery_data.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_photo.h"
+#include "driver/driver_puzzle_view.h"
 #include "platform/input.h"
 #include "platform/picture_codec.h"
 #include "shell/dialog_controller.h"

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/local_web_server.h"
+#include "support/local_web_server.h"
+#include "support/temp_folder.h"
 
 namespace pf::test {
 namespace {
@@ -28,13 +29,10 @@ struct Outcome {
 class StartupScript : public ::testing::Test {
 protected:
     StartupScript() {
-        dir = fs::temp_directory_path() / ("pieceful_start_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = _folder.Path();
         fs::create_directories(dir / "data");
         std::ofstream(dir / "settings.toml") << "";  // the built-in settings, whatever the machine has
     }
-    ~StartupScript() override { fs::remove_all(dir); }
 
     static std::string Slurp(const fs::path& p) {
         std::ifstream in(p);
@@ -65,6 +63,7 @@ protected:
         return text.find(part) != std::string::npos;
     }
 
+    test::TempFolder _folder{"pieceful_start"};
     fs::path dir;
 };
 

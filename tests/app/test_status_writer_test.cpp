@@ -1,4 +1,4 @@
-#include "app/test_status_writer.h"
+#include "driver/test_status_writer.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,6 +10,7 @@
 
 #include "app/puzzle_session.h"
 #include "platform/game_object.h"
+#include "support/temp_folder.h"
 
 namespace pf::test {
 namespace {
@@ -22,9 +23,7 @@ using nlohmann::json;
 class TestStatusFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "status-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        _dir = _folder.Path();
         EngineOptions options = EngineOptions::HeadlessFixedStep();
         options.dataDir = _dir.string();
         _engine = std::make_unique<Engine>(options);
@@ -39,7 +38,6 @@ protected:
     void TearDown() override {
         Prefs::SetStore(nullptr);
         _engine.reset();
-        fs::remove_all(_dir);
     }
 
     void Play(const std::string& script) {
@@ -58,6 +56,7 @@ protected:
         return none;
     }
 
+    TempFolder _folder{"pieceful_status"};
     fs::path _dir;
     std::unique_ptr<Engine> _engine;
 };

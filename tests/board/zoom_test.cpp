@@ -6,6 +6,7 @@
 #include "platform/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "support/pointer_injector.h"
 
 namespace pf {
 namespace {
@@ -37,7 +38,8 @@ struct ZoomScene : test::BoardScene {
     bool ShowsZoomIn() const {
         return button->Owner()->GetComponent<Image>()->GetSprite() == zoom->zoomInSprite;
     }
-    void Pointer(InputEvent::Kind kind, Vec2 at) { engine.GetInput().Inject({kind, at}); }
+    // The event waits for the test's next frames.
+    void Pointer(InputEvent::Kind kind, Vec2 at) { test::PointerInjector(engine, 0).Send(kind, at); }
 };
 
 TEST(Zoom, ButtonStepsGoHalfWayAndTurnAtTheEnds) {

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "catalogue/gallery_data.h"
-#include "local_web_server.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/texture.h"
+#include "support/local_web_server.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -28,7 +29,6 @@ struct Source {
 class BundledCatalogue : public ::testing::TestWithParam<Source> {
 protected:
     BundledCatalogue() {
-        fs::remove_all(_dir);
         EngineOptions o = EngineOptions::HeadlessFixedStep();
         o.dataDir = _dir.string();
         engine = std::make_unique<Engine>(o);
@@ -37,7 +37,6 @@ protected:
     ~BundledCatalogue() override {
         engine.reset();
         GalleryData::instance = {};
-        fs::remove_all(_dir);
     }
     std::string Root() const { return GetParam().served ? server.Url("") : "file://" + CatalogueDir; }
     template <class F>
@@ -49,7 +48,8 @@ protected:
         }
     }
 
-    const fs::path _dir = fs::temp_directory_path() / ("pieceful_bundled_" + std::to_string(::getpid()));
+    test::TempFolder _folder{"pieceful_bundled"};
+    const fs::path _dir = _folder.Path();
     test::LocalWebServer server{CatalogueDir};
     std::unique_ptr<Engine> engine;
 };

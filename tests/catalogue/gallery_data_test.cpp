@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "local_web_server.h"
 #include "outside_time.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
+#include "support/local_web_server.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -28,7 +29,6 @@ const char* const TwoPacks = R"({"u":"../..","p":[
 class GalleryDataTest : public ::testing::Test {
 protected:
     GalleryDataTest() {
-        fs::remove_all(_dir);
         EngineOptions o = EngineOptions::HeadlessFixedStep();
         o.dataDir = _dir.string();
         engine = std::make_unique<Engine>(o);
@@ -40,7 +40,6 @@ protected:
     ~GalleryDataTest() override {
         engine.reset();
         GalleryData::instance = {};
-        fs::remove_all(_dir);
     }
 
     GalleryData* MakeHolder(std::string url) {
@@ -76,7 +75,8 @@ protected:
         return n;
     }
 
-    const fs::path _dir = fs::temp_directory_path() / ("pieceful_gallery_" + std::to_string(::getpid()));
+    test::TempFolder _folder{"pieceful_gallery"};
+    const fs::path _dir = _folder.Path();
     std::unique_ptr<Engine> engine;
     test::LocalWebServer server;
     bool addressReady = true;

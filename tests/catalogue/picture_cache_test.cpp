@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "local_web_server.h"
 #include "outside_time.h"
 #include "platform/component.h"
 #include "platform/data_dir.h"
@@ -24,6 +23,8 @@
 #include "platform/picture_codec.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
+#include "support/local_web_server.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -41,7 +42,6 @@ std::string PngOf(int width, int height) {
 class PictureCacheTest : public ::testing::Test {
 protected:
     PictureCacheTest() {
-        fs::remove_all(_dir);
         EngineOptions o = EngineOptions::HeadlessFixedStep();
         o.dataDir = _dir.string();
         engine = std::make_unique<Engine>(o);
@@ -50,10 +50,7 @@ protected:
         cache.emplace(*engine);
         server.Set("/Cats_7/c1s.jpg", test::LocalWebServer::Body(PngOf(40, 30)));
     }
-    ~PictureCacheTest() override {
-        engine.reset();
-        fs::remove_all(_dir);
-    }
+    ~PictureCacheTest() override { engine.reset(); }
 
     // Steps until done() or the limit of game seconds.
     template <class F>
@@ -71,7 +68,8 @@ protected:
         return names;
     }
 
-    const fs::path _dir = fs::temp_directory_path() / ("pieceful_cache_" + std::to_string(::getpid()));
+    test::TempFolder _folder{"pieceful_cache"};
+    const fs::path _dir = _folder.Path();
     test::LocalWebServer server;
     std::unique_ptr<Engine> engine;
     Host* host = nullptr;

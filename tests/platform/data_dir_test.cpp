@@ -1,4 +1,5 @@
 #include "platform/data_dir.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -96,12 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
 class DataDirFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "datadir-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _base = pattern;
+        _base = _folder.Path();
         fs::create_directory(_base / "root");
     }
-    void TearDown() override { fs::remove_all(_base); }
 
     std::vector<std::string> Listing(const fs::path& folder) {
         std::vector<std::string> names;
@@ -111,6 +109,7 @@ protected:
         return names;
     }
 
+    test::TempFolder _folder{"pieceful_datadir"};
     fs::path _base;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/window.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -72,13 +73,9 @@ private:
 
 class EngineRenderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("pf_render_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { dir = _folder.Path(); }
     std::string PathOf(const char* name) const { return (dir / name).string(); }
+    test::TempFolder _folder{"pf_render"};
     fs::path dir;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/fault_vfs.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -27,13 +28,10 @@ std::string Slurp(const fs::path& path) {
 class PrefStoreFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "prefs-fault-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        _dir = _folder.Path();
         _path = (_dir / "prefs.db").string();
         _log.SetEchoToStderr(false);
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     std::unique_ptr<PrefStore> Open() { return PrefStore::Open(_path, _log); }
 
@@ -59,6 +57,7 @@ protected:
         return false;
     }
 
+    test::TempFolder _folder{"pieceful_prefs_fault"};
     fs::path _dir;
     std::string _path;
     Log _log;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -33,13 +34,10 @@ std::string ReadFile(const fs::path& path) {
 class PrefStoreFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        _dir = _folder.Path();
         _path = (_dir / "prefs.db").string();
         _log.SetEchoToStderr(false);
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     std::unique_ptr<PrefStore> Open() { return PrefStore::Open(_path, _log); }
 
@@ -49,6 +47,7 @@ protected:
         return false;
     }
 
+    test::TempFolder _folder{"pieceful_prefs"};
     fs::path _dir;
     std::string _path;
     Log _log;

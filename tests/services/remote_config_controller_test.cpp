@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/local_web_server.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
+#include "support/local_web_server.h"
 
 namespace pf {
 namespace {
