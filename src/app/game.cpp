@@ -27,6 +27,7 @@
 #include "platform/engine.h"
 #include "platform/file_reader.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/instance_lock.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
@@ -168,6 +169,13 @@ int RunGame(int argc, char** argv) {
     tree.DontDestroyOnLoad(notice);
     notice->AddComponent<StoreNotice>();
     GameScenes::Register(tree, resourceDir.string(), settings, ServiceHost::AddGameMasterServices);
+    // Given on the command line, the pictures come as files dropped onto the window do.
+    for (const std::string& path : args.addPhotos) {
+        InputEvent drop;
+        drop.kind = InputEvent::Kind::Drop;
+        drop.path = path;
+        engine.GetInput().Inject(drop);
+    }
 
     // A script starts on Home, as the driver's gallery commands expect; `start` launches from the splash.
     if (!args.script.empty()) {

@@ -83,7 +83,21 @@ Template PhotoCellTemplate(const PhotoCellArt& art, Vec2 size) {
         auto* done = ShellLook::Placed(tree, "Done", cell, {1, 1}, {-mark * 0.5f - 10, -mark * 0.5f - 10},
                                        {mark, mark});
         AddImage(done->Owner(), art.done)->raycastTarget = false;
+        // My Photos' first cell: a large "+" and what it does.
+        auto* plus = ShellLook::Stretched(tree, "Plus", cell);
+        auto* plusSign = ShellLook::Placed(tree, "Sign", plus->Owner(), {0.5f, 0.5f}, {0, size.y * 0.08f},
+                                           {size.x, size.y * 0.6f});
+        ShellLook::Label(tree, plusSign->Owner(), "+", static_cast<int>(std::round(size.y * 0.5f)), Coral)
+            ->raycastTarget = false;
+        auto* plusText = ShellLook::Placed(tree, "Caption", plus->Owner(), {0.5f, 0}, {0, size.y * 0.16f},
+                                           {size.x * 0.9f, size.y * 0.2f});
+        Text* caption = ShellLook::Label(tree, plusText->Owner(), "Add photos",
+                                         static_cast<int>(std::round(size.y * 0.12f)), Ink);
+        caption->raycastTarget = false;
+        caption->SetStyle(FontStyle::Bold);
+        plus->Owner()->SetActive(false);
         auto* photo = cell->AddComponent<GalleryPhoto>();
+        photo->plusMark = plus->Owner();
         photo->image = image;
         photo->defaultTexture = art.placeholder;
         photo->hiddenTexture = art.hidden;
@@ -93,6 +107,7 @@ Template PhotoCellTemplate(const PhotoCellArt& art, Vec2 size) {
         Handle<GalleryPhoto> shown(photo);
         button->focusName = [shown] {
             const Photo* data = shown ? shown->Data() : nullptr;
+            if (shown && shown->IsAddCell()) return std::string("cell +");
             return "cell " + (data ? data->PhotoFullName() : std::string("(empty)"));
         };
         cell->AddComponent<GalleryListElement>();

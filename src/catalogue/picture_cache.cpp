@@ -62,6 +62,16 @@ Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpRequestOpti
 Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string url, std::string folder,
                      std::string fileName, PictureCache::Callback callback, bool forceUpdate, bool cached,
                      std::int64_t fitPixels) {
+    if (auto own = self.OwnFile(folder, fileName)) {
+        std::shared_ptr<Texture> picture;
+        auto read = FileReader::Read(*own, PictureCache::MaxPictureBytes);
+        if (read.ok())
+            picture = self.DecodeForCache(read.value(), own->string(), fitPixels);
+        else
+            log->Error("Cannot read the picture: " + read.error());
+        if (callback) callback(std::move(picture));
+        co_return;
+    }
     auto path = self.GetLocalPath(folder, fileName);
     if (!forceUpdate && cached && path.ok() && self.LoadFromLocal(callback, path.value(), fitPixels))
         co_return;
@@ -86,6 +96,7 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
 
 Task LoadPictureToLocalTask(PictureCache self, HttpClient* http, Log* log, std::string url,
                             std::string folder, std::string fileName, int maxAttempts) {
+    if (self.OwnFile(folder, fileName)) co_return;
     auto path = self.GetLocalPath(folder, fileName);
     if (!path.ok()) {
         log->Warning("Picture not cached: " + path.error());
@@ -133,6 +144,16 @@ void PictureCache::MarkIcons(std::vector<std::pair<std::string, std::string>> ic
     for (const auto& [folder, fileName] : icons) _icons->insert(IconKey(folder, fileName));
 }
 
+void PictureCache::ServeFolderFrom(std::string folder, std::filesystem::path dir) const {
+    *_own = OwnFolder{std::move(folder), std::move(dir)};
+}
+
+std::optional<std::filesystem::path> PictureCache::OwnFile(std::string_view folder,
+                                                           std::string_view fileName) const {
+    if (!*_own || (*_own)->folder != folder || !PlainName::Is(fileName)) return std::nullopt;
+    return (*_own)->dir / std::filesystem::path(fileName);
+}
+
 bool PictureCache::IsIcon(std::string_view folder, std::string_view fileName) const {
     return _icons->contains(IconKey(folder, fileName));
 }
@@ -173,8 +194,9 @@ Result<std::filesystem::path> PictureCache::GetLocalPath(std::string_view folder
 }
 
 bool PictureCache::IsCached(std::string_view folder, std::string_view fileName) const {
-    auto path = GetLocalPath(folder, fileName);
     std::error_code ec;
+    if (auto own = OwnFile(folder, fileName)) return std::filesystem::is_regular_file(*own, ec);
+    auto path = GetLocalPath(folder, fileName);
     return path.ok() && std::filesystem::is_regular_file(path.value(), ec);
 }
 

@@ -105,6 +105,12 @@ public:
     void MarkIcons(std::vector<std::pair<std::string, std::string>> icons) const;
     bool IsIcon(std::string_view folder, std::string_view fileName) const;
 
+    // The pictures of this folder are the player's own files in dir (My Photos): read from
+    // there, never fetched, never copied into the cache and never trimmed. Shared by every copy.
+    void ServeFolderFrom(std::string folder, std::filesystem::path dir) const;
+    // The file that serves folder/fileName so, if any.
+    std::optional<std::filesystem::path> OwnFile(std::string_view folder, std::string_view fileName) const;
+
     // The size cap, shared by every copy of this cache.
     void SetMaxBytes(std::uintmax_t bytes) const { _usage->maxBytes = bytes; }
     std::uintmax_t MaxBytes() const { return _usage->maxBytes; }
@@ -123,6 +129,11 @@ private:
     std::shared_ptr<std::string> _trustedFiles = std::make_shared<std::string>();
     std::shared_ptr<bool> _httpsOnly = std::make_shared<bool>(false);
     std::shared_ptr<std::set<std::string>> _icons = std::make_shared<std::set<std::string>>();
+    struct OwnFolder {
+        std::string folder;
+        std::filesystem::path dir;
+    };
+    std::shared_ptr<std::optional<OwnFolder>> _own = std::make_shared<std::optional<OwnFolder>>();
     struct Usage {
         std::uintmax_t maxBytes = DefaultMaxBytes;
         std::optional<std::uintmax_t> bytes;  // the cache's size, once counted

@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "catalogue/difficulty_dialog.h"
+#include "catalogue/gallery_data.h"
 #include "catalogue/gallery_list_element.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_manager.h"
@@ -15,6 +16,7 @@
 #include "driver/driver_pointer.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_layout_group.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/toggle.h"
 #include "shell/dialog_controller.h"
+#include "shell/toast.h"
 #include "state/pack.h"
 #include "state/photo.h"
 #include "state/prefs.h"
@@ -62,11 +65,20 @@ bool DriverGallery::Handles(const DriverLine& line) const {
     if (c == "click")
         return line.ArgCount() == 1 &&
                (line.Arg(0) == "rotation" || line.Arg(0) == "start" || line.Arg(0) == "dialog-close");
-    return c == "open" || c == "tap-photo" || c == "select-difficulty" || c == "scroll-gallery";
+    return c == "open" || c == "tap-photo" || c == "select-difficulty" || c == "scroll-gallery" ||
+           c == "add-photo" || c == "remove-photo";
 }
 
-Result<void> DriverGallery::Execute(const DriverLine& line) {
+Result<void> DriverGallery::Execute(const DriverLine& line, std::ostream& out) {
     const std::string& c = line.Command();
+    if (c == "add-photo") {
+        if (auto ok = line.ExpectArgs(1, 1, "add-photo PATH"); !ok) return ok;
+        return AddPhoto(line.Arg(0), out);
+    }
+    if (c == "remove-photo") {
+        if (auto ok = line.ExpectArgs(1, 1, "remove-photo FULLNAME"); !ok) return ok;
+        return RemovePhoto(line.Arg(0));
+    }
     if (c == "click") {
         if (line.Arg(0) == "rotation") return ClickRotation();
         if (line.Arg(0) == "start") return ClickStart(true);
@@ -236,30 +248,30 @@ Result<void> DriverGallery::Open(const std::vector<std::string>& words, bool toP
         return R::Error("the gallery shows no packs");
     if (auto ok = WaitCalm(); !ok) return ok;
 
-    GalleryPack* button = nullptr;
-    for (GalleryPack* b : g->PackButtons())
-        if (b->PackName() == packName) button = b;
-    if (!button) return R::Error("no pack called " + Quoted(packName) + " in the strip");
-    if (auto ok = ShowPack(*g, *button); !ok) return ok;
-    if (auto ok = Tap(*button->Owner(), "the pack " + Quoted(packName)); !ok) return ok;
-    if (!_frames.StepUntil([&] { return hg && hg->CurrentPack() && hg->CurrentPack()->Name == packName; }, 2))
-        return R::Error("the pack " + Quoted(packName) + " did not open");
-    _frames.Steps(2);
+    if (auto ok = OpenPack(*g, packName); !ok) return ok;
 
     const Pack* pack = g->CurrentPack();
-    int index = -1;
-    for (std::size_t i = 0; i < pack->Photos.size(); ++i)
-        if (pack->Photos[i].IconName == photoName) index = static_cast<int>(i);
-    if (index < 0) return R::Error("no photo called " + Quoted(photoName) + " in " + Quoted(packName));
-    const Photo& photo = pack->Photos[static_cast<std::size_t>(index)];
-    auto cell = ShowPhoto(*g, photo, index);
+    if (!toPuzzle && packName == MyPhotos::PackName && photoName == "+") {
+        // The "+" cell: the file chooser opens beside the game, no dialog of its own.
+        auto add = ShowPhoto(*g, GalleryPhoto::AddCell(), 0);
+        if (!add) return R::Error(add.error());
+        Button* plus = add.value()->Item()->button.Get();
+        if (!plus) return R::Error("the \"+\" cell cannot be tapped");
+        if (auto ok = Tap(*plus->Owner(), "the \"+\" cell"); !ok) return ok;
+        // Until the player has chosen in the chooser, and that is added.
+        Handle<GalleryData> data(GalleryData::instance.Get());
+        if (!_frames.StepUntil([&] { return !data || (!data->ChooserOpen() && !data->Adding()); }, OpenLimit))
+            return R::Error("the file chooser is still open after " + DriverLine::Number(OpenLimit) + " s");
+        return WaitCalm();
+    }
+    const Photo* found = nullptr;
+    for (const Photo& p : pack->Photos)
+        if (p.IconName == photoName) found = &p;
+    if (!found) return R::Error("no photo called " + Quoted(photoName) + " in " + Quoted(packName));
+    const Photo& photo = *found;
+    auto cell = WaitForCell(*g, photo);
     if (!cell) return R::Error(cell.error());
     Handle<GalleryListElement> hc(cell.value());
-    // A cell takes taps once its icon (or the hidden placeholder) is shown.
-    if (!_frames.StepUntil([&] { return !hc || hc->Item()->Showing() != GalleryPhoto::Shows::Default; },
-                           OpenLimit))
-        return R::Error("the icon of " + Quoted(photoName) + " did not arrive");
-    if (!hc) return R::Error("the cell of " + Quoted(photoName) + " went away");
     Button* tap = hc->Item()->button.Get();
     if (!tap) return R::Error("the cell of " + Quoted(photoName) + " cannot be tapped");
     if (auto ok = Tap(*tap->Owner(), "the photo " + Quoted(photoName)); !ok) return ok;
@@ -271,6 +283,116 @@ Result<void> DriverGallery::Open(const std::vector<std::string>& words, bool toP
     if (auto ok = SelectDifficulty(difficulty); !ok) return ok;
     if (auto ok = SetRotation(rotation); !ok) return ok;
     return ClickStart(true);
+}
+
+Result<void> DriverGallery::OpenPack(GalleryManager& gallery, const std::string& packName) {
+    Handle<GalleryManager> hg(&gallery);
+    GalleryPack* button = nullptr;
+    for (GalleryPack* b : gallery.PackButtons())
+        if (b->PackName() == packName) button = b;
+    if (!button) return R::Error("no pack called " + Quoted(packName) + " in the strip");
+    if (auto ok = ShowPack(gallery, *button); !ok) return ok;
+    if (auto ok = Tap(*button->Owner(), "the pack " + Quoted(packName)); !ok) return ok;
+    if (!_frames.StepUntil([&] { return hg && hg->CurrentPack() && hg->CurrentPack()->Name == packName; }, 2))
+        return R::Error("the pack " + Quoted(packName) + " did not open");
+    _frames.Steps(2);
+    return R::Ok();
+}
+
+Result<GalleryListElement*> DriverGallery::WaitForCell(GalleryManager& gallery, const Photo& photo) {
+    using RE = Result<GalleryListElement*>;
+    const int index = gallery.GridIndexOf(&photo);
+    if (index < 0) return RE::Error("the photo " + Quoted(photo.IconName) + " is not in the grid");
+    auto cell = ShowPhoto(gallery, photo, index);
+    if (!cell) return cell;
+    Handle<GalleryListElement> hc(cell.value());
+    // A cell takes taps once its icon (or the hidden placeholder) is shown.
+    if (!_frames.StepUntil([&] { return !hc || hc->Item()->Showing() != GalleryPhoto::Shows::Default; },
+                           OpenLimit))
+        return RE::Error("the icon of " + Quoted(photo.IconName) + " did not arrive");
+    if (!hc) return RE::Error("the cell of " + Quoted(photo.IconName) + " went away");
+    return RE::Ok(hc.Get());
+}
+
+Result<void> DriverGallery::AddPhoto(const std::string& path, std::ostream& out) {
+    Engine& engine = _frames.GetEngine();
+    GalleryData* data = GalleryData::instance.Get();
+    if (!data || !data->OwnPhotos()) return R::Error("this game has no My Photos");
+    // One toast at a time: the one before goes first, so this one is shown, not dropped for waiting.
+    Handle<Toast> toast(Toast::instance.Get());
+    _frames.StepUntil([&] { return !toast || (!toast->isShowing && toast->queue.empty()); }, SettleLimit);
+    const std::size_t toastsBefore = toast ? toast->Shown().size() : 0;
+    const int before = data->AddCount();
+    // As the window hears a file dropped onto it.
+    InputEvent drop;
+    drop.kind = InputEvent::Kind::Drop;
+    drop.path = path;
+    engine.GetInput().Inject(drop);
+    Handle<GalleryData> hd(data);
+    if (!_frames.StepUntil([&] { return !hd || hd->AddCount() > before; }, SettleLimit))
+        return R::Error("the dropped file was not taken within " + DriverLine::Number(SettleLimit) + " s");
+    if (!hd) return R::Error("the catalogue holder went away");
+    const std::vector<MyPhotos::Added> added = hd->LastAdd().added;
+    if (!_frames.StepUntil([&] { return !toast || toast->Shown().size() > toastsBefore; }, SettleLimit))
+        return R::Error("no toast said what became of the dropped file");
+    // On the gallery's My Photos page, the line ends once the new cells show their icons.
+    auto gallery = Gallery();
+    if (gallery && gallery.value()->CurrentPack() &&
+        gallery.value()->CurrentPack()->Name == MyPhotos::PackName) {
+        Handle<GalleryManager> hg(gallery.value());
+        _frames.Steps(2);
+        for (const MyPhotos::Added& a : added) {
+            if (!hg || !hg->CurrentPack()) break;
+            for (const Photo& p : hg->CurrentPack()->Photos)
+                if (p.IconName == a.iconName) {
+                    auto cell = WaitForCell(*hg, p);
+                    if (!cell) return R::Error(cell.error());
+                }
+        }
+    }
+    for (const MyPhotos::Added& a : added) out << "added " << Quoted(a.fullName) << ' ' << a.iconName << '\n';
+    return R::Ok();
+}
+
+Result<void> DriverGallery::RemovePhoto(const std::string& fullName) {
+    auto gallery = Gallery();
+    if (!gallery) return R::Error(gallery.error());
+    GalleryManager* g = gallery.value();
+    GalleryData* data = GalleryData::instance.Get();
+    if (!data || !data->OwnPhotos()) return R::Error("this game has no My Photos");
+    if (!data->OwnPhotos()->Find(fullName))
+        return R::Error("no photo called " + Quoted(fullName) + " in My Photos");
+    if (auto ok = WaitCalm(); !ok) return ok;
+    if (auto ok = OpenPack(*g, MyPhotos::PackName); !ok) return ok;
+    const Photo* photo = nullptr;
+    for (const Photo& p : g->CurrentPack()->Photos)
+        if (p.PhotoFullName() == fullName) photo = &p;
+    if (!photo) return R::Error("the gallery does not show " + Quoted(fullName));
+    auto cell = WaitForCell(*g, *photo);
+    if (!cell) return R::Error(cell.error());
+    Button* tap = cell.value()->Item()->button.Get();
+    if (!tap) return R::Error("the cell of " + Quoted(fullName) + " cannot be pressed");
+    auto at = _view.UncoveredPoint(*tap->Owner());
+    if (!at) return R::Error("the cell of " + Quoted(fullName) + " is covered");
+    // A long press, then the dialog's yes.
+    _pointer.Press(*at);
+    _pointer.Hold(static_cast<int>(std::ceil(GalleryManager::LongPressSeconds * 60)) + 10);
+    _pointer.Release();
+    DialogController* dialogs = DialogController::instance.Get();
+    if (!_frames.StepUntil([&] { return dialogs && dialogs->IsDialogShowing(DialogType::YesNo); },
+                           SettleLimit))
+        return R::Error("the long press offered no Remove");
+    if (auto ok = WaitCalm(); !ok) return ok;
+    GameObject* yes = nullptr;
+    for (ScriptName* tag : _frames.GetEngine().Tree().FindObjectsOfType<ScriptName>(false))
+        if (tag->name == "yes" && tag->Owner()->ActiveInHierarchy()) yes = tag->Owner();
+    if (!yes) return R::Error("the dialog has no yes button");
+    Handle<GalleryData> hd(data);
+    const int revision = data->MyPhotosRevision();
+    if (auto ok = Tap(*yes, "the yes button"); !ok) return ok;
+    if (!_frames.StepUntil([&] { return !hd || hd->MyPhotosRevision() != revision; }, SettleLimit))
+        return R::Error("the photo was not removed");
+    return WaitCalm();
 }
 
 Result<void> DriverGallery::SelectDifficulty(int difficulty) {
@@ -371,6 +493,10 @@ Result<void> DriverGallery::DumpGallery(std::ostream& out) const {
         if (!cell || !cell->Item()) continue;
         const GalleryPhoto* item = cell->Item();
         const Photo* photo = item->Data();
+        if (item->IsAddCell()) {
+            out << "cell " << grid->LastElementsCulledAbove + static_cast<int>(i) << " + shows add done 0\n";
+            continue;
+        }
         const char* shows = item->Showing() == GalleryPhoto::Shows::Icon     ? "icon"
                             : item->Showing() == GalleryPhoto::Shows::Hidden ? "hidden"
                                                                              : "default";

@@ -22,8 +22,8 @@ class Photo;
 class ScrollRect;
 
 // The script driver's gallery and difficulty-dialog commands, played with the pointer only:
-// open, tap-photo, select-difficulty, click rotation|start|dialog-close, scroll-gallery, and the
-// gallery and dialog dumps (see the README's "Script driver").
+// open, tap-photo, select-difficulty, click rotation|start|dialog-close, scroll-gallery,
+// add-photo and remove-photo, and the gallery and dialog dumps (see the README's "Script driver").
 class DriverGallery {
 public:
     static constexpr float SettleLimit = 10;
@@ -33,7 +33,7 @@ public:
     DriverGallery(DriverFrames& frames, DriverPointer& pointer);
 
     bool Handles(const DriverLine& line) const;
-    Result<void> Execute(const DriverLine& line);
+    Result<void> Execute(const DriverLine& line, std::ostream& out);
 
     Result<void> DumpGallery(std::ostream& out) const;
     Result<void> DumpDialog(std::ostream& out) const;
@@ -46,6 +46,11 @@ private:
     Result<void> ClickStart(bool waitForPuzzle);
     Result<void> CloseDialog();
     Result<void> ScrollGallery(float dy);
+    Result<void> AddPhoto(const std::string& path, std::ostream& out);
+    Result<void> RemovePhoto(const std::string& fullName);
+    // Shows the pack in the grid, as a player who pressed its button.
+    Result<void> OpenPack(GalleryManager& gallery, const std::string& packName);
+    Result<GalleryListElement*> WaitForCell(GalleryManager& gallery, const Photo& photo);
 
     Result<GalleryManager*> Gallery() const;
     Result<DifficultyDialog*> ShownDialog() const;

@@ -113,7 +113,7 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
                                  line.Arg(0) == "dialog-close" && DialogController::instance &&
                                  DialogController::instance->IsDialogShowing(DialogType::Difficulty);
     if (!difficultyClose && _home->Handles(line)) return _home->Execute(line);
-    if (_gallery->Handles(line)) return _gallery->Execute(line);
+    if (_gallery->Handles(line)) return _gallery->Execute(line, out);
     if (command == "click" && line.ArgCount() == 1 && line.Arg(0) == "hint") {
         if (auto ok = _puzzle->Execute(line); !ok) return ok;
         const HintGuide* guide = HintGuide::instance.Get();

@@ -12,6 +12,7 @@ void Input::BeginFrame() {
     _wheel = {};
     _focusChanged = false;
     _resized = false;
+    _secondary.reset();
     for (auto id : _endedTouches) std::erase_if(_touches, [id](const Touch& t) { return t.id == id; });
     _endedTouches.clear();
     for (auto& t : _touches) t.deltaPosition = {};
@@ -94,6 +95,13 @@ void Input::BeginFrame() {
                 break;
             case InputEvent::Kind::Quit:
                 _quit = true;
+                break;
+            case InputEvent::Kind::SecondaryClick:
+                _secondary = e.position;
+                _keyboardInUse = false;
+                break;
+            case InputEvent::Kind::Drop:
+                _drops.push_back(e.path);
                 break;
             case InputEvent::Kind::Resize:
                 _resized = true;

@@ -74,6 +74,11 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_RIGHT && event.type == SDL_MOUSEBUTTONUP) {
+                out.kind = InputEvent::Kind::SecondaryClick;
+                out.position = FromPoints(event.button.x, event.button.y);
+                return out;
+            }
             if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
             out.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
                                                          : InputEvent::Kind::PointerUp;

@@ -118,6 +118,17 @@ bool Window::PollEvents(Input& input) {
                 what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
                 redraw = true;
         }
+        if (event.type == SDL_DROPFILE) {
+            // SDL hands over the name, which must be freed here.
+            if (event.drop.file) {
+                InputEvent drop;
+                drop.kind = InputEvent::Kind::Drop;
+                drop.path = event.drop.file;
+                SDL_free(event.drop.file);
+                input.Inject(drop);
+            }
+            continue;
+        }
         if (auto translated = _translator.Translate(event)) input.Inject(*translated);
     }
     return redraw;

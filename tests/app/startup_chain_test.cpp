@@ -80,7 +80,8 @@ TEST_F(StartupChain, WithoutNetworkTheSplashWaitsAndGoesOnWhenTheNetworkReturns)
     RunUntil([&] { return Scene() == static_cast<int>(Scenes::Home); }, 10);
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home)) << "no restart needed";
     EXPECT_TRUE(Prefs::AnyPacks());
-    EXPECT_EQ(Prefs::GetPacks().front()->Name, "Nature");
+    ASSERT_EQ(Prefs::GetPacks().size(), 5u);
+    EXPECT_EQ(Prefs::GetPacks()[1]->Name, "Nature") << "after the player's own";
 }
 
 TEST_F(StartupChain, AWebRemoteConfigurationWaitsForTheNetworkAndItsCatalogueAddressIsUsed) {

@@ -78,8 +78,9 @@ TEST_F(StartupScript, StartReachesHomeWithTheBundledCatalogue) {
         << remote[0];
     EXPECT_TRUE(Has(remote[0], " interstitial 60 rewarded 60")) << remote[0];
     const auto packs = Lines(r.out, "pack ");
-    ASSERT_GE(packs.size(), 4u) << r.out;
-    EXPECT_EQ(packs[0].rfind("pack Nature order 50 photos ", 0), 0u) << packs[0];
+    ASSERT_GE(packs.size(), 5u) << r.out;
+    EXPECT_EQ(packs[0], "pack My Photos order 2147483647 photos 0") << "the player's own come first";
+    EXPECT_EQ(packs[1].rfind("pack Nature order 50 photos ", 0), 0u) << packs[1];
     const auto photos = Lines(r.out, "photo ");
     ASSERT_FALSE(photos.empty());
     EXPECT_TRUE(Has(photos[0], " icon file://" + ResourceDir + "/catalogue/Nature_50/")) << photos[0];

@@ -94,8 +94,9 @@ TEST_F(GalleryDataTest, WaitsForTheAddressThenLoadsThePacksInDocumentOrderWithSo
     RunUntil([&] { return holder->IsLoaded(); });
     ASSERT_TRUE(holder->IsLoaded());
     const auto& packs = *holder->PackList();
-    ASSERT_EQ(packs.size(), 2u);
+    ASSERT_EQ(packs.size(), 3u);
     EXPECT_EQ(packs[0].Name, "Zoo");
+    EXPECT_EQ(packs[2].Name, "My Photos") << "the player's own pack comes after the document's";
     EXPECT_EQ(packs[1].Photos[0].IconName, "d_s");
     EXPECT_EQ(packs[1].Photos[0].IconUrl, server.Url("/Art_5/d_s"))
         << "the relative base follows the document";

@@ -24,7 +24,8 @@ TEST(Gallery, FirstShowingSelectsTheHighestRankedPack) {
                         {"Top", 9, GalleryScene::Photos(4)},
                         {"Middle", 5, GalleryScene::Photos(2)}});
     scene.ShowHome();
-    EXPECT_EQ(scene.StripNames(), (Strings{"[Top]", "Middle", "Low"}));
+    EXPECT_EQ(scene.StripNames(), (Strings{"My Photos", "[Top]", "Middle", "Low"}))
+        << "the player's own photos stand first, the catalogue's highest-ranked pack is chosen";
     ASSERT_NE(scene.Grid(), nullptr);
     EXPECT_EQ(scene.Gallery()->CurrentPack()->Name, "Top");
     EXPECT_EQ(scene.Grid()->TotalElementsCount(), 4);
@@ -59,7 +60,7 @@ TEST(Gallery, ARememberedPackThatIsGoneSelectsTheFirst) {
     scene.SetCatalogue({{"A", 2, GalleryScene::Photos(1)}, {"B", 1, GalleryScene::Photos(1)}});
     Prefs::GalleryPackToEnable = "Vanished";
     scene.ShowHome();
-    EXPECT_EQ(scene.StripNames(), (Strings{"[A]", "B"}));
+    EXPECT_EQ(scene.StripNames(), (Strings{"My Photos", "[A]", "B"}));
 }
 
 TEST(Gallery, HiddenAndDoneCells) {
@@ -231,7 +232,7 @@ TEST(Gallery, WaitsForTheCatalogueWhileShown) {
     ASSERT_NE(scene.Grid(), nullptr);
     EXPECT_EQ(scene.Gallery()->CurrentPack()->Name, "Late");
     scene.Frames(2);
-    EXPECT_EQ(scene.StripNames(), (Strings{"[Late]"}));
+    EXPECT_EQ(scene.StripNames(), (Strings{"My Photos", "[Late]"}));
 }
 
 // The mouse wheel over the grid scrolls the photos, over the strip the packs.

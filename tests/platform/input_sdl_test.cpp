@@ -109,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
              At(K::PointerUp, 0.5f, 719.5f)},
         Case{"right_button_ignored", 1280, 720, 1280, 720,
              Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20), std::nullopt},
+        Case{"right_button_up_is_a_secondary_click", 1280, 720, 1280, 720,
+             Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 20), At(K::SecondaryClick, 10.5f, 699.5f)},
         Case{"motion_bottom_row", 1280, 720, 1280, 720, Motion(1279, 719), At(K::PointerMove, 1279.5f, 0.5f)},
         // High-DPI: 640 × 360 points over 1280 × 720 pixels.
         Case{"hidpi_down", 640, 360, 1280, 720, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),

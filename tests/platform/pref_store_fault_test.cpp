@@ -123,6 +123,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "Progress can't be saved: the data folder cannot be written; nothing will be kept"}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// A removed photo's keys go whether the file could be written then or only later.
+TEST_F(PrefStoreFaults, DeletesMadeWhileTheFileCannotBeWrittenReachItOnceItCan) {
+    for (bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "unwritable from the start" : "the disk fills while playing");
+        StoreProgress();
+        if (atStart) _vfs.SetReadOnly(true);
+        auto store = Open();
+        if (!atStart) _vfs.SetRoom(0);
+        store->DeleteKey("status_Cats_c1_1");
+        store->SetInt("completed_count", 9);
+        store->EndFrame();
+        store->Save();
+        EXPECT_FALSE(store->HasKey("status_Cats_c1_1"));
+        _vfs.Clear();
+        store->Save();
+        store.reset();
+        store = Open();
+        EXPECT_FALSE(store->HasKey("status_Cats_c1_1"));
+        EXPECT_EQ(store->GetInt("completed_count"), 9);
+        EXPECT_EQ(store->GetString("progress_Cats_c1_1"),
+                  "{\"pieces\":[],\"tiles\":[],\"progressDone\":0.5}");
+        store.reset();
+        _log.TakeProblems();
+    }
+}
+
 TEST_F(PrefStoreFaults, AFullDiskWhilePlayingKeepsTheSetsTellsOnceAndWritesWhenSpaceIsBack) {
     StoreProgress();
     auto store = Open();

@@ -134,6 +134,27 @@ TEST_F(PrefStoreFile, SetIsVisibleAtOnceAndReplacesOtherKinds) {
     EXPECT_EQ(store->GetInt("k", -1), -1);
 }
 
+TEST_F(PrefStoreFile, ADeletedKeyIsGoneFromTheFileAndASetAfterItWins) {
+    {
+        auto store = Open();
+        for (const char* key : {"gone", "back", "kept", "gone_unsaved"}) store->SetString(key, "v");
+        store->Save();
+        store->DeleteKey("gone");
+        EXPECT_FALSE(store->HasKey("gone")) << "at once, in memory";
+        store->DeleteKey("back");
+        store->SetInt("back", 7);  // in the same frame: the later set wins
+        store->DeleteKey("never_there");
+        store->EndFrame();
+        store->DeleteKey("gone_unsaved");  // no EndFrame: the destructor flushes it
+    }
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_FALSE(store->HasKey("gone_unsaved"));
+    EXPECT_FALSE(store->HasKey("never_there"));
+    EXPECT_EQ(store->GetInt("back"), 7);
+    EXPECT_EQ(store->GetString("kept"), "v");
+}
+
 TEST_F(PrefStoreFile, DestructorFlushesSetsOfTheUnfinishedFrame) {
     {
         auto store = Open();

@@ -285,6 +285,20 @@ TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
     Prefs::GalleryPackToEnable.clear();
 }
 
+TEST_F(AdsTest, ThePlayersOwnPhotosAreNeverAdvertised) {
+    const PackWrapper catalogue = Catalogue({"Animals", "My Photos"});
+    Prefs::SetPackList([&catalogue] { return &catalogue; });
+    Prefs::SetCurrentPackName("Animals");
+    StartServices();
+    engine.Tree().CreateObject("Banner");
+    for (int i = 0; i < 3; ++i) {
+        AdsController::ShowBannerRight();
+        Frames(1);
+        EXPECT_EQ(Sdk().AdvertOf(AdBannerRight), HouseAds::HouseCard)
+            << "the only other pack is the player's";
+    }
+}
+
 TEST_F(AdsTest, WithoutACatalogueTheAdvertIsThePlainHouseCard) {
     StartServices();
     engine.Tree().CreateObject("Banner");
