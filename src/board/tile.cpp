@@ -189,10 +189,22 @@ void Tile::SetMaskAlpha(float alpha) {
         if (auto* img = m->GetComponent<Image>()) img->color.a = alpha;
 }
 
+bool Tile::IsFlashing() const {
+    const GameObject* m = mask.Get();
+    return m && m->ActiveSelf();
+}
+
 void Tile::DoMatchAnimation() {
     _flash.Stop();
-    // A player who reduced motion gets no flash; the join sound still tells of it.
-    if (GetEngine().GetTweens().ReducedMotion()) return;
+    // A player who reduced motion gets no flash; the join sound still tells of it. A flash
+    // stopped half way does not leave its mask up.
+    if (GetEngine().GetTweens().ReducedMotion()) {
+        if (GameObject* m = mask.Get()) {
+            GetEngine().GetTweens().CancelOn(m);
+            m->SetActive(false);
+        }
+        return;
+    }
     _flash = StartTask(MatchFlash());
 }
 
