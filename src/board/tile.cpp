@@ -189,9 +189,21 @@ void Tile::SetMaskAlpha(float alpha) {
         if (auto* img = m->GetComponent<Image>()) img->color.a = alpha;
 }
 
+bool Tile::IsFlashing() const {
+    // What shows: a hidden tile shows no flash.
+    const GameObject* m = mask.Get();
+    return m && m->ActiveInHierarchy();
+}
+
 void Tile::DoMatchAnimation() {
     _flash.Stop();
-    // A player who reduced motion gets no flash; the join sound still tells of it.
+    // A flash cut short, or one that cannot play (motion reduced: the join sound still tells of
+    // it; the tile hidden, which starts no task), leaves no mask up half faded.
+    if (GameObject* m = mask.Get()) {
+        GetEngine().GetTweens().CancelOn(m);
+        SetMaskAlpha(0);
+        m->SetActive(false);
+    }
     if (GetEngine().GetTweens().ReducedMotion()) return;
     _flash = StartTask(MatchFlash());
 }

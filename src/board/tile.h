@@ -59,6 +59,8 @@ public:
 
     int QuarterTurns() const { return _quarterTurns; }
     bool IsRotating() const { return _isRotating; }
+    // The join flash shows over the tile (its mask is up on a shown tile).
+    bool IsFlashing() const;
     // The frame's corner offsets against the tile's rectangle, as UpdateBorder set them.
     Vec2 BorderOffsetMin() const { return _borderOffsetMin; }
     Vec2 BorderOffsetMax() const { return _borderOffsetMax; }

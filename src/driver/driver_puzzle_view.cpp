@@ -194,7 +194,7 @@ bool DriverPuzzleView::Settled() const {
     if (Tile::IsMoving() || Piece::IsMoving()) return false;
     const Tweens& tweens = _engine.GetTweens();
     for (Tile* t : AllTiles()) {
-        if (t->IsRotating() || tweens.IsTweening(t->Owner())) return false;
+        if (t->IsRotating() || t->IsFlashing() || tweens.IsTweening(t->Owner())) return false;
         if (Piece* p = t->piece.Get(); p && tweens.IsTweening(p->Owner())) return false;
     }
     return true;

@@ -66,7 +66,8 @@ public:
     // A point of the object's rectangle, its centre first, where it is topmost.
     std::optional<Vec2> UncoveredPoint(const GameObject& object) const;
 
-    // Nothing on the board moves: no tile or piece animation, no turn, no tween on a tile.
+    // Nothing on the board moves: no tile or piece animation, no turn, no join flash, no tween
+    // on a tile.
     bool Settled() const;
     // The scene-change cover is up.
     bool FaderCovering() const;

@@ -42,6 +42,13 @@ void Input::BeginFrame() {
                 _keyboardInUse = false;
                 break;
             case InputEvent::Kind::PointerMove:
+                if (_down) {
+                    // The press is seen where it went down, the moves after it on the next
+                    // frame: a slow frame that took a press and a quick move at once pressed
+                    // where the pointer had gone, beside the tile it went down on.
+                    _queue.assign(queue.begin() + static_cast<long>(i), queue.end());
+                    return;
+                }
                 _position = e.position;
                 break;
             case InputEvent::Kind::PointerUp:

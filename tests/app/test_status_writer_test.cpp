@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/puzzle_session.h"
+#include "board/tile.h"
 #include "platform/game_object.h"
 #include "support/temp_folder.h"
 
@@ -79,6 +80,32 @@ TEST_F(TestStatusFile, ADragWritesTheFileOnceAtRestNotEveryFrame) {
     const json status = Status();
     EXPECT_TRUE(status["settled"].get<bool>());
     EXPECT_TRUE(Tile(status, 0)["atHome"].get<bool>());
+}
+
+// A tile joining its neighbour flashes for most of a second. While the flash shows the board is
+// not at rest: a test that takes the screen then as the board's settled look, and compares it
+// later with the same board unflashed, sees every joined tile changed.
+TEST_F(TestStatusFile, IsNotSettledWhileAJoinFlashShows) {
+    Play("open-image " + DemoPhoto + " 0\nclick tutorial-close\ndrop 0 0 2\ndrop 1 1 2\nwait 1\n");
+    pf::Tile* joined = nullptr;
+    for (pf::Tile* t : _engine->Tree().FindObjectsOfType<pf::Tile>())
+        if (t->tileIndex == 1) joined = t;
+    ASSERT_TRUE(joined);
+    ASSERT_TRUE(joined->piece.Get()) << "tiles 0 and 1 joined";
+    ASSERT_FALSE(joined->IsFlashing());
+    joined->DoMatchAnimation();
+    int flashing = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        _engine->Step();
+        const json status = Status();
+        ASSERT_FALSE(status.is_discarded());
+        if (!joined->IsFlashing()) continue;
+        ++flashing;
+        EXPECT_FALSE(status["settled"].get<bool>()) << "frame " << frame << " of the flash";
+    }
+    EXPECT_GT(flashing, 10) << "the flash showed";
+    EXPECT_FALSE(joined->IsFlashing());
+    EXPECT_TRUE(Status()["settled"].get<bool>());
 }
 
 TEST_F(TestStatusFile, SaysWhereTilesAndTheirCellsAreInWindowPixels) {

@@ -144,6 +144,24 @@ TEST(TileTest, MatchFlashShowsTheMaskAndFadesItOut) {
     EXPECT_FLOAT_EQ(t->MaskAlpha(), 0.0f);
 }
 
+// A second join reaches a tile mid-flash while the tile is hidden: no new flash can start on it,
+// and the mask of the first must not stay up, half faded, for when the tile shows again.
+TEST(TileTest, AFlashCutShortOnAHiddenTileLeavesNoMaskUp) {
+    BoardScene scene(3, 4);
+    Tile* t = scene.PlaceHome(0);
+    t->DoMatchAnimation();
+    scene.Run(4);  // in the first fade, from 0.6 towards 0.3
+    ASSERT_TRUE(t->mask->ActiveSelf());
+    t->Owner()->SetActive(false);
+    t->DoMatchAnimation();
+    scene.Run(60);
+    t->Owner()->SetActive(true);
+    scene.Run(1);
+    EXPECT_FALSE(t->IsFlashing());
+    EXPECT_FALSE(t->mask->ActiveSelf());
+    EXPECT_FLOAT_EQ(t->MaskAlpha(), 0.0f);
+}
+
 }  // namespace
 }  // namespace pf
 

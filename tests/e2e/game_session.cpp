@@ -1,8 +1,11 @@
 #include "e2e/game_session.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -123,6 +126,25 @@ Result<Shot> GameSession::WaitForStill(const std::string& step, Box box, double 
     }
     return Result<Shot>::Error(
         Fail(step, "the screen did not come to rest within " + std::to_string(seconds) + " s"));
+}
+
+void GameSession::WhileStopped(const std::function<void()>& act) {
+    if (!_process || !_process->Running()) return act();
+    const pid_t pid = _process->Pid();
+    kill(pid, SIGSTOP);
+    // Stopped for sure before the input starts: its state in /proc turns to T.
+    for (int i = 0; i < 100; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const auto close = text.rfind(')');
+        if (close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'T') break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    act();
+    // The X server has handed every event on before the game wakes.
+    (void)Window().Size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(pid, SIGCONT);
 }
 
 std::string GameSession::Fail(const std::string& step, const std::string& why) const {

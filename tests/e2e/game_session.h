@@ -53,6 +53,9 @@ public:
     // Waits until the box looks the same in shots 0.15 s apart (effects such as a
     // join's flash have played out); that last shot.
     Result<Shot> WaitForStill(const std::string& step, Box box, double seconds);
+    // Runs act while the game is stopped, as one long frame: the X input act makes waits, and
+    // the game takes all of it in its next frame.
+    void WhileStopped(const std::function<void()>& act);
     // Saves the window's pixels as <step>.png and the last status beside it, and gives the error.
     std::string Fail(const std::string& step, const std::string& why) const;
 

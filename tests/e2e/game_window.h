@@ -31,6 +31,8 @@ public:
     void MoveTo(Point p) const;
     void Press() const;
     void Release() const;
+    // From one point to another in equal steps, stepMillis apart.
+    void MovePointer(Point from, Point to, int steps, int stepMillis) const;
     // Press at from and move along the way in small steps at about a person's pace to to, where
     // the button stays down (Release lets go). A tray tile only comes out on a mainly sideways
     // move, so the way first goes sideways by lift.
@@ -50,7 +52,6 @@ public:
 private:
     GameWindow(Display* display, unsigned long window) : _display(display), _window(window) {}
     Point ToRoot(Point p) const;
-    void MovePointer(Point from, Point to, int steps, int stepMillis) const;
 
     Display* _display;
     unsigned long _window;

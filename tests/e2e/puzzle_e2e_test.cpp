@@ -5,10 +5,12 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/game_session.h"
@@ -251,6 +253,53 @@ TEST_F(PlayThroughX, TwelveTilesToTheEndCardWithAReopenHalfWay) {
     closed = Session().CloseWindow(5);
     ASSERT_OK(closed);
     EXPECT_EQ(closed.value(), 0);
+}
+
+// A frame that takes long (a loaded machine) gets the press and the drag's first moves at once,
+// the pointer already off the small tray tile it went down on: the tile still comes out with the
+// pointer, as it does when the frames keep up.
+TEST_F(PlayThroughX, ASlowFrameThatTakesThePressAndTheFirstMovesAtOnceStillLiftsTheTrayTile) {
+    ASSERT_OK(Session().Launch({"--image", Photo, "--difficulty", "0"}));
+    auto status = PuzzleOnScreen("open", 12);
+    ASSERT_OK(status);
+    status = CloseTutorial(status.value());
+    ASSERT_OK(status);
+    const Status* tile = nullptr;
+    for (const Status& t : status.value()["puzzle"]["tiles"])
+        if (t["inTray"].get<bool>() && !t["press"].is_null()) {
+            tile = &t;
+            break;
+        }
+    ASSERT_TRUE(tile) << "a tray tile in view";
+    const int index = (*tile)["index"].get<int>();
+    const Point press = AsPoint((*tile)["press"]), centre = AsPoint((*tile)["centre"]);
+    const Point home = AsPoint((*tile)["home"]);
+    const Point lifted{press.x - 2 * TrayLift, press.y};  // well off a 12-tile tray tile
+    GameWindow& window = Session().Window();
+    window.MoveTo(press);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Session().WhileStopped([&] {
+        window.Press();
+        window.MovePointer(press, lifted, 10, 5);
+    });
+    window.MovePointer(lifted, {home.x - (centre.x - press.x), home.y - (centre.y - press.y)}, 12, 20);
+    auto carried = Session().WaitForStatus(
+        "carried",
+        [&](const Status& s) {
+            const Status& t = TileOf(s, index);
+            return HasPuzzle(s) && !t.is_null() && !t["inTray"].get<bool>() &&
+                   std::abs(t["centre"][0].get<int>() - home.x) <= SnapSlack &&
+                   std::abs(t["centre"][1].get<int>() - home.y) <= SnapSlack;
+        },
+        5);
+    window.Release();
+    ASSERT_OK(carried);
+    ASSERT_OK(Session().WaitForStatus(
+        "placed",
+        [&](const Status& s) {
+            return HasPuzzle(s) && TileOf(s, index)["atHome"] == true && s["settled"].get<bool>();
+        },
+        5));
 }
 
 struct Shape {

@@ -160,6 +160,42 @@ TEST_F(EventSystemTest, PressSelectsASelectableAndClearsOnNothingSelectable) {
     EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
 }
 
+// A slow frame takes a press and the quick move after it at once: the press still lands where
+// the pointer went down, and the move shows on the next frame.
+TEST_F(EventSystemTest, APressAndAMoveInOneSlowFrameSelectWhereThePointerWentDown) {
+    auto* tile = Box("tile", {200, 200}, {100, 100});
+    tile->Owner()->AddComponent<Selectable>();
+    engine.Step();
+    Input& input = engine.GetInput();
+    input.Inject({InputEvent::Kind::PointerMove, {200, 200}});
+    input.Inject({InputEvent::Kind::PointerDown, {200, 200}});
+    input.Inject({InputEvent::Kind::PointerMove, {230, 200}});
+    input.Inject({InputEvent::Kind::PointerMove, {400, 200}});  // off the tile
+    engine.Step();
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{200, 200}));
+    EXPECT_EQ(events->CurrentSelectedGameObject(), tile->Owner());
+    engine.Step();
+    EXPECT_FALSE(input.GetPointerDown());
+    EXPECT_TRUE(input.GetPointer());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{400, 200}));
+    EXPECT_EQ(events->CurrentSelectedGameObject(), tile->Owner());
+    // A press, a move and a release in one frame: held for a frame where it went down, released
+    // where the pointer went.
+    input.Inject({InputEvent::Kind::PointerUp, {400, 200}});
+    engine.Step();
+    input.Inject({InputEvent::Kind::PointerDown, {600, 600}});
+    input.Inject({InputEvent::Kind::PointerMove, {620, 600}});
+    input.Inject({InputEvent::Kind::PointerUp, {620, 600}});
+    engine.Step();
+    EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{600, 600}));
+    engine.Step();
+    EXPECT_TRUE(input.GetPointerUp());
+    EXPECT_FALSE(input.GetPointer());
+    EXPECT_EQ(input.PointerPosition(), (Vec2{620, 600}));
+}
+
 TEST_F(EventSystemTest, EnterAndExitFollowThePointerUpAndDownTheTree) {
     std::vector<std::string> journal;
     auto* outer = Box("outer", {300, 300}, {200, 200});
