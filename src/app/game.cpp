@@ -157,12 +157,9 @@ int RunGame(int argc, char** argv) {
         });
     }
 
-    GameServices services(engine);
     ServiceSettings outsideSettings = args.services;
     if (!settings.adsAppKey.empty()) outsideSettings.adsAppKey = settings.adsAppKey;
-    ServiceHost outside(engine, outsideSettings);
-    AdsController::SetPacing(std::make_shared<RemoteAdPacing>());
-    HouseAds::SetView(std::make_shared<HouseAdLook>());
+    GameServices services(engine, outsideSettings);
     SceneTree& tree = engine.Tree();
     GameObject* notice = tree.CreateObject("StoreNotice");
     tree.DontDestroyOnLoad(notice);

@@ -1,24 +1,19 @@
 #include "app/game_services.h"
 
-#include <memory>
-
-#include "app/shell_board_events.h"
-#include "board/board_events.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
-#include "state/prefs.h"
 
 namespace pf {
 
-GameServices::GameServices(Engine& engine) : _engine(engine) {
-    Prefs::SetStore(&engine.GetPrefStore());
-    BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+GameServices::GameServices(Engine& engine, const ServiceSettings& settings)
+    : _engine(engine), _context(engine), _outside(engine, _context, settings) {
+    _context.boardEvents = &_boardEvents;
+    _context.adPacing = &_adPacing;
+    _context.houseAdView = &_adLook;
 }
 
 GameServices::~GameServices() {
     _engine.GetPrefStore().Save();
-    BoardEvents::Install(nullptr);
-    Prefs::SetStore(nullptr);
 }
 
 }  // namespace pf

@@ -96,10 +96,7 @@ int RunGame(int, char**) {
     engine.GetDevice().SetLauncher(
         [](const std::vector<std::string>& command) { return Browser::Open(command.back()); });
 
-    static GameServices services(engine);
-    static ServiceHost outside(engine, ServiceSettings{});
-    AdsController::SetPacing(std::make_shared<RemoteAdPacing>());
-    HouseAds::SetView(std::make_shared<HouseAdLook>());
+    static GameServices services(engine, ServiceSettings{});
     SceneTree& tree = engine.Tree();
     GameObject* notice = tree.CreateObject("StoreNotice");
     tree.DontDestroyOnLoad(notice);
@@ -150,7 +147,7 @@ __attribute__((used, visibility("default"))) const char* pieceful_script(const c
         answer = "error " + std::to_string(number) + ": " + why;
     }
     if (quit) game.engine->RequestQuit();
-    pf::Prefs::Store().EndFrame();
+    game.engine->GetPrefStore().EndFrame();
     return answer.c_str();
 }
 

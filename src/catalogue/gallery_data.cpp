@@ -15,6 +15,7 @@
 #include "platform/url.h"
 #include "services/remote_config_controller.h"
 #include "shell/toast.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -43,8 +44,13 @@ void GalleryData::Awake() {
     Claim(this);
     Tree().DontDestroyOnLoad(Owner());
     _pictures.emplace(GetEngine());
-    Handle<GalleryData> self(this);
-    Prefs::SetPackList([self]() -> const PackWrapper* { return self ? self->Document() : nullptr; });
+    // The run's pack list is this holder's while it lives.
+    if (GameContext* context = GetEngine().Context()) {
+        Handle<GalleryData> self(this);
+        context->packList = [self]() -> const PackWrapper* { return self ? self->Document() : nullptr; };
+    } else {
+        GetEngine().GetLog().Error("GalleryData: no GameContext; the screens see no packs");
+    }
 }
 
 void GalleryData::Start() {
@@ -54,7 +60,7 @@ void GalleryData::Start() {
 }
 
 void GalleryData::OnDestroy() {
-    if (instance.Get() == this) Prefs::SetPackList(nullptr);
+    if (GameContext* context = GetEngine().Context(); context && instance.Get() == this) context->packList = nullptr;
     Release(this);
 }
 
