@@ -37,7 +37,7 @@ ServiceHost::ServiceHost(Engine& engine, GameContext& context, const ServiceSett
     if (DataDir* dir = engine.GetDataDir())
         queue = EventQueue::Open((dir->Root() / QueueFile).string(), engine.GetLog(), QueueCapacity);
     else {
-        engine.GetLog().Warning("Analytics: no data directory; events are kept in memory for this run");
+        engine.GetLog().Line("Analytics: no data directory; events are kept in memory for this run");
         queue = EventQueue::InMemory(QueueCapacity);
     }
     AnalyticsOptions options;

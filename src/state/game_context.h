@@ -28,7 +28,7 @@ public:
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;
 
-    // The context of the running game, or none; the last one made is running until it goes.
+    // The context of the running game, or none: the latest made that is still alive.
     static GameContext* Running();
     // The running context; without one a logic error naming who needed it.
     static GameContext& Require(std::string_view who);

@@ -21,13 +21,10 @@ namespace {
 class AdvertCover : public ::testing::Test, protected test::MainScreen {
 public:
     AdvertCover() {
-        HouseAds::SetView(std::make_shared<HouseAdLook>());
+        context->houseAdView = &look;
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR, ServiceHost::AddGameMasterServices);
     }
-    ~AdvertCover() override {
-        HouseAds::SetView(nullptr);
-        AdsController::TakeRecord();
-    }
+    ~AdvertCover() override { AdsController::TakeRecord(); }
 
     void Press(InputEvent event) {
         engine.GetInput().Inject(event);
@@ -54,7 +51,8 @@ public:
         ASSERT_EQ(Showing(), "interstitial");
     }
 
-    ServiceHost host{engine, {}};
+    HouseAdLook look;
+    ServiceHost host{engine, context.Context(), {}};
 };
 
 TEST_F(AdvertCover, EscapeUnderAnInterstitialLeavesTheEndCardWhole) {

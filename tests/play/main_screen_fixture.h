@@ -31,6 +31,7 @@
 #include "state/difficulty_extension.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
+#include "support/test_context.h"
 
 namespace pf::test {
 
@@ -38,14 +39,9 @@ namespace pf::test {
 class MainScreen {
 public:
     MainScreen() {
-        Prefs::SetStore(store.get());
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        context->boardEvents = &boardEvents;
         CUtils::CloseTutorial();  // the hint overlay would cover the board
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR);
-    }
-    ~MainScreen() {
-        BoardEvents::Install(nullptr);
-        Prefs::SetStore(nullptr);
     }
 
     // A 2000 × 1440 picture: a smooth gradient, so every tile differs.
@@ -189,6 +185,8 @@ public:
 
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
     Engine engine{EngineOptions::HeadlessFixedStep()};
+    ShellBoardEvents boardEvents;
+    TestContext context{*store, &engine};
     std::shared_ptr<Texture> picture;
 
 private:

@@ -21,6 +21,8 @@
 #include "state/prefs.h"
 #include "state/scenes.h"
 #include "state/stored_flags.h"
+#include "state/game_context.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -53,25 +55,17 @@ PackWrapper Catalogue(const std::vector<std::string>& names) {
 class AdsTest : public ::testing::Test {
 protected:
     AdsTest() {
-        Prefs::SetStore(store.get());
-        AnalyticsSink::Clear();
-        AnalyticsSink::Take();
-        HouseAds::SetView(std::make_shared<HouseAdLook>());
+        context.houseAdView = &look;
         engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {
             (level == LogLevel::Line ? lines : problems).emplace_back(text);
         });
     }
     ~AdsTest() override {
-        AdsController::SetPacing(nullptr);
-        Prefs::SetPackList(nullptr);
-        Prefs::SetStore(nullptr);
         AdsController::TakeRecord();
-        HouseAds::SetPredictedEcpm(0);
-        HouseAds::SetView(nullptr);
     }
 
     void StartServices(const ServiceSettings& settings = {}) {
-        host = std::make_unique<ServiceHost>(engine, settings);
+        host = std::make_unique<ServiceHost>(engine, context, settings);
         services = engine.Tree().CreateObject("GameMaster");
         engine.Tree().DontDestroyOnLoad(services);
         ServiceHost::AddGameMasterServices(engine.Tree(), services);
@@ -84,8 +78,17 @@ protected:
     std::vector<std::string> TakeLines() { return std::exchange(lines, {}); }
     HouseAds& Sdk() { return *HouseAds::instance; }
 
-    Engine engine{EngineOptions::HeadlessFixedStep()};
+    static EngineOptions WithDataDir(const test::TempFolder& folder) {
+        EngineOptions options = EngineOptions::HeadlessFixedStep();
+        options.dataDir = folder.Path().string();
+        return options;
+    }
+
+    test::TempFolder folder{"pieceful_ads"};  // the analytics queue's file
+    Engine engine{WithDataDir(folder)};
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    HouseAdLook look;
+    GameContext context{*store, &engine};
     std::unique_ptr<ServiceHost> host;
     GameObject* services = nullptr;
     std::vector<std::string> lines;
@@ -230,7 +233,8 @@ TEST_F(AdsTest, NoInterstitialBeforeTheFirstCompletedPuzzleWhateverIsReady) {
 
 TEST_F(AdsTest, TheFirstInterstitialStoresTheTimeBeforeItShowsAndTheNextWaitsForTheDelay) {
     StartServices();
-    AdsController::SetPacing(std::make_shared<FixedPacing>(60, 0));
+    const FixedPacing pacing(60, 0);
+    context.adPacing = &pacing;
     Prefs::SetTotalCompletedPuzzles(1);
     AdsController::TakeRecord();
     TakeLines();
@@ -261,11 +265,12 @@ TEST_F(AdsTest, TheFirstInterstitialStoresTheTimeBeforeItShowsAndTheNextWaitsFor
 
 TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
     const PackWrapper catalogue = Catalogue({"Animals", "Cities", "Flowers"});
-    Prefs::SetPackList([&catalogue] { return &catalogue; });
+    context.packList = [&catalogue] { return &catalogue; };
     Prefs::SetCurrentPackName("Animals");
     engine.Tree().RegisterScene(static_cast<int>(Scenes::Home), "Home", [](SceneTree&) {});
-    StartServices();
-    HouseAds::SetPredictedEcpm(1.75);
+    ServiceSettings settings;
+    settings.predictedEcpm = 1.75;
+    StartServices(settings);
     Prefs::SetTotalCompletedPuzzles(2);
     Prefs::SelectedTopPanelButton = "UncompletedTopPanelButton";  // the player came from My Works
     AdsController::ShowInterstitial();
@@ -307,7 +312,7 @@ TEST_F(AdsTest, AnAdvertPicksItsPackWhenItShowsNotWhenItLoads) {
     ASSERT_EQ(Sdk().AdvertOf(AdBannerRight), HouseAds::HouseCard);
 
     const PackWrapper catalogue = Catalogue({"Animals", "Cities", "Flowers"});
-    Prefs::SetPackList([&catalogue] { return &catalogue; });
+    context.packList = [&catalogue] { return &catalogue; };
     Prefs::SetCurrentPackName("Animals");
     Frames(2);
     const std::string banner = Sdk().AdvertOf(AdBannerRight);
@@ -366,7 +371,8 @@ TEST_F(AdsTest, ABannerAskedForOnAScreenWithoutItsSpaceWaitsForOne) {
 
 TEST_F(AdsTest, ARewardedVideoRunsTenSecondsGrantsNothingAndIsNeverHeldBackByItsDelay) {
     StartServices();
-    AdsController::SetPacing(std::make_shared<FixedPacing>(60, 100000));
+    const FixedPacing pacing(60, 100000);
+    context.adPacing = &pacing;
     ASSERT_TRUE(AdsController::CanShowRewarded());
     AdsController::ShowRewardedVideo();
     EXPECT_EQ(Sdk().Showing(), "rewarded");
@@ -493,8 +499,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AdsTest, TheClickCallbacksReportToAnalyticsFirst) {
-    StartServices();
-    HouseAds::SetPredictedEcpm(0.5);
+    ServiceSettings settings;
+    settings.predictedEcpm = 0.5;
+    StartServices(settings);
     TakeLines();
     AdsController::instance->onBannerClicked();
     AdsController::instance->onInterstitialClicked();

@@ -10,20 +10,15 @@
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
 #include "state/prefs.h"
+#include "services/service_settings.h"
+#include "support/test_context.h"
 
 namespace pf {
 namespace {
 
 class AnalyticsTest : public ::testing::Test {
 protected:
-    AnalyticsTest() {
-        Prefs::SetStore(store.get());
-        AnalyticsSink::Clear();
-    }
-    ~AnalyticsTest() override {
-        Prefs::SetStore(nullptr);
-        AnalyticsSink::Clear();
-    }
+    AnalyticsTest() { context->serviceSettings = &settings; }
 
     static std::vector<std::string> Lines() {
         std::vector<std::string> out;
@@ -32,6 +27,8 @@ protected:
     }
 
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    ServiceSettings settings;
+    test::TestContext context{*store, nullptr};
 };
 
 TEST_F(AnalyticsTest, AnEventLineListsItsParametersInOrderWithTheirValues) {
@@ -139,7 +136,7 @@ struct OperationCase {
 class EveryOperation : public AnalyticsTest, public ::testing::WithParamInterface<OperationCase> {};
 
 TEST_P(EveryOperation, SendsItsEventUnderItsCondition) {
-    HouseAds::SetPredictedEcpm(2.5);
+    settings.predictedEcpm = 2.5;
     Prefs::SetCurrentPackName("Animals");
     Prefs::SetCurrentPhotoName("cat.jpg");
     Prefs::SetCurrentDifficulty(Difficulty::Puzzle140);
@@ -154,7 +151,6 @@ TEST_P(EveryOperation, SendsItsEventUnderItsCondition) {
         else
             EXPECT_TRUE(Lines().empty()) << "open count " << openCount;
     }
-    HouseAds::SetPredictedEcpm(0);
 }
 
 constexpr const char* Started =

@@ -6,15 +6,15 @@
 
 #include "platform/pref_store.h"
 #include "state/prefs.h"
+#include "state/game_context.h"
 
 namespace pf {
 namespace {
 
 class ResetPrefs : public ::testing::Test {
 protected:
-    ResetPrefs() { Prefs::SetStore(store.get()); }
-    ~ResetPrefs() override { Prefs::SetStore(nullptr); }
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    GameContext context{*store, nullptr};
 };
 
 TEST_F(ResetPrefs, AnUpdateRewritesTheVersionAndLeavesEverythingElse) {

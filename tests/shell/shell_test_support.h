@@ -19,6 +19,7 @@
 #include "shell/sound.h"
 #include "state/preference_extensions.h"
 #include "state/prefs.h"
+#include "support/test_context.h"
 
 namespace pf::test {
 
@@ -29,8 +30,6 @@ inline EngineOptions ShellOptions() {
 // A headless engine with its own preference store, stepping 1/60 s a frame.
 class ShellFixture {
 public:
-    ShellFixture() { Prefs::SetStore(prefs.get()); }
-    ~ShellFixture() { Prefs::SetStore(nullptr); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step();
@@ -61,6 +60,7 @@ public:
     std::unique_ptr<PrefStore> prefs = PrefStore::InMemory();
     Engine engine{ShellOptions()};
     SceneTree& tree = engine.Tree();
+    TestContext context{*prefs, &engine};
 };
 
 inline std::shared_ptr<const AudioClip> Clip(const std::string& name) {
