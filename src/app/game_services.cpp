@@ -6,14 +6,17 @@
 namespace pf {
 
 GameServices::GameServices(Engine& engine, const ServiceSettings& settings)
-    : _engine(engine), _context(engine), _outside(engine, _context, settings) {
+    : GameServices(engine, engine.GetPrefStore(), settings) {}
+
+GameServices::GameServices(Engine& engine, PrefStore& prefs, const ServiceSettings& settings)
+    : _engine(engine), _context(prefs, &engine), _outside(engine, _context, settings) {
     _context.boardEvents = &_boardEvents;
     _context.adPacing = &_adPacing;
     _context.houseAdView = &_adLook;
 }
 
 GameServices::~GameServices() {
-    _engine.GetPrefStore().Save();
+    _context.Prefs().Save();
 }
 
 }  // namespace pf

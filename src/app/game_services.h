@@ -9,6 +9,7 @@
 namespace pf {
 
 class Engine;
+class PrefStore;
 struct ServiceSettings;
 
 // This run's services and the GameContext that holds them, made over the engine and let go at
@@ -16,6 +17,8 @@ struct ServiceSettings;
 class GameServices {
 public:
     GameServices(Engine& engine, const ServiceSettings& settings);
+    // Over another store than the engine's (a test's own).
+    GameServices(Engine& engine, PrefStore& prefs, const ServiceSettings& settings);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "state/prefs.h"
+#include "support/test_context.h"
 
 namespace pf::test {
 
@@ -31,10 +32,7 @@ struct DriverRun {
 class DriverFixture {
 public:
     explicit DriverFixture(bool draw = false) : DriverFixture(Options(draw)) {}
-    explicit DriverFixture(EngineOptions options) : engine(options), store(PrefStore::InMemory()) {
-        Prefs::SetStore(store.get());
-    }
-    ~DriverFixture() { Prefs::SetStore(nullptr); }
+    explicit DriverFixture(EngineOptions options) : engine(options), store(PrefStore::InMemory()) {}
 
     static EngineOptions Options(bool draw) { return EngineOptions::HeadlessFixedStep(draw); }
 
@@ -51,6 +49,7 @@ public:
 
     Engine engine;
     std::unique_ptr<PrefStore> store;
+    TestContext context{*store, &engine};
 };
 
 }  // namespace pf::test

@@ -61,13 +61,14 @@ private:
 // the picture cache, as an earlier run left them; full-size pictures come from the server.
 class HomeScript : public ::testing::Test, protected test::TempFolder, protected test::DriverFixture {
 protected:
+    ShellBoardEvents boardEvents;
     HomeScript() : TempFolder("pieceful_home"), DriverFixture(WithDataDir(Path())) {
         Pack nature{"Nature", 50, {MakePhoto("aqua"), MakePhoto("fern"), MakePhoto("secret", true)}};
         Pack abstract{"Abstract", 40, {MakePhoto("waves"), MakePhoto("mist", true)}};
         server.ServeAnyName();
         // The lower Order first: the lists sort by Order.
         server.SetDocument(test::CatalogueDocument(server.BaseUrl(), {abstract, nature}));
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        context->boardEvents = &boardEvents;
         Prefs::SelectedTopPanelButton.clear();
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR);
         holder = Handle<GalleryData>(test::LoadCatalogue(engine, server.CatalogueUrl()));
@@ -80,7 +81,7 @@ protected:
             }
     }
     ~HomeScript() override {
-        BoardEvents::Install(nullptr);
+        context->boardEvents = nullptr;
         Prefs::SelectedTopPanelButton.clear();
     }
     static EngineOptions WithDataDir(const std::filesystem::path& dir) {

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "app/puzzle_session.h"
 #include "platform/game_object.h"
+#include "support/test_context.h"
 
 namespace pf::test {
 namespace {
@@ -28,7 +30,7 @@ protected:
         EngineOptions options = EngineOptions::HeadlessFixedStep();
         options.dataDir = _dir.string();
         _engine = std::make_unique<Engine>(options);
-        Prefs::SetStore(&_engine->GetPrefStore());
+        _context.emplace(*_engine);
         GameScenes::Register(_engine->Tree(), ResourceDir);
         _engine->Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         GameObject* control = _engine->Tree().CreateObject("RunControl");
@@ -37,7 +39,7 @@ protected:
         _engine->Step();
     }
     void TearDown() override {
-        Prefs::SetStore(nullptr);
+        _context.reset();
         _engine.reset();
         fs::remove_all(_dir);
     }
@@ -60,6 +62,7 @@ protected:
 
     fs::path _dir;
     std::unique_ptr<Engine> _engine;
+    std::optional<test::TestContext> _context;
 };
 
 // A drag moves the tile every frame; the file is written when it has come to rest (and marked
