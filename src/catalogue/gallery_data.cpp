@@ -60,7 +60,8 @@ void GalleryData::Start() {
 }
 
 void GalleryData::OnDestroy() {
-    if (GameContext* context = GetEngine().Context(); context && instance.Get() == this) context->packList = nullptr;
+    if (GameContext* context = GetEngine().Context(); context && instance.Get() == this)
+        context->packList = nullptr;
     Release(this);
 }
 

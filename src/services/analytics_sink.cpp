@@ -19,8 +19,10 @@ AnalyticsService& AnalyticsSink::Service() {
 void AnalyticsSink::Send(const AnalyticsEvent& event) {
     GameContext* context = GameContext::Running();
     if (!context || !context->analytics) {
-        if (context) context->ReportMissing("analytics service");
-        else std::cerr << "pieceful: no GameContext; the analytics event " << event.name << " is not kept\n";
+        if (context)
+            context->ReportMissing("analytics service");
+        else
+            std::cerr << "pieceful: no GameContext; the analytics event " << event.name << " is not kept\n";
         return;
     }
     context->analytics->Send(event);

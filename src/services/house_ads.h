@@ -169,7 +169,6 @@ private:
     Handle<GameObject> _cardClose;
     Handle<GameObject> _cardProgress;
     bool _closeOnBack = false;  // Escape pressed once the close button showed
-
 };
 
 }  // namespace pf

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/game_scenes.h"
+#include "app/game_services.h"
 #include "app/script_driver.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -21,7 +22,6 @@
 #include "shell/house_ad_look.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
-#include "app/game_services.h"
 
 namespace pf {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/script_driver.h"
+#include "app/shell_board_events.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "state/prefs.h"
@@ -32,7 +33,9 @@ struct DriverRun {
 class DriverFixture {
 public:
     explicit DriverFixture(bool draw = false) : DriverFixture(Options(draw)) {}
-    explicit DriverFixture(EngineOptions options) : engine(options), store(PrefStore::InMemory()) {}
+    explicit DriverFixture(EngineOptions options) : engine(options), store(PrefStore::InMemory()) {
+        context->boardEvents = &boardEvents;
+    }
 
     static EngineOptions Options(bool draw) { return EngineOptions::HeadlessFixedStep(draw); }
 
@@ -49,6 +52,7 @@ public:
 
     Engine engine;
     std::unique_ptr<PrefStore> store;
+    ShellBoardEvents boardEvents;
     TestContext context{*store, &engine};
 };
 

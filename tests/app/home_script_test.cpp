@@ -61,14 +61,12 @@ private:
 // the picture cache, as an earlier run left them; full-size pictures come from the server.
 class HomeScript : public ::testing::Test, protected test::TempFolder, protected test::DriverFixture {
 protected:
-    ShellBoardEvents boardEvents;
     HomeScript() : TempFolder("pieceful_home"), DriverFixture(WithDataDir(Path())) {
         Pack nature{"Nature", 50, {MakePhoto("aqua"), MakePhoto("fern"), MakePhoto("secret", true)}};
         Pack abstract{"Abstract", 40, {MakePhoto("waves"), MakePhoto("mist", true)}};
         server.ServeAnyName();
         // The lower Order first: the lists sort by Order.
         server.SetDocument(test::CatalogueDocument(server.BaseUrl(), {abstract, nature}));
-        context->boardEvents = &boardEvents;
         Prefs::SelectedTopPanelButton.clear();
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR);
         holder = Handle<GalleryData>(test::LoadCatalogue(engine, server.CatalogueUrl()));
@@ -80,10 +78,7 @@ protected:
                 EXPECT_TRUE(test::Cache(holder->Pictures(), pack->Name, photo.IconName, icon));
             }
     }
-    ~HomeScript() override {
-        context->boardEvents = nullptr;
-        Prefs::SelectedTopPanelButton.clear();
-    }
+    ~HomeScript() override { Prefs::SelectedTopPanelButton.clear(); }
     static EngineOptions WithDataDir(const std::filesystem::path& dir) {
         EngineOptions options = Options(false);
         options.dataDir = dir.string();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_scenes.h"
+#include "app/game_services.h"
 #include "app/script_driver.h"
 #include "app/shell_board_events.h"
 #include "board/board_events.h"
@@ -14,7 +15,6 @@
 #include "platform/pref_store.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
-#include "app/game_services.h"
 
 namespace pf::test {
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/puzzle_session.h"
+#include "app/shell_board_events.h"
 #include "platform/game_object.h"
 #include "support/test_context.h"
 
@@ -31,6 +32,7 @@ protected:
         options.dataDir = _dir.string();
         _engine = std::make_unique<Engine>(options);
         _context.emplace(*_engine);
+        _context->Context().boardEvents = &_boardEvents;
         GameScenes::Register(_engine->Tree(), ResourceDir);
         _engine->Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         GameObject* control = _engine->Tree().CreateObject("RunControl");
@@ -62,6 +64,7 @@ protected:
 
     fs::path _dir;
     std::unique_ptr<Engine> _engine;
+    ShellBoardEvents _boardEvents;
     std::optional<test::TestContext> _context;
 };
 

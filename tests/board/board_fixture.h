@@ -16,8 +16,8 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/ui/rect_transform.h"
-#include "state/prefs.h"
 #include "state/game_context.h"
+#include "state/prefs.h"
 
 namespace pf::test {
 

@@ -7,9 +7,9 @@
 #include "platform/pref_store.h"
 #include "play/next_photo.h"
 #include "state/const.h"
+#include "state/game_context.h"
 #include "state/pack.h"
 #include "state/prefs.h"
-#include "state/game_context.h"
 
 namespace pf {
 namespace {

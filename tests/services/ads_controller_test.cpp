@@ -15,13 +15,14 @@
 #include "services/ad_type.h"
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
+#include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
 #include "shell/house_ad_look.h"
+#include "state/game_context.h"
 #include "state/pack_wrapper.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
 #include "state/stored_flags.h"
-#include "state/game_context.h"
 #include "support/temp_folder.h"
 
 namespace pf {
@@ -56,13 +57,12 @@ class AdsTest : public ::testing::Test {
 protected:
     AdsTest() {
         context.houseAdView = &look;
+        context.adPacing = &remotePacing;
         engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {
             (level == LogLevel::Line ? lines : problems).emplace_back(text);
         });
     }
-    ~AdsTest() override {
-        AdsController::TakeRecord();
-    }
+    ~AdsTest() override { AdsController::TakeRecord(); }
 
     void StartServices(const ServiceSettings& settings = {}) {
         host = std::make_unique<ServiceHost>(engine, context, settings);
@@ -88,6 +88,7 @@ protected:
     Engine engine{WithDataDir(folder)};
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
     HouseAdLook look;
+    RemoteAdPacing remotePacing;  // no remote configuration here: no pauses
     GameContext context{*store, &engine};
     std::unique_ptr<ServiceHost> host;
     GameObject* services = nullptr;

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/shell_board_events.h"
+#include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "services/analytics_helper.h"
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
-#include "state/prefs.h"
 #include "services/service_settings.h"
+#include "state/game_context.h"
+#include "state/prefs.h"
 #include "support/test_context.h"
 
 namespace pf {
@@ -30,6 +33,20 @@ protected:
     ServiceSettings settings;
     test::TestContext context{*store, nullptr};
 };
+
+// A run without an analytics service says so instead of keeping its events in a queue that
+// nobody reads; asking for the queue is a programmer's error that names it.
+TEST(AnalyticsWithoutAService, SendingIsAnErrorInTheLogAndReadingThrows) {
+    Engine engine(EngineOptions::HeadlessFixedStep());
+    GameContext context(engine);
+    engine.GetLog().TakeProblems();
+    AnalyticsHelper::RotationOn();
+    AnalyticsHelper::RotationOn();
+    auto problems = engine.GetLog().TakeProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].text.find("analytics service"), std::string::npos) << problems[0].text;
+    EXPECT_THROW(AnalyticsSink::Sent(), std::logic_error);
+}
 
 TEST_F(AnalyticsTest, AnEventLineListsItsParametersInOrderWithTheirValues) {
     AnalyticsEvent e{"x",

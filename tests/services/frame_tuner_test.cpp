@@ -20,9 +20,9 @@
 #include "services/frame_telemetry.pb.h"
 #include "services/service_host.h"
 #include "services/telemetry_controller.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 #include "state/stored_flags.h"
-#include "state/game_context.h"
 
 namespace pf {
 namespace {

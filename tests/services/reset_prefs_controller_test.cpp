@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/pref_store.h"
-#include "state/prefs.h"
 #include "state/game_context.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {

@@ -16,8 +16,8 @@
 #include "services/analytics_sink.h"
 #include "services/collector_server.h"
 #include "shell/c_utils.h"
-#include "state/prefs.h"
 #include "state/game_context.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {
@@ -117,7 +117,7 @@ TEST_F(ServiceHostTest, TwoLaunchesOfOneDataDirectorySendTheFirstRunEventsOnlyOn
         AnalyticsHelper::ThreeStars();
         AnalyticsHelper::LogGameButtonsClick("Edge");
         engine->Step();
-        };
+    };
     launch(1);
     launch(2);
     // No collector: both runs' events are in the queue file, in order.

@@ -30,7 +30,6 @@ inline EngineOptions ShellOptions() {
 // A headless engine with its own preference store, stepping 1/60 s a frame.
 class ShellFixture {
 public:
-
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step();
     }

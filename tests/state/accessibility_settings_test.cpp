@@ -8,8 +8,8 @@
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "state/accessibility_settings.h"
-#include "state/prefs.h"
 #include "state/game_context.h"
+#include "state/prefs.h"
 
 namespace pf {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "platform/log.h"
 #include "platform/pref_store.h"
+#include "state/game_context.h"
 #include "state/personal_bests.h"
 #include "state/prefs.h"
-#include "state/game_context.h"
 
 namespace pf {
 namespace {

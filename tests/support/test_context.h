@@ -7,27 +7,32 @@
 #include "platform/event_queue.h"
 #include "platform/log.h"
 #include "services/analytics_service.h"
+#include "services/remote_ad_pacing.h"
 #include "state/game_context.h"
 #include "support/temp_folder.h"
 
 namespace pf::test {
 
 // A test's run context: a GameContext over the test's store (and engine) with an analytics
-// service whose queue is a real SQLite file in a folder of its own. The fixture fills the
-// other services it needs into Context().
+// service whose queue is a real SQLite file in a folder of its own and the game's advert pacing.
+// The fixture fills the other services it needs into Context().
 class TestContext {
 public:
     TestContext(PrefStore& prefs, Engine* engine)
         : _context(prefs, engine),
-          _analytics(std::make_unique<AnalyticsService>(
-              EventQueue::Open((_folder.Path() / "analytics.db").string(), engine ? engine->GetLog() : _log,
-                               10'000),
-              "test", AnalyticsOptions{})) {
+          _analytics(
+              std::make_unique<AnalyticsService>(EventQueue::Open((_folder.Path() / "analytics.db").string(),
+                                                                  engine ? engine->GetLog() : _log, 10'000),
+                                                 "test", AnalyticsOptions{})) {
         _log.SetEchoToStderr(false);
         _context.analytics = _analytics.get();
+        _context.adPacing = &_adPacing;
     }
     explicit TestContext(Engine& engine) : TestContext(engine.GetPrefStore(), &engine) {}
-    ~TestContext() { _context.analytics = nullptr; }
+    ~TestContext() {
+        _context.analytics = nullptr;
+        _context.adPacing = nullptr;
+    }
     TestContext(const TestContext&) = delete;
     TestContext& operator=(const TestContext&) = delete;
 
@@ -41,6 +46,7 @@ private:
     Log _log;
     GameContext _context;
     std::unique_ptr<AnalyticsService> _analytics;
+    RemoteAdPacing _adPacing;
 };
 
 }  // namespace pf::test
