@@ -26,6 +26,7 @@
 #include "state/pack.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
+#include "support/test_context.h"
 
 namespace pf {
 namespace {
@@ -51,10 +52,10 @@ struct GalleryGame {
     test::TempFolder dataDir{"pieceful_bench_gallery"};
     Engine engine{WithDataDir(dataDir)};
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    test::TestContext context{*store, &engine};
     bool ready = false;
 
     GalleryGame() {
-        Prefs::SetStore(store.get());
         CUtils::CloseTutorial();
         GameScenes::Register(engine.Tree(), ResourceDir);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
@@ -63,7 +64,6 @@ struct GalleryGame {
                 test::CacheEveryPicture(*GalleryData::instance);
         ShowHome();
     }
-    ~GalleryGame() { Prefs::SetStore(nullptr); }
     void ShowHome() {
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         for (int i = 0; i < 4; ++i) engine.Step();
