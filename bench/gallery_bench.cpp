@@ -11,6 +11,7 @@
 
 #include "../tests/catalogue/catalogue_holder_support.h"
 #include "../tests/support/temp_folder.h"
+#include "../tests/support/test_context.h"
 #include "app/driver_puzzle_view.h"
 #include "app/game_scenes.h"
 #include "catalogue/difficulty_dialog.h"
@@ -26,7 +27,6 @@
 #include "state/pack.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
-#include "support/test_context.h"
 
 namespace pf {
 namespace {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/test_context.h"
 #include "app/driver_frames.h"
 #include "app/driver_pointer.h"
 #include "app/driver_puzzle_view.h"
@@ -41,7 +42,6 @@
 #include "state/difficulty_extension.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
-#include "support/test_context.h"
 
 extern char** environ;
 

@@ -56,7 +56,8 @@ void BM_OneFrameOfTelemetryBookkeeping(benchmark::State& state) {
         Log log;
         log.SetEchoToStderr(false);
         FrameTuner tuner;
-        tuner.Start(FrameTuner::Setup{"", &dataDir, &log, "device", "0.1.0"});
+        tuner.Start(
+            FrameTuner::Setup{"", &dataDir, &log, "device", "0.1.0", {}});  // no consent: nothing is sent
         float ms = 16.0f;
         for (auto _ : state) {
             // Sub-millisecond frames: five minutes of them never come due inside the run.

@@ -9,7 +9,7 @@
 #include "services/analytics_service.h"
 #include "services/remote_ad_pacing.h"
 #include "state/game_context.h"
-#include "support/temp_folder.h"
+#include "temp_folder.h"  // beside this header, for the benchmarks too
 
 namespace pf::test {
 
