@@ -84,6 +84,9 @@ protected:
         return options;
     }
 
+    // Before the engine: its end still logs (the data directory's files close).
+    std::vector<std::string> lines;
+    std::vector<std::string> problems;
     test::TempFolder folder{"pieceful_ads"};  // the analytics queue's file
     Engine engine{WithDataDir(folder)};
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
@@ -92,8 +95,6 @@ protected:
     GameContext context{*store, &engine};
     std::unique_ptr<ServiceHost> host;
     GameObject* services = nullptr;
-    std::vector<std::string> lines;
-    std::vector<std::string> problems;
 };
 
 // ---- the pacing test -------------------------------------------------------------------------
