@@ -10,15 +10,18 @@
 #include <vector>
 
 #include "../tests/catalogue/catalogue_holder_support.h"
+#include "../tests/services/test_context.h"
 #include "../tests/support/temp_folder.h"
-#include "../tests/support/test_context.h"
-#include "app/driver_puzzle_view.h"
 #include "app/game_scenes.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_data.h"
 #include "catalogue/gallery_list_grid_controller.h"
+#include "catalogue/gallery_manager.h"
+#include "catalogue/gallery_pack.h"
 #include "catalogue/gallery_photo.h"
+#include "driver/driver_puzzle_view.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/picture_codec.h"
 #include "platform/pref_store.h"
 #include "platform/resources.h"
@@ -162,6 +165,84 @@ void BM_StartBaseline_DecodePicture(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(PictureCodec::Decode(picture).ok());
 }
 BENCHMARK(BM_StartBaseline_DecodePicture)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A camera-sized JPEG of 4000 x 3000 with detail everywhere, as a phone's photo has.
+std::vector<std::uint8_t> CameraJpeg() {
+    Picture p(4000, 3000);
+    std::uint32_t noise = 12345;
+    for (int y = 0; y < 3000; ++y) {
+        std::uint8_t* row = p.Row(y);
+        for (int x = 0; x < 4000; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            row[x * 4] = static_cast<std::uint8_t>((x / 16 + (noise >> 28)) & 0xFF);
+            row[x * 4 + 1] = static_cast<std::uint8_t>((y / 12 + (noise >> 26)) & 0xFF);
+            row[x * 4 + 2] = static_cast<std::uint8_t>(((x + y) / 20) & 0xFF);
+            row[x * 4 + 3] = 255;
+        }
+    }
+    return PictureCodec::EncodeJpeg(p, 90).value();
+}
+
+void BM_AddPhoto4000x3000UntilItsCellShows(benchmark::State& state) {
+    GalleryGame game;
+    if (!game.ready) {
+        state.SkipWithError("the built-in catalogue was not read and cached");
+        return;
+    }
+    const auto bytes = CameraJpeg();
+    const std::filesystem::path file = game.dataDir.Path() / "camera.jpg";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    auto* gallery = game.engine.Tree().FindObjectOfType<GalleryManager>();
+    for (GalleryPack* pack : gallery ? gallery->PackButtons() : std::vector<GalleryPack*>())
+        if (pack->PackName() == Const::MyPhotosPack) pack->Click();
+    for (int i = 0; i < 4; ++i) game.engine.Step();
+    if (!gallery || !gallery->CurrentPack() || gallery->CurrentPack()->Name != Const::MyPhotosPack) {
+        state.SkipWithError("My Photos is not shown");
+        return;
+    }
+    GalleryData& data = *GalleryData::instance;
+    for (auto _ : state) {
+        const int before = data.AddCount();
+        InputEvent drop;
+        drop.kind = InputEvent::Kind::Drop;
+        drop.path = file.string();
+        game.engine.GetInput().Inject(drop);
+        auto shown = [&] {
+            if (data.AddCount() == before || data.LastAdd().added.empty()) return false;
+            const std::string& icon = data.LastAdd().added.front().iconName;
+            auto* grid = game.engine.Tree().FindObjectOfType<GalleryListGridController>();
+            for (auto& element : grid ? grid->ActiveElements : decltype(grid->ActiveElements){}) {
+                GalleryPhoto* cell = element ? element->Item() : nullptr;
+                if (cell && cell->Data() && cell->Data()->IconName == icon)
+                    return cell->Showing() == GalleryPhoto::Shows::Icon;
+            }
+            return false;
+        };
+        if (!game.StepUntil(shown, 120)) {
+            state.SkipWithError("the added photo's cell did not show");
+            return;
+        }
+        state.PauseTiming();
+        // The same file again next time: it is no duplicate once removed.
+        data.RemovePhoto(data.LastAdd().added.front().fullName);
+        for (int i = 0; i < 2; ++i) game.engine.Step();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddPhoto4000x3000UntilItsCellShows)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_AddBaseline_Decode4000x3000(benchmark::State& state) {
+    const auto bytes = CameraJpeg();
+    for (auto _ : state) benchmark::DoNotOptimize(PictureCodec::Decode(bytes).ok());
+}
+BENCHMARK(BM_AddBaseline_Decode4000x3000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

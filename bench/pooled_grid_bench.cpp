@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "../tests/catalogue/pooled_list_fixture.h"
+#include "../tests/platform/pooled_list_fixture.h"
 
 namespace pf::test {
 namespace {

@@ -56,8 +56,12 @@ void BM_OneFrameOfTelemetryBookkeeping(benchmark::State& state) {
         Log log;
         log.SetEchoToStderr(false);
         FrameTuner tuner;
-        tuner.Start(
-            FrameTuner::Setup{"", &dataDir, &log, "device", "0.1.0", {}});  // no consent: nothing is sent
+        tuner.Start(FrameTuner::Setup{.url = "",
+                                      .dataDir = &dataDir,
+                                      .log = &log,
+                                      .deviceId = "device",
+                                      .version = "0.1.0",
+                                      .consented = [] { return false; }});
         float ms = 16.0f;
         for (auto _ : state) {
             // Sub-millisecond frames: five minutes of them never come due inside the run.

@@ -15,7 +15,15 @@ async function visit(page, url) {
   await Network.enable();
   await Performance.enable();
   let bytes = 0;
-  const counting = Network.loadingFinished(({ encodedDataLength }) => (bytes += encodedDataLength));
+  const urls = new Map(), byKind = {};
+  const naming = Network.requestWillBeSent(({ requestId, request }) => urls.set(requestId, request.url));
+  const counting = Network.loadingFinished(({ requestId, encodedDataLength }) => {
+    bytes += encodedDataLength;
+    // By what it is: the code, the start-up data, the catalogue's pictures, the tile shapes…
+    const path = new URL(urls.get(requestId) ?? base).pathname;
+    const kind = path.startsWith("/catalogue/") ? "catalogue" : path.startsWith("/resources/") ? "resources" : path;
+    byKind[kind] = (byKind[kind] ?? 0) + encodedDataLength;
+  });
   const started = Date.now();
   await page.client.Page.navigate({ url });
   await page.waitForScene("Home", 60000);
@@ -25,7 +33,8 @@ async function visit(page, url) {
   const firstFrameMs = await page.eval(
     "performance.getEntriesByName('pieceful-first-frame')[0]?.startTime - performance.getEntriesByType('navigation')[0].startTime");
   counting();
-  return { bytes, firstFrameMs: Math.round(firstFrameMs), interactiveMs };
+  naming();
+  return { bytes, byKind, firstFrameMs: Math.round(firstFrameMs), interactiveMs };
 }
 
 const figures = {};

@@ -23,6 +23,12 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PHOTO = os.path.join(ROOT, "build", "resources", "catalogue", "Patterns_20", "bokeh_lights.jpg")
+
+
+def photo_beside(binary):
+    """The bench photo from the resources next to the binary's folder (another build tree's too)."""
+    return os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(binary))), "resources", "catalogue",
+                        "Patterns_20", "bokeh_lights.jpg")
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -225,6 +231,8 @@ def main():
     parser.add_argument("--sizes", default="1280x720,1920x1080")
     parser.add_argument("extra", nargs="*", help="more options for the game (after --)")
     args = parser.parse_args()
+    global PHOTO
+    PHOTO = photo_beside(args.bin)
     if not os.path.exists(args.bin) or not os.path.exists(PHOTO):
         sys.exit("windowed: build first (./scripts/build)")
     sizes = [tuple(int(v) for v in size.split("x")) for size in args.sizes.split(",")]

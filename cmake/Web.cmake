@@ -26,6 +26,8 @@ pieceful_web_library(PkgConfig::PNG libpng16.a libz.a)
 pieceful_web_library(PkgConfig::EXIF libexif.a)
 pieceful_web_library(JPEG::JPEG libjpeg.a)
 add_library(PkgConfig::CURL INTERFACE IMPORTED GLOBAL)
+# The desktop's file chooser talks to the session bus; a page has none (file_chooser_web.cpp).
+add_library(PkgConfig::SYSTEMD INTERFACE IMPORTED GLOBAL)
 add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)

@@ -11,14 +11,16 @@ target_link_libraries(pieceful PRIVATE pieceful_app)
 pieceful_target(pieceful)
 set_target_properties(pieceful PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js)
 
-# What the splash and Home need; the catalogue's pictures are fetched, the music is left out.
-# SHELL: keeps CMake from merging the repeated options.
+# What the splash and Home need; the catalogue's pictures and the tile shapes' sheets are fetched
+# (web/pre.js puts the sheets in /resources once Home is shown), the music is left out. Comfortaa
+# is bundled, so DejaVu, its stand-in, is not. SHELL: keeps CMake from merging the repeated options.
 set(packed
   "SHELL:--preload-file ${r}@/resources"
   "SHELL:--exclude-file ${r}/catalogue/*_*"
-  "SHELL:--exclude-file ${r}/music")
-foreach(font comfortaa/Comfortaa-Regular.ttf comfortaa/Comfortaa-Bold.ttf dejavu/DejaVuSans.ttf
-             dejavu/DejaVuSans-Bold.ttf)
+  "SHELL:--exclude-file ${r}/music"
+  "SHELL:--exclude-file ${r}/masks_*.alpha"
+  "SHELL:--exclude-file ${r}/masks_*.png")
+foreach(font comfortaa/Comfortaa-Regular.ttf comfortaa/Comfortaa-Bold.ttf)
   list(APPEND packed "SHELL:--preload-file /usr/share/fonts/truetype/${font}@/usr/share/fonts/truetype/${font}")
 endforeach()
 
@@ -34,7 +36,16 @@ target_link_options(pieceful PRIVATE
 set_property(TARGET pieceful APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js
   ${PROJECT_SOURCE_DIR}/web/library.js)
 
+set(mask_sheets)
+foreach(i 0 1 2 3 4)
+  foreach(kind "" _overlay _shadows)
+    list(APPEND mask_sheets ${r}/masks_${i}${kind}.alpha)
+  endforeach()
+endforeach()
+
 add_custom_command(TARGET pieceful POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${site}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${r}/catalogue ${site}/catalogue
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/resources
+  COMMAND ${CMAKE_COMMAND} -E copy ${mask_sheets} ${site}/resources
   COMMENT "Laying out the page in ${site}")

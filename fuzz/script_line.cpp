@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/driver_line.h"
+#include "driver/driver_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     pf::DriverLine line(1, std::string_view(reinterpret_cast<const char*>(data), size));

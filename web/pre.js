@@ -101,4 +101,43 @@ window.piecefulScript = function (line) {
       console.warn("pieceful: cannot read the script " + url + ": " + e.message);
     });
 })();
+// The tile shapes' sheets are not in the start-up download: a moment after Home is shown (when
+// its own pictures have come) they are fetched, the smallest puzzles' first, into /resources,
+// where a puzzle reads them as it opens (the difficulty dialog's start waits for its own). Each
+// lands whole (written aside, then renamed); a failed fetch is tried again a second later.
+(function () {
+  var names = [];
+  [4, 0, 1, 2, 3].forEach(function (i) {
+    ["", "_overlay", "_shadows"].forEach(function (kind) { names.push("masks_" + i + kind + ".alpha"); });
+  });
+  function home() {
+    if (!Module.calledRun) return false;
+    var scene = Module.ccall("pieceful_script", "string", ["string"], ["dump scene"]);
+    return scene === "scene Home" || scene === "scene Main";
+  }
+  function next() {
+    var name = names[0];
+    if (!name) return;
+    fetch("resources/" + name)
+      .then(function (r) {
+        if (!r.ok) throw new Error("HTTP status " + r.status);
+        return r.arrayBuffer();
+      })
+      .then(function (bytes) {
+        FS.writeFile("/resources/." + name, new Uint8Array(bytes));
+        FS.rename("/resources/." + name, "/resources/" + name);
+        names.shift();
+        next();
+      })
+      .catch(function (e) {
+        console.warn("pieceful: cannot fetch the tile shapes " + name + ": " + e.message);
+        setTimeout(next, 1000);
+      });
+  }
+  function whenHome() {
+    if (home()) setTimeout(next, 2000);
+    else setTimeout(whenHome, 100);
+  }
+  whenHome();
+})();
 }

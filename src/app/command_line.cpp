@@ -73,6 +73,11 @@ void Declare(CLI::App& app, CommandLine& out, const Settings& defaults) {
         ->type_name("FILE");
     app.add_option("--image", out.image, "open PATH as a puzzle instead of starting at the splash")
         ->type_name("PATH");
+    app.add_option("--add-photo", out.addPhotos,
+                   "add these pictures (PNG or JPEG) and the pictures of these folders to My Photos, as if "
+                   "dropped onto the window")
+        ->type_name("PATH")
+        ->expected(1, -1);
     app.add_option("--difficulty", out.difficulty, "with --image: 0 to 4 = 12, 35, 70, 140 or 280 tiles")
         ->type_name("N")
         ->check(CLI::Range(0, 4))

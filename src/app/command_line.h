@@ -17,10 +17,11 @@ struct CommandLine {
     std::string dataDir;
     std::string screenshot;
     std::optional<int> frames;
-    std::string demo;    // "ui" or "sprite"
-    std::string script;  // a file, or "-" for standard input
-    std::string image;   // open this picture directly as a puzzle
-    int difficulty = 1;  // with image: the Difficulty value (0 to 4)
+    std::string demo;                    // "ui" or "sprite"
+    std::string script;                  // a file, or "-" for standard input
+    std::string image;                   // open this picture directly as a puzzle
+    std::vector<std::string> addPhotos;  // pictures and folders to add to My Photos at the start
+    int difficulty = 1;                  // with image: the Difficulty value (0 to 4)
     bool rotation = false;
     std::string frameLog;      // one line per frame: its number and milliseconds of work
     bool testStatus = false;   // write test_status.json for tests that play through real input

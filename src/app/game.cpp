@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -13,35 +12,27 @@
 
 #include "app/command_line.h"
 #include "app/game_scenes.h"
-#include "app/quit_after_frames.h"
-#include "app/screenshot_and_quit.h"
-#include "app/script_driver.h"
-#include "app/shell_board_events.h"
 #include "app/sprite_demo.h"
 #include "app/store_notice.h"
-#include "app/test_status_writer.h"
 #include "app/ui_demo.h"
-#include "board/board_events.h"
-#include "catalogue/gallery_data.h"
+#include "driver/quit_after_frames.h"
+#include "driver/screenshot_and_quit.h"
+#include "driver/script_driver.h"
+#include "driver/test_status_writer.h"
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/file_reader.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/instance_lock.h"
 #include "platform/log.h"
-#include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "play/puzzle_launcher.h"
-#include "services/ads_controller.h"
 #include "services/frame_report.h"
-#include "services/house_ads.h"
-#include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
-#include "shell/house_ad_look.h"
 #include "state/difficulty.h"
-#include "state/prefs.h"
 #include "state/scenes.h"
 
 namespace pf {
@@ -165,6 +156,13 @@ int RunGame(int argc, char** argv) {
     tree.DontDestroyOnLoad(notice);
     notice->AddComponent<StoreNotice>();
     GameScenes::Register(tree, resourceDir.string(), settings, ServiceHost::AddGameMasterServices);
+    // Given on the command line, the pictures come as files dropped onto the window do.
+    for (const std::string& path : args.addPhotos) {
+        InputEvent drop;
+        drop.kind = InputEvent::Kind::Drop;
+        drop.path = path;
+        engine.GetInput().Inject(drop);
+    }
 
     // A script starts on Home, as the driver's gallery commands expect; `start` launches from the splash.
     if (!args.script.empty()) {

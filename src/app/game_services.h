@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/shell_board_events.h"
 #include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
 #include "shell/house_ad_look.h"
+#include "shell/shell_board_events.h"
 #include "state/game_context.h"
 
 namespace pf {

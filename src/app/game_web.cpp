@@ -6,17 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/driver_line.h"
 #include "app/game.h"
 #include "app/game_scenes.h"
 #include "app/game_services.h"
-#include "app/script_driver.h"
-#include "app/shell_board_events.h"
 #include "app/store_notice.h"
-#include "app/test_status_writer.h"
 #include "app/web_options.h"
-#include "board/board_events.h"
-#include "catalogue/gallery_data.h"
+#include "driver/driver_line.h"
+#include "driver/script_driver.h"
+#include "driver/test_status_writer.h"
 #include "platform/browser.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -25,12 +22,7 @@
 #include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "platform/time.h"
-#include "services/ads_controller.h"
-#include "services/house_ads.h"
-#include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
-#include "shell/house_ad_look.h"
-#include "state/prefs.h"
 #include "state/scenes.h"
 
 // The page's game: the same scenes as the desktop's, started from the page's address instead of

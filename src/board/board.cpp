@@ -106,24 +106,8 @@ void Board::LoadSetting(int _row, int _col) {
 }
 
 void Board::LoadSize(Const::IntSize size) {
-    RectTransform* root = rootCanvas.Get();
-    const float w = root ? root->Size().x : 0;
-    float a = 0, b = 0;
-    if (RectTransform* area = fitArea.Get()) {
-        a = area->Size().x;
-        b = area->Size().y;
-    } else {
-        const bool wide = IsWideLayout(w);
-        if (auto* m = menu.Get()) m->SetActive(wide);
-        a = w - (rightPanel ? rightPanel->Size().x : 0);
-        b = root ? root->Size().y : 0;
-        if (wide) {
-            a = a - MenuAllowance - 10;
-        } else {
-            b = b - MenuAllowance;
-        }
-        b = b - 10;
-    }
+    const RectTransform* area = fitArea ? fitArea.Get() : rootCanvas.Get();
+    const float a = area ? area->Size().x : 0, b = area ? area->Size().y : 0;
     auto* own = RectTransform::Ensure(Owner());
     const Vec2 s{static_cast<float>(size.x), static_cast<float>(size.y)};
     own->SetSize(s);

@@ -57,12 +57,6 @@ public:
     bool tileMoving = false;
     bool pieceMoving = false;
 
-    // From this canvas width on, the puzzle screen shows its left menu and the board's fit leaves
-    // MenuAllowance + 10 beside it; below, the fit leaves MenuAllowance under the board.
-    static constexpr float WideLayoutWidth = 1050;
-    static constexpr float MenuAllowance = 90;
-    static bool IsWideLayout(float canvasWidth) { return canvasWidth >= WideLayoutWidth; }
-
     std::vector<Rect> tileRects;
     float worldWidth = 0;
     float worldHeight = 0;
@@ -75,12 +69,10 @@ public:
     Handle<Component> mainController;  // implements BoardController
     Handle<ZoomManager> zoomManager;
     Handle<RectTransform> rootCanvas;
-    Handle<RectTransform> rightPanel;
     Handle<GameObject> dragRegion;
     Handle<GameObject> gameEndView;
-    Handle<GameObject> menu;
-    // When set, the board is fitted into this rectangle (in the root canvas's units) instead of
-    // beside the menu column and the tray column; the screen's layout owns it then.
+    // The rectangle the board is fitted into (in the root canvas's units), where the screen's
+    // layout leaves room for it between the controls and the tray; without one, the whole canvas.
     Handle<RectTransform> fitArea;
 
     // The running puzzle's masks (by tile index) and full picture, for restored tiles; either may

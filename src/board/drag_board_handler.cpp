@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 
 namespace pf {
 
@@ -23,6 +24,12 @@ void DragBoardHandler::BeginAt(Vec3 pointerWorld) {
 }
 
 void DragBoardHandler::DragTo(Vec3 pointerWorld) {
+    // Two fingers pan the board with their middle (ZoomManager); the pointer, which is the first
+    // finger, only keeps its hold on the board point under it for when the other one lifts.
+    if (GetEngine().GetInput().TouchCount() >= 2) {
+        BeginAt(pointerWorld);
+        return;
+    }
     for (auto& t : targets)
         if (auto* o = t.Get()) {
             const Vec3 p = o->Position();

@@ -11,6 +11,7 @@
 #include "board/zoom_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "platform/ui/canvas_group.h"
 
 namespace pf {
@@ -179,6 +180,13 @@ void Piece::OnDrag() {
     const Vec2 at = PointerScreen();
     if (at == lastPosition.xy()) return;
     const Vec3 world = PointerWorld();
+    // A second finger makes the drag a pan of the board (ZoomManager): the piece rides along in
+    // its place, held by the first finger again once the other one lifts.
+    if (GetEngine().GetInput().TouchCount() >= 2) {
+        dragDelta = Owner()->Position() - world;
+        lastPosition = {at.x, at.y, 0};
+        return;
+    }
     const Vec3 here = Owner()->Position();
     Owner()->SetPosition({world.x + dragDelta.x, world.y + dragDelta.y, here.z});
     lastPosition = {at.x, at.y, 0};

@@ -11,6 +11,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/window.h"
 
 namespace pf {
 
@@ -124,14 +125,36 @@ void ZoomManager::Update() {
         const Touch& t1 = input.GetTouch(1);
         const float d0 = Vec2::Distance(t0.position - t0.deltaPosition, t1.position - t1.deltaPosition);
         const float d1 = Vec2::Distance(t0.position, t1.position);
-        zoom = std::clamp(zoom + (d0 - d1) * GetEngine().GetTime().DeltaTime() * -0.05f, 1.0f, 2.0f);
-        _pivot = GetEngine().MainCamera().ScreenToWorld((t0.position + t1.position) * 0.5f);
+        if (!_pinch) _pinch = PinchStart{d0, false};
+        // Until the fingers' distance has changed by more than the slop it is a pan: touches come
+        // in whole CSS pixels, and two fingers moving together wobble by one now and then.
+        const Window* window = GetEngine().GetWindow();
+        const float slop = PinchSlopPoints * (window ? window->PixelRatio() : 1.0f);
+        if (!_pinch->engaged && std::abs(d1 - _pinch->distance) > slop) _pinch->engaged = true;
+        if (_pinch->engaged)
+            zoom = std::clamp(zoom + (d0 - d1) * GetEngine().GetTime().DeltaTime() * -0.05f, 1.0f, 2.0f);
+        const Camera& camera = GetEngine().MainCamera();
+        const Vec2 middle = (t0.position + t1.position) * 0.5f;
+        const Vec2 lastMiddle = middle - (t0.deltaPosition + t1.deltaPosition) * 0.5f;
+        PanBy(camera.ScreenToWorld(middle) - camera.ScreenToWorld(lastMiddle));
+        _pivot = camera.ScreenToWorld(middle);
+    } else {
+        _pinch.reset();
     }
     WheelZoom();
     if (lastZoom != zoom) {
         lastZoom = zoom;
         OnZoomChanged();
     }
+}
+
+void ZoomManager::PanBy(Vec3 world) {
+    if (world.x == 0 && world.y == 0) return;
+    for (auto& t : transforms)
+        if (auto* o = t.Get()) {
+            const Vec3 p = o->Position();
+            o->SetPosition({p.x + world.x, p.y + world.y, p.z});
+        }
 }
 
 void ZoomManager::WheelZoom() {

@@ -19,7 +19,8 @@ struct Sprite;
 // The board's zoom factor, 1 … 2: button steps, keys, the mouse wheel and pinch, applied to the
 // zoom targets, which are kept covering the board's unzoomed frame after every frame. A change
 // keeps one world point still: the pointer for the wheel, the fingers' middle for a pinch and the
-// frame's centre for buttons and keys.
+// frame's centre for buttons and keys. Two fingers also pan the targets with their middle (the
+// board point between them stays between them); the pointer's pans and drags hold still meanwhile.
 class ZoomManager : public Component, public LiveInstance<ZoomManager> {
 public:
     float zoom = 1;
@@ -38,6 +39,9 @@ public:
     // wheel scrolling).
     std::vector<Handle<GameObject>> wheelSurfaces;
     static constexpr float WheelStep = 1.15f;  // factor per wheel notch
+    // Points (CSS pixels in a page) the fingers' distance must change by before two fingers pinch,
+    // as a phone's own gestures have it; below it they only pan.
+    static constexpr float PinchSlopPoints = 16;
 
     void OnZoomButtonClick();
     // One button step in the given direction, whatever the buttons show (the + and - keys).
@@ -60,7 +64,13 @@ protected:
 
 private:
     void WheelZoom();
+    void PanBy(Vec3 world);
     std::optional<Vec3> _pivot;  // for the next change; the frame's centre when none
+    struct PinchStart {
+        float distance;  // between the fingers when the second one landed
+        bool engaged;    // past the slop: the distance now zooms
+    };
+    std::optional<PinchStart> _pinch;  // while two fingers are down
 };
 
 }  // namespace pf

@@ -1,5 +1,7 @@
 #include "catalogue/difficulty_dialog.h"
 
+#include "platform/resources.h"
+
 #include <cmath>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "catalogue/gallery_data.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/resources.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
 #include "platform/tweens.h"
@@ -233,8 +236,16 @@ void DifficultyDialog::OnButtonClick() {
     _waitTask = StartTask(WaitForPictureAndStart());
 }
 
+bool DifficultyDialog::ShapesArrived() const {
+    const Resources resources;
+    const std::string sheet = "masks_" + std::to_string(DifficultyExtension::GetDifficultyIndex(_difficulty));
+    for (const char* kind : {"", "_overlay", "_shadows"})
+        if (!resources.Arrived(sheet + kind + ".alpha")) return false;
+    return true;
+}
+
 Task DifficultyDialog::WaitForPictureAndStart() {
-    while (_isLoading) co_await WaitForSeconds(LoadCheckSeconds);
+    while (_isLoading || !ShapesArrived()) co_await WaitForSeconds(LoadCheckSeconds);
     // Bytes that arrived but would not decode leave nothing to play: a puzzle of plain tiles
     // would record a completion for a picture never seen. Stay, as the resume road does.
     if (!Prefs::CurrentImage.picture) {

@@ -99,6 +99,8 @@ private:
     bool ShowsHiddenPlaceholder() const;
     RectTransform* ProgressMask(int index) const;
     Task WaitForPictureAndStart();
+    // The chosen size's tile shapes are on hand (a page fetches them after Home is shown).
+    bool ShapesArrived() const;
 
     Difficulty _difficulty = Difficulty::Puzzle12;
     PerDifficulty<float> _progress{-1, -1, -1, -1, -1};

@@ -9,16 +9,31 @@
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/http_retry.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene_tree.h"
 #include "platform/url.h"
 #include "services/remote_config_controller.h"
+#include "shell/dialog_controller.h"
 #include "shell/toast.h"
 #include "state/game_context.h"
 #include "state/prefs.h"
 
 namespace pf {
+
+Template GalleryData::HolderTemplate(std::uintmax_t pictureCacheBytes) {
+    return [pictureCacheBytes](SceneTree& tree, GameObject* parent) -> GameObject* {
+        GameObject* holder = tree.CreateObject("GalleryData", parent);
+        auto* data = holder->AddComponent<GalleryData>();
+        data->pictureCacheBytes = pictureCacheBytes;
+#ifdef __EMSCRIPTEN__
+        // A page has no files of the player's to keep: no My Photos there.
+        data->myPhotosEnabled = false;
+#endif
+        return holder;
+    };
+}
 
 namespace {
 Task Deliver(PictureCache::Callback callback, std::shared_ptr<Texture> picture) {
@@ -54,6 +69,10 @@ void GalleryData::Awake() {
 }
 
 void GalleryData::Start() {
+    if (myPhotosEnabled) {
+        _myPhotos.emplace(GetEngine().GetDataDir(), GetEngine().GetLog());
+        _pictures->ServeFolderFrom(MyPhotos::PackName, _myPhotos->Dir());
+    }
     _pictures->SetMaxBytes(pictureCacheBytes);
     _pictures->Sweep();
     StartTask(WaitForAddress());
@@ -87,47 +106,23 @@ Task GalleryData::DownloadCatalogue(std::string url) {
     Random random = Random::FromClock();
     int failures = 0;  // in a row, since the last time the download was asked for afresh
     for (;;) {
-        struct Answer {
-            bool done = false;
-            Result<HttpResponse> response = Result<HttpResponse>::Error("not sent");
-        };
-        auto answer = std::make_shared<Answer>();
-        const auto id = http.Get(url,
-                                 [answer](Result<HttpResponse> r) {
-                                     answer->response = std::move(r);
-                                     answer->done = true;
-                                 },
-                                 {CatalogueReader::MaxDocumentBytes, true,
-                                  _addressTrusted ? HttpOrigin::Trusted : HttpOrigin::Outside});
-        // Stopped while waiting (the holder went away): the answer must not arrive into nothing.
-        struct Cancel {
-            HttpClient& http;
-            std::weak_ptr<const void> alive;
-            HttpClient::RequestId id;
-            const Answer& answer;
-            ~Cancel() {
-                if (!answer.done && !alive.expired()) http.Cancel(id);
-            }
-        } cancel{http, http.Lifetime(), id, *answer};
-        // A raw pointer: GCC 12 may destroy a co_await's temporaries twice (see the picture cache).
-        const Answer* waiting = answer.get();
-        co_await WaitUntil([waiting] { return waiting->done; });
+        const Result<HttpResponse> answer =
+            co_await http.Fetch(url, {CatalogueReader::MaxDocumentBytes, true,
+                                      _addressTrusted ? HttpOrigin::Trusted : HttpOrigin::Outside});
 
         // A document over the size limit is refused, not fetched again and again.
-        const bool tooLarge = !answer->response.ok() &&
-                              answer->response.error().find(HttpClient::OverLimitText) != std::string::npos;
+        const bool tooLarge =
+            !answer.ok() && answer.error().find(HttpClient::OverLimitText) != std::string::npos;
         if (tooLarge) {
-            log.Line(answer->response.error());
+            log.Line(answer.error());
             log.Warning("Json content is empty or incorrect format");
             co_return;
         }
-        const HttpRetry::Outcome outcome =
-            HttpRetry::Judge(answer->response, static_cast<double>(std::time(nullptr)));
+        const HttpRetry::Outcome outcome = HttpRetry::Judge(answer, static_cast<double>(std::time(nullptr)));
         if (outcome.verdict != HttpRetry::Verdict::Success) {
             const std::string error =
-                answer->response.ok()
-                    ? "GET " + url + ": HTTP status " + std::to_string(answer->response.value().status)
-                    : answer->response.error();
+                answer.ok() ? "GET " + url + ": HTTP status " + std::to_string(answer.value().status)
+                            : answer.error();
             if (_tryCount == 1) log.Error("Can't get json content from server: " + error);
             if (_tryCount > 3 || !http.NetworkReachable()) {
                 if (showMessage)
@@ -148,7 +143,7 @@ Task GalleryData::DownloadCatalogue(std::string url) {
             continue;
         }
 
-        const HttpResponse& response = answer->response.value();
+        const HttpResponse& response = answer.value();
         const std::string documentUrl = response.url.empty() ? url : response.url;
         auto read = CatalogueReader::Read(response.Text(), documentUrl);
         PackWrapper document;
@@ -193,6 +188,11 @@ void GalleryData::Accept(PackWrapper document, std::string url) {
     if (Url::Scheme(document.BaseUrl) == "file") _pictures->TrustFilesUnder(document.BaseUrl);
     // An https document's pictures come over https too, whatever addresses it names.
     _pictures->RequireHttps(Url::Scheme(url) == "https");
+    if (_myPhotos) {
+        // A catalogue pack of the same name would be shown twice and mix the keys.
+        std::erase_if(document.Packs, [](const Pack& pack) { return pack.Name == MyPhotos::PackName; });
+        document.Packs.push_back(_myPhotos->MakePack());
+    }
     std::vector<std::pair<std::string, std::string>> icons;
     for (const Pack& pack : document.Packs)
         for (const Photo& photo : pack.Photos) icons.emplace_back(photo.PackName, photo.IconName);
@@ -205,13 +205,136 @@ Task GalleryData::LoadIconsToLocal() {
     if (!_document) co_return;
     std::vector<const Photo*> photos;
     for (const Pack& pack : _document->Packs)
-        for (const Photo& photo : pack.Photos) photos.push_back(&photo);
+        for (const Photo& photo : pack.Photos)
+            if (pack.Name != MyPhotos::PackName) photos.push_back(&photo);
     std::stable_sort(photos.begin(), photos.end(),
                      [](const Photo* a, const Photo* b) { return a->PhotoFullName() < b->PhotoFullName(); });
     // The pack list lives as long as the holder, and so does this task.
     const PictureCache pictures = *_pictures;
     for (const Photo* photo : photos)
         co_await pictures.LoadPictureToLocal(photo->IconUrl, photo->PackName, photo->IconName);
+}
+
+}  // namespace pf
+
+namespace pf {
+
+Pack* GalleryData::MyPhotosPack() {
+    if (!_document) return nullptr;
+    for (Pack& pack : _document->Packs)
+        if (pack.Name == MyPhotos::PackName) return &pack;
+    return nullptr;
+}
+
+void GalleryData::RefreshMyPhotos() {
+    ++_myPhotosRevision;
+    Pack* pack = MyPhotosPack();
+    if (!pack || !_myPhotos) return;
+    // In place, in the room MakePack reserved, so the pack's photos never move in memory.
+    pack->Photos.clear();
+    const auto& entries = _myPhotos->Entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        pack->Photos.push_back(_myPhotos->MakePhoto(entries[i]));
+        pack->Photos.back().Order = static_cast<int>(i);
+    }
+}
+
+void GalleryData::AddPhotos(const std::vector<std::filesystem::path>& paths) {
+    if (!_myPhotos) return;
+    Import import;
+    for (const std::filesystem::path& path : paths) {
+        std::size_t skipped = 0;
+        for (std::filesystem::path& file : MyPhotos::PicturesIn(path, &skipped))
+            import.files.push_back(std::move(file));
+        import.outcome.skipped += skipped;
+    }
+    _imports.push_back(std::move(import));
+}
+
+void GalleryData::AddNextPhoto() {
+    if (_imports.empty()) return;
+    Import& import = _imports.front();
+    if (!import.files.empty()) {
+        // One picture a frame: a folder of camera photos must not freeze the window.
+        GetEngine().KeepAwake();
+        auto added = _myPhotos->Add(import.files.front());
+        import.files.pop_front();
+        if (added.ok()) {
+            import.outcome.added.push_back(std::move(added).value());
+            RefreshMyPhotos();
+        } else {
+            GetEngine().GetLog().Warning("My Photos: " + added.error());
+            import.outcome.refused.push_back(added.error());
+        }
+        return;
+    }
+    const AddOutcome outcome = std::move(import.outcome);
+    _imports.pop_front();
+    std::string message;
+    const std::size_t left = outcome.refused.size() + outcome.skipped;
+    if (outcome.added.size() == 1 && left == 0) {
+        message = "Added " + outcome.added.front().shownName + " to My Photos";
+    } else if (outcome.added.empty() && outcome.refused.size() == 1 && outcome.skipped == 0) {
+        message = outcome.refused.front();
+    } else if (outcome.added.empty() && left == 0) {
+        message = "No pictures to add";
+    } else {
+        message = "Added " + std::to_string(outcome.added.size()) +
+                  (outcome.added.size() == 1 ? " photo" : " photos") + " to My Photos";
+        if (left > 0) message += ", skipped " + std::to_string(left);
+        if (outcome.refused.size() == 1) message += " (" + outcome.refused.front() + ")";
+    }
+    if (showMessage)
+        showMessage(message, PhotoToastSeconds);
+    else if (auto* toast = Toast::instance.Get())
+        toast->ShowMessage(message, PhotoToastSeconds);
+    ++_addCount;
+    _lastAdd = outcome;
+}
+
+bool GalleryData::RemovePhoto(std::string_view fullName) {
+    if (!_myPhotos || !_myPhotos->Remove(fullName)) return false;
+    RefreshMyPhotos();
+    return true;
+}
+
+void GalleryData::ChoosePhotos() {
+    if (!_myPhotos) return;
+    if (_chooser && _chooser->IsOpen()) return;
+    const FileChooser::Route route = FileChooser::Available();
+    GetEngine().GetLog().Line(std::string("My Photos: the file chooser by ") + FileChooser::RouteName(route));
+    if (route == FileChooser::Route::None) {
+        if (DialogController* dialogs = DialogController::instance.Get())
+            dialogs->ShowOkDialog(NoChooserTitle, NoChooserMessage, nullptr, DialogShow::ReplaceCurrent);
+        return;
+    }
+    if (!_chooser) _chooser = std::make_unique<FileChooser>();
+    _chooserWaiting = _chooser->Open(route, ChooserTitle);
+}
+
+void GalleryData::Update() {
+    if (!_myPhotos) return;
+    Input& input = GetEngine().GetInput();
+    if (input.HasDrops()) {
+        std::vector<std::filesystem::path> paths;
+        for (std::string& path : input.TakeDrops()) paths.emplace_back(std::move(path));
+        AddPhotos(paths);
+    }
+    AddNextPhoto();
+    if (!_chooser) return;
+    if (auto outcome = _chooser->Poll()) {
+        _chooserWaiting = false;
+        if (!outcome->error.empty())
+            GetEngine().GetLog().Warning(std::string("My Photos: the file chooser (") +
+                                         FileChooser::RouteName(outcome->route) + "): " + outcome->error);
+        if (!outcome->paths.empty())
+            AddPhotos(std::vector<std::filesystem::path>(outcome->paths.begin(), outcome->paths.end()));
+    }
+}
+
+std::string GalleryData::ShownName(std::string_view fullName) const {
+    const MyPhotos::Entry* entry = _myPhotos ? _myPhotos->Find(fullName) : nullptr;
+    return entry ? entry->name : std::string();
 }
 
 }  // namespace pf

@@ -1,15 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "catalogue/my_photos.h"
 #include "catalogue/picture_cache.h"
 #include "platform/component.h"
+#include "platform/file_chooser.h"
 #include "platform/handle.h"
 #include "platform/live_instance.h"
+#include "platform/scene_tree.h"
 #include "platform/task.h"
 #include "state/pack.h"
 #include "state/pack_wrapper.h"
@@ -35,6 +41,10 @@ public:
     std::function<std::optional<std::string>()> catalogueAddress;
     // The picture cache's size cap (a setting), applied when the holder starts.
     std::uintmax_t pictureCacheBytes = PictureCache::DefaultMaxBytes;
+
+    // The holder object, the run's other long-lived one beside the game master; its address
+    // comes from the remote configuration.
+    static Template HolderTemplate(std::uintmax_t pictureCacheBytes);
     // Shows a short message (the toast); may be left empty.
     std::function<void(const std::string& text, float seconds)> showMessage;
 
@@ -56,6 +66,42 @@ public:
     static Task LoadPicture(Log& log, std::string url, std::string folder, std::string fileName,
                             PictureCache::Callback callback);
 
+    // My Photos: the player's own pictures, a pack that stands first in the strip once the
+    // catalogue is read. Off, there is no such pack (the page build).
+    bool myPhotosEnabled = true;
+    static constexpr float PhotoToastSeconds = 3.0f;
+    // Null while off.
+    const MyPhotos* OwnPhotos() const { return _myPhotos ? &*_myPhotos : nullptr; }
+    // Changes whenever a photo is added or removed (the gallery shows the pack anew).
+    int MyPhotosRevision() const { return _myPhotosRevision; }
+    // What adding files or folders did: the photos added, and per refused file the toast's text.
+    struct AddOutcome {
+        std::vector<MyPhotos::Added> added;
+        std::vector<std::string> refused;
+        std::size_t skipped = 0;  // files of a folder that are not pictures
+    };
+    // Adds picture files and the pictures of folders, as when they are dropped onto the window:
+    // one picture a frame from the next frame on, then one toast says what happened.
+    void AddPhotos(const std::vector<std::filesystem::path>& paths);
+    // How many times files were added (dropped, chosen, given), and what the last time did.
+    int AddCount() const { return _addCount; }
+    const AddOutcome& LastAdd() const { return _lastAdd; }
+    // Removes a photo of My Photos with its copies and progress; false when there is none.
+    bool RemovePhoto(std::string_view fullName);
+    // The "+" cell: opens the desktop's file chooser, whose choice is added as dropped files are;
+    // where the desktop has none, a dialog says to drop files onto the window.
+    void ChoosePhotos();
+    // From ChoosePhotos until what the chooser chose has been added.
+    bool ChooserOpen() const { return _chooserWaiting; }
+    // Files wait to be added, one a frame.
+    bool Adding() const { return !_imports.empty(); }
+    static constexpr const char* ChooserTitle = "Add photos to Pieceful";
+    static constexpr const char* NoChooserTitle = "Add your photos";
+    static constexpr const char* NoChooserMessage =
+        "Drop picture files (PNG or JPEG) or a folder of them onto this window to add them to My Photos.";
+    // The shown name of a photo of My Photos (empty for any other).
+    std::string ShownName(std::string_view fullName) const;
+
     // A download stopped for a permanent failure starts again (the player asked for it).
     void AskAgain();
 
@@ -66,16 +112,31 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    bool WantsUpdate() const override { return false; }
+    // Files dropped onto the window and the file chooser's answer are added here.
+    void Update() override;
 
 private:
     Task WaitForAddress();
     Task DownloadCatalogue(std::string url);
     Task WaitForAskAgain();
     void Accept(PackWrapper document, std::string url);
+    Pack* MyPhotosPack();
+    void RefreshMyPhotos();
+    void AddNextPhoto();
+    struct Import {
+        std::deque<std::filesystem::path> files;
+        AddOutcome outcome;
+    };
 
     std::optional<PackWrapper> _document;
     std::optional<PictureCache> _pictures;
+    std::optional<MyPhotos> _myPhotos;
+    std::unique_ptr<FileChooser> _chooser;
+    bool _chooserWaiting = false;
+    int _myPhotosRevision = 0;
+    std::deque<Import> _imports;
+    int _addCount = 0;
+    AddOutcome _lastAdd;
     std::string _loadedFrom;
     int _tryCount = 1;
     bool _askedAgain = false;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "catalogue/gallery_photo.h"
-#include "catalogue/pooled_element.h"
+#include "platform/ui/pooled_element.h"
 
 namespace pf {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/gallery_list_element.h"
-#include "catalogue/pooled_grid_controller.h"
+#include "platform/ui/pooled_grid_controller.h"
 
 namespace pf {
 

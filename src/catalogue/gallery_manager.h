@@ -21,6 +21,8 @@ class Photo;
 class GalleryManager : public Component {
 public:
     static constexpr float CatalogueCheckSeconds = 0.1f;
+    // Held this long on a photo of My Photos, a press offers to remove it.
+    static constexpr float LongPressSeconds = 0.6f;
 
     // Scene values: the pack button and photo grid templates (copied into the strip's content
     // and under the page), and the strip.
@@ -32,6 +34,11 @@ public:
     const Pack* CurrentPack() const { return _currentPack; }
     // The strip's buttons in order.
     std::vector<GalleryPack*> PackButtons() const;
+    // Where a photo stands in the grid (My Photos: after the "+" cell, the latest added first);
+    // -1 when it is not shown.
+    int GridIndexOf(const Photo* photo) const;
+    // The yes/no dialog that removes a photo of My Photos (right-click or a long press).
+    void AskToRemove(const Photo& photo);
 
 protected:
     void OnEnable() override;
@@ -44,8 +51,15 @@ private:
     void BuildPackStrip();
     void OnPackButtonClick(const Pack* pack);
     void ShowPhotos();
+    // The current pack's cells, anew (the pack's button stays as it is).
+    void FillGrid();
     void MakeGrid();
     float PageWidth() const;
+    void WatchMyPhotos();
+
+    Handle<GameObject> _pressedCell;
+    float _pressedFor = 0;
+    int _shownRevision = -1;
 
     Handle<GalleryListGridController> _currentPhotosList;
     const Pack* _currentPack = nullptr;

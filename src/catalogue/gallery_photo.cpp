@@ -9,8 +9,11 @@
 #include "shell/dialog_controller.h"
 #include "shell/sound.h"
 #include "shell/toast.h"
+#include "state/const.h"
 #include "state/photo.h"
 #include "state/prefs.h"
+
+#include <utility>
 
 namespace pf {
 
@@ -25,12 +28,30 @@ std::shared_ptr<Sprite> WholePicture(const std::shared_ptr<Texture>& picture) {
 }
 }  // namespace
 
+const Photo& GalleryPhoto::AddCell() {
+    static const Photo add = [] {
+        Photo p;
+        p.IconName = "+";
+        p.PackName = Const::MyPhotosPack;
+        return p;
+    }();
+    return add;
+}
+
 void GalleryPhoto::Setup(const Photo* photo) {
     if (!photo) return;
     // A load still running for the previous photo must never reach this cell.
     StopAllTasks();
     _data = photo;
     _currentTexture.reset();
+    _swallowTap = false;
+    if (GameObject* plus = plusMark.Get()) plus->SetActive(photo == &AddCell());
+    if (photo == &AddCell()) {
+        Show(Shows::Add, defaultTexture);
+        if (GameObject* done = imageDone.Get()) done->SetActive(false);
+        AttachTapHandler();
+        return;
+    }
     if (photo->IsHidden && !Prefs::IsPhotoCompletedOnAnyDifficulty(photo->PhotoFullName())) {
         Show(Shows::Hidden, hiddenTexture);
         if (GameObject* done = imageDone.Get()) done->SetActive(false);
@@ -51,6 +72,7 @@ void GalleryPhoto::OnDisable() {
     // Given a photo again (and its icon, from the cache) when it leaves the pool.
     _currentTexture.reset();
     if (_shows == Shows::Icon) Show(Shows::Default, defaultTexture);
+    _swallowTap = false;
 }
 
 void GalleryPhoto::OnIcon(std::shared_ptr<Texture> picture) {
@@ -77,6 +99,12 @@ void GalleryPhoto::AttachTapHandler() {
 
 void GalleryPhoto::OnTap() {
     if (!_data) return;
+    if (std::exchange(_swallowTap, false)) return;
+    if (IsAddCell()) {
+        if (GalleryData* data = GalleryData::instance.Get()) data->ChoosePhotos();
+        if (Sound* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);
+        return;
+    }
     Prefs::SetCurrentPackName(_data->PackName);
     Prefs::SetCurrentPhotoName(_data->IconName);
     if (const Photo* current = Prefs::GetCurrentPhoto()) {

@@ -24,12 +24,21 @@ public:
     std::shared_ptr<Sprite> hiddenTexture;
     Handle<Button> button;
     Handle<GameObject> imageDone;
+    // Shown on the "+" cell of My Photos alone.
+    Handle<GameObject> plusMark;
+
+    // The marker of My Photos' first cell, "+": a tap opens the desktop's file chooser.
+    static const Photo& AddCell();
+    bool IsAddCell() const { return _data == &AddCell(); }
+    // A long press offered to remove the photo: the release that ends it is no tap.
+    void SwallowNextTap() { _swallowTap = true; }
+    void ClearSwallowedTap() { _swallowTap = false; }
 
     const Photo* Data() const { return _data; }
     void Setup(const Photo* photo);
 
     // What the cell shows now (read by the script driver).
-    enum class Shows { Default, Hidden, Icon };
+    enum class Shows { Default, Hidden, Icon, Add };
     Shows Showing() const { return _shows; }
     const std::shared_ptr<Texture>& CurrentTexture() const { return _currentTexture; }
 
@@ -49,6 +58,7 @@ private:
     const Photo* _data = nullptr;
     std::shared_ptr<Texture> _currentTexture;
     Shows _shows = Shows::Default;
+    bool _swallowTap = false;
 };
 
 }  // namespace pf

@@ -26,6 +26,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "shell/photo_cell_art.h"
 #include "shell/shell_look.h"
 #include "shell/ui_art.h"
 #include "state/photo.h"
@@ -67,33 +68,36 @@ RectTransform* StretchedWithMargin(SceneTree& tree, const std::string& name, Gam
     return rt;
 }
 
-struct CellArt {
-    std::shared_ptr<Sprite> placeholder;
-    std::shared_ptr<Sprite> hidden;
-    std::shared_ptr<Sprite> done;
-    std::shared_ptr<Sprite> corners;
-};
-
 // One photo cell: soft shadow, the picture, rounded corners over it and the done mark.
-Template PhotoCellTemplate(const CellArt& art, Vec2 size) {
+Template PhotoCellTemplate(const PhotoCellArt& art, Vec2 size) {
     return [art, size](SceneTree& tree, GameObject* parent) {
         auto* root = RectTransform::Create(tree, "PhotoCell", parent);
         root->SetSizeDelta(size);
         GameObject* cell = root->Owner();
-        auto* picture = ShellLook::Stretched(tree, "Picture", cell);
-        Image* image = AddImage(picture->Owner(), art.placeholder);
-        auto* button = picture->Owner()->AddComponent<Button>();
+        Image* image = art.AddPicture(tree, cell);
+        auto* button = image->Owner()->AddComponent<Button>();
         button->targetGraphic = image;
         button->colors.highlighted = Color::Rgba8(250, 246, 240);
         button->colors.pressed = Color::Rgba8(178, 164, 150);
-        // Rounded corners, a white rim and the soft shadow, drawn over the picture's square edges.
-        auto* corners = StretchedWithMargin(tree, "Frame", cell, 16);
-        AddImage(corners->Owner(), art.corners, Color::White(), true)->raycastTarget = false;
         float mark = std::clamp(size.x * 0.2f, 48.0f, 76.0f);
         auto* done = ShellLook::Placed(tree, "Done", cell, {1, 1}, {-mark * 0.5f - 10, -mark * 0.5f - 10},
                                        {mark, mark});
         AddImage(done->Owner(), art.done)->raycastTarget = false;
+        // My Photos' first cell: a large "+" and what it does.
+        auto* plus = ShellLook::Stretched(tree, "Plus", cell);
+        auto* plusSign = ShellLook::Placed(tree, "Sign", plus->Owner(), {0.5f, 0.5f}, {0, size.y * 0.08f},
+                                           {size.x, size.y * 0.6f});
+        ShellLook::Label(tree, plusSign->Owner(), "+", static_cast<int>(std::round(size.y * 0.5f)), Coral)
+            ->raycastTarget = false;
+        auto* plusText = ShellLook::Placed(tree, "Caption", plus->Owner(), {0.5f, 0}, {0, size.y * 0.16f},
+                                           {size.x * 0.9f, size.y * 0.2f});
+        Text* caption = ShellLook::Label(tree, plusText->Owner(), "Add photos",
+                                         static_cast<int>(std::round(size.y * 0.12f)), Ink);
+        caption->raycastTarget = false;
+        caption->SetStyle(FontStyle::Bold);
+        plus->Owner()->SetActive(false);
         auto* photo = cell->AddComponent<GalleryPhoto>();
+        photo->plusMark = plus->Owner();
         photo->image = image;
         photo->defaultTexture = art.placeholder;
         photo->hiddenTexture = art.hidden;
@@ -103,6 +107,7 @@ Template PhotoCellTemplate(const CellArt& art, Vec2 size) {
         Handle<GalleryPhoto> shown(photo);
         button->focusName = [shown] {
             const Photo* data = shown ? shown->Data() : nullptr;
+            if (shown && shown->IsAddCell()) return std::string("cell +");
             return "cell " + (data ? data->PhotoFullName() : std::string("(empty)"));
         };
         cell->AddComponent<GalleryListElement>();
@@ -112,7 +117,7 @@ Template PhotoCellTemplate(const CellArt& art, Vec2 size) {
 
 // The photo grid: a vertical scroll view filling the page below the strip, its cells as wide as
 // the page's columns allow.
-Template PhotoGridTemplate(const CellArt& art) {
+Template PhotoGridTemplate(const PhotoCellArt& art) {
     return [art](SceneTree& tree, GameObject* page) {
         auto* pageRect = page->GetComponent<RectTransform>();
         float width = pageRect ? pageRect->Size().x : 1920;
@@ -209,8 +214,8 @@ float GallerySceneBuilder::CellWidthFor(float pageWidth, int columns) {
 GallerySceneBuilder::GalleryParts GallerySceneBuilder::BuildGalleryPage(SceneTree& tree, GameObject* parent,
                                                                         float topInset) {
     Log& log = tree.GetEngine().GetLog();
-    CellArt art{Art(log, "placeholder_default"), Art(log, "placeholder_hidden"), Art(log, "done_mark"),
-                Art(log, "cell_corners", 48)};
+    UiArt uiArt(log);
+    const PhotoCellArt art = PhotoCellArt::Load(uiArt);
 
     GameObject* page = nullptr;
     GalleryManager* manager = nullptr;

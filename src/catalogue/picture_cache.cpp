@@ -28,60 +28,22 @@ namespace {
 // The cache's own folder in the data directory, so that pack names never meet the game's files.
 constexpr const char* CacheFolder = "pictures";
 
-struct Download {
-    bool done = false;
-    Result<HttpResponse> answer = Result<HttpResponse>::Error("not sent");
-};
-
-// Cancels the request in flight when the task that waits for it is stopped.
-class RequestGuard {
-public:
-    explicit RequestGuard(HttpClient& http) : _http(http), _alive(http.Lifetime()) {}
-    ~RequestGuard() {
-        // The engine may take its client down before the tasks that wait on it.
-        if (_id && !_alive.expired()) _http.Cancel(_id);
-    }
-    RequestGuard(const RequestGuard&) = delete;
-    RequestGuard& operator=(const RequestGuard&) = delete;
-    void Set(HttpClient::RequestId id) { _id = id; }
-    void Clear() { _id = 0; }
-
-private:
-    HttpClient& _http;
-    std::weak_ptr<const void> _alive;
-    HttpClient::RequestId _id = 0;
-};
-
 // Fetches url until a request succeeds, pausing more and more between attempts (HttpRetry). It
 // gives up on an answer that asking again cannot change (a 404, a refused address, too large)
 // and after maxAttempts attempts (0: no limit). out holds the bytes, or the last error.
 Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpRequestOptions request, int maxAttempts,
                     std::shared_ptr<Result<std::vector<std::uint8_t>>> out) {
-    RequestGuard guard(*http);
     Random random = Random::FromClock();
     for (int attempt = 1;; ++attempt) {
-        auto state = std::make_shared<Download>();
-        guard.Set(http->Get(
-            url,
-            [state](Result<HttpResponse> r) {
-                state->answer = std::move(r);
-                state->done = true;
-            },
-            request));
-        // A raw pointer: GCC 12 may destroy a co_await's temporaries twice, which a captured
-        // shared_ptr does not survive. The frame's own `state` keeps it alive.
-        const Download* waiting = state.get();
-        co_await WaitUntil([waiting] { return waiting->done; });
-        guard.Clear();
-        const HttpRetry::Outcome outcome =
-            HttpRetry::Judge(state->answer, static_cast<double>(std::time(nullptr)));
+        Result<HttpResponse> answer = co_await http->Fetch(url, request);
+        const HttpRetry::Outcome outcome = HttpRetry::Judge(answer, static_cast<double>(std::time(nullptr)));
         if (outcome.verdict == HttpRetry::Verdict::Success) {
-            *out = Result<std::vector<std::uint8_t>>::Ok(std::move(state->answer).value().body);
+            *out = Result<std::vector<std::uint8_t>>::Ok(std::move(answer).value().body);
             co_return;
         }
-        const std::string error = state->answer.ok() ? "GET " + url + ": HTTP status " +
-                                                           std::to_string(state->answer.value().status)
-                                                     : state->answer.error();
+        const std::string error =
+            answer.ok() ? "GET " + url + ": HTTP status " + std::to_string(answer.value().status)
+                        : answer.error();
         *out = Result<std::vector<std::uint8_t>>::Error(error);
         if (outcome.verdict == HttpRetry::Verdict::Permanent) {
             log->Warning("Gave up the picture " + url + ": " + error);
@@ -100,6 +62,16 @@ Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpRequestOpti
 Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string url, std::string folder,
                      std::string fileName, PictureCache::Callback callback, bool forceUpdate, bool cached,
                      std::int64_t fitPixels) {
+    if (auto own = self.OwnFile(folder, fileName)) {
+        std::shared_ptr<Texture> picture;
+        auto read = FileReader::Read(*own, PictureCache::MaxPictureBytes);
+        if (read.ok())
+            picture = self.DecodeForCache(read.value(), own->string(), fitPixels);
+        else
+            log->Error("Cannot read the picture: " + read.error());
+        if (callback) callback(std::move(picture));
+        co_return;
+    }
     auto path = self.GetLocalPath(folder, fileName);
     if (!forceUpdate && cached && path.ok() && self.LoadFromLocal(callback, path.value(), fitPixels))
         co_return;
@@ -124,6 +96,7 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
 
 Task LoadPictureToLocalTask(PictureCache self, HttpClient* http, Log* log, std::string url,
                             std::string folder, std::string fileName, int maxAttempts) {
+    if (self.OwnFile(folder, fileName)) co_return;
     auto path = self.GetLocalPath(folder, fileName);
     if (!path.ok()) {
         log->Warning("Picture not cached: " + path.error());
@@ -171,6 +144,16 @@ void PictureCache::MarkIcons(std::vector<std::pair<std::string, std::string>> ic
     for (const auto& [folder, fileName] : icons) _icons->insert(IconKey(folder, fileName));
 }
 
+void PictureCache::ServeFolderFrom(std::string folder, std::filesystem::path dir) const {
+    *_own = OwnFolder{std::move(folder), std::move(dir)};
+}
+
+std::optional<std::filesystem::path> PictureCache::OwnFile(std::string_view folder,
+                                                           std::string_view fileName) const {
+    if (!*_own || (*_own)->folder != folder || !PlainName::Is(fileName)) return std::nullopt;
+    return (*_own)->dir / std::filesystem::path(fileName);
+}
+
 bool PictureCache::IsIcon(std::string_view folder, std::string_view fileName) const {
     return _icons->contains(IconKey(folder, fileName));
 }
@@ -198,25 +181,22 @@ bool PictureCache::IsTrustedFile(std::string_view url) const {
            !url.ends_with("/..");
 }
 
-bool PictureCache::IsPlainName(std::string_view name) {
-    return PlainName::Is(name);
-}
-
 Result<std::filesystem::path> PictureCache::GetLocalPath(std::string_view folder,
                                                          std::string_view fileName) const {
     using R = Result<std::filesystem::path>;
     if (!_dataDir) return R::Error("there is no data directory");
-    if (!IsPlainName(folder))
+    if (!PlainName::Is(folder))
         return R::Error("the folder name \"" + std::string(folder) + "\" is not a plain name");
-    if (!IsPlainName(fileName))
+    if (!PlainName::Is(fileName))
         return R::Error("the file name \"" + std::string(fileName) + "\" is not a plain name");
     return R::Ok(_dataDir->Root() / CacheFolder / std::filesystem::path(folder) /
                  std::filesystem::path(fileName));
 }
 
 bool PictureCache::IsCached(std::string_view folder, std::string_view fileName) const {
-    auto path = GetLocalPath(folder, fileName);
     std::error_code ec;
+    if (auto own = OwnFile(folder, fileName)) return std::filesystem::is_regular_file(*own, ec);
+    auto path = GetLocalPath(folder, fileName);
     return path.ok() && std::filesystem::is_regular_file(path.value(), ec);
 }
 

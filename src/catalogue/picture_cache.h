@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/http_client.h"
-#include "platform/plain_name.h"
 #include "platform/result.h"
 #include "platform/task.h"
 
@@ -39,8 +38,6 @@ public:
 
     // Attempts at one icon of the pre-download before it goes on to the next.
     static constexpr int PreloadAttempts = 4;
-    // Longest name of a cache folder or file.
-    static constexpr std::size_t MaxNameLength = PlainName::MaxLength;
     // A bigger download is refused while it arrives.
     static constexpr std::size_t MaxPictureBytes = 32u * 1024 * 1024;
     // The cache's size cap unless the settings say otherwise; past it the least recently used
@@ -68,9 +65,8 @@ public:
     Task LoadPictureToLocal(std::string url, std::string folder, std::string fileName,
                             int maxAttempts = PreloadAttempts) const;
 
-    // The cache file of folder/fileName; an error for names that are not plain (a separator,
-    // "..", a leading dot, empty, absolute, a control character, longer than MaxNameLength) or
-    // without a data directory.
+    // The cache file of folder/fileName; an error for names that are not a PlainName or without
+    // a data directory.
     Result<std::filesystem::path> GetLocalPath(std::string_view folder, std::string_view fileName) const;
     // Reads and decodes a cached file at once (within fitPixels unless 0, see
     // PictureCodec::DecodeFitting). True, with the callback called, when it decoded; a file that
@@ -109,8 +105,11 @@ public:
     void MarkIcons(std::vector<std::pair<std::string, std::string>> icons) const;
     bool IsIcon(std::string_view folder, std::string_view fileName) const;
 
-    // The names the cache accepts as a folder or file name.
-    static bool IsPlainName(std::string_view name);
+    // The pictures of this folder are the player's own files in dir (My Photos): read from
+    // there, never fetched, never copied into the cache and never trimmed. Shared by every copy.
+    void ServeFolderFrom(std::string folder, std::filesystem::path dir) const;
+    // The file that serves folder/fileName so, if any.
+    std::optional<std::filesystem::path> OwnFile(std::string_view folder, std::string_view fileName) const;
 
     // The size cap, shared by every copy of this cache.
     void SetMaxBytes(std::uintmax_t bytes) const { _usage->maxBytes = bytes; }
@@ -130,6 +129,11 @@ private:
     std::shared_ptr<std::string> _trustedFiles = std::make_shared<std::string>();
     std::shared_ptr<bool> _httpsOnly = std::make_shared<bool>(false);
     std::shared_ptr<std::set<std::string>> _icons = std::make_shared<std::set<std::string>>();
+    struct OwnFolder {
+        std::string folder;
+        std::filesystem::path dir;
+    };
+    std::shared_ptr<std::optional<OwnFolder>> _own = std::make_shared<std::optional<OwnFolder>>();
     struct Usage {
         std::uintmax_t maxBytes = DefaultMaxBytes;
         std::optional<std::uintmax_t> bytes;  // the cache's size, once counted

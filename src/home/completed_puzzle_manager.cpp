@@ -4,6 +4,7 @@
 #include "home/completed_puzzle.h"
 #include "home/ellipsis_text.h"
 #include "home/icon_budget.h"
+#include "home/my_works_list.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/rect_transform.h"
@@ -51,46 +52,31 @@ std::vector<CompletedPuzzleModel> CompletedPuzzleManager::Models() {
 }
 
 void CompletedPuzzleManager::UpdatedUncompletedPuzzles() {
-    GameObject* grid = _completedPuzzlesGrid.Get();
-    if (!grid || !_completedPuzzleTemplate) {
-        GetEngine().GetLog().Error("The completed list has no grid or cell template");
-        return;
-    }
-    while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
-    if (IconBudget* budget = _iconBudget.Get()) budget->Clear();
-    const std::vector<CompletedPuzzleModel> models = Models();
     Handle<CompletedPuzzleManager> self(this);
-    for (const CompletedPuzzleModel& model : models) {
-        GameObject* cellObject = Tree().Instantiate(_completedPuzzleTemplate, grid);
-        auto* cell = cellObject ? cellObject->GetComponent<CompletedPuzzle>() : nullptr;
-        if (!cell) {
-            GetEngine().GetLog().Error("The completed list's cell template has no CompletedPuzzle");
-            continue;
-        }
-        // A name label of the template, shortened to fit.
-        if (auto* ellipsis = cellObject->GetComponentInChildren<EllipsisText>(true)) {
-            if (auto* label = ellipsis->Owner()->GetComponent<Text>())
-                label->SetText(DisplayName(model.IconName));
-            ellipsis->UpdateText();
-        }
-        cell->packName = model.PackName;
-        cell->iconName = model.IconName;
-        if (Text* best = cell->_bestText.Get()) {
-            const std::optional<PersonalBests::Entry> entry = PersonalBests::AtHighestDifficulty(
-                model.PackName + '_' + model.IconName, &GetEngine().GetLog());
-            best->SetText(entry ? BestBadgeText(*entry) : "");
-            if (GameObject* badge = best->Owner()->Parent()) badge->SetActive(entry.has_value());
-        }
-        if (Event<>* click = cell->Click()) {
-            click->Add([self, model] {
-                Prefs::SetCurrentPackName(model.PackName);
-                Prefs::SetCurrentPhotoName(model.IconName);
-                if (self && self->onPuzzleSelected) self->onPuzzleSelected();
-            });
-        }
-        IconBudget::TrackIconOf(_iconBudget.Get(), cellObject->GetComponent<RectTransform>(), *cell, model);
-    }
-    if (auto* description = _completedPuzzleDescription.Get()) description->SetActive(models.empty());
+    Log& log = GetEngine().GetLog();
+    MyWorksList::Rebuild<CompletedPuzzle>(
+        *this,
+        {"completed", "CompletedPuzzle", _completedPuzzleTemplate, _completedPuzzlesGrid.Get(),
+         _iconBudget.Get(), _completedPuzzleDescription.Get()},
+        Models(),
+        [&log](CompletedPuzzle& cell, const CompletedPuzzleModel& model) {
+            // A name label of the template, shortened to fit.
+            if (auto* ellipsis = cell.Owner()->GetComponentInChildren<EllipsisText>(true)) {
+                if (auto* label = ellipsis->Owner()->GetComponent<Text>())
+                    label->SetText(DisplayName(model.IconName));
+                ellipsis->UpdateText();
+            }
+            if (Text* best = cell._bestText.Get()) {
+                const std::optional<PersonalBests::Entry> entry =
+                    PersonalBests::AtHighestDifficulty(model.PackName + '_' + model.IconName, &log);
+                best->SetText(entry ? BestBadgeText(*entry) : "");
+                if (GameObject* badge = best->Owner()->Parent()) badge->SetActive(entry.has_value());
+            }
+            return true;
+        },
+        [self](const CompletedPuzzleModel&) {
+            if (self && self->onPuzzleSelected) self->onPuzzleSelected();
+        });
 }
 
 }  // namespace pf

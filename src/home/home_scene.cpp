@@ -36,6 +36,7 @@
 #include "shell/button_open_dialog.h"
 #include "shell/dialog_controller.h"
 #include "shell/dialog_layer.h"
+#include "shell/photo_cell_art.h"
 #include "shell/quit_game_dialog.h"
 #include "shell/rate_us_dialog.h"
 #include "shell/setting_dialog.h"
@@ -144,21 +145,6 @@ GameObject* Description(SceneTree& tree, GameObject* parent, const std::string& 
     return rt->Owner();
 }
 
-// The cell's picture under the gallery's frame: rounded corners, a white rim and a soft shadow.
-Image* CellPicture(SceneTree& tree, GameObject* cell, const std::shared_ptr<Sprite>& placeholder,
-                   const std::shared_ptr<Sprite>& corners) {
-    auto* picture = ShellLook::Stretched(tree, "Picture", cell);
-    auto* image = picture->Owner()->AddComponent<Image>();
-    image->SetSprite(placeholder);
-    auto* frame = ShellLook::Stretched(tree, "Frame", cell);
-    frame->SetSizeDelta({32, 32});
-    auto* frameImage = frame->Owner()->AddComponent<Image>();
-    frameImage->SetSprite(corners);
-    frameImage->SetType(Image::Type::Sliced);
-    frameImage->raycastTarget = false;
-    return image;
-}
-
 // The frame's rounded corners cut the name band and the badges too.
 void OverEverything(GameObject* cell, const std::string& child) {
     for (GameObject* c : cell->Children())
@@ -176,18 +162,11 @@ Text* Badge(SceneTree& tree, GameObject* cell, Color color, Vec2 size) {
     return text;
 }
 
-struct CellArt {
-    std::shared_ptr<Sprite> placeholder;
-    std::shared_ptr<Sprite> hidden;
-    std::shared_ptr<Sprite> done;
-    std::shared_ptr<Sprite> corners;
-};
-
-Template UnfinishedCell(const CellArt& art) {
+Template UnfinishedCell(const PhotoCellArt& art) {
     return [art](SceneTree& tree, GameObject* parent) -> GameObject* {
         auto* rt = RectTransform::Create(tree, "Unfinished Cell", parent);
         auto* cell = rt->Owner()->AddComponent<UncompletedPuzzle>();
-        cell->_image = CellPicture(tree, rt->Owner(), art.placeholder, art.corners);
+        cell->_image = art.AddPicture(tree, rt->Owner());
         auto* front = ShellLook::Placed(tree, "Front", rt->Owner(), {0.5f, 0}, {0, 40}, {384, 64});
         front->SetAnchors({0, 0}, {1, 0});
         front->SetSizeDelta({-16, 64});
@@ -211,16 +190,21 @@ Template UnfinishedCell(const CellArt& art) {
         cell->_hiddenTexture = art.hidden ? art.hidden->texture : nullptr;
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
+        // A recycled cell names the photo it stands for now, as the gallery's cells do.
+        Handle<UncompletedPuzzle> shown(cell);
+        button->focusName = [shown] {
+            return "cell " + (shown ? shown->packName + "_" + shown->iconName : std::string("(empty)"));
+        };
         OverEverything(rt->Owner(), "Frame");
         return rt->Owner();
     };
 }
 
-Template CompletedCell(const CellArt& art) {
+Template CompletedCell(const PhotoCellArt& art) {
     return [art](SceneTree& tree, GameObject* parent) -> GameObject* {
         auto* rt = RectTransform::Create(tree, "Completed Cell", parent);
         auto* cell = rt->Owner()->AddComponent<CompletedPuzzle>();
-        cell->_image = CellPicture(tree, rt->Owner(), art.placeholder, art.corners);
+        cell->_image = art.AddPicture(tree, rt->Owner());
         auto* name = ShellLook::Placed(tree, "Name", rt->Owner(), {0.5f, 0}, {0, 40}, {384, 64});
         name->SetAnchors({0, 0}, {1, 0});
         name->SetSizeDelta({-16, 64});
@@ -244,6 +228,10 @@ Template CompletedCell(const CellArt& art) {
         best->Owner()->SetActive(false);
         auto* button = rt->Owner()->AddComponent<Button>();
         button->targetGraphic = rt->Owner()->GetComponentInChildren<Image>();
+        Handle<CompletedPuzzle> shown(cell);
+        button->focusName = [shown] {
+            return "cell " + (shown ? shown->packName + "_" + shown->iconName : std::string("(empty)"));
+        };
         OverEverything(rt->Owner(), "Frame");
         return rt->Owner();
     };
@@ -309,9 +297,7 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     ScriptName::Attach(unfinished, "unfinished");
     ScriptName::Attach(completed, "completed");
 
-    CellArt cellArt{art.Get("placeholder_default"), art.Get("placeholder_hidden"), art.Get("done_mark"),
-                    art.Get("cell_corners")};
-    if (cellArt.corners) cellArt.corners->border = {48, 48, 48, 48};
+    const PhotoCellArt cellArt = PhotoCellArt::Load(art);
     constexpr float ListTop = 120;
     GameObject* unfinishedList = ShellLook::Stretched(tree, "Unfinished List", page)->Owner();
     GameObject* unfinishedGrid = CellGrid(tree, unfinishedList, "Unfinished", ListTop);
@@ -356,7 +342,7 @@ void HomeScene::Build(SceneTree& tree, const Template& gameMaster) {
     auto* controller = tree.CreateObject("HomeController")->AddComponent<HomeController>();
     controller->gameMasterTemplate = gameMaster;
     UiArt art(tree.GetEngine().GetLog());
-    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
+    GameObject* canvas = ShellLook::MakeNarrowCanvas(tree, "Canvas", 0);
     ShellLook::Background(tree, canvas, ShellLook::Cream);
 
     // Pages first, so the bars above them take the presses where they overlap.

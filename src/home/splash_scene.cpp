@@ -34,7 +34,7 @@ void SplashScene::Build(SceneTree& tree, const Template& gameMaster) {
     tree.CreateObject("EventSystem")->AddComponent<EventSystem>();
     auto* controller = tree.CreateObject("SplashController")->AddComponent<SplashController>();
     controller->gameMasterTemplate = gameMaster;
-    GameObject* canvas = ShellLook::MakeCanvas(tree, "Canvas", 0);
+    GameObject* canvas = ShellLook::MakeNarrowCanvas(tree, "Canvas", 0);
     ShellLook::Background(tree, canvas, ShellLook::Coral);
 
     UiArt art(tree.GetEngine().GetLog());

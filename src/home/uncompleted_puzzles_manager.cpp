@@ -5,7 +5,7 @@
 
 #include "board/level_data.h"
 #include "catalogue/gallery_data.h"
-#include "home/icon_budget.h"
+#include "home/my_works_list.h"
 #include "home/uncompleted_puzzle.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -79,40 +79,20 @@ std::vector<UncompletedPuzzleModel> UncompletedPuzzlesManager::Models() {
 }
 
 void UncompletedPuzzlesManager::UpdatedUncompletedPuzzles() {
-    GameObject* grid = _uncompletedPuzzlesGrid.Get();
-    if (!grid || !_uncompletedPuzzleTemplate) {
-        GetEngine().GetLog().Error("The unfinished list has no grid or cell template");
-        return;
-    }
-    // At once, so that the new cells are the only ones from this frame on.
-    while (grid->ChildCount() > 0) Tree().DestroyImmediate(grid->Children().back());
-    if (IconBudget* budget = _iconBudget.Get()) budget->Clear();
-    const std::vector<UncompletedPuzzleModel> models = Models();
     Handle<UncompletedPuzzlesManager> self(this);
-    for (const UncompletedPuzzleModel& model : models) {
-        GameObject* cellObject = Tree().Instantiate(_uncompletedPuzzleTemplate, grid);
-        auto* cell = cellObject ? cellObject->GetComponent<UncompletedPuzzle>() : nullptr;
-        if (!cell) {
-            GetEngine().GetLog().Error("The unfinished list's cell template has no UncompletedPuzzle");
-            continue;
-        }
-        cell->Initialize(model.MaxUncompletedDifficulty, model.IsHidden);
-        cell->SetProgress(model.Placed, model.Total);
-        cell->packName = model.PackName;
-        cell->iconName = model.IconName;
-        if (Event<>* click = cell->Click()) {
-            click->Add([self, model] {
-                Prefs::SetCurrentPackName(model.PackName);
-                Prefs::SetCurrentPhotoName(model.IconName);
-                if (self) self->OnUncompletedPuzzleClick(model.MaxUncompletedDifficulty);
-            });
-        }
-        if (!model.IsHidden) {
-            IconBudget::TrackIconOf(_iconBudget.Get(), cellObject->GetComponent<RectTransform>(), *cell,
-                                    model);
-        }
-    }
-    if (auto* description = _uncompletedPuzzleDescription.Get()) description->SetActive(models.empty());
+    MyWorksList::Rebuild<UncompletedPuzzle>(
+        *this,
+        {"unfinished", "UncompletedPuzzle", _uncompletedPuzzleTemplate, _uncompletedPuzzlesGrid.Get(),
+         _iconBudget.Get(), _uncompletedPuzzleDescription.Get()},
+        Models(),
+        [](UncompletedPuzzle& cell, const UncompletedPuzzleModel& model) {
+            cell.Initialize(model.MaxUncompletedDifficulty, model.IsHidden);
+            cell.SetProgress(model.Placed, model.Total);
+            return !model.IsHidden;
+        },
+        [self](const UncompletedPuzzleModel& model) {
+            if (self) self->OnUncompletedPuzzleClick(model.MaxUncompletedDifficulty);
+        });
 }
 
 void UncompletedPuzzlesManager::OnUncompletedPuzzleClick(Difficulty difficulty) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/file_reader.h"
+#include "platform/plain_name.h"
 
 namespace pf {
 
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int TempAttempts = 64;
-
-std::optional<std::string> BadPart(std::string_view part) {
-    if (part.empty()) return "an empty name";
-    if (part == "." || part == "..") return "the name \"" + std::string(part) + "\"";
-    if (part.find('\0') != std::string_view::npos) return "a NUL character";
-    return std::nullopt;
-}
 
 // Every '/'-separated part must be a plain name.
 std::optional<std::string> BadRelativePath(std::string_view path) {
@@ -36,7 +30,7 @@ std::optional<std::string> BadRelativePath(std::string_view path) {
         std::size_t slash = path.find('/', start);
         auto part =
             path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-        if (auto bad = BadPart(part)) return bad;
+        if (auto bad = PlainName::Fault(part)) return bad;
         if (slash == std::string_view::npos) return std::nullopt;
         start = slash + 1;
     }
@@ -182,9 +176,7 @@ Result<std::string> DataDir::ResolveInside(std::string_view folder, std::string_
     using R = Result<std::string>;
     if (auto bad = BadRelativePath(folder))
         return R::Error("refused the folder \"" + Printable(folder) + "\": " + *bad);
-    if (file.find('/') != std::string_view::npos)
-        return R::Error("refused the file name \"" + Printable(file) + "\": a slash");
-    if (auto bad = BadPart(file))
+    if (auto bad = PlainName::Fault(file))
         return R::Error("refused the file name \"" + Printable(file) + "\": " + *bad);
     return R::Ok(std::string(folder) + "/" + std::string(file));
 }

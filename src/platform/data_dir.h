@@ -45,8 +45,8 @@ public:
     Result<std::filesystem::path> FullPath(std::string_view path) const;
 
     // folder + "/" + file, for names that come from outside (a catalogue names packs and files).
-    // The folder may have several parts; the file is a single one. Refused: an empty or absolute
-    // folder, an empty part, ".", "..", a NUL, a slash inside the file name.
+    // The folder may have several parts; the file is a single one. Every part must be a
+    // PlainName; an empty or absolute folder is refused.
     static Result<std::string> ResolveInside(std::string_view folder, std::string_view file);
 
 private:

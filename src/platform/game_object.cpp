@@ -93,7 +93,7 @@ const GameObject::Affine& GameObject::WorldMatrix() const {
 
 void GameObject::MarkWorldDirty() {
     ++_transformVersion;
-    _tree->SceneChanged();
+    _tree->TransformChanged();
     if (_worldDirty) {
         // A clean descendant implies clean ancestors, so a dirty node's subtree is dirty already.
         return;

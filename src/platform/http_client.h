@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/result.h"
+#include "platform/task.h"
 
 namespace pf {
 
@@ -95,6 +96,12 @@ public:
     RequestId GetBytes(const std::string& url, std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
                        HttpRequestOptions request);
 
+    class Fetching;
+    // A GET for a Task to co_await: `Result<HttpResponse> answer = co_await http.Fetch(url, request);`.
+    // The request is sent at once and cancelled when the awaiting task is stopped (or the
+    // Fetching is dropped unawaited).
+    Fetching Fetch(const std::string& url, HttpRequestOptions request = {});
+
     // The callback will not be called. False when the request already completed or is unknown.
     bool Cancel(RequestId id);
     // Delivers the completions that arrived since the last call.
@@ -128,6 +135,32 @@ private:
     RequestId _nextId = 0;
     std::optional<bool> _forcedNetwork;
     std::shared_ptr<const void> _lifetime = std::make_shared<int>(0);
+};
+
+// The awaitable of HttpClient::Fetch; the answer is what co_await gives.
+class HttpClient::Fetching {
+public:
+    Fetching(HttpClient& http, const std::string& url, HttpRequestOptions request);
+    // GCC 12 may destroy a co_await's temporaries twice: the destructor leaves every member
+    // empty, so that a second run finds nothing to release.
+    ~Fetching();
+    Fetching(const Fetching&) = delete;
+    Fetching& operator=(const Fetching&) = delete;
+
+    bool await_ready() const noexcept;
+    void await_suspend(std::coroutine_handle<Task::promise_type> h) noexcept;
+    Result<HttpResponse> await_resume();
+
+private:
+    struct State {
+        bool done = false;
+        Result<HttpResponse> answer = Result<HttpResponse>::Error("not sent");
+    };
+
+    HttpClient* _http;
+    std::weak_ptr<const void> _alive;
+    std::shared_ptr<State> _state;
+    RequestId _id = 0;
 };
 
 }  // namespace pf

@@ -12,6 +12,7 @@ void Input::BeginFrame() {
     _wheel = {};
     _focusChanged = false;
     _resized = false;
+    _secondary.reset();
     for (auto id : _endedTouches) std::erase_if(_touches, [id](const Touch& t) { return t.id == id; });
     _endedTouches.clear();
     for (auto& t : _touches) t.deltaPosition = {};
@@ -70,10 +71,12 @@ void Input::BeginFrame() {
                 _endedTouches.push_back(e.touchId);
                 break;
             case InputEvent::Kind::BackKey:
+                if (e.repeat) break;
                 _back = true;
                 _keyboardInUse = true;
                 break;
             case InputEvent::Kind::Key:
+                if (e.repeat && !Repeats(e.key)) break;
                 if (e.key != Key::None) _keys.push_back({e.key, e.shift});
                 // F11 is the window's, not the game's.
                 if (e.key != Key::F11) _keyboardInUse = true;
@@ -92,6 +95,13 @@ void Input::BeginFrame() {
                 break;
             case InputEvent::Kind::Quit:
                 _quit = true;
+                break;
+            case InputEvent::Kind::SecondaryClick:
+                _secondary = e.position;
+                _keyboardInUse = false;
+                break;
+            case InputEvent::Kind::Drop:
+                _drops.push_back(e.path);
                 break;
             case InputEvent::Kind::Resize:
                 _resized = true;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input_event.h"
@@ -17,6 +20,14 @@ struct Touch {
 // the next frame, so real and synthetic input take the same path.
 class Input {
 public:
+    // Held, these keys act again at the platform's repeat pace: the arrows (cursor, held tile,
+    // tray, lists) and the zoom. Every other key acts once per press, so a held Enter never drops
+    // and lifts again, nor a held Escape close one layer after another.
+    static bool Repeats(Key key) {
+        return key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right ||
+               key == Key::Plus || key == Key::Minus;
+    }
+
     void Inject(const InputEvent& event) { _queue.push_back(event); }
 
     // Primary pointer (mouse button or first touch).
@@ -49,6 +60,11 @@ public:
     // The player's last press was a key (true) or the pointer or a touch (false); it lasts across
     // frames and scenes, so a screen opened by a key can show the keyboard's focus at once.
     bool KeyboardInUse() const { return _keyboardInUse; }
+    // Where the right mouse button was released this frame, if it was.
+    std::optional<Vec2> SecondaryClick() const { return _secondary; }
+    // Files and folders dropped onto the window since the last call, in the order they came.
+    std::vector<std::string> TakeDrops() { return std::exchange(_drops, {}); }
+    bool HasDrops() const { return !_drops.empty(); }
     // Mouse-wheel movement this frame.
     Vec2 WheelDelta() const { return _wheel; }
     // Set on a frame in which the window gained or lost the focus.
@@ -90,6 +106,8 @@ private:
     bool _resized = false;
     bool _eventsThisFrame = false;
     int _resizeW = 0, _resizeH = 0;
+    std::optional<Vec2> _secondary;
+    std::vector<std::string> _drops;
 };
 
 }  // namespace pf

@@ -266,7 +266,8 @@ void InstallErrors(JpegErrors& errors) {
 struct JpegRead {
     std::span<const std::uint8_t> bytes;
     std::int64_t maxPixels = 0;
-    std::int64_t fitPixels = 0;  // 0: the whole picture
+    std::int64_t fitPixels = 0;           // 0: the whole picture
+    int coverWidth = 0, coverHeight = 0;  // the upright size the reduced picture must still cover
     jpeg_decompress_struct info{};
     JpegErrors errors;
     jpeg_progress_mgr progress{};
@@ -374,6 +375,18 @@ bool DecodeJpeg(JpegRead& s) {
         s.error = TooLarge(info->image_width, info->image_height, s.maxPixels);
         jpeg_destroy_decompress(info);
         return false;
+    }
+    if (s.coverWidth > 0 && s.coverHeight > 0) {
+        // Orientations 5 to 8 turn the picture a quarter: the stored rows cover the turned size.
+        const bool turned = s.orientation >= 5;
+        const auto wide = static_cast<JDIMENSION>(turned ? s.coverHeight : s.coverWidth);
+        const auto high = static_cast<JDIMENSION>(turned ? s.coverWidth : s.coverHeight);
+        for (unsigned denominator = MaxJpegReduction; denominator >= 1; denominator /= 2) {
+            info->scale_num = 1;
+            info->scale_denom = denominator;
+            jpeg_calc_output_dimensions(info);
+            if (denominator == 1 || (info->output_width >= wide && info->output_height >= high)) break;
+        }
     }
     // libjpeg scales while it decodes (in the inverse DCT), so the whole picture is never held.
     for (unsigned denominator = 1; s.fitPixels > 0; denominator *= 2) {
@@ -506,6 +519,18 @@ Result<Picture> PictureCodec::DecodeFitting(std::span<const std::uint8_t> bytes,
     }
     return Result<Picture>::Error(bytes.empty() ? "cannot decode a picture: no data"
                                                 : "cannot decode a picture: neither PNG nor JPEG data");
+}
+
+Result<Picture> PictureCodec::DecodeCovering(std::span<const std::uint8_t> bytes, int width, int height,
+                                             std::int64_t maxPixels) {
+    if (Detect(bytes) != Format::Jpeg) return DecodeFitting(bytes, 0, maxPixels);
+    JpegRead s;
+    s.bytes = bytes;
+    s.maxPixels = maxPixels;
+    s.coverWidth = width;
+    s.coverHeight = height;
+    if (!DecodeJpeg(s)) return Result<Picture>::Error("cannot decode JPEG: " + s.error);
+    return Result<Picture>::Ok(Oriented(std::move(s.picture), s.orientation));
 }
 
 Result<std::vector<std::uint8_t>> PictureCodec::EncodePng(const Picture& picture) {

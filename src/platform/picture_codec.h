@@ -33,6 +33,11 @@ public:
     static Result<Picture> DecodeFitting(std::span<const std::uint8_t> bytes, std::int64_t fitPixels,
                                          std::int64_t maxPixels = DefaultMaxPixels);
 
+    // Decoded whole, except that a JPEG is reduced (1/2, 1/4, 1/8) as far as its upright size
+    // still covers width x height, so a camera's photo that is to be shrunk anyway costs a
+    // fraction of the decode.
+    static Result<Picture> DecodeCovering(std::span<const std::uint8_t> bytes, int width, int height,
+                                          std::int64_t maxPixels = DefaultMaxPixels);
     // A picture file read and decoded. A file that cannot be read fails with ReadError, the
     // path and the reason; one that does not decode with the codec's message alone.
     static constexpr std::string_view ReadError = "cannot read ";

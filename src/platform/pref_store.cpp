@@ -21,7 +21,9 @@ namespace pf {
 
 namespace {
 
-using Value = std::variant<std::int32_t, float, std::string>;
+// A key deleted this frame: only ever in a batch on its way to the file, never among the values.
+struct Removed {};
+using Value = std::variant<std::int32_t, float, std::string, Removed>;
 
 // Stored in the kind column; the index of the variant alternative.
 enum Kind : int { KindInt = 0, KindFloat = 1, KindText = 2 };
@@ -168,6 +170,7 @@ public:
         _wake.notify_all();
         _thread.join();
         sqlite3_finalize(_upsert);
+        sqlite3_finalize(_delete);
         // Closing the last connection checkpoints and removes the log.
         sqlite3_close(_db);
     }
@@ -213,12 +216,15 @@ private:
                            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                            -1, &_upsert, nullptr);
+        sqlite3_finalize(_delete);
+        _delete = nullptr;
+        sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1", -1, &_delete, nullptr);
     }
 
     // On failure, error and _failCode say why.
     bool Commit(const ValueMap& batch, std::string& error) {
         _failCode = SQLITE_OK;
-        if (!_upsert) {
+        if (!_upsert || !_delete) {
             error = SqliteError(_db, "cannot prepare the write");
             _failCode = sqlite3_extended_errcode(_db);
             PrepareUpsert();
@@ -226,6 +232,16 @@ private:
         }
         if (!Exec(_db, "BEGIN IMMEDIATE", &error)) return Failed();
         for (const auto& [key, value] : batch) {
+            if (std::holds_alternative<Removed>(value)) {
+                sqlite3_reset(_delete);
+                sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+                if (sqlite3_step(_delete) != SQLITE_DONE) {
+                    error = SqliteError(_db, "cannot delete key \"" + key + "\"");
+                    return Failed();
+                }
+                sqlite3_reset(_delete);
+                continue;
+            }
             sqlite3_reset(_upsert);
             sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             sqlite3_bind_int(_upsert, 2, static_cast<int>(value.index()));
@@ -252,6 +268,7 @@ private:
         _failCode = sqlite3_extended_errcode(_db);
         if (_failCode == SQLITE_OK) _failCode = SQLITE_ERROR;
         sqlite3_reset(_upsert);
+        sqlite3_reset(_delete);
         if (sqlite3_get_autocommit(_db) == 0) Exec(_db, "ROLLBACK", nullptr);
         return false;
     }
@@ -313,6 +330,7 @@ private:
     sqlite3* _db;
     std::string _path;
     sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
     int _walPages = 0;          // writer thread only
     int _failCode = SQLITE_OK;  // writer thread only
     std::thread _thread;
@@ -351,7 +369,11 @@ public:
     }
 
     void Set(std::string_view key, Value value) {
-        values.insert_or_assign(std::string(key), value);
+        if (std::holds_alternative<Removed>(value)) {
+            if (auto it = values.find(key); it != values.end()) values.erase(it);
+        } else {
+            values.insert_or_assign(std::string(key), value);
+        }
         if (writer) {
             pending.insert_or_assign(std::string(key), std::move(value));
         } else if (!retryPath.empty()) {
@@ -381,7 +403,12 @@ public:
         Opened opened = OpenFile(retryPath, nullptr);
         if (opened.outcome != OpenOutcome::Ok) return;
         // What the file holds, with this run's sets on top.
-        for (auto& [key, value] : unsaved) opened.values.insert_or_assign(key, value);
+        for (auto& [key, value] : unsaved) {
+            if (std::holds_alternative<Removed>(value))
+                opened.values.erase(key);
+            else
+                opened.values.insert_or_assign(key, value);
+        }
         values = std::move(opened.values);
         writer = std::make_unique<Writer>(opened.db, retryPath);
         writer->Hand(std::exchange(unsaved, {}));
@@ -453,6 +480,10 @@ void PrefStore::SetFloat(std::string_view key, float value) {
 }
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     _impl->Set(key, std::string(value));
+}
+
+void PrefStore::DeleteKey(std::string_view key) {
+    _impl->Set(key, Removed{});
 }
 
 void PrefStore::EndFrame() {

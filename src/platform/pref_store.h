@@ -42,6 +42,8 @@ public:
     void SetInt(std::string_view key, std::int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // The key and its value are gone, from the file too (with this frame's sets).
+    void DeleteKey(std::string_view key);
 
     // End of a frame: the frame's sets go to the writer as one batch. If the previous batch is
     // still being committed this waits for it, which bounds what a crash can lose.

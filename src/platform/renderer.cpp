@@ -267,10 +267,20 @@ struct Renderer::Impl {
         SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w <= 0 || dst.h <= 0) return;
         SDL_Renderer* r = core->renderer;
+        Color fill = q.color;
+        if (texture && !(dst.w == static_cast<int>(std::lround(q.source.width)) &&
+                         dst.h == static_cast<int>(std::lround(q.source.height)))) {
+            // A stretched source of one colour is that colour's fill, which a clip cuts exactly.
+            if (const Uniform u = UniformColor(q); u.same) {
+                fill = {u.color.r * q.color.r, u.color.g * q.color.g, u.color.b * q.color.b,
+                        u.color.a * q.color.a};
+                texture = nullptr;
+                blend = fill.a < 1;
+            }
+        }
         if (!texture) {
             SetBlending(nullptr, blend);
-            SDL_SetRenderDrawColor(r, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b),
-                                   ToByte(q.color.a));
+            SDL_SetRenderDrawColor(r, ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a));
             SDL_RenderFillRect(r, &dst);
             ++stats.batches;
             return;
@@ -391,8 +401,71 @@ struct Renderer::Impl {
         if (!q.texture) return true;
         const int w = static_cast<int>(std::lround(p[2].x)) - static_cast<int>(std::lround(p[1].x));
         const int h = static_cast<int>(std::lround(p[0].y)) - static_cast<int>(std::lround(p[1].y));
-        return w == static_cast<int>(std::lround(q.source.width)) &&
-               h == static_cast<int>(std::lround(q.source.height));
+        if (w == static_cast<int>(std::lround(q.source.width)) &&
+            h == static_cast<int>(std::lround(q.source.height)))
+            return true;
+        return UniformSource(q);
+    }
+
+    // Whether every pixel of a quad's source is the same: stretched and cut anyhow, it gives that
+    // one colour (a sliced panel's middle). Asked once per texture version and source.
+    struct SourceKey {
+        const Texture* texture;
+        std::uint64_t version;
+        int x, y, w, h;
+        bool operator==(const SourceKey&) const = default;
+    };
+    struct SourceKeyHash {
+        std::size_t operator()(const SourceKey& k) const {
+            std::size_t h =
+                std::hash<const void*>()(k.texture) ^ (std::hash<std::uint64_t>()(k.version) << 1);
+            for (int v : {k.x, k.y, k.w, k.h}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+            return h;
+        }
+    };
+    struct Uniform {
+        bool same = false;
+        Color color;  // the one colour, when same
+    };
+    mutable std::unordered_map<SourceKey, Uniform, SourceKeyHash> uniformSources;
+    // Larger sources are pictures, not panels: not worth a look.
+    static constexpr long long MaxUniformLook = 64 * 64;
+
+    bool UniformSource(const DrawQuad& q) const { return UniformColor(q).same; }
+
+    Uniform UniformColor(const DrawQuad& q) const {
+        const Picture& pixels = q.texture->Pixels();
+        const int x = static_cast<int>(std::lround(q.source.x));
+        const int w = static_cast<int>(std::lround(q.source.width));
+        const int h = static_cast<int>(std::lround(q.source.height));
+        // Source rects count from the bottom; picture rows from the top.
+        const int y = pixels.Height() - static_cast<int>(std::lround(q.source.y)) - h;
+        if (pixels.Empty() || w <= 0 || h <= 0 || static_cast<long long>(w) * h > MaxUniformLook || x < 0 ||
+            y < 0 || x + w > pixels.Width() || y + h > pixels.Height())
+            return {};
+        const SourceKey key{q.texture, q.texture->Version(), x, y, w, h};
+        // The filter may blend in the pixels round the source too: they must match as well.
+        const int x0 = std::max(0, x - 1), y0 = std::max(0, y - 1);
+        const int x1 = std::min(pixels.Width(), x + w + 1), y1 = std::min(pixels.Height(), y + h + 1);
+        if (auto it = uniformSources.find(key); it != uniformSources.end()) return it->second;
+        if (uniformSources.size() > 4096) uniformSources.clear();
+        const int channels = pixels.Channels();
+        const std::uint8_t* first = pixels.Row(y0) + static_cast<std::size_t>(x0) * channels;
+        bool same = true;
+        for (int row = y0; row < y1 && same; ++row) {
+            const std::uint8_t* p = pixels.Row(row);
+            for (int i = x0; i < x1 && same; ++i)
+                same = std::memcmp(p + static_cast<std::size_t>(i) * channels, first, channels) == 0;
+        }
+        Uniform u{same, {}};
+        if (same) {
+            if (channels == 1)
+                u.color = {1, 1, 1, first[0] / 255.0f};
+            else
+                u.color = {first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+        }
+        uniformSources.emplace(key, u);
+        return u;
     }
 
     // The rectangles grown until no quad that cannot be cut exactly is cut by one: such a quad is

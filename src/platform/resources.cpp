@@ -76,4 +76,14 @@ Result<std::string> Resources::LoadText(std::string_view name) const {
     return R::Error("no resource \"" + base + "\" (.json or .txt) in " + _dir.string());
 }
 
+bool Resources::Arrived(std::string_view fileName) const {
+#ifdef __EMSCRIPTEN__
+    std::error_code ec;
+    return std::filesystem::exists(_dir / std::string(fileName), ec);
+#else
+    (void)fileName;
+    return true;
+#endif
+}
+
 }  // namespace pf

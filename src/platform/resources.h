@@ -32,6 +32,9 @@ public:
     const std::filesystem::path& Dir() const { return _dir; }
     // Names are plain ('/' between folder parts, no "..", no absolute path).
     Result<std::string> LoadText(std::string_view name) const;
+    // Whether the folder's file has arrived: a page fetches some (the tile shapes' sheets) after
+    // start-up; on the desktop everything is there from the start.
+    bool Arrived(std::string_view fileName) const;
 
 private:
     std::filesystem::path _dir;

@@ -36,6 +36,7 @@ GameObject* SceneTree::CreateObject(std::string name, GameObject* parent) {
 
 void SceneTree::ChildrenChanged(GameObject* parent) {
     ++_sceneVersion;
+    ++_structureVersion;
     if (!childrenChanged.Empty()) childrenChanged.Invoke(parent);
 }
 
@@ -56,8 +57,10 @@ GameObject* SceneTree::Instantiate(const Template& tmpl, GameObject* parent) {
 }
 
 void SceneTree::Register(Component* c) {
+    ++_structureVersion;
     _components.push_back(c);
     _unstarted.push_back(c);
+    _startsDue = true;
     // A class either has steps or not, so this is asked once.
     if (c->WantsUpdate()) _updaters.push_back(c);
     if (InBatch()) {
@@ -71,12 +74,14 @@ void SceneTree::Register(Component* c) {
 void SceneTree::CallAwake(Component* c) {
     if (c->_awoken || c->_destroyed) return;
     c->_awoken = true;
+    _startsDue = true;
     c->Awake();
 }
 
 void SceneTree::CallEnable(Component* c) {
     if (c->_enabledCalled || !c->_enabled || c->_destroyed || !c->_awoken) return;
     c->_enabledCalled = true;
+    _startsDue = true;
     c->OnEnable();
 }
 
@@ -181,10 +186,8 @@ void SceneTree::DestroyComponentNow(Component* c) {
     c->_destroyed = true;
     c->KillToken();
     _holes = true;
-    if (c->Is(ComponentKind::RectTransform))
-        RectsChanged();
-    else
-        SceneChanged();
+    if (c->Is(ComponentKind::RectTransform)) RectsChanged();
+    SceneChanged();
 }
 
 void SceneTree::RemoveRoot(GameObject* o) {
@@ -241,6 +244,8 @@ inline bool SceneTree::Live(const Component* c) {
 }
 
 void SceneTree::RunStarts() {
+    if (!_startsDue) return;
+    _startsDue = false;
     // Components created by a Start also start in this pass. Only the ones not started yet are
     // looked at, in creation order.
     for (std::size_t i = 0; i < _unstarted.size(); ++i) {

@@ -89,7 +89,16 @@ public:
         ++_rectVersion;
         ++_sceneVersion;
     }
-    void SceneChanged() { ++_sceneVersion; }
+    void SceneChanged() {
+        ++_sceneVersion;
+        ++_structureVersion;
+    }
+    // A transform moved: the scene changed, its structure did not.
+    void TransformChanged() { ++_sceneVersion; }
+    // Counts changes of what is there to draw or hit, not of where it is: objects and components
+    // coming, going, switching on or off or moving in the order. Lists kept between frames (the
+    // UI's drawing order) are made again when it moves.
+    std::uint64_t StructureVersion() const { return _structureVersion; }
 
 private:
     friend class GameObject;
@@ -115,6 +124,9 @@ private:
     std::vector<Component*> _components;  // creation order; destroyed ones go at the end of the frame
     std::vector<Component*> _updaters;    // those with Update or LateUpdate, in creation order
     std::vector<Component*> _unstarted;   // those whose Start has not run, in creation order
+    // A component may have become ready to start (made, awoken, enabled) since the last pass;
+    // without that the pass would look at every waiting component of inactive objects each frame.
+    bool _startsDue = false;
     std::vector<Component*> _pendingAwake;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
@@ -128,6 +140,7 @@ private:
     int _batch = 0;
     bool _holes = false;
     std::uint64_t _sceneVersion = 1;
+    std::uint64_t _structureVersion = 1;
     std::uint64_t _rectVersion = 1;
 };
 

@@ -5,7 +5,50 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input.h"
+
 namespace pf {
+
+namespace {
+
+Key KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_r:
+            return Key::R;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:  // + without shift on most layouts
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_e:
+            return Key::E;
+        case SDLK_h:
+            return Key::H;
+        case SDLK_F11:
+            return Key::F11;
+        default:
+            return Key::None;
+    }
+}
+
+}  // namespace
 
 void SdlInput::SetSizes(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
     _windowW = std::max(1, windowWidth);
@@ -31,6 +74,11 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_RIGHT && event.type == SDL_MOUSEBUTTONUP) {
+                out.kind = InputEvent::Kind::SecondaryClick;
+                out.position = FromPoints(event.button.x, event.button.y);
+                return out;
+            }
             if (event.button.button != SDL_BUTTON_LEFT) return std::nullopt;
             out.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
                                                          : InputEvent::Kind::PointerUp;
@@ -49,61 +97,20 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event) const {
             out.position = FromNormalised(event.tfinger.x, event.tfinger.y);
             out.touchId = static_cast<long long>(event.tfinger.fingerId);
             return out;
-        case SDL_KEYDOWN:
-            if (event.key.repeat) return std::nullopt;
+        case SDL_KEYDOWN: {
+            // Repeats come at the player's own delay and rate; only the keys that repeat keep them.
+            out.repeat = event.key.repeat != 0;
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                if (out.repeat) return std::nullopt;
                 out.kind = InputEvent::Kind::BackKey;
                 return out;
             }
             out.kind = InputEvent::Kind::Key;
             out.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
-            switch (event.key.keysym.sym) {
-                case SDLK_TAB:
-                    out.key = Key::Tab;
-                    return out;
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
-                    out.key = Key::Enter;
-                    return out;
-                case SDLK_UP:
-                    out.key = Key::Up;
-                    return out;
-                case SDLK_DOWN:
-                    out.key = Key::Down;
-                    return out;
-                case SDLK_LEFT:
-                    out.key = Key::Left;
-                    return out;
-                case SDLK_RIGHT:
-                    out.key = Key::Right;
-                    return out;
-                case SDLK_r:
-                    out.key = Key::R;
-                    return out;
-                case SDLK_PLUS:
-                case SDLK_EQUALS:  // + without shift on most layouts
-                case SDLK_KP_PLUS:
-                    out.key = Key::Plus;
-                    return out;
-                case SDLK_MINUS:
-                case SDLK_KP_MINUS:
-                    out.key = Key::Minus;
-                    return out;
-                case SDLK_SPACE:
-                    out.key = Key::Space;
-                    return out;
-                case SDLK_e:
-                    out.key = Key::E;
-                    return out;
-                case SDLK_h:
-                    out.key = Key::H;
-                    return out;
-                case SDLK_F11:
-                    out.key = Key::F11;
-                    return out;
-                default:
-                    return std::nullopt;
-            }
+            out.key = KeyOf(event.key.keysym.sym);
+            if (out.key == Key::None || (out.repeat && !Input::Repeats(out.key))) return std::nullopt;
+            return out;
+        }
         case SDL_QUIT:
             out.kind = InputEvent::Kind::Quit;
             return out;

@@ -81,6 +81,16 @@ int Window::PixelHeight() const {
     return h;
 }
 
+float Window::PixelRatio() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return w > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(w) : 1.0f;
+}
+
+bool Window::IsTouchScreen() const {
+    return SDL_GetNumTouchDevices() > 0;
+}
+
 void Window::SetFullscreen(bool on) {
     SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     RefreshSizes();
@@ -107,6 +117,17 @@ bool Window::PollEvents(Input& input) {
             if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED ||
                 what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
                 redraw = true;
+        }
+        if (event.type == SDL_DROPFILE) {
+            // SDL hands over the name, which must be freed here.
+            if (event.drop.file) {
+                InputEvent drop;
+                drop.kind = InputEvent::Kind::Drop;
+                drop.path = event.drop.file;
+                SDL_free(event.drop.file);
+                input.Inject(drop);
+            }
+            continue;
         }
         if (auto translated = _translator.Translate(event)) input.Inject(*translated);
     }

@@ -26,6 +26,11 @@ public:
     int PixelWidth() const;
     int PixelHeight() const;
 
+    // Drawable pixels per window point: the device pixel ratio in a page, 2 on a doubled desktop.
+    float PixelRatio() const;
+    // A finger is the pointer (a phone, a tablet, a touch screen): controls must be its size.
+    bool IsTouchScreen() const;
+
     // Full screen on the window's display (desktop resolution), or back to the window.
     void SetFullscreen(bool on);
     bool IsFullscreen() const;

@@ -23,6 +23,22 @@ EM_JS(void, pf_window_css_size, (int* width, int* height), {
     HEAP32[width >> 2] = Math.max(1, Math.round(r.width));
     HEAP32[height >> 2] = Math.max(1, Math.round(r.height));
 });
+
+// A coarse pointer (a finger) is the page's main one, or the screen takes touches.
+EM_JS(int, pf_window_touch_screen, (), {
+    var coarse = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+    return coarse || navigator.maxTouchPoints > 0 ? 1 : 0;
+});
+
+// Refused (no recent tap, an iframe without the permission, no API) is said in the console.
+EM_JS(void, pf_window_fullscreen, (int on), {
+    var page = document.documentElement;
+    var ask = on ? (page.requestFullscreen && page.requestFullscreen({navigationUI: "hide"}))
+                 : (document.fullscreenElement && document.exitFullscreen());
+    if (ask && ask.catch) ask.catch(function(e) { console.warn("pieceful: full screen refused: " + e.message); });
+});
+
+EM_JS(int, pf_window_is_fullscreen, (), { return document.fullscreenElement ? 1 : 0; });
 // clang-format on
 
 // SDL 2.26 follows the page's size only for a canvas sized by the page before the window was
@@ -88,13 +104,24 @@ int Window::PixelHeight() const {
     return h;
 }
 
+float Window::PixelRatio() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    return w > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(w) : 1.0f;
+}
+
+bool Window::IsTouchScreen() const {
+    return pf_window_touch_screen() != 0;
+}
+
+// The whole page goes full screen (the canvas follows the page's size), asked of the browser
+// straight away: a tap a moment ago lets it, where SDL's own request would wait for the next one.
 void Window::SetFullscreen(bool on) {
-    SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    RefreshSizes();
+    pf_window_fullscreen(on ? 1 : 0);
 }
 
 bool Window::IsFullscreen() const {
-    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return pf_window_is_fullscreen() != 0;
 }
 
 void Window::RefreshSizes() {

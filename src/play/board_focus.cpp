@@ -1,6 +1,7 @@
 #include "play/board_focus.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/board.h"
 #include "board/drag_handler.h"
@@ -11,7 +12,9 @@
 #include "platform/game_object.h"
 #include "platform/ui/focus_system.h"
 #include "play/main_controller.h"
+#include "play/setting_menu.h"
 #include "play/tray_focus.h"
+#include "state/const.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -37,17 +40,27 @@ std::optional<Vec2> CellCentre(int x, int y) {
 }  // namespace
 
 void BoardFocus::Start() {
+    Place();
+}
+
+void BoardFocus::Place() {
+    // Not before the board has its grid: a puzzle opened in a window gets it some frames later.
     const Board* board = Board::instance.Get();
-    if (board && !_placed) {
-        _x = board->col / 2;
-        _y = board->row / 2;
-        _placed = true;
-    }
+    if (_placed || !board || board->col <= 0 || board->row <= 0) return;
+    _x = board->col / 2;
+    _y = board->row / 2;
+    _placed = true;
+}
+
+void BoardFocus::OnFocus() {
+    Place();
 }
 
 bool BoardFocus::CanFocus() const {
     const MainController* c = controller.Get();
-    return c && !c->isGameComplete && !c->IsBoardCovered() && Board::instance && Board::Col() > 0;
+    const SettingMenu* m = menu.Get();
+    return c && !c->isGameComplete && !c->IsBoardCovered() && !(m && m->isShowing) && Board::instance &&
+           Board::Col() > 0;
 }
 
 std::optional<Vec3> BoardFocus::CursorWorld() const {
@@ -57,13 +70,41 @@ std::optional<Vec3> BoardFocus::CursorWorld() const {
     return layer->TransformPoint({centre->x, centre->y, 0});
 }
 
-Rect BoardFocus::FocusRect() const {
+Rect BoardFocus::CellRect(int x, int y) const {
     GameObject* layer = TileLayer();
-    auto world = CursorWorld();
-    if (!layer || !world) return {};
-    const Vec3 scale = layer->LossyScale();
-    const float step = Board::TileSize();
-    return Rect::FromCenter(world->xy(), {step * scale.x, step * scale.y});
+    const int col = Board::Col(), row = Board::Row();
+    if (!layer || x < 0 || y < 0 || x >= col || y >= row) return {};
+    // The cell's own part of the picture: a tile's rectangle takes in its tabs, and at the
+    // picture's edge it is cut, so its centre is no cell's.
+    const float w = static_cast<float>(Const::ImageSize.x) / static_cast<float>(col);
+    const float h = static_cast<float>(Const::ImageSize.y) / static_cast<float>(row);
+    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const Vec3 a = layer->TransformPoint({fx * w, fy * h, 0});
+    const Vec3 b = layer->TransformPoint({(fx + 1) * w, (fy + 1) * h, 0});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+Rect BoardFocus::FocusRect() const {
+    return CellRect(_x, _y);
+}
+
+std::vector<Vec2> BoardFocus::DropCells() const {
+    std::vector<Vec2> cells;
+    if (_held) {
+        cells.push_back(Cursor());
+        return cells;
+    }
+    const Piece* piece = _piece.Get();
+    if (!piece) return cells;
+    const Vec2 moved{static_cast<float>(_pieceX), static_cast<float>(_pieceY)};
+    for (const auto& h : piece->tiles) {
+        const Tile* t = h.Get();
+        if (!t) continue;
+        const Vec2 cell = t->position + moved;
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < Board::Col() && cell.y < Board::Row())
+            cells.push_back(cell);
+    }
+    return cells;
 }
 
 std::string BoardFocus::Describe() const {
@@ -90,7 +131,7 @@ Tile* BoardFocus::TileAtCursor() const {
 }
 
 void BoardFocus::Hold(DragHandler& tile) {
-    if (!_placed) Start();
+    Place();
     _held = &tile;
     Move(0, 0);
 }
@@ -132,18 +173,19 @@ void BoardFocus::Move(int dx, int dy) {
     const int col = Board::Col(), row = Board::Row();
     if (col <= 0 || row <= 0) return;
     if (Piece* piece = _piece.Get()) {
-        float left = 0, right = 0, up = 0, down = 0;
-        piece->GetBorder(left, right, up, down);
-        // Never wholly off the board, as a dragged piece.
-        _pieceX = std::clamp(_pieceX + dx, static_cast<int>(-right), col - 1 - static_cast<int>(left));
-        _pieceY = std::clamp(_pieceY + dy, static_cast<int>(-up), row - 1 - static_cast<int>(down));
+        // The member it was picked by stays on the board, under the cursor: the rest of the
+        // piece may hang over the edge, as a dragged one, but the cursor and its ring never
+        // leave the board (nor, zoomed, the view).
+        const Tile* t = _pieceTile.Get();
+        const int tx = t ? static_cast<int>(t->position.x) : 0;
+        const int ty = t ? static_cast<int>(t->position.y) : 0;
+        _pieceX = std::clamp(_pieceX + dx, -tx, col - 1 - tx);
+        _pieceY = std::clamp(_pieceY + dy, -ty, row - 1 - ty);
         const float cell = Board::TileSize();
         piece->Owner()->SetLocalPosition(
             _pieceStart + Vec3{static_cast<float>(_pieceX) * cell, static_cast<float>(_pieceY) * cell, 0});
-        if (const Tile* t = _pieceTile.Get()) {
-            _x = static_cast<int>(t->position.x) + _pieceX;
-            _y = static_cast<int>(t->position.y) + _pieceY;
-        }
+        _x = tx + _pieceX;
+        _y = ty + _pieceY;
     } else {
         _x = std::clamp(_x + dx, 0, col - 1);
         _y = std::clamp(_y + dy, 0, row - 1);

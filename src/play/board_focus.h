@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/handle.h"
 #include "platform/ui/focus_area.h"
@@ -11,6 +12,7 @@ namespace pf {
 
 class DragHandler;
 class MainController;
+class SettingMenu;
 class Piece;
 class Tile;
 class TrayFocus;
@@ -26,12 +28,16 @@ public:
     static constexpr int ShiftStep = 5;
 
     Handle<MainController> controller;
+    // While the in-game menu shows, the keys stay in it, as the pointer does (its space around
+    // the card takes every press).
+    Handle<SettingMenu> menu;
     Handle<TrayFocus> tray;
 
     bool CanFocus() const override;
     Rect FocusRect() const override;
     std::string Describe() const override;
     bool OnKey(Key key, bool shift) override;
+    void OnFocus() override;
     void OnBlur() override;
     bool Holds() const override;
 
@@ -40,11 +46,17 @@ public:
     Vec2 Cursor() const { return {static_cast<float>(_x), static_cast<float>(_y)}; }
     // The world point of the cursor cell's centre; none without a board.
     std::optional<Vec3> CursorWorld() const;
+    // The world rectangle of cell (x, y); empty off the board.
+    Rect CellRect(int x, int y) const;
+    // Where what the keys hold would land: the held tile's cell, or the cell of every member of
+    // the held piece that lies on the board. Empty while nothing is held.
+    std::vector<Vec2> DropCells() const;
 
 protected:
     void Start() override;
 
 private:
+    void Place();
     Tile* TileAtCursor() const;
     void Move(int dx, int dy);
     bool PickUp();

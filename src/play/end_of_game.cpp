@@ -37,9 +37,9 @@ EndOfGame::EndOfGame()
       }} {}
 
 void EndOfGame::Show(Component& host, const MainSceneRefs& refs) {
-    Handle<GameObject> endView = refs.gameEndView;
-    Timer::Schedule(&host, 0.5f, [endView] {
-        if (GameObject* v = endView.Get()) {
+    Handle<GameObject> gameEndView = refs.gameEndView;
+    Timer::Schedule(&host, 0.5f, [gameEndView] {
+        if (GameObject* v = gameEndView.Get()) {
             v->SetActive(true);
             if (auto* animator = v->GetComponent<Animator>()) animator->SetTrigger("show");
         }
@@ -55,8 +55,8 @@ void EndOfGame::HideView(Component& host, const MainSceneRefs& refs) {
     if (GameObject* v = refs.gameEndView.Get())
         if (auto* animator = v->GetComponent<Animator>()) animator->SetTrigger("hide");
     AdsController::HideBanner();
-    Handle<GameObject> endView = refs.gameEndView;
-    Timer::Schedule(&host, 0.3f, [endView] { SetShown(endView, false); });
+    Handle<GameObject> gameEndView = refs.gameEndView;
+    Timer::Schedule(&host, 0.3f, [gameEndView] { SetShown(gameEndView, false); });
 }
 
 std::string EndOfGame::PhotoNamePart(std::string_view fullName) {

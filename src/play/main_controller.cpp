@@ -11,7 +11,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "play/game_view_scaler.h"
 #include "play/hint_guide.h"
 #include "play/next_photo.h"
 #include "play/opening_steps.h"
@@ -129,22 +128,9 @@ void MainController::PlaceBoard() {
     Board* board = refs.board.Get();
     RectTransform* root = RootRect();
     if (!board || !root) return;
-    const Rect canvas = root->WorldBounds();
-    if (RectTransform* area = board->fitArea.Get()) {
-        const Vec2 c = area->WorldBounds().Center();
-        board->Owner()->SetPosition({c.x, c.y, board->Owner()->Position().z});
-        return;
-    }
-    float left = canvas.x, right = canvas.x + canvas.width;
-    if (GameObject* menu = board->menu.Get(); menu && Board::IsWideLayout(canvas.width))
-        if (auto* rt = menu->GetComponent<RectTransform>()) left = rt->WorldBounds().Max().x;
-    if (RectTransform* panel = board->rightPanel.Get()) right = panel->WorldBounds().x;
-    float shift = 0;
-    if (const GameViewScaler* scaler = refs.viewScaler.Get())
-        if (const GameObject* parent = board->Owner()->Parent())
-            shift = scaler->BoardShiftX() * parent->LossyScale().x;
-    const Vec3 p = board->Owner()->Position();
-    board->Owner()->SetPosition({(left + right) * 0.5f + shift, canvas.y + canvas.height * 0.5f, p.z});
+    const RectTransform* area = board->fitArea ? board->fitArea.Get() : root;
+    const Vec2 c = area->WorldBounds().Center();
+    board->Owner()->SetPosition({c.x, c.y, board->Owner()->Position().z});
 }
 
 void MainController::RefitBoard() {

@@ -99,7 +99,7 @@ protected:
 private:
     void FollowTrayContent();
     void RefitBoard();
-    // Centres the board between the left menu and the right panel (before it is fitted, so the
+    // Centres the board in the room the screen's layout leaves it (before it is fitted, so the
     // zoom's frame is measured where the board stands).
     void PlaceBoard();
     RectTransform* RootRect() const;

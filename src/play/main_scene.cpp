@@ -33,9 +33,10 @@
 #include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "play/board_drop_mark.h"
 #include "play/board_focus.h"
-#include "play/game_view_scaler.h"
 #include "play/hint_guide.h"
 #include "play/main_controller.h"
 #include "play/next_puzzle_panel.h"
@@ -43,25 +44,31 @@
 #include "play/progress_badge.h"
 #include "play/puzzle_accessibility.h"
 #include "play/puzzle_keys.h"
+#include "play/puzzle_layout.h"
 #include "play/puzzle_screen_layout.h"
 #include "play/setting_menu.h"
 #include "play/tile_dresser.h"
 #include "play/tray_focus.h"
+#include "shell/dialog_layer.h"
 #include "shell/escape_closer.h"
+#include "shell/pause_dialog.h"
+#include "shell/setting_dialog.h"
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
 #include "shell/tutorial_controller.h"
 #include "shell/tutorial_view.h"
 #include "shell/ui_art.h"
+#include "shell/yes_no_dialog.h"
 
 namespace pf {
 
 namespace {
 
-constexpr float MenuWidth = Board::MenuAllowance + 10;  // the left menu, as the board's fit leaves it
-constexpr float PanelWidth = 220;                       // the right panel: the tray above the banner space
-constexpr float BannerHeight = 270;
+// The regions' sizes as built; the screen's layout (PuzzleLayout) places them for the window.
+constexpr float MenuWidth = PuzzleLayout::MenuWidth;
+constexpr float PanelWidth = PuzzleLayout::PanelWidth;
+constexpr float BannerHeight = PuzzleLayout::BannerHeight;
 constexpr float IconSize = 88;
 constexpr Color PanelColor = Color::Hex(0xFFF6E9);
 
@@ -123,7 +130,7 @@ void OnClick(Button* button, Handle<MainController> controller, F&& f) {
 }
 
 // The end-of-game panel's show and hide: it grows in with a little overshoot and fades out.
-void AddEndViewStates(Animator& animator, GameObject& panel, Handle<CanvasGroup> group) {
+void AddGameEndViewStates(Animator& animator, GameObject& panel, Handle<CanvasGroup> group) {
     Handle<GameObject> target(&panel);
     auto look = [target, group](float visibility, Ease ease) {
         const float s = 0.7f + 0.3f * Evaluate(ease, visibility);
@@ -309,7 +316,7 @@ RightPanelParts BuildRightPanel(SceneTree& tree, GameObject* canvas) {
 struct CompletionParts {
     GameObject* completeView;
     GameObject* overlay;
-    GameObject* endView;
+    GameObject* gameEndView;
     RectTransform* thumb;
     Button* nextButton;
     Button* homeButton;
@@ -328,39 +335,40 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     AddImage(overlay, nullptr, Color{0.12f, 0.08f, 0.05f, 0.35f});
     completeView->SetActive(false);
 
-    auto* endView = ShellLook::Stretched(tree, "Game End View", canvas)->Owner();
+    auto* gameEndView = ShellLook::Stretched(tree, "Game End View", canvas)->Owner();
     // A press beside the card closes it and reaches nothing below.
-    AddImage(endView, nullptr, Color::Clear());
-    auto* endOutside = endView->AddComponent<Button>();
+    AddImage(gameEndView, nullptr, Color::Clear());
+    auto* endOutside = gameEndView->AddComponent<Button>();
     endOutside->transition = Selectable::Transition::None;
     endOutside->navigable = false;  // the space beside the card, for the pointer only
     // The card inside a holder the layout scales down for windows smaller than the card.
-    auto* cardFit = ShellLook::Stretched(tree, "Card Fit", endView);
-    auto* endPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0},
-                                       PuzzleScreenLayout::EndCardSize);
-    Handle<CanvasGroup> endGroup(endPanel->Owner()->AddComponent<CanvasGroup>());
-    ShellLook::RoundedImage(endPanel->Owner(), ShellLook::Cream, 40);
-    auto* endTitle = ShellLook::Placed(tree, "Title", endPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
+    auto* cardFit = ShellLook::Stretched(tree, "Card Fit", gameEndView);
+    auto* gameEndPanel = ShellLook::Placed(tree, "Panel", cardFit->Owner(), {0.5f, 0.5f}, {0, 0},
+                                           PuzzleScreenLayout::GameEndPanelSize);
+    Handle<CanvasGroup> endGroup(gameEndPanel->Owner()->AddComponent<CanvasGroup>());
+    ShellLook::RoundedImage(gameEndPanel->Owner(), ShellLook::Cream, 40);
+    auto* endTitle = ShellLook::Placed(tree, "Title", gameEndPanel->Owner(), {0.5f, 1}, {0, -70}, {680, 80});
     ShellLook::Label(tree, endTitle->Owner(), "Well done!", 60, ShellLook::Ink)->SetStyle(FontStyle::Bold);
-    auto* endSub = ShellLook::Placed(tree, "Subtitle", endPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
+    auto* endSub =
+        ShellLook::Placed(tree, "Subtitle", gameEndPanel->Owner(), {0.5f, 1}, {0, -135}, {680, 50});
     Text* summary =
         ShellLook::Label(tree, endSub->Owner(), "The picture is complete", 34, Color::Hex(0x8A766A));
-    auto* endBest = ShellLook::Placed(tree, "Best", endPanel->Owner(), {0.5f, 1}, {0, -182}, {680, 44});
+    auto* endBest = ShellLook::Placed(tree, "Best", gameEndPanel->Owner(), {0.5f, 1}, {0, -182}, {680, 44});
     Text* best = ShellLook::Label(tree, endBest->Owner(), "", 32, ShellLook::Coral);
     best->SetStyle(FontStyle::Bold);
     auto* thumbFrame =
-        ShellLook::Placed(tree, "Picture Frame", endPanel->Owner(), {0.5f, 0.5f}, {0, -22}, {520, 374});
+        ShellLook::Placed(tree, "Picture Frame", gameEndPanel->Owner(), {0.5f, 0.5f}, {0, -22}, {520, 374});
     ShellLook::RoundedImage(thumbFrame->Owner(), Color::White(), 18)->raycastTarget = false;
     auto* thumb = ShellLook::Stretched(tree, "Picture", thumbFrame->Owner());
     thumb->SetSizeDelta({-20, -20});
     AddImage(thumb->Owner(), nullptr)->raycastTarget = false;
-    Button* nextButton = ShellLook::TextButton(tree, endPanel->Owner(), "Next", {0.5f, 0}, {-170, 85},
+    Button* nextButton = ShellLook::TextButton(tree, gameEndPanel->Owner(), "Next", {0.5f, 0}, {-170, 85},
                                                {300, 110}, ShellLook::Coral);
-    Button* homeButton = ShellLook::TextButton(tree, endPanel->Owner(), "Home", {0.5f, 0}, {170, 85},
+    Button* homeButton = ShellLook::TextButton(tree, gameEndPanel->Owner(), "Home", {0.5f, 0}, {170, 85},
                                                {300, 110}, ShellLook::Teal);
-    auto* endAnimator = endView->AddComponent<Animator>();
-    AddEndViewStates(*endAnimator, *endPanel->Owner(), endGroup);
-    endView->SetActive(false);
+    auto* endAnimator = gameEndView->AddComponent<Animator>();
+    AddGameEndViewStates(*endAnimator, *gameEndPanel->Owner(), endGroup);
+    gameEndView->SetActive(false);
 
     // The completion effect: the controls move away, the board centres, a next button comes in.
     auto* effectObject = ShellLook::Stretched(tree, "Completed Game", canvas)->Owner();
@@ -386,15 +394,14 @@ CompletionParts BuildCompletion(SceneTree& tree, GameObject* canvas, GameObject*
     completed->SetBoard(board, nullptr);
     effectObject->SetActive(false);
 
-    return {completeView, overlay, endView,   thumb,      nextButton,  homeButton, nextPuzzleButton,
-            summary,      best,    completed, endOutside, endAnimator, cardFit};
+    return {completeView, overlay, gameEndView, thumb,      nextButton,  homeButton, nextPuzzleButton,
+            summary,      best,    completed,   endOutside, endAnimator, cardFit};
 }
 
 // The layout for the window's shape, relaid on every resize: it moves the regions built above.
 void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuParts& left,
                        RectTransform* progress, const RightPanelParts& right,
-                       const SettingMenuParts& settings, const CompletionParts& done, Board* board,
-                       GameViewScaler* scaler) {
+                       const SettingMenuParts& settings, const CompletionParts& done, Board* board) {
     const OnCompletedGame& completed = *done.completed;
     auto* layout = services.AddComponent<PuzzleScreenLayout>();
     layout->canvas = canvas->GetComponent<RectTransform>();
@@ -419,9 +426,18 @@ void BuildScreenLayout(GameObject& services, GameObject* canvas, const LeftMenuP
     if (completed.moveOut) layout->menuOut = completed.moveOut->GetComponent<RectTransform>();
     if (completed.moveOutPanel) layout->panelOut = completed.moveOutPanel->GetComponent<RectTransform>();
     if (completed.nextButton) layout->nextButton = completed.nextButton->GetComponent<RectTransform>();
-    layout->endCard = done.cardFit;
+    layout->gameEndFit = done.cardFit;
     layout->board = board;
-    layout->scaler = scaler;
+}
+
+// The end-of-game card closed (beside it or by Escape) leaves the finished picture: the
+// controls move away and "More" offers the next picture.
+void CloseEndCard(MainController& controller, const Handle<OnCompletedGame>& completed) {
+    controller.EndView_Hide();
+    if (auto* e = completed.Get()) {
+        e->Owner()->SetActive(true);
+        e->OnCompleteEffect();
+    }
 }
 
 // Escape closes the topmost open thing, one a press (dialogs close themselves): from the top
@@ -445,21 +461,41 @@ void AddEscapeLayers(EscapeCloser& escape, const TutorialOverlayParts& tutorial,
                 [menu] {
                     if (auto* m = menu.Get()) m->Hide();
                 }});
-    Handle<GameObject> endHandle(done.endView);
+    Handle<GameObject> endHandle(done.gameEndView);
     Handle<Animator> endAnimatorHandle(done.endAnimator);
+    Handle<OnCompletedGame> completedHandle(done.completed);
     escape.Add({"end-of-game",
                 [endHandle, endAnimatorHandle] {
                     return endHandle && endHandle->ActiveSelf() && endAnimatorHandle &&
                            !endAnimatorHandle->IsInState("hide") && !endAnimatorHandle->IsInState("hidden");
                 },
-                [h] {
-                    if (auto* c = h.Get()) c->EndView_Hide();
+                [h, completedHandle] {
+                    if (auto* c = h.Get()) CloseEndCard(*c, completedHandle);
                 }});
     Handle<GameObject> previewHandle(preview);
     escape.Add({"preview", [previewHandle] { return previewHandle && previewHandle->ActiveSelf(); },
                 [h] {
                     if (auto* c = h.Get()) c->PreviewClick();
                 }});
+}
+
+// The scene's dialogs: yes/no, the pause dialog (it stays for the back key) and the settings.
+void BuildDialogLayer(SceneTree& tree, UiArt& art) {
+    GameObject* layer = DialogLayer::Build(tree);
+    DialogLayer::AddYesNo<YesNoDialog>(tree, layer, "YesNoDialog", DialogType::YesNo, "", "", "Yes", "No");
+    auto* dialog = DialogLayer::AddYesNo<PauseDialog>(tree, layer, "PauseDialog", DialogType::Pause, "Paused",
+                                                      "", "Menu", "Continue");
+    GameObject* panel = dialog->background.Get();
+    Toggle* music = ShellLook::Switch(tree, panel, "Music", {0.5f, 0.5f}, {0, 50});
+    Toggle* sound = ShellLook::Switch(tree, panel, "Sound", {0.5f, 0.5f}, {0, -40});
+    dialog->music = music;
+    dialog->sound = sound;
+    BuildSettingDialog(tree, layer, art);
+    Handle<PauseDialog> h(dialog);
+    for (Toggle* toggle : {music, sound})
+        toggle->onValueChanged.Add([h](bool on) {
+            if (h) h->OnToggleChanged(on);
+        });
 }
 
 }  // namespace
@@ -508,7 +544,6 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
 
     BoardParts b = BuildBoard(tree, canvas);
     auto* boardArea = b.area;
-    auto* boardRect = b.rect;
     Board* board = b.board;
     auto* content = b.content;
     Image* endGameView = b.endGameView;
@@ -534,11 +569,14 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     // ---- drag layers: above the panels, so a dragged tile is never hidden ----
     GameObject* scrollDragRegion = tree.CreateObject("Tray Drag Layer", canvas);
     GameObject* dragRegion = tree.CreateObject("Board Drag Layer", canvas);
+    // Over the held tile, under the menus: where a tile or piece held by keys would land.
+    auto* dropMark =
+        ShellLook::Stretched(tree, "Board Drop Mark", canvas)->Owner()->AddComponent<BoardDropMark>();
 
     CompletionParts done = BuildCompletion(tree, canvas, leftMenu->Owner(), rightPanel->Owner(), board);
     GameObject* completeView = done.completeView;
     GameObject* overlay = done.overlay;
-    GameObject* endView = done.endView;
+    GameObject* gameEndView = done.gameEndView;
     auto* thumb = done.thumb;
     Button* nextButton = done.nextButton;
     Button* homeButton = done.homeButton;
@@ -548,7 +586,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     NextPuzzlePanelParts next = BuildNextPuzzlePanel(tree, canvas);
 
     // ---- the in-game menu, the theme panel and the tutorial ----
-    SettingMenuParts settings = BuildSettingMenu(tree, canvas, background, endView);
+    SettingMenuParts settings = BuildSettingMenu(tree, canvas, background, gameEndView);
     TutorialOverlayParts tutorial = BuildTutorialOverlay(tree, canvas);
 
     // ---- services of the board ----
@@ -578,17 +616,11 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     board->completeView = completeView;
     board->zoomManager = zoom;
     board->rootCanvas = canvas->GetComponent<RectTransform>();
-    board->rightPanel = rightPanel;
     board->dragRegion = dragRegion;
-    board->gameEndView = endView;
-    board->menu = leftMenu->Owner();
+    board->gameEndView = gameEndView;
 
-    // Starts before the controller, so the board is fitted to the adjusted panels.
-    auto* scaler = services->AddComponent<GameViewScaler>();
-    scaler->SetRects(leftMenu, rightPanel, boardArea,
-                     nextPuzzleButton->Owner()->GetComponent<RectTransform>(), boardRect);
-    scaler->applyAtStart = false;  // the layout applies the bands on the design's shapes
-    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board, scaler);
+    // Starts before the controller, so the board is fitted to the laid-out panels.
+    BuildScreenLayout(*services, canvas, left, progress.rect, right, settings, done, board);
     if (auto* layout = services->GetComponent<PuzzleScreenLayout>()) {
         layout->trayHint = tutorial.trayHint;
         if (tutorial.view) tutorial.view->shiftWithBands = false;
@@ -604,7 +636,7 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->refs.board = board;
     controller->refs.zoomManager = zoom;
     controller->refs.largePreview = largePreview;
-    controller->refs.gameEndView = endView;
+    controller->refs.gameEndView = gameEndView;
     controller->refs.boardOverlay = overlay;
     controller->refs.edgeButton = edge.normal;
     controller->refs.edgeButtonActive = edge.active;
@@ -612,9 +644,8 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     controller->refs.previewButtonActive = preview.active;
     controller->refs.endGameView = endGameView;
     controller->refs.tileRegion = b.tileArea;
-    controller->refs.endPanelPicture = thumb->Owner();
+    controller->refs.gameEndPicture = thumb->Owner();
     controller->refs.banner = banner->Owner();
-    controller->refs.viewScaler = scaler;
     board->mainController = static_cast<Component*>(controller);
 
     Handle<MainController> h(controller);
@@ -661,28 +692,24 @@ void MainScene::Build(SceneTree& tree, const Template& gameMaster) {
     trayFocus->tray = tray;
     trayFocus->board = boardFocus;
     trayFocus->focusPriority = 1;
+    trayFocus->menu = settings.menu;
+    boardFocus->menu = settings.menu;
     boardFocus->controller = h;
     boardFocus->tray = trayFocus;
+    dropMark->focus = boardFocus;
     keys->board = boardFocus;
     if (tutorial.controller) controller->refs.tutorial = tutorial.controller->Owner();
     AddEscapeLayers(*services->AddComponent<EscapeCloser>(), tutorial, settings, done, largePreview->Owner(),
                     h);
 
     OnClick(nextButton, h, [](MainController& c) { c.NextPuzzle(); });
-    // A card closed beside it leaves the finished picture: the controls move away and "More"
-    // offers the next picture.
     Handle<OnCompletedGame> completedHandle(completed);
-    OnClick(done.endOutside, h, [completedHandle](MainController& c) {
-        c.EndView_Hide();
-        if (auto* e = completedHandle.Get()) {
-            e->Owner()->SetActive(true);
-            e->OnCompleteEffect();
-        }
-    });
+    OnClick(done.endOutside, h, [completedHandle](MainController& c) { CloseEndCard(c, completedHandle); });
     Handle<NextPuzzlePanel> nextPanel(next.panel);
     nextPuzzleButton->onClick.Add([nextPanel] {
         if (auto* p = nextPanel.Get()) p->NextPuzzlePanelShow();
     });
+    BuildDialogLayer(tree, art);
 }
 
 }  // namespace pf

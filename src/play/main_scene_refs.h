@@ -6,7 +6,6 @@ namespace pf {
 
 class Board;
 class GameObject;
-class GameViewScaler;
 class Image;
 class ZoomManager;
 
@@ -24,11 +23,10 @@ struct MainSceneRefs {
     Handle<GameObject> previewButtonActive;
     Handle<Image> endGameView;
     Handle<GameObject> tileRegion;
-    Handle<GameObject> endPanelPicture;  // the finished picture on the end-of-game panel
-    Handle<GameObject> banner;           // where the side banner goes
-    Handle<GameViewScaler> viewScaler;   // its band may shift the board off the centre
-    Handle<GameObject> tutorial;         // the hint overlay, while it shows
-    Handle<Image> ghost;                 // the faint picture under the tiles
+    Handle<GameObject> gameEndPicture;  // the finished picture on the end-of-game panel
+    Handle<GameObject> banner;          // where the side banner goes
+    Handle<GameObject> tutorial;        // the hint overlay, while it shows
+    Handle<Image> ghost;                // the faint picture under the tiles
 };
 
 }  // namespace pf

@@ -28,7 +28,12 @@ Task OpeningSteps::Run(Engine& engine, PuzzleOpener& opener, const TileDresser& 
     if (spread) co_await NextFrame();
     opener.LayOut(placeBoard);
     if (spread) co_await NextFrame();
-    opener.CutTiles(PageSize);
+    if (spread) {
+        // Cut a few dozen tiles a frame: all 280 at once would hold one frame for tens of ms.
+        while (!opener.CutTiles(PageSize, TilesCutPerFrame)) co_await NextFrame();
+    } else {
+        opener.CutTiles(PageSize);
+    }
     if (spread) {
         // Uploaded before anything draws them: the first frame that shows the tiles would
         // otherwise upload them all.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -21,6 +22,7 @@ public:
     static constexpr int UploadBytesPerFrame =
         6 << 20;  // what software GL takes in well under a frame's budget
     static constexpr int TrayTilesPerFrame = 40;
+    static constexpr std::size_t TilesCutPerFrame = 40;
 
     // True when the opening would be spread over frames on this engine.
     static bool Spreads(Engine& engine);

@@ -7,6 +7,7 @@
 #include "platform/scene_tree.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "play/board_drop_mark.h"
 #include "play/tile_dresser.h"
 #include "shell/shell_look.h"
 #include "state/accessibility_settings.h"
@@ -47,6 +48,8 @@ void PuzzleAccessibility::OnAccessibilityChanged(const AccessibilitySettings& se
     if (MonoUtils* mono = MonoUtils::instance.Get())
         if (GameObject* placeholder = mono->emptyTile.Get())
             ShowDropMark(*placeholder, settings.highContrast);
+    for (BoardDropMark* mark : Tree().FindObjectsOfType<BoardDropMark>(true))
+        mark->strong = settings.highContrast;
     ResizeTray(settings.largeTray ? LargeTrayFactor : 1.0f);
 }
 

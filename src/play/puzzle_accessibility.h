@@ -8,8 +8,8 @@ class GameObject;
 class SceneTree;
 
 // The puzzle screen's part of the comfort settings, applied at once when the player changes
-// them: every tile's outline plain or high-contrast, the tray's drop mark, and the tray tiles
-// at their design size or larger (fewer shown at a time).
+// them: every tile's outline plain or high-contrast, the tray's and the board's drop marks, and
+// the tray tiles at their design size or larger (fewer shown at a time).
 class PuzzleAccessibility : public AccessibilityTarget {
 public:
     static constexpr float LargeTrayFactor = 1.5f;

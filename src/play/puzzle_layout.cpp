@@ -1,31 +1,81 @@
 #include "play/puzzle_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pf {
 
-PuzzleLayout::Shape PuzzleLayout::ShapeOf(Vec2 canvas) {
-    const float aspect = canvas.y > 0 ? canvas.x / canvas.y : DesignAspect;
-    if (aspect >= DesignAspect && canvas.y >= DesignHeight - 1) return Shape::Design;
-    if (aspect >= PortraitAspect) return Shape::Landscape;
-    return Shape::Portrait;
+namespace {
+
+// The item scale that p items a row get across a bar of this width, the ends' space shrinking with
+// the items (MenuEdge at full size).
+float RowScale(float width, int p) {
+    const float ends = 2 * (PuzzleLayout::MenuEdge - PuzzleLayout::ItemSize * 0.5f);
+    return (width - ends - PuzzleLayout::ItemGap * static_cast<float>(p - 1)) /
+           (PuzzleLayout::ItemSize * static_cast<float>(p));
 }
 
-PuzzleLayout PuzzleLayout::For(Vec2 canvas) {
+}  // namespace
+
+PuzzleLayout::Shape PuzzleLayout::ShapeOf(Vec2 canvas) {
+    const float aspect = canvas.y > 0 ? canvas.x / canvas.y : 1;
+    return aspect >= PortraitAspect ? Shape::Landscape : Shape::Portrait;
+}
+
+PuzzleLayout PuzzleLayout::For(Vec2 canvas, int menuItems, float traySlot) {
     PuzzleLayout l;
     l.shape = ShapeOf(canvas);
     const float w = canvas.x, h = canvas.y;
-    if (l.shape == Shape::Portrait) {
-        l.menu = {0, h - BarHeight, w, BarHeight};
-        l.panel = {0, 0, w, StripHeight};
-        l.board = {Margin, StripHeight + Margin, std::max(0.0f, w - 2 * Margin),
-                   std::max(0.0f, h - BarHeight - StripHeight - 2 * Margin)};
+    const int n = std::max(1, menuItems);
+    if (l.shape == Shape::Landscape) {
+        l.columnScale = h > 0 ? std::min(1.0f, h / MenuColumnHeight) : 1.0f;
+        l.itemsPerRow = n;
+        // A column scaled to a low canvas is narrower too, and leaves the board that room.
+        const float menuWidth = MenuWidth * l.columnScale;
+        l.menu = {0, 0, menuWidth, h};
+        l.panel = {w - PanelWidth, 0, PanelWidth, h};
+        const float below = BannerEdge + BannerHeight + BannerGap;
+        l.banner = {l.panel.x + 12, BannerEdge, PanelWidth - 24, BannerHeight};
+        l.tray = {l.panel.x + TrayInset, below, PanelWidth - 2 * TrayInset,
+                  std::max(0.0f, h - below - TrayInset)};
+        l.board = {menuWidth + Margin, Margin, std::max(0.0f, w - menuWidth - PanelWidth - 2 * Margin),
+                   std::max(0.0f, h - 2 * Margin)};
         return l;
     }
-    l.menu = {0, 0, MenuWidth, h};
-    l.panel = {w - PanelWidth, 0, PanelWidth, h};
-    l.board = {MenuWidth + Margin, Margin, std::max(0.0f, w - MenuWidth - PanelWidth - 2 * Margin),
-               std::max(0.0f, h - 2 * Margin)};
+
+    // The bar: as many items a row as keep them at MinItemScale or larger.
+    int p = n;
+    while (p > 1 && RowScale(w, p) < MinItemScale) --p;
+    l.itemsPerRow = p;
+    l.menuRows = (n + p - 1) / p;
+    l.itemScale = std::clamp(RowScale(w, p), 0.1f, 1.0f);
+    const float ends = 2 * (MenuEdge - ItemSize * 0.5f * (1 - l.itemScale));
+    l.itemStep = p > 1 ? std::min(ItemStep, (w - ends) / static_cast<float>(p - 1)) : 0;
+    const float rowStep = ItemSize * l.itemScale + 2 * ItemGap;
+    const float barHeight =
+        l.menuRows == 1 ? BarHeight : static_cast<float>(l.menuRows) * rowStep + (BarHeight - ItemSize);
+    l.menu = {0, h - barHeight, w, barHeight};
+
+    // The strip: the banner beside the tray, or under it when the tray would be too short. A low
+    // canvas gets a lower strip, a tray slot high at least.
+    const float stripHeight = std::min(StripHeight, std::max(traySlot + 2 * TrayInset + 24, StripShare * h));
+    const float stripTray = stripHeight - 2 * TrayInset;
+    const float under = BannerEdge + BannerHeight + BannerGap + stripTray + TrayInset;
+    const bool roomUnder = h - barHeight - under - 2 * Margin >= MinBoardHeight * h;
+    const float bannerWidth = std::min(BannerWidth, BannerShare * w);
+    const float side = bannerWidth + 2 * BannerEdge - TrayInset + BannerGap;
+    if (w - side >= MinStripSlots * traySlot || !roomUnder) {
+        l.panel = {0, 0, w, stripHeight};
+        l.tray = {TrayInset, TrayInset, w - side, stripTray};
+        l.banner = {w - BannerEdge - bannerWidth, BannerEdge, bannerWidth, stripHeight - 2 * BannerEdge};
+    } else {
+        const float bw = std::min(w - 2 * BannerEdge, 2 * BannerWidth);
+        l.banner = {(w - bw) * 0.5f, BannerEdge, bw, BannerHeight};
+        l.tray = {TrayInset, BannerEdge + BannerHeight + BannerGap, w - 2 * TrayInset, stripTray};
+        l.panel = {0, 0, w, under};
+    }
+    l.board = {Margin, l.panel.height + Margin, std::max(0.0f, w - 2 * Margin),
+               std::max(0.0f, h - barHeight - l.panel.height - 2 * Margin)};
     return l;
 }
 

@@ -113,7 +113,7 @@ std::shared_ptr<Sprite> PuzzleOpener::ShowPicture() {
     std::shared_ptr<Sprite> completeSprite = Sprite::Whole(picture);
     if (auto* p = _refs.largePreview.Get()) p->SetSprite(completeSprite);
     if (auto* e = _refs.endGameView.Get()) e->SetSprite(completeSprite);
-    if (auto* e = _refs.endPanelPicture.Get())
+    if (auto* e = _refs.gameEndPicture.Get())
         if (auto* image = e->GetComponent<Image>()) image->SetSprite(completeSprite);
     return completeSprite;
 }
@@ -163,13 +163,17 @@ void PuzzleOpener::LayOut(const std::function<void()>& placeBoard) {
     if (auto* zoom = _refs.zoomManager.Get()) zoom->UpdateContentSize();
 }
 
-void PuzzleOpener::CutTiles(int pageSize) {
+bool PuzzleOpener::CutTiles(int pageSize, std::size_t tilesPerCall) {
     if (Renderer* r = _host.GetEngine().GetRenderer(); r && r->MaxTextureSize() > 0)
         pageSize = std::min(pageSize, r->MaxTextureSize());
     const DiffMask* shapes = _dresser.masks.empty()
                                  ? nullptr
                                  : &GameData::instance->allMask[static_cast<std::size_t>(_difficultyIndex)];
-    _dresser.Cut(_picture->Pixels(), pageSize, shapes);
+    if (tilesPerCall == 0) {
+        _dresser.Cut(_picture->Pixels(), pageSize, shapes);
+        return true;
+    }
+    return _dresser.CutSome(_picture->Pixels(), pageSize, shapes, tilesPerCall);
 }
 
 void PuzzleOpener::Restore() {

@@ -35,7 +35,8 @@ public:
     std::shared_ptr<Sprite> ShowPicture();
     void LoadShapes();
     void LayOut(const std::function<void()>& placeBoard);
-    void CutTiles(int pageSize);
+    // tilesPerCall 0: all at once; else up to that many a call, true once all are cut.
+    bool CutTiles(int pageSize, std::size_t tilesPerCall = 0);
     // The stored progress onto the board, and the tray's order for the rest.
     void Restore();
     // Up to count more tiles into the tray; true once all are there.

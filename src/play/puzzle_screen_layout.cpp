@@ -9,7 +9,7 @@
 #include "platform/ui/linear_layout_group.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
-#include "play/game_view_scaler.h"
+#include "play/tile_dresser.h"
 
 namespace pf {
 
@@ -30,7 +30,9 @@ void PuzzleScreenLayout::Start() {
 }
 
 void PuzzleScreenLayout::LateUpdate() {
-    if (RectTransform* c = canvas.Get(); c && c->Size() != _laidOutFor) Apply();
+    if (RectTransform* c = canvas.Get();
+        c && (c->Size() != _laidOutFor || TileDresser::TraySlotNow() != _laidOutSlot))
+        Apply();
 }
 
 void PuzzleScreenLayout::Apply() {
@@ -42,21 +44,29 @@ void PuzzleScreenLayout::Apply() {
     }
     const Vec2 size = c->Size();
     _laidOutFor = size;
-    _layout = PuzzleLayout::For(size);
+    _laidOutSlot = TileDresser::TraySlotNow();
+    const int items = static_cast<int>(menuItems.size()) + (menuEnd ? 1 : 0);
+    _layout = PuzzleLayout::For(size, items, _laidOutSlot);
     const bool portrait = _layout.shape == PuzzleLayout::Shape::Portrait;
-    PlaceMenu(portrait);
-    PlacePanel(portrait);
+    PlaceMenu();
+    PlacePanel();
     if (RectTransform* next = nextButton.Get()) next->SetAnchoredPosition(_nextButtonHome);
 
     // The in-game menu's card beside the menu column, or under the bar.
     if (RectTransform* card = settingMenu.Get()) {
-        if (portrait)
-            Place(card, {0, 1}, {0, 1}, {0.5f, 0.5f}, card->SizeDelta(),
-                  {std::min(400.0f, size.x * 0.5f),
-                   -(PuzzleLayout::BarHeight + 20 + card->SizeDelta().y * 0.5f)});
-        else {
+        const Vec2 cs = card->SizeDelta();
+        if (portrait) {
+            // Whole in a narrow or low window: smaller, inside its sides and under the bar.
+            const float below = size.y - _layout.menu.height - 20 - CardMargin;
+            const float k = cs.x > 0 && cs.y > 0
+                                ? std::min({1.0f, (size.x - 2 * CardMargin) / cs.x, below / cs.y})
+                                : 1.0f;
+            Place(card, {0, 1}, {0, 1}, {0.5f, 0.5f}, cs,
+                  {std::clamp(400.0f, CardMargin + cs.x * k * 0.5f, size.x - CardMargin - cs.x * k * 0.5f),
+                   -(_layout.menu.height + 20 + cs.y * k * 0.5f)});
+            card->Owner()->SetLocalScale({k, k, 1});
+        } else {
             // Whole in a low canvas: smaller, and no higher than the window's top.
-            const Vec2 cs = card->SizeDelta();
             const float k = cs.y > 0 ? std::min(1.0f, (size.y - 2 * CardMargin) / cs.y) : 1.0f;
             const float y = std::min(120.0f, size.y * 0.5f - CardMargin - cs.y * k * 0.5f);
             Place(card, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, cs, {400, y});
@@ -64,8 +74,9 @@ void PuzzleScreenLayout::Apply() {
         }
     }
     // The end-of-game card never larger than the window.
-    if (RectTransform* card = endCard.Get()) {
-        const float k = std::min({1.0f, (size.x - 40) / EndCardSize.x, (size.y - 40) / EndCardSize.y});
+    if (RectTransform* card = gameEndFit.Get()) {
+        const float k =
+            std::min({1.0f, (size.x - 40) / GameEndPanelSize.x, (size.y - 40) / GameEndPanelSize.y});
         card->Owner()->SetLocalScale({k, k, 1});
     }
     // The colour strip never wider than the window.
@@ -75,65 +86,13 @@ void PuzzleScreenLayout::Apply() {
     if (RectTransform* out = menuOut.Get())
         Place(out, portrait ? Vec2{0.5f, 1} : Vec2{0, 0.5f}, portrait ? Vec2{0.5f, 1} : Vec2{0, 0.5f},
               {0.5f, 0.5f}, {0, 0},
-              portrait ? Vec2{0, PuzzleLayout::BarHeight + 40} : Vec2{-PuzzleLayout::MenuWidth - 40, 0});
+              portrait ? Vec2{0, _layout.menu.height + 40} : Vec2{-PuzzleLayout::MenuWidth - 40, 0});
     if (RectTransform* out = panelOut.Get())
         Place(out, portrait ? Vec2{0.5f, 0} : Vec2{1, 0.5f}, portrait ? Vec2{0.5f, 0} : Vec2{1, 0.5f},
               {0.5f, 0.5f}, {0, 0},
-              portrait ? Vec2{0, -PuzzleLayout::StripHeight - 80} : Vec2{PuzzleLayout::PanelWidth + 80, 0});
+              portrait ? Vec2{0, -_layout.panel.height - 80} : Vec2{_layout.panel.width + 80, 0});
+    PlaceHints();
 
-    // The hints beside the tray and beside the menu's buttons, where those stand once placed
-    // (the design's bands move them); in canvas units from the canvas's bottom-left.
-    auto placeHints = [this, c, portrait] {
-        const Rect canvasRect = c->LocalRect();
-        auto local = [c, &canvasRect](const RectTransform* rt) {
-            const Rect w = rt->WorldBounds();
-            const Vec2 lo = c->Owner()->InverseTransformPoint({w.x, w.y, 0}).xy() - canvasRect.Position();
-            const Vec2 hi = c->Owner()->InverseTransformPoint({w.x + w.width, w.y + w.height, 0}).xy() -
-                            canvasRect.Position();
-            return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-        };
-        const Vec2 half = HintSize * 0.5f;
-        const RectTransform* p = panel.Get();
-        const RectTransform* m = menu.Get();
-        RectTransform* firstItem = menuItems.empty() ? nullptr : menuItems.front().Get();
-        RectTransform* lastItem = menuItems.size() < 3 ? firstItem : menuItems[2].Get();
-        if (RectTransform* hint = trayHint.Get(); hint && p) {
-            const Rect r = local(p);
-            const Vec2 at = portrait ? Vec2{r.Center().x, r.y + r.height + HintGap + half.y}
-                                     : Vec2{r.x - HintGap - half.x, r.Center().y};
-            Place(hint, {0, 0}, {0, 0}, {0.5f, 0.5f}, HintSize, at);
-        }
-        if (RectTransform* hint = menuHint.Get(); hint && m && firstItem && lastItem) {
-            const Rect bar = local(m), a = local(firstItem), b = local(lastItem);
-            const Vec2 at =
-                portrait ? Vec2{std::max(a.x, HintGap) + half.x, bar.y - HintGap - half.y}
-                         : Vec2{bar.x + bar.width + HintGap + half.x, (a.Center().y + b.Center().y) * 0.5f};
-            Place(hint, {0, 0}, {0, 0}, {0.5f, 0.5f}, HintSize, at);
-        }
-        // Landscape: low in the middle of the board; portrait: above the tray hint, off the strip.
-        if (RectTransform* close = hintsClose.Get(); close && p) {
-            const Vec2 s = close->SizeDelta();
-            const Rect r = local(p);
-            const Vec2 at = portrait ? Vec2{canvasRect.width * 0.5f,
-                                            r.y + r.height + 2 * HintGap + HintSize.y + s.y * 0.5f}
-                                     : Vec2{canvasRect.width * 0.5f, 150 + s.y * 0.5f};
-            Place(close, {0, 0}, {0, 0}, {0.5f, 0.5f}, s, at);
-        }
-    };
-
-    Board* b = board.Get();
-    if (_layout.shape == PuzzleLayout::Shape::Design) {
-        // The phone design: its own fit beside the columns, and the aspect bands on top.
-        if (b) b->fitArea.Reset();
-        if (GameViewScaler* s = scaler.Get()) {
-            const Engine& engine = GetEngine();
-            s->Apply(static_cast<double>(engine.ScreenHeight()) / static_cast<double>(engine.ScreenWidth()));
-        }
-        placeHints();
-        return;
-    }
-    placeHints();
-    if (GameViewScaler* s = scaler.Get()) s->ClearBoardShift();
     if (!_fitArea) {
         auto* area = RectTransform::Create(Tree(), "Board Fit", c->Owner());
         area->Owner()->SetSiblingIndex(0);
@@ -141,77 +100,136 @@ void PuzzleScreenLayout::Apply() {
     }
     const Rect r = _layout.board;
     Place(_fitArea.Get(), {0, 0}, {0, 0}, {0, 0}, r.Size(), r.Position());
-    if (b) b->fitArea = _fitArea;
+    if (Board* b = board.Get()) b->fitArea = _fitArea;
 }
 
-void PuzzleScreenLayout::PlaceMenu(bool bar) {
+// The hints beside the tray and beside the menu's buttons, in canvas units from the canvas's
+// bottom-left.
+void PuzzleScreenLayout::PlaceHints() {
+    RectTransform* c = canvas.Get();
+    const bool portrait = _layout.shape == PuzzleLayout::Shape::Portrait;
+    const Rect canvasRect = c->LocalRect();
+    auto local = [c, &canvasRect](const RectTransform* rt) {
+        const Rect w = rt->WorldBounds();
+        const Vec2 lo = c->Owner()->InverseTransformPoint({w.x, w.y, 0}).xy() - canvasRect.Position();
+        const Vec2 hi = c->Owner()->InverseTransformPoint({w.x + w.width, w.y + w.height, 0}).xy() -
+                        canvasRect.Position();
+        return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    };
+    const RectTransform* t = tray.Get();
+    const RectTransform* m = menu.Get();
+    RectTransform* close = hintsClose.Get();
+    const Vec2 closeSize = close ? close->SizeDelta() : Vec2{0, 0};
+    // The hints shrink to fit a narrow window, and in portrait to fit, with the close button,
+    // between the strip and the bar.
+    float k = std::min(1.0f, (canvasRect.width - 2 * HintGap) / HintSize.x);
+    if (portrait && t && m) {
+        const float room = local(m).y - (local(t).y + local(t).height) - 4 * HintGap - closeSize.y;
+        k = std::min(k, room / (2 * HintSize.y));
+    }
+    k = std::max(k, 0.1f);
+    const Vec2 size = HintSize * k;
+    const Vec2 half = size * 0.5f;
+    auto placeHint = [&](RectTransform* hint, Vec2 at) {
+        Place(hint, {0, 0}, {0, 0}, {0.5f, 0.5f}, HintSize, at);
+        hint->Owner()->SetLocalScale({k, k, 1});
+    };
+    RectTransform* firstItem = menuItems.empty() ? nullptr : menuItems.front().Get();
+    RectTransform* lastItem = menuItems.size() < 3 ? firstItem : menuItems[2].Get();
+    if (RectTransform* hint = trayHint.Get(); hint && t) {
+        const Rect r = local(t);
+        placeHint(hint, portrait ? Vec2{canvasRect.width * 0.5f, r.y + r.height + HintGap + half.y}
+                                 : Vec2{r.x - HintGap - half.x, r.Center().y});
+    }
+    if (RectTransform* hint = menuHint.Get(); hint && m && firstItem && lastItem) {
+        const Rect bar = local(m), a = local(firstItem), b = local(lastItem);
+        placeHint(hint,
+                  portrait
+                      ? Vec2{std::clamp(a.x + half.x, HintGap + half.x, canvasRect.width - HintGap - half.x),
+                             bar.y - HintGap - half.y}
+                      : Vec2{bar.x + bar.width + HintGap + half.x, (a.Center().y + b.Center().y) * 0.5f});
+    }
+    // Landscape: low in the middle of the board; portrait: above the tray hint, off the strip.
+    if (close && t) {
+        const Rect r = local(t);
+        const Vec2 at =
+            portrait
+                ? Vec2{canvasRect.width * 0.5f, r.y + r.height + 2 * HintGap + size.y + closeSize.y * 0.5f}
+                : Vec2{(_layout.menu.width + _layout.panel.x) * 0.5f, 150 + closeSize.y * 0.5f};
+        Place(close, {0, 0}, {0, 0}, {0.5f, 0.5f}, closeSize, at);
+        const float kc =
+            closeSize.x > 0 ? std::min(1.0f, (canvasRect.width - 2 * HintGap) / closeSize.x) : 1.0f;
+        close->Owner()->SetLocalScale({kc, kc, 1});
+    }
+}
+
+void PuzzleScreenLayout::PlaceMenu() {
     RectTransform* m = menu.Get();
     if (!m) return;
     m->Owner()->SetActive(true);
+    const PuzzleLayout& l = _layout;
+    const bool bar = l.shape == PuzzleLayout::Shape::Portrait;
     if (bar) {
-        Place(m, {0, 1}, {1, 1}, {0.5f, 1}, {0, PuzzleLayout::BarHeight}, {0, 0});
+        Place(m, {0, 1}, {1, 1}, {0.5f, 1}, {0, l.menu.height}, {0, 0});
         m->Owner()->SetLocalScale({1, 1, 1});
     } else {
         // A low canvas gets the column as laid out for its own height, scaled down to fit.
-        const float h = _laidOutFor.y;
-        const float k = h > 0 ? std::min(1.0f, h / PuzzleLayout::MenuColumnHeight) : 1.0f;
+        const float h = l.menu.height, k = l.columnScale;
         Place(m, {0, 0}, {0, 1}, {0, 0.5f}, {PuzzleLayout::MenuWidth, h / k - h}, {0, 0});
         m->Owner()->SetLocalScale({k, k, 1});
     }
-    // A bar too short for every item a full step apart closes them up, and shrinks them so
-    // that none overlaps its neighbour.
-    float step = ItemStep;
-    float scale = 1;
-    if (bar && !menuItems.empty()) {
-        const float length = canvas ? canvas->Size().x : 0;
-        const float slots = static_cast<float>(menuItems.size() + (menuEnd ? 1 : 0) - 1);
-        float largest = 0;
-        for (auto& h : menuItems)
-            if (RectTransform* item = h.Get()) largest = std::max(largest, item->SizeDelta().x);
-        if (slots > 0 && length > 0) step = std::min(ItemStep, (length - 2 * MenuEdge) / slots);
-        if (largest > 0) scale = std::clamp((step - ItemGap) / largest, 0.1f, 1.0f);
-    }
-    float along = MenuEdge;
+    // The bar's rows from the top, each from its left end; the column from its top.
+    const float scale = l.itemScale;
+    const float edge = PuzzleLayout::MenuEdge - PuzzleLayout::ItemSize * 0.5f * (1 - scale);
+    const float rowStep = PuzzleLayout::ItemSize * scale + 2 * PuzzleLayout::ItemGap;
+    const float firstRow = -(l.menu.height - static_cast<float>(l.menuRows - 1) * rowStep) * 0.5f;
+    auto rowY = [&](int row) { return firstRow - static_cast<float>(row) * rowStep; };
+    int i = 0;
     for (auto& h : menuItems) {
         RectTransform* item = h.Get();
         if (!item) continue;
         const Vec2 s = item->SizeDelta();
+        const int row = l.itemsPerRow > 0 ? i / l.itemsPerRow : 0;
+        const int col = l.itemsPerRow > 0 ? i % l.itemsPerRow : i;
         if (bar)
-            Place(item, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, s, {along, 0});
+            Place(item, {0, 1}, {0, 1}, {0.5f, 0.5f}, s,
+                  {edge + static_cast<float>(col) * l.itemStep, rowY(row)});
         else
-            Place(item, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, s, {0, -along});
+            Place(item, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, s,
+                  {0, -(PuzzleLayout::MenuEdge + static_cast<float>(i) * PuzzleLayout::ItemStep)});
         item->Owner()->SetLocalScale({scale, scale, 1});
-        along += step;
+        ++i;
     }
     if (RectTransform* end = menuEnd.Get()) {
         end->Owner()->SetLocalScale({scale, scale, 1});
         const Vec2 s = end->SizeDelta();
         if (bar)
-            Place(end, {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, s, {-70, 0});
+            Place(end, {1, 1}, {1, 1}, {0.5f, 0.5f}, s, {-edge, rowY(l.menuRows - 1)});
         else
-            Place(end, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, s, {0, 70});
+            Place(end, {0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, s, {0, PuzzleLayout::MenuEdge});
     }
 }
 
-void PuzzleScreenLayout::PlacePanel(bool strip) {
+void PuzzleScreenLayout::PlacePanel() {
     RectTransform* p = panel.Get();
     if (!p) return;
+    const PuzzleLayout& l = _layout;
+    const bool strip = l.TrayAlongTheBottom();
     ScrollRect* scroll = trayScroll.Get();
     RectTransform* content = trayContent.Get();
     LinearLayoutGroup* list = trayList.Get();
     ContentSizeFitter* fitter = trayFitter.Get();
-    if (strip) {
-        Place(p, {0, 0}, {1, 0}, {0.5f, 0}, {0, PuzzleLayout::StripHeight}, {0, 0});
-        const float side = BannerWidth + 22 + BannerGap;  // the banner's 14 from the edge, the tray's 8
-        Place(tray.Get(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-side, -16}, {-side * 0.5f + 8, 0});
-        Place(banner.Get(), {1, 0}, {1, 1}, {0.5f, 0.5f}, {BannerWidth, -28},
-              {-(BannerWidth * 0.5f + 14), 0});
-    } else {
-        Place(p, {1, 0}, {1, 1}, {1, 0.5f}, {PuzzleLayout::PanelWidth, 0}, {0, 0});
-        const float below = BannerHeight + 22 + BannerGap;
-        Place(tray.Get(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {-16, -below}, {0, below * 0.5f - 8});
-        Place(banner.Get(), {0, 0}, {1, 0}, {0.5f, 0.5f}, {-24, BannerHeight}, {0, BannerHeight * 0.5f + 14});
-    }
+    // The panel as a column flush with the right edge, or a strip along the bottom; the tray and
+    // the banner inside it where the layout puts them.
+    if (strip)
+        Place(p, {0, 0}, {1, 0}, {0.5f, 0}, {0, l.panel.height}, {0, 0});
+    else
+        Place(p, {1, 0}, {1, 1}, {1, 0.5f}, {l.panel.width, 0}, {0, 0});
+    auto inPanel = [&l](RectTransform* rt, const Rect& r) {
+        Place(rt, {0, 0}, {0, 0}, {0.5f, 0.5f}, r.Size(), r.Center() - l.panel.Position());
+    };
+    inPanel(tray.Get(), l.tray);
+    inPanel(banner.Get(), l.banner);
     const bool wasStrip = scroll && scroll->horizontal && !scroll->vertical;
     if (scroll && wasStrip != strip) {
         scroll->StopMovement();

@@ -10,17 +10,15 @@
 namespace pf {
 
 class Board;
-class GameViewScaler;
 class LinearLayoutGroup;
 class ContentSizeFitter;
 class RectTransform;
 class ScrollRect;
 
-// Lays the puzzle screen out for the window's shape (PuzzleLayout) at start and whenever the
-// canvas changes size: the menu as a column or a bar, the tray as a column or a strip (its
-// scrolling and its list turned to match), the banner, the in-game menu card, the theme strip
-// and the space the board is fitted into. On the design's shapes the aspect bands apply on top,
-// and the board keeps the design's own fit.
+// Applies PuzzleLayout to the puzzle screen at start and whenever the canvas changes size or the
+// tray's slot changes (the larger-tray setting): the menu as a column or a bar, the tray as a
+// column or a strip (its scrolling and its list turned to match), the banner, the in-game menu
+// card, the theme strip, the first-start hints and the space the board is fitted into.
 class PuzzleScreenLayout : public Component {
 public:
     Handle<RectTransform> canvas;
@@ -39,9 +37,8 @@ public:
     Handle<RectTransform> menuOut;      // where the completion moves the menu and the panel
     Handle<RectTransform> panelOut;
     Handle<RectTransform> nextButton;
-    Handle<RectTransform> endCard;  // holds the end-of-game card; scaled to fit the window
+    Handle<RectTransform> gameEndFit;  // holds the end-of-game card; scaled to fit the window
     Handle<Board> board;
-    Handle<GameViewScaler> scaler;
     // The first-start hints, each beside what it explains, and their close button clear of the
     // tray.
     Handle<RectTransform> trayHint;
@@ -50,13 +47,7 @@ public:
     static constexpr Vec2 HintSize{500, 170};
     static constexpr float HintGap = 24;
 
-    static constexpr float ItemStep = 110;      // between menu items
-    static constexpr float MenuEdge = 70;       // from the menu's ends to its first and last item
-    static constexpr float ItemGap = 10;        // at least, between items closed up in a short bar
-    static constexpr float BannerHeight = 150;  // the banner box in the tray column
-    static constexpr float BannerWidth = 200;   // the banner box in the tray strip
-    static constexpr float BannerGap = 48;  // clear between the tray, where tiles are grabbed, and the banner
-    static constexpr Vec2 EndCardSize{760, 760};
+    static constexpr Vec2 GameEndPanelSize{760, 760};
     static constexpr float CardMargin = 20;  // the in-game menu's card from the window's edges
 
     const PuzzleLayout& Current() const { return _layout; }
@@ -68,11 +59,13 @@ protected:
     void LateUpdate() override;
 
 private:
-    void PlaceMenu(bool bar);
-    void PlacePanel(bool strip);
+    void PlaceMenu();
+    void PlacePanel();
+    void PlaceHints();
 
     PuzzleLayout _layout;
     Vec2 _laidOutFor{-1, -1};
+    float _laidOutSlot = -1;
     Handle<RectTransform> _fitArea;
     Vec2 _nextButtonHome;
     bool _tookHomes = false;

@@ -6,10 +6,12 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/script_name.h"
 #include "platform/ui/text.h"
+#include "platform/window.h"
 #include "shell/button_open_dialog.h"
 #include "shell/button_pause.h"
 #include "shell/c_utils.h"
@@ -63,6 +65,11 @@ void SettingMenu::OnThemeClick() {
     if (auto* sound = Sound::instance.Get()) sound->PlayButton(Sound::Button::Default);
 }
 
+void SettingMenu::OnFullscreenClick() {
+    if (Window* window = GetEngine().GetWindow()) window->SetFullscreen(!window->IsFullscreen());
+    if (isShowing) Hide();
+}
+
 void SettingMenu::OnExitClick() {
     CUtils::LoadScene(Tree(), static_cast<int>(Scenes::Splash), true);
 }
@@ -93,13 +100,15 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     outsideButton->transition = Selectable::Transition::None;
     outsideButton->navigable = false;  // the space beside the menu, for the pointer only
     outside->Owner()->SetActive(false);
-    auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 62}, {340, 608});
+    auto* rt = ShellLook::Placed(tree, "Setting Menu", parent, {0, 0.5f}, {400, 62}, {340, 724});
     GameObject* object = rt->Owner();
     ShellLook::RoundedImage(object, ShellLook::Cream, 36);
     auto* group = object->AddComponent<CanvasGroup>();
     group->alpha = 0;
     group->interactable = false;
     group->blocksRaycasts = false;
+    // Shown, it keeps the keys as the space around it keeps the pointer: Escape closes it.
+    object->AddComponent<FocusScope>();
 
     Button* theme = Entry(tree, object, "Theme Entry", -70);
     GameObject* themeLook =
@@ -126,7 +135,13 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
         EntryLook(tree, ghost->Owner(), "Ghost", "Ghost: off", Color::Hex(0xEFE2D3), ShellLook::Ink);
     ghost->targetGraphic = ghostLook->GetComponent<Image>();
     ScriptName::Attach(ghost, "ghost");
-    Button* exit = Entry(tree, object, "Exit Entry", -534);
+    // Full screen where the window can have it (the browser's Fullscreen API in a page).
+    Button* fullscreen = Entry(tree, object, "Full Screen Entry", -534);
+    fullscreen->targetGraphic = EntryLook(tree, fullscreen->Owner(), "Full Screen", "Full screen",
+                                          Color::Hex(0xEFE2D3), ShellLook::Ink)
+                                    ->GetComponent<Image>();
+    ScriptName::Attach(fullscreen, "fullscreen");
+    Button* exit = Entry(tree, object, "Exit Entry", -650);
     exit->targetGraphic = EntryLook(tree, exit->Owner(), "Exit", "Exit", Color::Hex(0xEFE2D3), ShellLook::Ink)
                               ->GetComponent<Image>();
 
@@ -150,13 +165,17 @@ SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Im
     ghost->onClick.Add([handle] {
         if (auto* m = handle.Get(); m && m->isShowing) m->Hide();
     });
+    fullscreen->onClick.Add([handle] {
+        if (auto* m = handle.Get()) m->OnFullscreenClick();
+    });
     exit->onClick.Add([handle] {
         if (auto* m = handle.Get()) m->OnExitClick();
     });
     outsideButton->onClick.Add([handle] {
         if (auto* m = handle.Get(); m && m->isShowing) m->Hide();
     });
-    return {menu, panel, theme, exit, settings, pause, ghost, ghostLook->GetComponentInChildren<Text>()};
+    return {menu,      panel, theme, exit, settings, pause, ghost, ghostLook->GetComponentInChildren<Text>(),
+            fullscreen};
 }
 
 }  // namespace pf

@@ -28,6 +28,8 @@ public:
     void Show();
     void Hide();
     void OnThemeClick();
+    // The window to full screen and back (a page asks the browser, which may refuse).
+    void OnFullscreenClick();
     void OnExitClick();
 
 protected:
@@ -40,8 +42,8 @@ private:
 
 // The in-game menu beside the left menu of parent, hidden (transparent, not taking presses),
 // with a "Colours" entry (its normal and highlighted looks wired into the theme panel), a
-// "Settings" entry opening the settings dialog, a "Ghost" entry (wired by the puzzle screen) and an
-// "Exit" entry; and the theme panel of
+// "Settings" entry opening the settings dialog, a "Ghost" entry (wired by the puzzle screen), a
+// "Full screen" entry and an "Exit" entry; and the theme panel of
 // BuildThemePanel as a sibling, recolouring mainBackground. The puzzle screen wires its menu button to
 // Show/Hide and gives gameEndView.
 struct SettingMenuParts {
@@ -53,6 +55,7 @@ struct SettingMenuParts {
     Button* pauseButton = nullptr;     // opens the pause dialog
     Button* ghostButton = nullptr;     // the ghost picture on or off; the puzzle screen wires it
     Text* ghostLabel = nullptr;        // "Ghost: on", "Ghost: off"
+    Button* fullscreenButton = nullptr;
 };
 SettingMenuParts BuildSettingMenu(SceneTree& tree, GameObject* parent, Handle<Image> mainBackground,
                                   Handle<GameObject> gameEndView);

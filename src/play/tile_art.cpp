@@ -9,6 +9,7 @@
 #include "platform/bounded_json.h"
 #include "platform/file_reader.h"
 #include "platform/picture_codec.h"
+#include "platform/plain_name.h"
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
@@ -86,8 +87,7 @@ Result<Picture> ReadPngSheet(const std::filesystem::path& path) {
 Result<Picture> ReadNamedSheet(const Resources& resources, const nlohmann::json& doc, const char* key) {
     if (!doc.contains(key) || !doc[key].is_string()) return Result<Picture>::Error("no sheet");
     const std::string name = doc[key].get<std::string>();
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-        return Result<Picture>::Error(name + " lies outside the resources");
+    if (!PlainName::Is(name)) return Result<Picture>::Error(name + " lies outside the resources");
     return ReadAlphaSheet(resources.Dir() / name);
 }
 
@@ -143,15 +143,14 @@ Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIn
         return R::Error(name + " is not a mask document");
 
     const std::string sheetName = doc["sheet"].get<std::string>();
-    if (sheetName.find('/') != std::string::npos || sheetName.find("..") != std::string::npos)
+    if (!PlainName::Is(sheetName))
         return R::Error(name + " names a sheet outside the resources: " + sheetName);
     // The shapes are kept as alpha alone: they are read (cutting, presses), never drawn as they
     // are. The raw sheet loads without decoding; the PNG is the fallback.
     Result<Picture> read = Result<Picture>::Error("no alpha sheet");
     if (doc.contains("alpha") && doc["alpha"].is_string()) {
         const std::string alphaName = doc["alpha"].get<std::string>();
-        if (alphaName.find('/') == std::string::npos && alphaName.find("..") == std::string::npos)
-            read = ReadAlphaSheet(resources.Dir() / alphaName);
+        if (PlainName::Is(alphaName)) read = ReadAlphaSheet(resources.Dir() / alphaName);
     }
     if (!read) read = ReadPngSheet(resources.Dir() / sheetName);
     if (!read) return R::Error(read.error());
@@ -330,30 +329,51 @@ Picture TileArt::CutMasked(const Picture& picture, const Rect& rect, const Sprit
 
 TileArt::Tiles TileArt::CutAll(const Picture& picture, const std::vector<Rect>& rects,
                                const std::vector<std::shared_ptr<Sprite>>& masks, int pageSize) {
-    Tiles tiles;
-    tiles.atlas = std::make_shared<TextureAtlas>(FittedPageSize(rects, pageSize), 2);
-    const bool opaque = IsOpaque(picture);
+    Cutting cutting = BeginCut(picture, rects, masks, pageSize);
+    CutSome(cutting, picture, rects, masks, rects.size());
+    return std::move(cutting.tiles);
+}
+
+TileArt::Cutting TileArt::BeginCut(const Picture& picture, const std::vector<Rect>& rects,
+                                   const std::vector<std::shared_ptr<Sprite>>& masks, int pageSize) {
+    Cutting cutting;
+    cutting.tiles.atlas = std::make_shared<TextureAtlas>(FittedPageSize(rects, pageSize), 2);
+    cutting.opaque = IsOpaque(picture);
     // Room first, then every tile cut straight into its place on a page: no picture per tile.
-    std::vector<TileCut> sizes;
-    sizes.reserve(rects.size());
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const Sprite* mask = i < masks.size() ? masks[i].get() : nullptr;
-        sizes.push_back(SizeOf(picture, rects[i], mask));
-        tiles.atlas->Reserve(sizes.back().width, sizes.back().height);
+        const TileCut size = SizeOf(picture, rects[i], mask);
+        cutting.widths.push_back(size.width);
+        cutting.heights.push_back(size.height);
+        cutting.masked.push_back(size.masked ? 1 : 0);
+        cutting.tiles.atlas->Reserve(size.width, size.height);
     }
-    tiles.atlas->Pack();
-    for (std::size_t i = 0; i < rects.size(); ++i) {
+    cutting.tiles.atlas->Pack();
+    return cutting;
+}
+
+bool TileArt::CutSome(Cutting& cutting, const Picture& picture, const std::vector<Rect>& rects,
+                      const std::vector<std::shared_ptr<Sprite>>& masks, std::size_t count) {
+    const std::size_t n = std::min(rects.size(), cutting.widths.size());
+    const std::size_t end = std::min(n, cutting.next + count);
+    for (std::size_t i = cutting.next; i < end; ++i) {
         int stride = 0;
-        Byte* dst = tiles.atlas->Target(static_cast<int>(i), stride);
+        Byte* dst = cutting.tiles.atlas->Target(static_cast<int>(i), stride);
         if (!dst) continue;
-        if (sizes[i].masked)
-            WriteMasked(picture, rects[i], *masks[i], opaque, sizes[i].width, sizes[i].height, dst, stride);
+        if (cutting.masked[i])
+            WriteMasked(picture, rects[i], *masks[i], cutting.opaque, cutting.widths[i], cutting.heights[i],
+                        dst, stride);
         else
             WriteCut(picture, rects[i], dst, stride);
     }
-    tiles.sprites.reserve(rects.size());
-    for (int i = 0; i < tiles.atlas->Count(); ++i) tiles.sprites.push_back(tiles.atlas->GetSprite(i));
-    return tiles;
+    cutting.next = end;
+    if (end < n) return false;
+    if (cutting.tiles.sprites.empty()) {
+        cutting.tiles.sprites.reserve(n);
+        for (int i = 0; i < cutting.tiles.atlas->Count(); ++i)
+            cutting.tiles.sprites.push_back(cutting.tiles.atlas->GetSprite(i));
+    }
+    return true;
 }
 
 Picture TileArt::Shadow(const Sprite& mask) {

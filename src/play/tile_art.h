@@ -41,6 +41,20 @@ public:
     };
     static Tiles CutAll(const Picture& picture, const std::vector<Rect>& rects,
                         const std::vector<std::shared_ptr<Sprite>>& masks, int pageSize);
+    // The same in steps, so that an opening screen spreads it over frames: BeginCut lays out the
+    // pages, each CutSome writes up to count more tiles (the same picture, rects and masks) and
+    // says whether all are cut; the sprites are there once they are.
+    struct Cutting {
+        Tiles tiles;
+        std::vector<int> widths, heights;
+        std::vector<char> masked;
+        bool opaque = false;
+        std::size_t next = 0;
+    };
+    static Cutting BeginCut(const Picture& picture, const std::vector<Rect>& rects,
+                            const std::vector<std::shared_ptr<Sprite>>& masks, int pageSize);
+    static bool CutSome(Cutting& cutting, const Picture& picture, const std::vector<Rect>& rects,
+                        const std::vector<std::shared_ptr<Sprite>>& masks, std::size_t count);
 
     // The soft shadow of a mask: its alpha blurred, padded by ShadowBlur on every side, at
     // 1 / ShadowDownscale of the size.

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/rect.h"
+#include "play/tile_art.h"
 
 namespace pf {
 
@@ -33,6 +36,9 @@ public:
     // Cuts the tiles into an atlas of pages at most pageSize wide; the shadows and drawn shapes
     // come from shapes when the tiles have masks.
     void Cut(const Picture& picture, int pageSize, const DiffMask* shapes);
+    // The same in steps over frames: up to count more tiles a call (the same picture each time);
+    // true once every tile is cut and the textures are there.
+    bool CutSome(const Picture& picture, int pageSize, const DiffMask* shapes, std::size_t count);
     // Dresses the tile, its outline plain or high-contrast as the player's setting says.
     void Dress(SceneTree& tree, Tile& tile) const;
     // Switches a dressed tile between the plain outline and the high-contrast one. The rings ride
@@ -45,6 +51,10 @@ public:
     std::vector<std::shared_ptr<Texture>> Textures() const;
 
 private:
+    // Takes the cut tiles in.
+    void Keep(TileArt::Tiles cut, const DiffMask* shapes);
+
+    std::optional<TileArt::Cutting> _cutting;  // a cut spread over frames, until it ends
     std::shared_ptr<TextureAtlas> _tileAtlas;
     std::vector<std::shared_ptr<Sprite>> _tileSprites;     // the cut tiles, by tile index
     std::vector<std::shared_ptr<Sprite>> _shadowSprites;   // their shadows, by tile index

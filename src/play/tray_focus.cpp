@@ -10,13 +10,19 @@
 #include "platform/ui/scroll_rect.h"
 #include "play/board_focus.h"
 #include "play/main_controller.h"
+#include "play/setting_menu.h"
 
 namespace pf {
 
 namespace {
+// The tile's place in the tray: its rectangle is the tray's slot, but the tile is scaled by the
+// tray's tile scale (small at 12 tiles), which would shrink a ring round its own bounds.
 Rect TileRect(const Tile& tile) {
     auto* rt = tile.Owner()->GetComponent<RectTransform>();
-    return rt ? rt->WorldBounds() : Rect{};
+    const GameObject* parent = tile.Owner()->Parent();
+    if (!rt || !parent) return rt ? rt->WorldBounds() : Rect{};
+    const Vec3 scale = parent->LossyScale();
+    return Rect::FromCenter(rt->WorldBounds().Center(), {rt->Size().x * scale.x, rt->Size().y * scale.y});
 }
 }  // namespace
 
@@ -41,7 +47,9 @@ Tile* TrayFocus::Focused() const {
 bool TrayFocus::CanFocus() const {
     const MainController* c = controller.Get();
     const ScrollRect* s = tray.Get();
-    return c && !c->isGameComplete && !c->IsBoardCovered() && s && s->IsActiveAndEnabled() && Focused();
+    const SettingMenu* m = menu.Get();
+    return c && !c->isGameComplete && !c->IsBoardCovered() && !(m && m->isShowing) && s &&
+           s->IsActiveAndEnabled() && Focused();
 }
 
 Rect TrayFocus::FocusRect() const {

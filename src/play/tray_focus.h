@@ -9,6 +9,7 @@ namespace pf {
 
 class BoardFocus;
 class MainController;
+class SettingMenu;
 class ScrollRect;
 class Tile;
 
@@ -18,6 +19,9 @@ class Tile;
 class TrayFocus : public FocusArea {
 public:
     Handle<MainController> controller;
+    // While the in-game menu shows, the keys stay in it, as the pointer does (its space around
+    // the card takes every press).
+    Handle<SettingMenu> menu;
     Handle<ScrollRect> tray;
     Handle<BoardFocus> board;
 

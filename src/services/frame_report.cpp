@@ -7,6 +7,7 @@
 #include "services/frame_histogram.h"
 #include "services/frame_telemetry.pb.h"
 #include "services/frame_tuner.h"
+#include "state/scenes.h"
 
 namespace pf {
 
@@ -20,17 +21,11 @@ std::string Ms(float ms) {
     return text;
 }
 
-const char* SceneName(int scene) {
-    switch (scene) {
-        case telemetry::SCENE_ASSETS_SCENESSPLASH:
-            return "Splash";
-        case telemetry::SCENE_ASSETS_SCENESHOME:
-            return "Home";
-        case telemetry::SCENE_ASSETS_SCENESMAIN:
-            return "Main";
-        default:
-            return "other";
-    }
+// The stored scenes count from 1, after "invalid", in the order of the scene list.
+const char* TelemetrySceneName(int scene) {
+    const bool known =
+        scene >= telemetry::SCENE_ASSETS_SCENESSPLASH && scene <= telemetry::SCENE_ASSETS_SCENESMAIN;
+    return known ? SceneName(static_cast<Scenes>(scene - telemetry::SCENE_ASSETS_SCENESSPLASH)) : "other";
 }
 
 // Counts stored under other bounds than ours cannot be summed with them.
@@ -82,8 +77,8 @@ std::string FrameReport::Build(const DataDir& dataDir) {
     for (std::size_t scene = 1; scene <= scenes.size(); ++scene) {
         const FrameHistogram& h = scenes[scene % scenes.size()];  // the named scenes first, "other" last
         if (h.Frames() == 0) continue;
-        head += std::string("scene ") + SceneName(static_cast<int>(scene % scenes.size())) + " frames " +
-                std::to_string(h.Frames()) + " p50 " + Ms(h.Percentile(0.5)) + " ms p90 " +
+        head += std::string("scene ") + TelemetrySceneName(static_cast<int>(scene % scenes.size())) +
+                " frames " + std::to_string(h.Frames()) + " p50 " + Ms(h.Percentile(0.5)) + " ms p90 " +
                 Ms(h.Percentile(0.9)) + " ms p99 " + Ms(h.Percentile(0.99)) + " ms max " + Ms(h.MaxMs()) +
                 " ms\n";
     }

@@ -12,6 +12,7 @@
 #include "services/permission_callbacks.h"
 #include "services/rewarded_video_callbacks.h"
 #include "services/service_host.h"
+#include "state/const.h"
 #include "state/game_context.h"
 #include "state/pack.h"
 #include "state/prefs.h"
@@ -110,8 +111,8 @@ std::string HouseAds::NextPack() {
     const std::string current = Prefs::CurrentPackName().value_or("");
     for (std::size_t tried = 0; tried < packs.size(); ++tried) {
         const Pack* pack = packs[_nextPack++ % packs.size()];
-        // The other packs: the one being played needs no advert.
-        if (pack && pack->Name != current) return pack->Name;
+        // The other packs: the one being played needs no advert, the player's own photos neither.
+        if (pack && pack->Name != current && pack->Name != Const::MyPhotosPack) return pack->Name;
     }
     return HouseCard;
 }

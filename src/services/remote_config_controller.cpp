@@ -65,9 +65,7 @@ void RemoteConfigController::InitializeConfigDefaultValues() {
 }
 
 Task RemoteConfigController::FetchComplete(std::shared_ptr<RemoteConfigService::FetchTask> fetch) {
-    // A raw pointer in the condition (GCC 12 may destroy a co_await's temporaries twice).
-    const RemoteConfigService::FetchTask* waiting = fetch.get();
-    co_await WaitUntil([waiting] { return waiting->done; });
+    co_await fetch->run;
     Log& log = GetEngine().GetLog();
     if (fetch->cancelled)
         log.Line("Fetch canceled.");

@@ -21,16 +21,10 @@ double SystemNow() {
 
 RemoteConfigService::RemoteConfigService(HttpClient& http, Log& log, std::string url,
                                          std::function<double()> now)
-    : _http(http),
-      _httpAlive(http.Lifetime()),
-      _log(log),
-      _url(std::move(url)),
-      _now(now ? std::move(now) : SystemNow) {}
+    : _http(http), _log(log), _url(std::move(url)), _now(now ? std::move(now) : SystemNow) {}
 
-RemoteConfigService::~RemoteConfigService() {
-    // The engine may take its HTTP client down before the objects of its scenes.
-    if (_pending && !_httpAlive.expired()) _http.Cancel(_request);
-}
+// A fetch still in flight is cancelled with its task.
+RemoteConfigService::~RemoteConfigService() = default;
 
 Task RemoteConfigService::CheckAndFixDependencies(std::shared_ptr<DependencyStatus> status) {
     const std::string scheme = Url::Scheme(_url);
@@ -56,63 +50,68 @@ std::shared_ptr<RemoteConfigService::FetchTask> RemoteConfigService::FetchAsync(
         return task;
     }
     if (_info.lastFetchFailureReason == FetchFailureReason::Throttled && now < _info.throttledEndTime) {
-        Finish(task, true, "throttled until " + TimeText(_info.throttledEndTime));
+        Finish(task.get(), true, "throttled until " + TimeText(_info.throttledEndTime));
         _info.lastFetchStatus = LastFetchStatus::Failure;
         return task;
     }
-    if (_pending) CancelFetch();
+    if (_pending && !_pending->done) CancelFetch();
     _pending = task;
     _info.lastFetchStatus = LastFetchStatus::Pending;
-    _request =
-        _http.Get(_url,
-                  [this, task](Result<HttpResponse> r) {
-                      _pending.reset();
-                      if (!r.ok()) {
-                          _info.lastFetchStatus = LastFetchStatus::Failure;
-                          _info.lastFetchFailureReason = FetchFailureReason::Error;
-                          Finish(task, true, r.error());
-                          return;
-                      }
-                      const HttpResponse& response = r.value();
-                      if (response.status == 429) {
-                          double wait = 60;
-                          if (auto it = response.headers.find("retry-after"); it != response.headers.end())
-                              wait = RetryAfterSeconds(it->second, _now()).value_or(wait);
-                          _info.lastFetchStatus = LastFetchStatus::Failure;
-                          _info.lastFetchFailureReason = FetchFailureReason::Throttled;
-                          _info.throttledEndTime = _now() + wait;
-                          Finish(task, true, "HTTP status 429");
-                          return;
-                      }
-                      if (response.status != 0 && (response.status < 200 || response.status > 299)) {
-                          _info.lastFetchStatus = LastFetchStatus::Failure;
-                          _info.lastFetchFailureReason = FetchFailureReason::Error;
-                          Finish(task, true, "HTTP status " + std::to_string(response.status));
-                          return;
-                      }
-                      auto doc = RemoteConfigDocument::Read(response.Text(), _url);
-                      if (!doc) {
-                          _info.lastFetchStatus = LastFetchStatus::Failure;
-                          _info.lastFetchFailureReason = FetchFailureReason::Error;
-                          Finish(task, true, doc.error());
-                          return;
-                      }
-                      for (const std::string& warning : doc.value().warnings) _log.Warning(warning);
-                      _fetched = std::move(doc.value().values);
-                      _hasUnactivated = true;
-                      _info.lastFetchStatus = LastFetchStatus::Success;
-                      _info.lastFetchFailureReason = FetchFailureReason::None;
-                      _info.fetchTime = _now();
-                      Finish(task, false, {});
-                  },
-                  // The address is a setting: a file address may be read.
-                  {MaxDocumentBytes, true, HttpOrigin::Trusted});
+    task->run = Fetch(task.get());
     return task;
+}
+
+Task RemoteConfigService::Fetch(FetchTask* task) {
+    // The address is a setting: a file address may be read.
+    const Result<HttpResponse> answer =
+        co_await _http.Fetch(_url, {MaxDocumentBytes, true, HttpOrigin::Trusted});
+    // A later fetch took this one's place; its answer is not this one's to read.
+    if (task->cancelled) co_return;
+    Read(task, answer);
+}
+
+void RemoteConfigService::Read(FetchTask* task, const Result<HttpResponse>& r) {
+    if (!r.ok()) {
+        _info.lastFetchStatus = LastFetchStatus::Failure;
+        _info.lastFetchFailureReason = FetchFailureReason::Error;
+        Finish(task, true, r.error());
+        return;
+    }
+    const HttpResponse& response = r.value();
+    if (response.status == 429) {
+        double wait = 60;
+        if (auto it = response.headers.find("retry-after"); it != response.headers.end())
+            wait = RetryAfterSeconds(it->second, _now()).value_or(wait);
+        _info.lastFetchStatus = LastFetchStatus::Failure;
+        _info.lastFetchFailureReason = FetchFailureReason::Throttled;
+        _info.throttledEndTime = _now() + wait;
+        Finish(task, true, "HTTP status 429");
+        return;
+    }
+    if (response.status != 0 && (response.status < 200 || response.status > 299)) {
+        _info.lastFetchStatus = LastFetchStatus::Failure;
+        _info.lastFetchFailureReason = FetchFailureReason::Error;
+        Finish(task, true, "HTTP status " + std::to_string(response.status));
+        return;
+    }
+    auto doc = RemoteConfigDocument::Read(response.Text(), _url);
+    if (!doc) {
+        _info.lastFetchStatus = LastFetchStatus::Failure;
+        _info.lastFetchFailureReason = FetchFailureReason::Error;
+        Finish(task, true, doc.error());
+        return;
+    }
+    for (const std::string& warning : doc.value().warnings) _log.Warning(warning);
+    _fetched = std::move(doc.value().values);
+    _hasUnactivated = true;
+    _info.lastFetchStatus = LastFetchStatus::Success;
+    _info.lastFetchFailureReason = FetchFailureReason::None;
+    _info.fetchTime = _now();
+    Finish(task, false, {});
 }
 
 void RemoteConfigService::CancelFetch() {
     if (!_pending) return;
-    _http.Cancel(_request);
     _pending->cancelled = true;
     _pending->done = true;
     _pending.reset();
@@ -120,7 +119,7 @@ void RemoteConfigService::CancelFetch() {
     _info.lastFetchFailureReason = FetchFailureReason::None;
 }
 
-void RemoteConfigService::Finish(std::shared_ptr<FetchTask> task, bool faulted, std::string error) {
+void RemoteConfigService::Finish(FetchTask* task, bool faulted, std::string error) {
     task->faulted = faulted;
     task->error = std::move(error);
     task->done = true;

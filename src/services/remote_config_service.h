@@ -10,12 +10,11 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/task.h"
 
 namespace pf {
-
-class HttpClient;
 
 // The game's own small analytics-and-remote-configuration service: the remote values are one
 // JSON object of key → text, fetched with one HTTP GET of the remote-configuration address.
@@ -38,6 +37,9 @@ public:
         bool cancelled = false;
         bool faulted = false;
         std::string error;
+        // The request and the reading of its answer, for the fetch's handler to co_await; empty
+        // when the fetch ended at once. Stopping the awaiting task cancels the request.
+        Task run;
     };
     using Value = std::variant<std::string, int>;
 
@@ -61,7 +63,7 @@ public:
 
     void SetDefaults(std::map<std::string, Value> defaults);
     // Asks the server unless a successful fetch is younger than cacheExpirationSeconds (0: always
-    // ask). The returned state is completed by a later frame's HTTP completion.
+    // ask). The request goes out once the returned task's run is awaited.
     std::shared_ptr<FetchTask> FetchAsync(double cacheExpirationSeconds);
     void CancelFetch();
     // Makes the fetched values the ones GetValue reads; false when nothing new was fetched.
@@ -78,10 +80,12 @@ public:
     static std::optional<double> RetryAfterSeconds(std::string_view field, double now);
 
 private:
-    void Finish(std::shared_ptr<FetchTask> task, bool faulted, std::string error);
+    // Raw pointers: the task owns this coroutine, and the service outlives both.
+    Task Fetch(FetchTask* task);
+    void Read(FetchTask* task, const Result<HttpResponse>& r);
+    void Finish(FetchTask* task, bool faulted, std::string error);
 
     HttpClient& _http;
-    std::weak_ptr<const void> _httpAlive;
     Log& _log;
     std::string _url;
     std::function<double()> _now;
@@ -94,7 +98,6 @@ private:
     bool _hasUnactivated = false;
     ConfigInfo _info;
     std::shared_ptr<FetchTask> _pending;
-    std::uint64_t _request = 0;
 };
 
 }  // namespace pf

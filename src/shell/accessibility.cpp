@@ -4,10 +4,25 @@
 #include "platform/scene_tree.h"
 #include "platform/tweens.h"
 #include "platform/ui/ui_system.h"
+#include "platform/window.h"
 #include "shell/accessibility_target.h"
 #include "state/accessibility_settings.h"
 
 namespace pf {
+
+namespace {
+
+// A fingertip's target, in the window's points (CSS pixels in a page).
+constexpr float TouchTargetPoints = 44;
+// The smallest control the screens are drawn with, in canvas units.
+constexpr float SmallestControl = 100;
+
+}  // namespace
+
+float Accessibility::TouchFloor(const Window* window) {
+    if (!window || !window->IsTouchScreen()) return 0;
+    return window->PixelRatio() * TouchTargetPoints / SmallestControl;
+}
 
 AccessibilitySettings Accessibility::ApplyStored(Engine& engine) {
     AccessibilitySettings settings = AccessibilitySettings::Read(&engine.GetLog());
@@ -17,7 +32,10 @@ AccessibilitySettings Accessibility::ApplyStored(Engine& engine) {
 
 void Accessibility::Apply(Engine& engine, const AccessibilitySettings& settings) {
     engine.GetTweens().SetReducedMotion(settings.reduceMotion);
-    UiSystem::Ensure(engine.Tree()).SetInterfaceScale(settings.UiScaleFactor());
+    UiSystem& ui = UiSystem::Ensure(engine.Tree());
+    ui.SetTouchFloor(TouchFloor(engine.GetWindow()));
+    ui.SetInterfaceScale(settings.UiScaleFactor());
+    ui.SetStrongFocusRing(settings.highContrast);
     for (AccessibilityTarget* target : engine.Tree().FindObjectsOfType<AccessibilityTarget>(true))
         target->OnAccessibilityChanged(settings);
 }

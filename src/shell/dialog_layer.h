@@ -44,6 +44,9 @@ public:
         noButton->onClick.Add([h] {
             if (h) h->OnNoClick();
         });
+        // Every question here confirms a step that leaves something (the game, the puzzle): a
+        // dialog opened by keys comes up on the choice that stays, so a second Enter loses nothing.
+        noButton->focusPriority = 1;
         ScriptName::Attach(yesButton, "yes");
         ScriptName::Attach(noButton, "no");
         return dialog;

@@ -22,6 +22,13 @@ GameObject* ShellLook::MakeCanvas(SceneTree& tree, const std::string& name, int 
     return rt->Owner();
 }
 
+GameObject* ShellLook::MakeNarrowCanvas(SceneTree& tree, const std::string& name, int sortOrder,
+                                        GameObject* parent) {
+    GameObject* canvas = MakeCanvas(tree, name, sortOrder, parent);
+    canvas->GetComponent<Canvas>()->SetMinimumWidth(NarrowestWidth);
+    return canvas;
+}
+
 RectTransform* ShellLook::Stretched(SceneTree& tree, const std::string& name, GameObject* parent) {
     auto* rt = RectTransform::Create(tree, name, parent);
     rt->SetAnchors({0, 0}, {1, 1});
@@ -80,6 +87,10 @@ Button* ShellLook::TextButton(SceneTree& tree, GameObject* parent, const std::st
 Toggle* ShellLook::Switch(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor,
                           Vec2 offset) {
     auto* rt = Placed(tree, label + " Switch", parent, anchor, offset, {360, 80});
+    // The whole row presses the switch, its name too, so that the pointer and the keyboard's
+    // focus (which looks for it in the middle of the row) both find it.
+    Image* hit = rt->Owner()->AddComponent<Image>();
+    hit->color = Color::Clear();
     Label(tree, rt->Owner(), label, 36, Ink, TextAnchor::MiddleLeft);
     auto* track = Placed(tree, "Track", rt->Owner(), {1, 0.5f}, {-60, 0}, {120, 60});
     Image* trackImage = RoundedImage(track->Owner(), Color::Hex(0xD9CBBE), 30);

@@ -26,9 +26,17 @@ public:
     static constexpr Color Ink = Color::Hex(0x4A3B35);
     static constexpr Color Dim = Color{0.08f, 0.05f, 0.03f, 0.55f};
 
+    // The narrowest the screens that are not the board are laid out for: a portrait phone's
+    // canvas is at least this wide, so nothing is cut off at its sides.
+    static constexpr float NarrowestWidth = 880;
+
     // A root canvas of the game's reference size.
     static GameObject* MakeCanvas(SceneTree& tree, const std::string& name, int sortOrder,
                                   GameObject* parent = nullptr);
+    // The same, at least NarrowestWidth units across on a narrow screen: the back canvas of a
+    // screen that is not the board (Home, the splash), whose scale every canvas above it takes.
+    static GameObject* MakeNarrowCanvas(SceneTree& tree, const std::string& name, int sortOrder,
+                                        GameObject* parent = nullptr);
     // An element filling its parent.
     static RectTransform* Stretched(SceneTree& tree, const std::string& name, GameObject* parent);
     // An element of a size, anchored at a point of its parent (0..1) with an offset.

@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/focus_scope.h"
 #include "platform/ui/horizontal_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_mask.h"
@@ -121,6 +122,8 @@ ThemePanelParts BuildThemePanel(SceneTree& tree, GameObject* parent, Handle<Imag
         ShellLook::Placed(tree, "Theme Panel In", parent, Bottom, {0, PanelSize.y * 0.5f + 24}, {0, 0});
     auto* content =
         ShellLook::Placed(tree, "Theme Panel", parent, Bottom, outTr->AnchoredPosition(), PanelSize);
+    // In view, the colours keep the keys until Escape slides the panel away.
+    content->Owner()->AddComponent<FocusScope>();
     auto* body = ShellLook::Stretched(tree, "Background", content->Owner());
     ShellLook::RoundedImage(body->Owner(), ShellLook::Cream, 36);
 

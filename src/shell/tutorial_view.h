@@ -9,7 +9,7 @@ class GameObject;
 class RectTransform;
 
 // Shifts the two hint graphics sideways to follow the puzzle screen's layout for the screen's
-// aspect ratio (the bands of GameViewScaler).
+// aspect ratio (the phone design's bands).
 class TutorialView : public Component {
 public:
     Handle<GameObject> tutorial;

@@ -16,6 +16,8 @@ struct Const {
     static constexpr const char* STATUS_COMPLETE = "completed";
 
     static constexpr IntSize ImageSize{2000, 1440};
+    // The player's own pictures, a pack of the gallery that the catalogue never names.
+    static constexpr const char* MyPhotosPack = "My Photos";
 };
 
 }  // namespace pf

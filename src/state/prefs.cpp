@@ -8,6 +8,7 @@
 #include "state/enum_extensions.h"
 #include "state/game_context.h"
 #include "state/pack_wrapper.h"
+#include "state/personal_bests.h"
 #include "state/preference_extensions.h"
 
 namespace pf {
@@ -142,6 +143,18 @@ bool Prefs::IsPhotoCompletedOnAnyDifficulty(std::string_view photoFullName) {
 bool Prefs::AnyPacks() {
     const PackWrapper* list = PackList();
     return list && !list->Packs.empty();
+}
+
+void Prefs::ForgetPhoto(std::string_view photoFullName) {
+    for (Difficulty difficulty : {Difficulty::Puzzle12, Difficulty::Puzzle35, Difficulty::Puzzle70,
+                                  Difficulty::Puzzle140, Difficulty::Puzzle280}) {
+        const std::string key = GetPrefKey(photoFullName, difficulty);
+        for (const char* prefix : {"", "status_", "progress_", "hints_", "last_played_"})
+            Store().DeleteKey(prefix + key);
+        for (bool rotation : {false, true})
+            for (bool hints : {false, true})
+                Store().DeleteKey(PersonalBests::Key(photoFullName, difficulty, {rotation, hints}));
+    }
 }
 
 std::vector<const Pack*> Prefs::GetPacks() {

@@ -73,6 +73,9 @@ public:
     // and the puzzle key; 0 for never): My Works lists the latest first.
     static int LastPlayed(std::string_view photoFullName, Difficulty difficulty);
     static void MarkCurrentPlayed();
+    // Deletes everything stored for a photo at every difficulty: status, progress, play time,
+    // hints, last played and its bests.
+    static void ForgetPhoto(std::string_view photoFullName);
 
     // Catalogue.
     static bool AnyPacks();

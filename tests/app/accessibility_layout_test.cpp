@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace pf::test {
 namespace {
 
@@ -55,31 +57,33 @@ std::vector<Screen> Screens() {
 class EveryComfortSettingOn : public ::testing::TestWithParam<WindowSize> {
 protected:
     EveryComfortSettingOn() {
-        dir = fs::temp_directory_path() /
-              ("pieceful_comfort_" + std::to_string(::getpid()) + "_" + GetParam().name);
-        fs::remove_all(dir);
+        dir = _folder.Path();
         fs::create_directories(dir / "data");
     }
-    ~EveryComfortSettingOn() override { fs::remove_all(dir); }
+
+    void CheckScreens(const std::vector<Screen>& screens);
 
     static std::string Slurp(const fs::path& p) {
         std::ifstream in(p);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    test::TempFolder _folder{"pieceful_comfort"};
     fs::path dir;
 };
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryComfortSettingOn,
                          ::testing::Values(WindowSize{"hd_1280x720", "1280x720"},
-                                           WindowSize{"xga_1024x768", "1024x768"}),
+                                           WindowSize{"xga_1024x768", "1024x768"},
+                                           WindowSize{"ultrawide_2560x1080", "2560x1080"}),
                          [](const auto& c) { return std::string(c.param.name); });
 
-TEST_P(EveryComfortSettingOn, EveryScreenKeepsItsControlsApartAndInsideTheWindow) {
+// Plays the screens in order and checks each one's layout: every control it must show is there,
+// and none overlaps another or is cut by the window's edge.
+void EveryComfortSettingOn::CheckScreens(const std::vector<Screen>& screens) {
     // Each screen's layout between two markers the script prints ("dump scene" before it).
     std::ostringstream script;
     script << "seed 1\n";
-    const std::vector<Screen> screens = Screens();
     for (const Screen& s : screens) {
         for (const std::string& line : s.lines) script << line << '\n';
         script << "dump scene\ndump layout\nscreenshot " << (dir / (s.name + ".png")).string() << '\n';
@@ -126,6 +130,41 @@ TEST_P(EveryComfortSettingOn, EveryScreenKeepsItsControlsApartAndInsideTheWindow
         for (const std::string& name : screens[i].shows)
             EXPECT_TRUE(shown.contains(name)) << screens[i].name << " does not show " << name;
     }
+}
+
+TEST_P(EveryComfortSettingOn, EveryScreenKeepsItsControlsApartAndInsideTheWindow) {
+    CheckScreens(Screens());
+}
+
+// The puzzle screen alone, opened from a picture of the player's own, at every window shape
+// from a phone's to an ultrawide one.
+class EveryComfortSettingOnInThePuzzle : public EveryComfortSettingOn {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, EveryComfortSettingOnInThePuzzle,
+                         ::testing::Values(WindowSize{"hd_1280x720", "1280x720"},
+                                           WindowSize{"full_hd_1920x1080", "1920x1080"},
+                                           WindowSize{"ultrawide_2560x1080", "2560x1080"},
+                                           WindowSize{"xga_1024x768", "1024x768"},
+                                           WindowSize{"half_screen_960x1080", "960x1080"},
+                                           WindowSize{"narrow_600x1000", "600x1000"}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(EveryComfortSettingOnInThePuzzle, ItsControlsStayApartAndInsideTheWindow) {
+    const std::string image = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Nature_50/aqua.jpg";
+    CheckScreens({
+        // Set on Home's settings dialog; only the puzzle's screens are judged here.
+        {"puzzle",
+         {"start", "click consent-accept", "click settings", "click ui-size", "click ui-size",
+          "click ui-size", "click high-contrast", "click large-tray", "click reduce-motion",
+          "click dialog-close", "open-image " + image + " 1"},
+         {"tutorial-close"}},
+        {"puzzle-played",
+         {"click tutorial-close", "drop 0 0 4", "drop 1 1 4"},
+         {"zoom", "preview", "edge", "menu", "exit"}},
+        {"menu", {"click menu"}, {"theme", "settings", "pause", "ghost"}},
+        {"colours", {"click theme"}, {"theme-0", "theme-1"}},
+        {"end-card", {"key escape", "key escape", "solve", "wait 4.5", "click ad-close"}, {"next", "home"}},
+    });
 }
 
 }  // namespace

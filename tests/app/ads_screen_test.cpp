@@ -7,7 +7,7 @@
 
 #include "app/game_scenes.h"
 #include "app/game_services.h"
-#include "app/script_driver.h"
+#include "driver/script_driver.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/pref_store.h"

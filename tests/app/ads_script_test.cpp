@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace pf::test {
 namespace {
 
@@ -41,13 +43,9 @@ struct Process {
 class AdsScript : public ::testing::Test {
 protected:
     AdsScript() {
-        dir = std::filesystem::temp_directory_path() /
-              ("pieceful_ads_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        dir = _folder.Path();
         std::filesystem::create_directories(dir / "data");
     }
-    ~AdsScript() override { std::filesystem::remove_all(dir); }
 
     Process Run(const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
@@ -65,6 +63,7 @@ protected:
         return p;
     }
 
+    test::TempFolder _folder{"pieceful_ads"};
     std::filesystem::path dir;
 };
 
@@ -143,6 +142,17 @@ TEST_F(AdsScript, ClickingTheBannerIsReportedAndAsksBeforeLeavingThePuzzleForThe
     for (const auto& line : p.lines) galleryTab = galleryTab || line.rfind("home tab gallery", 0) == 0;
     EXPECT_TRUE(galleryTab) << "not back on My Works";
     EXPECT_TRUE(p.Has("event on_banner_clicked ecpm=0"));
+}
+
+// Asked by the pointer, answered by keys: the first key finds the choice that stays in the puzzle.
+TEST_F(AdsScript, TheQuestionBeforeLeavingForAnAdvertOpensOnStaying) {
+    Process p = Run("open-image " + Photo +
+                    " 0\nclick tutorial-close\nclick ad\nkey tab\ndump focus\nkey enter\ndump dialogs\n"
+                    "dump scene\n");
+    ASSERT_EQ(p.status, 0) << p.err;
+    EXPECT_TRUE(p.Has("focus Dialog no"));
+    EXPECT_FALSE(p.Has("dialog YesNo"));
+    EXPECT_TRUE(p.Has("scene Main"));
 }
 
 // From the catalogue, the banner advertises another pack than the one played, and its click

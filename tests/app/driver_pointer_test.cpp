@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/driver_frames.h"
-#include "app/driver_pointer.h"
+#include "driver/driver_frames.h"
+#include "driver/driver_pointer.h"
 #include "driver_test_support.h"
 #include "platform/component.h"
 #include "platform/game_object.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/script_driver.h"
-#include "app/shell_board_events.h"
+#include "driver/script_driver.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
+#include "services/test_context.h"
+#include "shell/shell_board_events.h"
 #include "state/prefs.h"
-#include "support/test_context.h"
 
 namespace pf::test {
 

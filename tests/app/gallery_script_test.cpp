@@ -64,7 +64,7 @@ TEST(GalleryScript, OpenPlaysThePhotoAndHomeComesBackOnThePack) {
                                       "pref current_diff 1", "pref rotation_enabled 1"}));
     TrayLine tray = ParseTray(run.Lines("tray").at(0));
     EXPECT_EQ(tray.tiles.size(), 35u);
-    EXPECT_EQ(run.Lines("packs").at(0), "packs Nature [Abstract] Animated Patterns");
+    EXPECT_EQ(run.Lines("packs").at(0), "packs \"My Photos\" Nature [Abstract] Animated Patterns");
     ASSERT_FALSE(run.Lines("grid ").empty());
     EXPECT_EQ(run.Lines("grid ").at(0).rfind("grid Abstract items ", 0), 0u);
 }

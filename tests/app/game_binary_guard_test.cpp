@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 extern char** environ;
 
 namespace pf::test {
@@ -34,12 +36,9 @@ struct Exit {
 class GameGuard : public ::testing::Test {
 protected:
     GameGuard() {
-        dir = fs::temp_directory_path() / ("pieceful_guard_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = _folder.Path();
         fs::create_directories(dir / "data");
     }
-    ~GameGuard() override { fs::remove_all(dir); }
 
     static std::string Bin() { return std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful"; }
 
@@ -74,6 +73,7 @@ protected:
 
     Exit Run(std::vector<std::string> args) { return Wait(Spawn(std::move(args))); }
 
+    test::TempFolder _folder{"pieceful_guard"};
     fs::path dir;
 
 private:

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 extern char** environ;
 
 namespace pf::test {
@@ -114,13 +116,7 @@ private:
 
 class KilledGame : public ::testing::Test {
 protected:
-    KilledGame() {
-        dir = fs::temp_directory_path() / ("pieceful_kill_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~KilledGame() override { fs::remove_all(dir); }
+    KilledGame() { dir = _folder.Path(); }
 
     fs::path Data() const { return dir / "data"; }
     fs::path Err() const { return dir / "err"; }
@@ -142,6 +138,7 @@ protected:
         return tiles;
     }
 
+    test::TempFolder _folder{"pieceful_kill"};
     fs::path dir;
 };
 

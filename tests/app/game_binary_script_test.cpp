@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace pf::test {
 namespace {
 
@@ -22,13 +24,9 @@ struct Process {
 class GameBinary : public ::testing::Test {
 protected:
     GameBinary() {
-        dir = std::filesystem::temp_directory_path() /
-              ("pieceful_bin_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
+        dir = _folder.Path();
         std::filesystem::create_directories(dir / "data");
     }
-    ~GameBinary() override { std::filesystem::remove_all(dir); }
 
     static std::string Slurp(const std::filesystem::path& p) {
         std::ifstream in(p);
@@ -52,6 +50,7 @@ protected:
         return p;
     }
 
+    test::TempFolder _folder{"pieceful_bin"};
     std::filesystem::path dir;
 };
 

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "app/game_scenes.h"
-#include "app/shell_board_events.h"
 #include "catalogue/difficulty_dialog.h"
 #include "catalogue/gallery_data.h"
 #include "catalogue/gallery_list_grid_controller.h"
@@ -18,6 +17,7 @@
 #include "shell/game_master.h"
 #include "shell/pause_dialog.h"
 #include "shell/screen_fader.h"
+#include "shell/shell_board_events.h"
 #include "shell/shell_test_support.h"
 #include "state/scenes.h"
 

@@ -9,7 +9,6 @@
 
 #include "app/driver_test_support.h"
 #include "app/game_scenes.h"
-#include "app/shell_board_events.h"
 #include "board/board_events.h"
 #include "board/level_data.h"
 #include "catalogue/catalogue_holder_support.h"
@@ -23,6 +22,7 @@
 #include "platform/scene_tree.h"
 #include "platform/texture.h"
 #include "shell/c_utils.h"
+#include "shell/shell_board_events.h"
 #include "state/difficulty_extension.h"
 #include "state/pack.h"
 #include "state/pack_wrapper.h"

@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "app/driver_keys.h"
 #include "catalogue/catalogue_holder_support.h"
 #include "catalogue/gallery_data.h"
+#include "driver/driver_keys.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/picture.h"
 #include "platform/picture_codec.h"
 #include "platform/ui/focus_ring.h"
 #include "platform/ui/focus_system.h"
+#include "platform/ui/ui_draw_context.h"
 #include "puzzle_session.h"
+#include "shell/music.h"
 #include "state/prefs.h"
 
 namespace pf::test {
@@ -132,6 +135,8 @@ TEST(KeyboardScript, PlaysFromHomeThroughTheGalleryToTheEndCardAndMyWorksWithKey
     s.Key("enter");
     const auto works = s.Run("dump myworks\n").out;
     EXPECT_NE(works.find("Nature_ladybird_s.jpg"), std::string::npos) << works;
+    // Its cell says which picture it is.
+    EXPECT_TRUE(s.KeyUntil("tab", "focus Home cell Nature_ladybird_s.jpg", 3)) << s.Focus();
 }
 
 TEST(KeyboardScript, TheHeldTileGoesBackToTheTrayOnEscapeAndTabWaitsForIt) {
@@ -148,6 +153,158 @@ TEST(KeyboardScript, TheHeldTileGoesBackToTheTrayOnEscapeAndTabWaitsForIt) {
     EXPECT_EQ(s.Key("escape"), first);
     EXPECT_EQ(s.Line("dump tray\n", "tray"), tray);
     EXPECT_TRUE(s.Run("dump board\n").Lines("tile ").empty());
+}
+
+// A held key acts again at the repeat pace (the driver's: after 0.5 s, every 1/30 s) when it
+// moves something: 0.6 s is the press and three repeats, 1 s the press and fifteen. A held Enter
+// acts once, or the tile it dropped would be picked up again.
+TEST(KeyboardScript, AHeldArrowOrZoomKeyGoesOnWhileAHeldEnterActsOnce) {
+    KeyboardSession s;
+    s.Run("seed 5\nopen-image " + DemoPhoto + " 3\nclick tutorial-close\n");  // 10 rows of 14
+    const std::string first = s.Key("tab");
+    ASSERT_EQ(first.rfind("focus Main tray-tile ", 0), 0u) << first;
+    std::istringstream trayLine(s.Line("dump tray\n", "tray"));
+    std::vector<std::string> tray;
+    for (std::string w; trayLine >> w;)
+        if (w != "tray") tray.push_back(w);
+    const auto at = std::find(tray.begin(), tray.end(), first.substr(first.rfind(' ') + 1));
+    ASSERT_LT(at - tray.begin() + 4, static_cast<long>(tray.size()));
+    EXPECT_EQ(s.Focus("key-hold down 0.6\n"), "focus Main tray-tile " + *(at + 4));
+
+    const Held lifted = ParseHeld(s.Key("enter"));
+    ASSERT_EQ(lifted.tile, std::stoi(*(at + 4)));
+    ASSERT_EQ(lifted.x, 7);
+    EXPECT_EQ(ParseHeld(s.Focus("key-hold right 0.6\n")).x, 11);
+    EXPECT_EQ(ParseHeld(s.Focus("key-hold shift+left 1\n")).x, 0);
+    const std::string cell = "0 " + std::to_string(lifted.y);
+    EXPECT_EQ(s.Focus("key-hold enter 1\n"), "focus Main board-cell " + cell);
+    const auto board = ParseBoard(s.Run("dump board\n").Lines("tile "));
+    ASSERT_TRUE(board.contains(lifted.tile));
+    EXPECT_EQ(board.at(lifted.tile).cellX, 0);
+    EXPECT_EQ(board.at(lifted.tile).cellY, lifted.y);
+
+    EXPECT_EQ(s.Focus("key-hold down 0.6\n"), "focus Main board-cell 0 " + std::to_string(lifted.y - 4));
+    // Two steps of + reach the closest zoom.
+    EXPECT_EQ(s.Line("key-hold plus 0.6\ndump zoom\n", "zoom "), "zoom 2");
+}
+
+// The focus is back on what opened a dialog as soon as the dialog has gone, not a moment later:
+// the ring never lingers where the dialog was, and `dump focus` says where it went.
+TEST(KeyboardScript, AClosedDialogGivesTheFocusBackAtOnce) {
+    KeyboardSession s;
+    s.Run("wait 0.5\n");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Home settings")) << s.Focus();
+    ASSERT_EQ(s.Key("enter").rfind("focus Dialog ", 0), 0u);
+    EXPECT_EQ(s.Key("escape"), "focus Home settings");
+}
+
+// The in-game menu and its colours take the focus when keys open them, keep Tab inside (the
+// pointer cannot reach past them either) and give it back, one layer at a time, on Escape.
+TEST(KeyboardScript, TheInGameMenuAndItsColoursKeepTheKeysAndGiveThemBack) {
+    KeyboardSession s;
+    s.Run("seed 1\nopen-image " + DemoPhoto + " 1\nclick tutorial-close\n");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Main menu")) << s.Focus();
+    ASSERT_EQ(s.Key("enter"), "focus Main theme");
+    std::vector<std::string> round;
+    for (int i = 0; i < 6; ++i) round.push_back(s.Key("tab"));
+    EXPECT_EQ(round, (std::vector<std::string>{"focus Main settings", "focus Main pause", "focus Main ghost",
+                                               "focus Main fullscreen", "focus Main Exit Entry",
+                                               "focus Main theme"}));
+    ASSERT_EQ(s.Key("enter"), "focus Main theme-0");
+    EXPECT_EQ(s.Key("tab"), "focus Main theme-0") << "the colours are one group";
+    EXPECT_EQ(s.Key("right"), "focus Main theme-1");
+    EXPECT_EQ(s.Key("escape"), "focus Main theme");
+    EXPECT_EQ(s.Key("escape"), "focus Main menu");
+}
+
+// The pause dialog's switches are keyboard stops like its buttons, and Continue keeps what
+// they were switched to.
+TEST(KeyboardScript, ThePauseDialogsSwitchesTakeTheKeys) {
+    KeyboardSession s;
+    s.Run("seed 1\nopen-image " + DemoPhoto + " 1\nclick tutorial-close\nclick menu\nclick pause\n");
+    ASSERT_TRUE(Music::IsEnabled());
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Dialog Music Switch", 4)) << s.Focus();
+    s.Key("space");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Dialog no", 4)) << s.Focus();
+    s.Key("enter");
+    EXPECT_FALSE(Music::IsEnabled());
+    EXPECT_EQ(s.Run("dump dialogs\n").out.find("dialog "), std::string::npos);
+}
+
+// How far the drawn ring reaches out from what it marks, in canvas units at one pixel a unit.
+float RingMargin(Engine& engine) {
+    FocusRing* ring = engine.Tree().FindObjectsOfType<FocusRing>().at(0);
+    DrawList list;
+    UiDrawContext context;
+    context.list = &list;
+    ring->Draw(context);
+    float left = ring->target.x;
+    for (const DrawQuad& q : list.Quads())
+        for (Vec2 c : q.corners) left = std::min(left, c.x);
+    return ring->target.x - left;
+}
+
+// High-contrast outlines give the focus a stronger mark, at once, and take it back.
+TEST(KeyboardScript, HighContrastWidensTheFocusRing) {
+    KeyboardSession s;
+    s.Run("wait 0.5\n");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Home settings")) << s.Focus();
+    s.Key("enter");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Dialog high-contrast", 10)) << s.Focus();
+    const float plain = RingMargin(s.session.engine);
+    s.Key("space");
+    ASSERT_EQ(s.Line("dump settings\n", "setting high-contrast"), "setting high-contrast on");
+    const float strong = RingMargin(s.session.engine);
+    EXPECT_GT(strong, plain + 3);
+    s.Key("space");
+    EXPECT_FLOAT_EQ(RingMargin(s.session.engine), plain);
+}
+
+// A piece may hang over the board's edge, but the member it was picked by stays on the board:
+// the cursor, its ring and (zoomed) the view never leave it.
+TEST(KeyboardScript, AHeldPieceKeepsTheCursorOnTheBoard) {
+    KeyboardSession s;
+    s.Run("seed 5\nopen-image " + DemoPhoto + " 1\nclick tutorial-close\ndrop 0 0 4\ndrop 1 1 4\n");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Main board-cell ")) << s.Focus();
+    ASSERT_EQ(s.Focus("key-hold shift+left 0.1\nkey-hold shift+up 0.1\n"), "focus Main board-cell 0 4");
+    ASSERT_EQ(s.Key("enter"), "focus Main holding 0 cell 0 4");
+    EXPECT_EQ(s.Key("left"), "focus Main holding 0 cell 0 4");
+    EXPECT_EQ(s.Key("up"), "focus Main holding 0 cell 0 4");
+    EXPECT_EQ(s.Key("shift+down"), "focus Main holding 0 cell 0 0");
+    EXPECT_EQ(s.Key("escape"), "focus Main board-cell 0 4");
+}
+
+// Every yes/no question confirms leaving something (the game, the puzzle), so it opens with the
+// focus on the choice that stays: a second Enter after the one that opened it loses nothing.
+// (The question before leaving for an advert is in AdsScript: it needs the game's adverts.)
+struct SafeCase {
+    const char* name;
+    const char* setup;  // script lines before the keys
+    const char* reach;  // the focus on which Enter opens the question
+};
+
+class SafeChoice : public ::testing::TestWithParam<SafeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Questions, SafeChoice,
+                         ::testing::Values(SafeCase{"quit", "wait 0.5\n", "focus Home quit"},
+                                           SafeCase{"pause",
+                                                    "open-image @ 0\nclick tutorial-close\nclick menu\n",
+                                                    "focus Main pause"}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(SafeChoice, AQuestionOpensOnTheChoiceThatStays) {
+    const SafeCase& c = GetParam();
+    KeyboardSession s;
+    std::string setup = c.setup;
+    if (auto at = setup.find('@'); at != std::string::npos) setup.replace(at, 1, DemoPhoto);
+    s.Run(setup);
+    ASSERT_TRUE(s.KeyUntil("tab", c.reach)) << s.Focus();
+    EXPECT_EQ(s.Key("enter"), "focus Dialog no");
+    EXPECT_NE(s.Run("dump dialogs\n").out.find("dialog "), std::string::npos);
+    // Enter on it closes the question and stays.
+    s.Key("enter");
+    EXPECT_EQ(s.Run("dump dialogs\n").out.find("dialog "), std::string::npos);
+    EXPECT_FALSE(s.session.engine.QuitRequested());
 }
 
 // Relative luminance and contrast ratio as the web's accessibility guidelines define them.

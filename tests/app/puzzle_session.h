@@ -8,11 +8,11 @@
 
 #include "app/game_scenes.h"
 #include "app/game_services.h"
-#include "app/script_driver.h"
-#include "app/shell_board_events.h"
 #include "board/board_events.h"
+#include "driver/script_driver.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
+#include "shell/shell_board_events.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
 

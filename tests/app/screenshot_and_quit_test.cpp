@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "app/screenshot_and_quit.h"
 #include "board/board.h"
 #include "board/tile.h"
+#include "driver/screenshot_and_quit.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 

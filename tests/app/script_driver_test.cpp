@@ -6,8 +6,8 @@
 #include <streambuf>
 #include <vector>
 
-#include "app/driver_line.h"
-#include "app/script_driver.h"
+#include "driver/driver_line.h"
+#include "driver/script_driver.h"
 #include "driver_test_support.h"
 #include "platform/audio_clip.h"
 #include "services/analytics_sink.h"

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "app/game_scenes.h"
-#include "app/shell_board_events.h"
 #include "catalogue/gallery_data.h"
-#include "catalogue/local_web_server.h"
 #include "catalogue/outside_time.h"
 #include "platform/device.h"
 #include "platform/http_client.h"
@@ -18,10 +16,12 @@
 #include "platform/ui/script_name.h"
 #include "services/consent_controller.h"
 #include "services/remote_config_controller.h"
+#include "shell/shell_board_events.h"
 #include "shell/shell_test_support.h"
 #include "shell/toast.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
+#include "support/local_web_server.h"
 
 namespace pf {
 namespace {
@@ -74,7 +74,8 @@ TEST_F(StartupChain, WithoutNetworkTheSplashWaitsAndGoesOnWhenTheNetworkReturns)
     RunUntil([&] { return Scene() == static_cast<int>(Scenes::Home); }, 10);
     EXPECT_EQ(Scene(), static_cast<int>(Scenes::Home)) << "no restart needed";
     EXPECT_TRUE(Prefs::AnyPacks());
-    EXPECT_EQ(Prefs::GetPacks().front()->Name, "Nature");
+    ASSERT_EQ(Prefs::GetPacks().size(), 5u);
+    EXPECT_EQ(Prefs::GetPacks()[1]->Name, "Nature") << "after the player's own";
 }
 
 TEST_F(StartupChain, AWebRemoteConfigurationWaitsForTheNetworkAndItsCatalogueAddressIsUsed) {

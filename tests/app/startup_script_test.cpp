@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/local_web_server.h"
+#include "support/local_web_server.h"
+#include "support/temp_folder.h"
 
 namespace pf::test {
 namespace {
@@ -28,13 +29,10 @@ struct Outcome {
 class StartupScript : public ::testing::Test {
 protected:
     StartupScript() {
-        dir = fs::temp_directory_path() / ("pieceful_start_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = _folder.Path();
         fs::create_directories(dir / "data");
         std::ofstream(dir / "settings.toml") << "";  // the built-in settings, whatever the machine has
     }
-    ~StartupScript() override { fs::remove_all(dir); }
 
     static std::string Slurp(const fs::path& p) {
         std::ifstream in(p);
@@ -65,6 +63,7 @@ protected:
         return text.find(part) != std::string::npos;
     }
 
+    test::TempFolder _folder{"pieceful_start"};
     fs::path dir;
 };
 
@@ -79,8 +78,9 @@ TEST_F(StartupScript, StartReachesHomeWithTheBundledCatalogue) {
         << remote[0];
     EXPECT_TRUE(Has(remote[0], " interstitial 60 rewarded 60")) << remote[0];
     const auto packs = Lines(r.out, "pack ");
-    ASSERT_GE(packs.size(), 4u) << r.out;
-    EXPECT_EQ(packs[0].rfind("pack Nature order 50 photos ", 0), 0u) << packs[0];
+    ASSERT_GE(packs.size(), 5u) << r.out;
+    EXPECT_EQ(packs[0], "pack My Photos order 2147483647 photos 0") << "the player's own come first";
+    EXPECT_EQ(packs[1].rfind("pack Nature order 50 photos ", 0), 0u) << packs[1];
     const auto photos = Lines(r.out, "photo ");
     ASSERT_FALSE(photos.empty());
     EXPECT_TRUE(Has(photos[0], " icon file://" + ResourceDir + "/catalogue/Nature_50/")) << photos[0];

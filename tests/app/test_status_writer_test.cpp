@@ -1,4 +1,4 @@
-#include "app/test_status_writer.h"
+#include "driver/test_status_writer.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,9 +10,10 @@
 #include <sstream>
 
 #include "app/puzzle_session.h"
-#include "app/shell_board_events.h"
 #include "platform/game_object.h"
-#include "support/test_context.h"
+#include "services/test_context.h"
+#include "shell/shell_board_events.h"
+#include "support/temp_folder.h"
 
 namespace pf::test {
 namespace {
@@ -25,9 +26,7 @@ using nlohmann::json;
 class TestStatusFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "status-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        _dir = _folder.Path();
         EngineOptions options = EngineOptions::HeadlessFixedStep();
         options.dataDir = _dir.string();
         _engine = std::make_unique<Engine>(options);
@@ -43,7 +42,6 @@ protected:
     void TearDown() override {
         _context.reset();
         _engine.reset();
-        fs::remove_all(_dir);
     }
 
     void Play(const std::string& script) {
@@ -62,6 +60,7 @@ protected:
         return none;
     }
 
+    TempFolder _folder{"pieceful_status"};
     fs::path _dir;
     std::unique_ptr<Engine> _engine;
     ShellBoardEvents _boardEvents;

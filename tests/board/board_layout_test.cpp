@@ -104,33 +104,31 @@ TEST(BoardLayout, ADropOnAnOccupiedCellSharesTheCell) {
 struct FitCase {
     const char* name;
     Vec2 canvas;
-    float rightPanel;
-    bool menuShown;
+    Vec2 area;  // the room the screen's layout leaves; {0, 0}: none, the whole canvas
     float scale;
 };
 
 class Fitting : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(Fitting, ScalesThePictureIntoTheAreaBesideThePanels) {
+TEST_P(Fitting, ScalesThePictureIntoTheRoomTheLayoutLeaves) {
     const auto& c = GetParam();
     BoardScene scene(3, 4);
     SceneTree& tree = scene.engine.Tree();
     auto* canvas = RectTransform::Create(tree, "Canvas");
     canvas->SetSize(c.canvas);
-    auto* panel = RectTransform::Create(tree, "RightPanel", canvas->Owner());
-    panel->SetSize({c.rightPanel, 100});
-    GameObject* menu = tree.CreateObject("Menu");
+    if (c.area.x > 0) {
+        auto* area = RectTransform::Create(tree, "Fit", canvas->Owner());
+        area->SetSize(c.area);
+        scene.board->fitArea = area;
+    }
     GameObject* drag = tree.CreateObject("Drag");
     GameObject* end = tree.CreateObject("End");
     end->SetLocalPosition({4, 5, -7});
     scene.board->rootCanvas = canvas;
-    scene.board->rightPanel = panel;
-    scene.board->menu = menu;
     scene.board->dragRegion = drag;
     scene.board->gameEndView = end;
     scene.board->LoadSize(Const::ImageSize);
 
-    EXPECT_EQ(menu->ActiveSelf(), c.menuShown);
     EXPECT_FLOAT_EQ(scene.board->Owner()->LocalScale().x, c.scale);
     EXPECT_FLOAT_EQ(drag->LocalScale().y, c.scale);
     EXPECT_EQ(end->LocalPosition(), (Vec3{4, 5, 0}));
@@ -140,13 +138,13 @@ TEST_P(Fitting, ScalesThePictureIntoTheAreaBesideThePanels) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, Fitting,
                          ::testing::Values(
-                             // 1050 wide: menu shown, width 1050 − 250 − 100 = 700 against height 600 − 10 =
-                             // 590: 2000/1440 > 700/590, so the width decides.
-                             FitCase{"exactly_1050_wide", {1050, 600}, 250, true, 700.0f / 2000},
-                             // Narrow: no menu, the height loses 90 + 10: 1049 − 49 = 1000 by 700 − 100 =
-                             // 600; 2000/1440 < 1000/600.
-                             FitCase{"narrow_height_decides", {1049, 700}, 49, false, 600.0f / 1440},
-                             FitCase{"wide_width_decides", {1600, 1200}, 300, true, 1200.0f / 2000}),
+                             // 2000/1440 > 700/590: the width decides.
+                             FitCase{"width_decides", {1050, 600}, {700, 590}, 700.0f / 2000},
+                             // 2000/1440 < 1000/600: the height decides.
+                             FitCase{"height_decides", {1049, 700}, {1000, 600}, 600.0f / 1440},
+                             // The area, not the canvas around it.
+                             FitCase{"area_not_canvas", {3000, 3000}, {1000, 1440}, 0.5f},
+                             FitCase{"no_area_fits_the_canvas", {4000, 1440}, {0, 0}, 1.0f}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace

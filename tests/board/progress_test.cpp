@@ -5,8 +5,8 @@
 
 #include "board/level_data.h"
 #include "board_fixture.h"
-#include "shell/c_utils.h"
 #include "state/const.h"
+#include "state/stored_flags.h"
 
 namespace pf {
 namespace {
@@ -374,7 +374,7 @@ void FillAllButLast(BoardScene& scene) {
 TEST(Completion, TheLastJoinStoresTheCompletionAndTheEndShowsHalfASecondLater) {
     BoardScene scene(3, 4);
     Prefs::SetTotalCompletedPuzzles(4);
-    CUtils::SetIsGameRateDeclined(true);
+    StoredFlags::SetIsGameRateDeclined(true);
     GameObject* view = scene.engine.Tree().CreateObject("Complete");
     view->SetActive(false);
     scene.board->completeView = view;
@@ -385,7 +385,7 @@ TEST(Completion, TheLastJoinStoresTheCompletionAndTheEndShowsHalfASecondLater) {
     EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_COMPLETE);
     EXPECT_EQ(LevelData::FromJson(Prefs::GetCurrentProgress())->progressDone, 1.0f);
     EXPECT_EQ(Prefs::TotalCompletedPuzzles(), 5);
-    EXPECT_FALSE(CUtils::IsGameRateDeclined());
+    EXPECT_FALSE(StoredFlags::IsGameRateDeclined());
     EXPECT_TRUE(Prefs::Store().HasKey("rate_game_declined"));
     const auto& calls = scene.events->calls;
     ASSERT_GE(calls.size(), 2u);

@@ -6,6 +6,7 @@
 #include "platform/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "support/pointer_injector.h"
 
 namespace pf {
 namespace {
@@ -17,10 +18,10 @@ struct ZoomScene : test::BoardScene {
     DragBoardHandler* pan = nullptr;
     ZoomScene() : BoardScene(3, 4) {
         auto* canvas = RectTransform::Create(engine.Tree(), "Canvas");
-        canvas->SetSize({2100, 1540});  // 2100 − 100 = 2000 wide, 1540 − 100 = 1440 high: scale 1
+        canvas->SetSize({2100, 1540});
         board->rootCanvas = canvas;
-        board->rightPanel = RectTransform::Create(engine.Tree(), "Panel", canvas->Owner());
-        board->rightPanel->SetSize({0, 0});
+        board->fitArea = RectTransform::Create(engine.Tree(), "Fit", canvas->Owner());
+        board->fitArea->SetSize({2000, 1440});  // the picture's own size: scale 1
         board->LoadSize(Const::ImageSize);
         zoom->transforms = {board->Owner()};
         zoom->UpdateContentSize();
@@ -37,7 +38,8 @@ struct ZoomScene : test::BoardScene {
     bool ShowsZoomIn() const {
         return button->Owner()->GetComponent<Image>()->GetSprite() == zoom->zoomInSprite;
     }
-    void Pointer(InputEvent::Kind kind, Vec2 at) { engine.GetInput().Inject({kind, at}); }
+    // The event waits for the test's next frames.
+    void Pointer(InputEvent::Kind kind, Vec2 at) { test::PointerInjector(engine, 0).Send(kind, at); }
 };
 
 TEST(Zoom, ButtonStepsGoHalfWayAndTurnAtTheEnds) {
@@ -88,6 +90,29 @@ TEST(Zoom, PinchStaysBetweenOneAndTwo) {
         EXPECT_GE(s.zoom->zoom, 1.0f);
     }
     EXPECT_EQ(s.zoom->zoom, 1.0f);
+}
+
+// A browser hands touches over in whole CSS pixels: two fingers moving together change their
+// distance by a pixel or two now and then. That is a pan, not a pinch.
+TEST(Zoom, FingersMovingTogetherWithRoundingJitterKeepTheZoomAndPanTheBoard) {
+    ZoomScene s;
+    s.zoom->zoom = 1.5f;
+    s.Run(1);
+    auto& input = s.engine.GetInput();
+    const Vec3 start = s.board->Owner()->Position();
+    input.Inject({InputEvent::Kind::TouchDown, {800, 600}, 1});
+    input.Inject({InputEvent::Kind::TouchDown, {1100, 600}, 2});
+    s.Run(1);
+    for (int i = 1; i <= 30; ++i) {
+        const float jitter = (i % 3 == 0) ? 3.0f : (i % 3 == 1 ? -3.0f : 0.0f);
+        input.Inject({InputEvent::Kind::TouchMove, {800 - 4.0f * i, 600}, 1});
+        input.Inject({InputEvent::Kind::TouchMove, {1100 - 4.0f * i + jitter, 600}, 2});
+        s.Run(1);
+    }
+    EXPECT_EQ(s.zoom->zoom, 1.5f);
+    // The middle moved 120 px left, give or take half the last jitter.
+    EXPECT_NEAR(s.board->Owner()->Position().x - start.x, -120, 2);
+    EXPECT_EQ(s.board->Owner()->Position().y, start.y);
 }
 
 TEST(Zoom, PinchNeedsExactlyTwoTouchesAndTheSwitch) {

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "catalogue/gallery_data.h"
-#include "local_web_server.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/texture.h"
-#include "support/test_context.h"
+#include "services/test_context.h"
+#include "support/local_web_server.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -30,7 +31,6 @@ struct Source {
 class BundledCatalogue : public ::testing::TestWithParam<Source> {
 protected:
     BundledCatalogue() {
-        fs::remove_all(_dir);
         EngineOptions o = EngineOptions::HeadlessFixedStep();
         o.dataDir = _dir.string();
         engine = std::make_unique<Engine>(o);
@@ -41,7 +41,6 @@ protected:
         context.reset();
         engine.reset();
         GalleryData::instance = {};
-        fs::remove_all(_dir);
     }
     std::string Root() const { return GetParam().served ? server.Url("") : "file://" + CatalogueDir; }
     template <class F>
@@ -53,7 +52,8 @@ protected:
         }
     }
 
-    const fs::path _dir = fs::temp_directory_path() / ("pieceful_bundled_" + std::to_string(::getpid()));
+    test::TempFolder _folder{"pieceful_bundled"};
+    const fs::path _dir = _folder.Path();
     test::LocalWebServer server{CatalogueDir};
     std::unique_ptr<Engine> engine;
     std::optional<test::TestContext> context;

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_scenes.h"
 #include "catalogue/gallery_data.h"
 #include "catalogue/picture_cache.h"
 #include "platform/engine.h"
@@ -53,7 +52,7 @@ inline bool StepUntilReal(Engine& engine, const std::function<bool()>& done, flo
 // (none: not known yet), as the game's own holder reads the remote configuration's.
 inline GalleryData* NewCatalogueHolder(SceneTree& tree, std::function<std::optional<std::string>()> address) {
     if (GalleryData* old = GalleryData::instance.Get()) tree.DestroyImmediate(old->Owner());
-    GameObject* object = tree.Instantiate(GameScenes::CatalogueHolderTemplate(PictureCache::DefaultMaxBytes));
+    GameObject* object = tree.Instantiate(GalleryData::HolderTemplate(PictureCache::DefaultMaxBytes));
     auto* holder = object ? object->GetComponent<GalleryData>() : nullptr;
     if (holder) holder->catalogueAddress = std::move(address);
     return holder;

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "local_web_server.h"
 #include "outside_time.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
-#include "support/test_context.h"
+#include "services/test_context.h"
+#include "support/local_web_server.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -29,7 +30,6 @@ const char* const TwoPacks = R"({"u":"../..","p":[
 class GalleryDataTest : public ::testing::Test {
 protected:
     GalleryDataTest() {
-        fs::remove_all(_dir);
         EngineOptions o = EngineOptions::HeadlessFixedStep();
         o.dataDir = _dir.string();
         engine = std::make_unique<Engine>(o);
@@ -43,7 +43,6 @@ protected:
         context.reset();
         engine.reset();
         GalleryData::instance = {};
-        fs::remove_all(_dir);
     }
 
     GalleryData* MakeHolder(std::string url) {
@@ -79,7 +78,8 @@ protected:
         return n;
     }
 
-    const fs::path _dir = fs::temp_directory_path() / ("pieceful_gallery_" + std::to_string(::getpid()));
+    test::TempFolder _folder{"pieceful_gallery"};
+    const fs::path _dir = _folder.Path();
     std::unique_ptr<Engine> engine;
     std::optional<test::TestContext> context;
     test::LocalWebServer server;
@@ -98,8 +98,9 @@ TEST_F(GalleryDataTest, WaitsForTheAddressThenLoadsThePacksInDocumentOrderWithSo
     RunUntil([&] { return holder->IsLoaded(); });
     ASSERT_TRUE(holder->IsLoaded());
     const auto& packs = *holder->PackList();
-    ASSERT_EQ(packs.size(), 2u);
+    ASSERT_EQ(packs.size(), 3u);
     EXPECT_EQ(packs[0].Name, "Zoo");
+    EXPECT_EQ(packs[2].Name, "My Photos") << "the player's own pack comes after the document's";
     EXPECT_EQ(packs[1].Photos[0].IconName, "d_s");
     EXPECT_EQ(packs[1].Photos[0].IconUrl, server.Url("/Art_5/d_s"))
         << "the relative base follows the document";

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "local_web_server.h"
 #include "outside_time.h"
 #include "platform/component.h"
 #include "platform/data_dir.h"
@@ -24,6 +23,8 @@
 #include "platform/picture_codec.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
+#include "support/local_web_server.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -41,7 +42,6 @@ std::string PngOf(int width, int height) {
 class PictureCacheTest : public ::testing::Test {
 protected:
     PictureCacheTest() {
-        fs::remove_all(_dir);
         EngineOptions o = EngineOptions::HeadlessFixedStep();
         o.dataDir = _dir.string();
         engine = std::make_unique<Engine>(o);
@@ -50,10 +50,7 @@ protected:
         cache.emplace(*engine);
         server.Set("/Cats_7/c1s.jpg", test::LocalWebServer::Body(PngOf(40, 30)));
     }
-    ~PictureCacheTest() override {
-        engine.reset();
-        fs::remove_all(_dir);
-    }
+    ~PictureCacheTest() override { engine.reset(); }
 
     // Steps until done() or the limit of game seconds.
     template <class F>
@@ -71,7 +68,8 @@ protected:
         return names;
     }
 
-    const fs::path _dir = fs::temp_directory_path() / ("pieceful_cache_" + std::to_string(::getpid()));
+    test::TempFolder _folder{"pieceful_cache"};
+    const fs::path _dir = _folder.Path();
     test::LocalWebServer server;
     std::unique_ptr<Engine> engine;
     Host* host = nullptr;
@@ -93,6 +91,26 @@ TEST_F(PictureCacheTest, AMissIsDownloadedCachedAndDelivered) {
     EXPECT_EQ(FilesIn(CacheFile("Cats", "c1s.jpg").parent_path()), std::vector<std::string>{"c1s.jpg"})
         << "no temporary file is left beside it";
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PictureCacheTest, ANameThatIsNotPlainIsShownButNeverStored) {
+    for (const auto& [folder, file] : std::vector<std::pair<std::string, std::string>>{
+             {"Cats", ".c1s.jpg"}, {"..", "c1s.jpg"}, {"Ca\\ts", "c1s.jpg"}}) {
+        std::shared_ptr<Texture> got;
+        bool called = false;
+        host->StartTask(cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), folder, file, [&](auto t) {
+            got = t;
+            called = true;
+        }));
+        RunUntil([&] { return called; });
+        EXPECT_TRUE(got) << folder << "/" << file << " is still shown";
+        EXPECT_FALSE(cache->GetLocalPath(folder, file).ok()) << folder << "/" << file;
+    }
+    std::vector<std::string> written;
+    for (const auto& e : fs::recursive_directory_iterator(_dir))
+        if (e.is_regular_file() && e.path().filename().string().find("c1s") != std::string::npos)
+            written.push_back(fs::relative(e.path(), _dir).string());
+    EXPECT_TRUE(written.empty()) << written.front();
 }
 
 TEST_F(PictureCacheTest, AHitIsDeliveredBeforeStartTaskReturnsWithoutARequest) {
@@ -402,29 +420,6 @@ TEST_F(PictureCacheTest, OnlyFilesUnderATrustedCatalogueFolderAreRead) {
     EXPECT_TRUE(called) << "a refusal is final, not repeated";
     EXPECT_FALSE(got);
 }
-
-struct NameCase {
-    const char* name;
-    std::string value;
-    bool plain;
-};
-
-class PictureCacheNames : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(PictureCacheNames, OnlyPlainNamesReachTheCache) {
-    EXPECT_EQ(PictureCache::IsPlainName(GetParam().value), GetParam().plain);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PictureCacheNames,
-    ::testing::Values(NameCase{"Plain", "c1s.jpg", true}, NameCase{"Spaces", "Blue Sky", true},
-                      NameCase{"Empty", "", false}, NameCase{"Dot", ".", false},
-                      NameCase{"DotDot", "..", false}, NameCase{"LeadingDot", ".c1s.jpg.tmp-1-0", false},
-                      NameCase{"Slash", "a/b", false}, NameCase{"Absolute", "/etc", false},
-                      NameCase{"Backslash", "a\\b", false}, NameCase{"Nul", std::string("a\0b", 3), false},
-                      NameCase{"TooLong", std::string(256, 'a'), false},
-                      NameCase{"Longest", std::string(255, 'a'), true}),
-    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PictureCacheSprites, NoPictureGivesNoImageAndAPictureItsCentredImage) {
     EXPECT_EQ(PictureCache::CreateSprite(nullptr), nullptr);

@@ -182,6 +182,15 @@ void GameWindow::Wheel(Point p, int clicks) const {
     }
 }
 
+void GameWindow::Key(unsigned long keysym, int holdMillis) const {
+    const KeyCode code = XKeysymToKeycode(_display, keysym);
+    XTestFakeKeyEvent(_display, code, True, CurrentTime);
+    XFlush(_display);
+    Sleep(holdMillis);
+    XTestFakeKeyEvent(_display, code, False, CurrentTime);
+    XFlush(_display);
+}
+
 void GameWindow::Resize(int width, int height) const {
     // To the top-left corner, as a window manager keeps a window on the screen: pixels outside it
     // cannot be read back.

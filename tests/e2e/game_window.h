@@ -38,6 +38,9 @@ public:
     void Click(Point p) const;
     // Mouse-wheel clicks over the point: positive scrolls down (button 5), negative up (button 4).
     void Wheel(Point p, int clicks) const;
+    // A key of the keyboard (an X keysym: XK_Tab, XK_Right…) pressed and let go after holdMillis.
+    // Held past the X server's repeat delay it repeats, as a person's does.
+    void Key(unsigned long keysym, int holdMillis = 40) const;
     // A resize as a window manager applies it (a ConfigureRequest on the window), moved to the
     // screen's top-left corner so that the whole window stays on the screen.
     void Resize(int width, int height) const;

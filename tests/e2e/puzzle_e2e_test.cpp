@@ -2,6 +2,7 @@
 // input through XTest and the window's pixels read back through X. The script driver is never
 // used; the only thing read from the game is its test status file (--test-status), for where the
 // tiles and their home cells are.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -257,6 +258,59 @@ struct Shape {
     int width;
     int height;
 };
+
+// The X server's own key repeat reaches the game: a held arrow moves a tile held by keys on
+// over the board, cell after cell, where one press moves it one cell.
+TEST_F(PlayThroughX, AHeldArrowKeyMovesTheHeldTileOnAtTheServersRepeat) {
+    ASSERT_OK(Session().Launch({"--image", Photo, "--difficulty", "3"}));  // 10 rows of 14
+    auto status = PuzzleOnScreen("open", 140);
+    ASSERT_OK(status);
+    status = CloseTutorial(status.value());
+    ASSERT_OK(status);
+    GameWindow& window = Session().Window();
+    const Point size = window.Size();
+    window.MoveTo({size.x / 2, size.y / 2});  // the keyboard's focus follows the pointer here
+    // The home cells of tiles 0 and 1 lie one cell apart.
+    const int cell =
+        AsPoint(TileOf(status.value(), 1)["home"]).x - AsPoint(TileOf(status.value(), 0)["home"]).x;
+    ASSERT_GT(cell, 0);
+    window.Key(XK_Tab);
+    window.Key(XK_Return);
+    // The lifted tile: the one out of the tray, not on the board.
+    int held = -1;
+    auto lifted = Session().WaitForStatus(
+        "lift",
+        [&](const Status& s) {
+            if (!HasPuzzle(s) || !s["settled"].get<bool>()) return false;
+            for (const Status& t : s["puzzle"]["tiles"])
+                if (!t["inTray"].get<bool>()) held = t["index"].get<int>();
+            return held >= 0;
+        },
+        5);
+    ASSERT_OK(lifted);
+    const int from = AsPoint(TileOf(lifted.value(), held)["centre"]).x;
+    window.Key(XK_Left);
+    auto once = Session().WaitForStatus(
+        "one-press",
+        [&](const Status& s) {
+            return HasPuzzle(s) && s["settled"].get<bool>() &&
+                   AsPoint(TileOf(s, held)["centre"]).x <= from - cell / 2;
+        },
+        5);
+    ASSERT_OK(once);
+    const int afterOne = AsPoint(TileOf(once.value(), held)["centre"]).x;
+    EXPECT_NEAR(afterOne, from - cell, cell / 4) << "one press, one cell";
+    // Held for 1.5 s, past the server's delay (660 ms by default): the repeats carry it on.
+    window.Key(XK_Left, 1500);
+    auto held_on = Session().WaitForStatus(
+        "held",
+        [&](const Status& s) {
+            return HasPuzzle(s) && s["settled"].get<bool>() &&
+                   AsPoint(TileOf(s, held)["centre"]).x <= afterOne - 3 * cell;
+        },
+        5);
+    ASSERT_OK(held_on);
+}
 
 TEST_F(PlayThroughX, ResizedWindowsKeepThePuzzleControlsInside) {
     ASSERT_OK(Session().Launch({"--image", Photo, "--difficulty", "0"}));

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/game_scenes.h"
 #include "home/ellipsis_text.h"
 #include "home/gallery_top_panel_button.h"
+#include "home/home_scenes_support.h"
 #include "home/top_panel_page_menu.h"
 #include "home/transform_extensions.h"
 #include "platform/ui/image.h"
@@ -30,7 +30,7 @@ class HomeScene : public ::testing::Test, protected test::ShellFixture {
 protected:
     HomeScene() {
         Prefs::SelectedTopPanelButton.clear();
-        GameScenes::Register(tree, PIECEFUL_RESOURCE_DIR);
+        test::RegisterHomeScenes(tree, PIECEFUL_RESOURCE_DIR);
     }
     ~HomeScene() override { Prefs::SelectedTopPanelButton.clear(); }
     void Open(int width, int height) {

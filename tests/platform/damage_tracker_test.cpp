@@ -270,5 +270,41 @@ TEST(DamageDrawing, NothingChangedDrawsNothing) {
     EXPECT_EQ(renderer->LastStats().opaquePixels + renderer->LastStats().blendedPixels, 0);
 }
 
+// A panel's middle: one colour (its ring of neighbours too) stretched over a large box. A small
+// change inside it is drawn by itself, not with the whole stretched middle around it, and still
+// equals the whole frame.
+TEST(DamageDrawing, AStretchedOneColourMiddleIsCutWhereItChanged) {
+    Log log;
+    log.SetEchoToStderr(false);
+    auto renderer = Renderer::Offscreen(W, H, log);
+    ASSERT_TRUE(renderer);
+    Picture panel(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool middle = x >= 3 && x < 9 && y >= 3 && y < 9;
+            std::uint8_t* p = panel.Row(y) + x * 4;
+            p[0] = middle ? 200 : static_cast<std::uint8_t>(20 * x);
+            p[1] = middle ? 120 : static_cast<std::uint8_t>(20 * y);
+            p[2] = 60;
+            p[3] = middle ? 230 : 255;
+        }
+    Texture texture(std::move(panel));
+    Camera camera;
+    DamageTracker tracker;
+    for (int frame = 0; frame < 6; ++frame) {
+        DrawList list;
+        list.Add({&texture, {4, 4, 4, 4}, Box(5, 5, 195, 135), Color::White()});
+        list.Add(Flat(40 + 7.3f * frame, 50, 52 + 7.3f * frame, 60, Color{0.1f, 0.2f, 0.9f, 1}));
+        const auto& damage = tracker.Collect(list, camera, W, H, renderer->ClearColor());
+        renderer->Draw(list, camera, damage);
+        tracker.Commit();
+        EXPECT_EQ(Differing(renderer->ReadPixels(), renderer->DrawWhole(list, camera)), 0)
+            << "frame " << frame;
+        if (frame == 0) continue;
+        const RenderStats& stats = renderer->LastStats();
+        EXPECT_LT(stats.opaquePixels + stats.blendedPixels, 2 * 40 * 20) << "frame " << frame;
+    }
+}
+
 }  // namespace
 }  // namespace pf

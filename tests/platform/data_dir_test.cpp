@@ -1,4 +1,5 @@
 #include "platform/data_dir.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -79,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"nested_folder", "cache/Cats", "c1s.jpg", "cache/Cats/c1s.jpg"},
                       NameCase{"empty_folder", "", "device_id", nullptr},
                       NameCase{"unicode", "cache/Kätzchen", "猫 1.jpg", "cache/Kätzchen/猫 1.jpg"},
-                      NameCase{"three_dots_is_a_name", "cache", "...", "cache/..."},
+                      NameCase{"three_dots", "cache", "...", nullptr},
+                      NameCase{"leading_dot_file", "cache", ".c1s.jpg", nullptr},
+                      NameCase{"backslash_in_folder", "cache/a\\b", "x", nullptr},
                       NameCase{"parent_file", "cache", "..", nullptr},
                       NameCase{"dot_file", "cache", ".", nullptr},
                       NameCase{"slash_in_file", "cache", "../prefs.db", nullptr},
@@ -96,12 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 class DataDirFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "datadir-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _base = pattern;
+        _base = _folder.Path();
         fs::create_directory(_base / "root");
     }
-    void TearDown() override { fs::remove_all(_base); }
 
     std::vector<std::string> Listing(const fs::path& folder) {
         std::vector<std::string> names;
@@ -111,6 +111,7 @@ protected:
         return names;
     }
 
+    test::TempFolder _folder{"pieceful_datadir"};
     fs::path _base;
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/data_dir.h"
 #include "platform/log.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -18,12 +19,9 @@ namespace fs = std::filesystem;
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "device-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _base = pattern;
+        _base = _folder.Path();
         _log.SetEchoToStderr(false);
     }
-    void TearDown() override { fs::remove_all(_base); }
 
     bool LoggedWarning() {
         for (auto& e : _log.TakeProblems())
@@ -31,6 +29,7 @@ protected:
         return false;
     }
 
+    test::TempFolder _folder{"pieceful_device"};
     fs::path _base;
     Log _log;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/window.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -71,13 +73,9 @@ private:
 
 class EngineRenderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("pf_render_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { dir = _folder.Path(); }
     std::string PathOf(const char* name) const { return (dir / name).string(); }
+    test::TempFolder _folder{"pf_render"};
     fs::path dir;
 };
 
@@ -219,6 +217,26 @@ TEST_F(EngineRenderTest, WindowedEnginePollsSdlEvents) {
     SDL_PushEvent(&quit);
     engine.Step();
     EXPECT_TRUE(engine.QuitRequested());
+}
+
+// A file dropped onto the window: its name reaches Input, once, and SDL's copy is freed.
+TEST_F(EngineRenderTest, AFileDroppedOntoTheWindowReachesInputOnce) {
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
+    ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+    Engine engine(OffscreenWindow());
+    if (!engine.GetWindow()) GTEST_SKIP() << "no offscreen video driver: " << engine.OpenError();
+    for (const char* path : {"/home/me/My Pictures/cat 1.jpg", "/home/me/album"}) {
+        SDL_Event e{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup(path);
+        SDL_PushEvent(&e);
+    }
+    engine.Step();
+    EXPECT_TRUE(engine.GetInput().HasDrops());
+    EXPECT_EQ(engine.GetInput().TakeDrops(),
+              (std::vector<std::string>{"/home/me/My Pictures/cat 1.jpg", "/home/me/album"}));
+    engine.Step();
+    EXPECT_FALSE(engine.GetInput().HasDrops());
 }
 
 // F11 switches the window to full screen and back, in any scene.

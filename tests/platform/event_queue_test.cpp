@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -22,13 +23,10 @@ namespace fs = std::filesystem;
 class EventQueueFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "queue-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        _dir = _folder.Path();
         _path = (_dir / "events.db").string();
         _log.SetEchoToStderr(false);
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     std::unique_ptr<EventQueue> Open(std::size_t capacity = 100) {
         return EventQueue::Open(_path, _log, capacity);
@@ -40,6 +38,7 @@ protected:
         return out;
     }
 
+    test::TempFolder _folder{"pieceful_queue"};
     fs::path _dir;
     std::string _path;
     Log _log;

@@ -1,4 +1,5 @@
 #include "platform/file_reader.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,13 +15,9 @@ namespace fs = std::filesystem;
 
 class FileReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "reader-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(_dir); }
+    void SetUp() override { _dir = _folder.Path(); }
 
+    test::TempFolder _folder{"pieceful_reader"};
     fs::path _dir;
 };
 

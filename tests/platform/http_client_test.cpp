@@ -14,6 +14,10 @@
 
 #include <unistd.h>
 
+#include "engine_test_support.h"
+#include "platform/component.h"
+#include "platform/engine.h"
+
 namespace pf {
 namespace {
 
@@ -255,6 +259,46 @@ TEST_F(HttpGet, CancelledRequestNeverCallsBack) {
     EXPECT_TRUE(fastDone);
     EXPECT_FALSE(called);
     EXPECT_EQ(client.Pending(), 0u);
+}
+
+class FetchHost : public Component {};
+
+Task FetchInto(HttpClient& http, std::string url, std::optional<Result<HttpResponse>>& got) {
+    got = co_await http.Fetch(url);
+}
+
+TEST_F(HttpGet, AnAwaitedFetchGivesItsAnswerAndIsCancelledWithItsTask) {
+    Engine engine{test::FixedStepOptions()};
+    auto* host = engine.Tree().CreateObject("host")->AddComponent<FetchHost>();
+    HttpClient& http = engine.GetHttp();
+
+    std::optional<Result<HttpResponse>> text;
+    host->StartTask(FetchInto(http, _server->Url("/text"), text));
+    for (int i = 0; i < 5000 && !text; ++i) {
+        engine.Step();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(text && text->ok());
+    EXPECT_EQ(text->value().Text(), "hello pieceful");
+    EXPECT_EQ(http.Pending(), 0u);
+
+    std::optional<Result<HttpResponse>> slow;
+    TaskHandle waiting = host->StartTask(FetchInto(http, _server->Url("/slow"), slow));
+    engine.Step();
+    EXPECT_EQ(http.Pending(), 1u);
+    waiting.Stop();
+    engine.Step();
+    EXPECT_EQ(http.Pending(), 0u) << "the request went with its task";
+    EXPECT_FALSE(slow);
+
+    // An owner that goes takes its waiting fetch along too.
+    host->StartTask(FetchInto(http, _server->Url("/slow"), slow));
+    engine.Step();
+    EXPECT_EQ(http.Pending(), 1u);
+    engine.Tree().Destroy(host->Owner());
+    test::RunFrames(engine, 3);  // the object goes at the frame's end, its tasks at the next
+    EXPECT_EQ(http.Pending(), 0u);
+    EXPECT_FALSE(slow);
 }
 
 TEST_F(HttpGet, DestroyingTheClientMidTransferStopsCleanly) {

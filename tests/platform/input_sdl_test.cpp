@@ -78,6 +78,11 @@ InputEvent Pressed(Key key) {
     e.key = key;
     return e;
 }
+InputEvent Repeated(Key key) {
+    InputEvent e = Pressed(key);
+    e.repeat = true;
+    return e;
+}
 InputEvent Sized(int w, int h) {
     return {K::Resize, {}, 0, w, h};
 }
@@ -104,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
              At(K::PointerUp, 0.5f, 719.5f)},
         Case{"right_button_ignored", 1280, 720, 1280, 720,
              Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 10, 20), std::nullopt},
+        Case{"right_button_up_is_a_secondary_click", 1280, 720, 1280, 720,
+             Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 20), At(K::SecondaryClick, 10.5f, 699.5f)},
         Case{"motion_bottom_row", 1280, 720, 1280, 720, Motion(1279, 719), At(K::PointerMove, 1279.5f, 0.5f)},
         // High-DPI: 640 × 360 points over 1280 × 720 pixels.
         Case{"hidpi_down", 640, 360, 1280, 720, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20),
@@ -131,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"e", 1280, 720, 1280, 720, KeyEvent(SDLK_e), Pressed(Key::E)},
         Case{"f11", 1280, 720, 1280, 720, KeyEvent(SDLK_F11), Pressed(Key::F11)},
         Case{"held_space_repeats_ignored", 1280, 720, 1280, 720, KeyEvent(SDLK_SPACE, 1), std::nullopt},
+        // A held Enter would drop and lift again; a held arrow or zoom key goes on.
+        Case{"held_enter_repeats_ignored", 1280, 720, 1280, 720, KeyEvent(SDLK_RETURN, 1), std::nullopt},
+        Case{"held_tab_repeats_ignored", 1280, 720, 1280, 720, KeyEvent(SDLK_TAB, 1), std::nullopt},
+        Case{"held_up_repeats", 1280, 720, 1280, 720, KeyEvent(SDLK_UP, 1), Repeated(Key::Up)},
+        Case{"held_left_repeats", 1280, 720, 1280, 720, KeyEvent(SDLK_LEFT, 1), Repeated(Key::Left)},
+        Case{"held_equals_repeats_as_plus", 1280, 720, 1280, 720, KeyEvent(SDLK_EQUALS, 1),
+             Repeated(Key::Plus)},
+        Case{"held_minus_repeats", 1280, 720, 1280, 720, KeyEvent(SDLK_KP_MINUS, 1), Repeated(Key::Minus)},
         Case{"quit", 1280, 720, 1280, 720, Quit(), InputEvent{K::Quit, {}, 0, 0, 0}},
         Case{"resize_in_pixels", 640, 360, 1280, 720, WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600),
              Sized(1600, 1200)},
@@ -157,6 +172,7 @@ TEST_P(SdlTranslate, GivesTheInputEvent) {
     EXPECT_EQ(got->width, c.expected->width);
     EXPECT_EQ(got->height, c.expected->height);
     EXPECT_EQ(got->key, c.expected->key);
+    EXPECT_EQ(got->repeat, c.expected->repeat);
     EXPECT_EQ(got->shown, c.expected->shown);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/log.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -23,13 +24,11 @@ std::vector<std::string> Lines(const fs::path& path) {
 class LogFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "log-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        _dir = _folder.Path();
         _path = (_dir / "pieceful.log").string();
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
+    test::TempFolder _folder{"pieceful_log"};
     fs::path _dir;
     std::string _path;
 };

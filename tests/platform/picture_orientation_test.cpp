@@ -146,3 +146,52 @@ TEST(JpegOrientationTag, OutOfRangeOrBrokenTagsLeaveThePictureAsStored) {
 
 }  // namespace
 }  // namespace pf
+
+namespace pf {
+namespace {
+
+// A camera's picture reduced as it decodes, as far as it still covers the frame it is cut to.
+struct CoverCase {
+    const char* name;
+    int orientation;
+    int storedWidth, storedHeight;
+    int coverWidth, coverHeight;
+    int width, height;  // what comes out, upright
+};
+
+class JpegCovering : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(JpegCovering, IsReducedNoFurtherThanTheFrameAllows) {
+    const CoverCase& c = GetParam();
+    auto jpeg =
+        PictureCodec::EncodeJpeg(Quadrants(c.storedWidth, c.storedHeight, {Red, Green, Blue, White}), 90);
+    ASSERT_TRUE(jpeg.ok()) << jpeg.error();
+    auto decoded = PictureCodec::DecodeCovering(WithOrientation(jpeg.value(), c.orientation, true),
+                                                c.coverWidth, c.coverHeight);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded.value().Width(), c.width);
+    EXPECT_EQ(decoded.value().Height(), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, JpegCovering,
+    ::testing::Values(CoverCase{"half_covers", 1, 800, 600, 400, 288, 400, 300},
+                      CoverCase{"an_eighth_covers", 1, 1600, 1200, 200, 144, 200, 150},
+                      CoverCase{"just_short_of_half_stays_whole", 1, 798, 600, 400, 288, 798, 600},
+                      // Stored on its side: the turned frame is what the stored rows must cover.
+                      CoverCase{"turned_portrait", 6, 1000, 400, 150, 100, 200, 500},
+                      CoverCase{"smaller_than_the_frame_stays_whole", 1, 100, 80, 400, 288, 100, 80}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST(JpegCovering, APngIsDecodedWholeAndBrokenBytesAreAnError) {
+    auto png = PictureCodec::EncodePng(Quadrants(64, 40, {Red, Green, Blue, White}));
+    ASSERT_TRUE(png.ok());
+    auto decoded = PictureCodec::DecodeCovering(png.value(), 16, 10);
+    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    EXPECT_EQ(decoded.value().Width(), 64);
+    const std::vector<std::uint8_t> broken{0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 1};
+    EXPECT_FALSE(PictureCodec::DecodeCovering(broken, 16, 10).ok());
+}
+
+}  // namespace
+}  // namespace pf

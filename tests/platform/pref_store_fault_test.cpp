@@ -13,6 +13,7 @@
 #include "platform/fault_vfs.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -27,13 +28,10 @@ std::string Slurp(const fs::path& path) {
 class PrefStoreFaults : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "prefs-fault-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        _dir = _folder.Path();
         _path = (_dir / "prefs.db").string();
         _log.SetEchoToStderr(false);
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     std::unique_ptr<PrefStore> Open() { return PrefStore::Open(_path, _log); }
 
@@ -59,6 +57,7 @@ protected:
         return false;
     }
 
+    test::TempFolder _folder{"pieceful_prefs_fault"};
     fs::path _dir;
     std::string _path;
     Log _log;
@@ -123,6 +122,32 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"read_only_folder", [](test::FaultVfs& v) { v.SetReadOnly(true); }, true,
                   "Progress can't be saved: the data folder cannot be written; nothing will be kept"}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// A removed photo's keys go whether the file could be written then or only later.
+TEST_F(PrefStoreFaults, DeletesMadeWhileTheFileCannotBeWrittenReachItOnceItCan) {
+    for (bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "unwritable from the start" : "the disk fills while playing");
+        StoreProgress();
+        if (atStart) _vfs.SetReadOnly(true);
+        auto store = Open();
+        if (!atStart) _vfs.SetRoom(0);
+        store->DeleteKey("status_Cats_c1_1");
+        store->SetInt("completed_count", 9);
+        store->EndFrame();
+        store->Save();
+        EXPECT_FALSE(store->HasKey("status_Cats_c1_1"));
+        _vfs.Clear();
+        store->Save();
+        store.reset();
+        store = Open();
+        EXPECT_FALSE(store->HasKey("status_Cats_c1_1"));
+        EXPECT_EQ(store->GetInt("completed_count"), 9);
+        EXPECT_EQ(store->GetString("progress_Cats_c1_1"),
+                  "{\"pieces\":[],\"tiles\":[],\"progressDone\":0.5}");
+        store.reset();
+        _log.TakeProblems();
+    }
+}
 
 TEST_F(PrefStoreFaults, AFullDiskWhilePlayingKeepsTheSetsTellsOnceAndWritesWhenSpaceIsBack) {
     StoreProgress();

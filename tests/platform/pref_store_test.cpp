@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -33,13 +34,10 @@ std::string ReadFile(const fs::path& path) {
 class PrefStoreFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        _dir = _folder.Path();
         _path = (_dir / "prefs.db").string();
         _log.SetEchoToStderr(false);
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     std::unique_ptr<PrefStore> Open() { return PrefStore::Open(_path, _log); }
 
@@ -49,6 +47,7 @@ protected:
         return false;
     }
 
+    test::TempFolder _folder{"pieceful_prefs"};
     fs::path _dir;
     std::string _path;
     Log _log;
@@ -133,6 +132,27 @@ TEST_F(PrefStoreFile, SetIsVisibleAtOnceAndReplacesOtherKinds) {
     store = Open();
     EXPECT_EQ(store->GetFloat("k", 0), 2.5f);
     EXPECT_EQ(store->GetInt("k", -1), -1);
+}
+
+TEST_F(PrefStoreFile, ADeletedKeyIsGoneFromTheFileAndASetAfterItWins) {
+    {
+        auto store = Open();
+        for (const char* key : {"gone", "back", "kept", "gone_unsaved"}) store->SetString(key, "v");
+        store->Save();
+        store->DeleteKey("gone");
+        EXPECT_FALSE(store->HasKey("gone")) << "at once, in memory";
+        store->DeleteKey("back");
+        store->SetInt("back", 7);  // in the same frame: the later set wins
+        store->DeleteKey("never_there");
+        store->EndFrame();
+        store->DeleteKey("gone_unsaved");  // no EndFrame: the destructor flushes it
+    }
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_FALSE(store->HasKey("gone_unsaved"));
+    EXPECT_FALSE(store->HasKey("never_there"));
+    EXPECT_EQ(store->GetInt("back"), 7);
+    EXPECT_EQ(store->GetString("kept"), "v");
 }
 
 TEST_F(PrefStoreFile, DestructorFlushesSetsOfTheUnfinishedFrame) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_folder.h"
+
 namespace pf {
 namespace {
 
@@ -14,9 +16,7 @@ namespace fs = std::filesystem;
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "resources-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _base = pattern;
+        _base = _folder.Path();
         fs::create_directories(_base / "res" / "masks");
         Write("res/tile_rects_0.json", "[1,2]");
         Write("res/notes.txt", "plain");
@@ -25,9 +25,9 @@ protected:
         Write("res/masks/set_1.json", "{}");
         Write("outside.json", "secret");
     }
-    void TearDown() override { fs::remove_all(_base); }
     void Write(const char* path, const char* text) { std::ofstream(_base / path) << text; }
 
+    test::TempFolder _folder{"pieceful_resources"};
     fs::path _base;
 };
 
@@ -67,17 +67,13 @@ struct LocateCase {
 
 class ResourcesLocate : public ::testing::TestWithParam<LocateCase> {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "locate-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _base = pattern;
-    }
-    void TearDown() override { fs::remove_all(_base); }
+    void SetUp() override { _base = _folder.Path(); }
     void Mark(const fs::path& dir) {
         fs::create_directories(dir);
         std::ofstream(dir / "board_layout.json") << "{}";
     }
 
+    test::TempFolder _folder{"pieceful_locate"};
     fs::path _base;
 };
 

@@ -55,6 +55,62 @@ INSTANTIATE_TEST_SUITE_P(Aspects, CanvasScaling,
                                            ScaleCase{"exact19_5x9", 2340, 1080, 2340, 1}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+struct NarrowCase {
+    const char* name;
+    int screenW, screenH;
+    float minimumWidth;  // 0: none
+    float touchFloor;    // pixels per unit; 0: a mouse
+    float canvasW, canvasH;
+};
+
+class CanvasOnPhones : public ::testing::TestWithParam<NarrowCase> {};
+
+// A portrait phone fits the minimum width across instead of the reference height; a touch screen
+// never draws a unit smaller than its floor; a landscape desktop window is left as it was.
+TEST_P(CanvasOnPhones, FitsTheMinimumWidthAndKeepsToTheTouchFloor) {
+    const auto& c = GetParam();
+    Engine engine(Screen(c.screenW, c.screenH));
+    auto* root = RectTransform::Create(engine.Tree(), "canvas");
+    auto* canvas = root->Owner()->AddComponent<Canvas>();
+    canvas->SetMinimumWidth(c.minimumWidth);
+    UiSystem::Ensure(engine.Tree()).SetTouchFloor(c.touchFloor);
+    engine.Step();
+    EXPECT_NEAR(root->Size().x, c.canvasW, 0.5f);
+    EXPECT_NEAR(root->Size().y, c.canvasH, 0.5f);
+    EXPECT_NEAR(engine.MainCamera().Scale(), canvas->ScaleFactor(), 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasOnPhones,
+    ::testing::Values(
+        NarrowCase{"desktopUnchanged", 1280, 720, 880, 0, 1920, 1080},
+        NarrowCase{"portraitFitsTheWidth", 1170, 2532, 880, 0, 880, 880 * 2532.0f / 1170},
+        NarrowCase{"portraitWithoutMinimumKeepsTheHeight", 1170, 2532, 0, 0, 1170 * 1080.0f / 2532, 1080},
+        // 844 × 390 points at 3 pixels a point, 1.32 pixels a unit at the least.
+        NarrowCase{"landscapePhoneRaisedToTheFloor", 2532, 1170, 880, 1.32f, 2532 / 1.32f, 1170 / 1.32f},
+        NarrowCase{"portraitPhoneFloorBelowTheFit", 1170, 2532, 880, 1.32f, 880, 880 * 2532.0f / 1170},
+        // Narrower than the minimum at the floor: the floor wins, the controls stay a finger's size.
+        NarrowCase{"floorWinsOverTheMinimum", 960, 2000, 880, 1.32f, 960 / 1.32f, 2000 / 1.32f},
+        NarrowCase{"bigDesktopBelowTheFloorUnchanged", 3840, 2160, 880, 1.32f, 1920, 1080}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// The pointer and the camera have one world: a dialog canvas above a narrow screen's back canvas
+// takes the back one's scale, whatever its own settings, and a press lands where it is drawn.
+TEST(CanvasOnPhones, EveryRootCanvasTakesTheBackCanvassScale) {
+    Engine engine(Screen(1170, 2532));
+    auto* back = RectTransform::Create(engine.Tree(), "back");
+    auto* backCanvas = back->Owner()->AddComponent<Canvas>();
+    backCanvas->SetMinimumWidth(880);
+    auto* dialogs = RectTransform::Create(engine.Tree(), "dialogs");
+    auto* dialogCanvas = dialogs->Owner()->AddComponent<Canvas>();
+    dialogCanvas->SetSortOrder(50);
+    engine.Step();
+    EXPECT_NEAR(backCanvas->ScaleFactor(), 1170.0f / 880, 1e-4f);
+    EXPECT_NEAR(dialogCanvas->ScaleFactor(), backCanvas->ScaleFactor(), 1e-6f);
+    EXPECT_NEAR(dialogs->Size().x, 880, 0.5f);
+    EXPECT_NEAR(engine.MainCamera().Scale(), backCanvas->ScaleFactor(), 1e-6f);
+}
+
 TEST(CanvasResize, ChildrenKeepTheirAnchoredPlaceWhenTheWindowChanges) {
     Engine engine(Screen(1920, 1080));
     auto* root = RectTransform::Create(engine.Tree(), "canvas");

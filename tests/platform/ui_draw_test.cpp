@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/ui_demo.h"
 #include "engine_test_support.h"
 #include "platform/engine.h"
 #include "platform/ui/button.h"
@@ -134,19 +133,6 @@ TEST_F(DrawTest, TextWrapsMeasuresAndRendersOnlyWhenItChanges) {
     text->SetWrap(false);
     text->SetText("one two three four five six seven");
     EXPECT_EQ(text->Lines().size(), 1u);
-}
-
-TEST(UiDemo, BuildsEveryWidgetAndDrawsWithoutWarnings) {
-    Engine engine(FullHd());
-    BuildUiDemoScene(engine.Tree());
-    test::RunFrames(engine, 3);
-    EXPECT_TRUE(engine.GetLog().TakeProblems().empty());
-    auto scrolls = engine.Tree().FindObjectsOfType<ScrollRect>();
-    ASSERT_EQ(scrolls.size(), 2u);
-    for (auto* s : scrolls) EXPECT_GT(s->ContentBounds().width * s->ContentBounds().height, 0);
-    auto buttons = engine.Tree().FindObjectsOfType<Button>();
-    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](Button* b) { return !b->Interactable(); }));
-    EXPECT_GT(engine.Draws().Size(), 100u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/toggle.h"
+#include "support/pointer_injector.h"
 
 namespace pf {
 namespace {
@@ -59,18 +60,10 @@ protected:
         for (auto& hit : events->RaycastAll(at)) out.push_back(hit.gameObject->Name());
         return out;
     }
-    void Pointer(InputEvent::Kind kind, Vec2 at) {
-        InputEvent e;
-        e.kind = kind;
-        e.position = at;
-        engine.GetInput().Inject(e);
-        engine.Step();
-    }
-    void Tap(Vec2 at) {
-        Pointer(InputEvent::Kind::PointerDown, at);
-        Pointer(InputEvent::Kind::PointerUp, at);
-    }
+    void Pointer(InputEvent::Kind kind, Vec2 at) { pointer.Send(kind, at); }
+    void Tap(Vec2 at) { pointer.Tap(at); }
     Engine engine{FullHd()};
+    test::PointerInjector pointer{engine};
     RectTransform* canvas;
     EventSystem* events;
 };

@@ -17,6 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "support/pointer_injector.h"
 
 namespace pf {
 namespace {
@@ -49,19 +50,14 @@ protected:
         rt->Owner()->AddComponent<Image>();
         return rt;
     }
-    void MovePointer(Vec2 at) {
-        InputEvent e;
-        e.kind = InputEvent::Kind::PointerMove;
-        e.position = at;
-        engine.GetInput().Inject(e);
-        engine.Step();
-    }
+    void MovePointer(Vec2 at) { pointer.Send(InputEvent::Kind::PointerMove, at); }
     Engine engine{[] {
         auto o = test::FixedStepOptions();
         o.width = 1920;  // the canvas is 1:1 with the screen
         o.height = 1080;
         return o;
     }()};
+    test::PointerInjector pointer{engine};
     RectTransform* canvas;
 };
 

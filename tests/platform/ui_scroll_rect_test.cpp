@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "support/pointer_injector.h"
 
 namespace pf {
 namespace {
@@ -44,13 +45,7 @@ protected:
         scroll->onValueChanged.Add([this](Vec2 p) { reported.push_back(p); });
         engine.Step();
     }
-    void Pointer(InputEvent::Kind kind, Vec2 at) {
-        InputEvent e;
-        e.kind = kind;
-        e.position = at;
-        engine.GetInput().Inject(e);
-        engine.Step();
-    }
+    void Pointer(InputEvent::Kind kind, Vec2 at) { pointer.Send(kind, at); }
     static EngineOptions FullHd() {
         auto o = test::FixedStepOptions();
         o.width = 1920;
@@ -58,6 +53,7 @@ protected:
         return o;
     }
     Engine engine{FullHd()};
+    test::PointerInjector pointer{engine};
     RectTransform* view;
     RectTransform* content;
     ScrollRect* scroll;

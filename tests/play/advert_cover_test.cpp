@@ -22,7 +22,8 @@ class AdvertCover : public ::testing::Test, protected test::MainScreen {
 public:
     AdvertCover() {
         context->houseAdView = &look;
-        GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR, ServiceHost::AddGameMasterServices);
+        RegisterScenes(engine.Tree(),
+                       test::DefaultGameMaster(PIECEFUL_RESOURCE_DIR, ServiceHost::AddGameMasterServices));
     }
     ~AdvertCover() override { AdsController::TakeRecord(); }
 

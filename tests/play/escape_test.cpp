@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "play/main_screen_fixture.h"
+#include "play/on_completed_game.h"
 #include "play/setting_menu.h"
 #include "shell/escape_closer.h"
 #include "shell/theme_panel.h"
@@ -103,6 +104,25 @@ TEST_F(Escape, AClickBesideTheEndOfGameCardClosesIt) {
     ASSERT_EQ(Closer()->Topmost(), "end-of-game");
     ClickAt({20, 20});
     EXPECT_EQ(Closer()->Topmost(), "");
+}
+
+// However the card is closed, the finished picture stays with "More" to go on: Escape is no
+// dead end where the pointer is none.
+TEST_F(Escape, TheEndOfGameCardClosedEitherWayLeavesMoreToGoOn) {
+    for (bool byKey : {false, true}) {
+        Open(Difficulty::Puzzle12);
+        Controller()->OnComplete();
+        Seconds(1);
+        ASSERT_EQ(Closer()->Topmost(), "end-of-game");
+        if (byKey)
+            PressEscape();
+        else
+            ClickAt({20, 20});
+        Seconds(2);
+        const GameObject* more = engine.Tree().FindObjectOfType<OnCompletedGame>(true)->nextButton.Get();
+        ASSERT_TRUE(more) << byKey;
+        EXPECT_TRUE(more->ActiveInHierarchy()) << (byKey ? "escape" : "click");
+    }
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scenes.h"
-#include "app/shell_board_events.h"
 #include "board/board.h"
 #include "board/board_events.h"
 #include "board/drag_handler.h"
@@ -27,11 +25,15 @@
 #include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "play/main_controller.h"
+#include "play/main_scene.h"
+#include "services/test_context.h"
 #include "shell/c_utils.h"
+#include "shell/game_master_support.h"
+#include "shell/shell_board_events.h"
 #include "state/difficulty_extension.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
-#include "support/test_context.h"
+#include "support/pointer_injector.h"
 
 namespace pf::test {
 
@@ -41,7 +43,14 @@ public:
     MainScreen() {
         context->boardEvents = &boardEvents;
         CUtils::CloseTutorial();  // the hint overlay would cover the board
-        GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR);
+        RegisterScenes(engine.Tree(), test::DefaultGameMaster(PIECEFUL_RESOURCE_DIR));
+    }
+    // The puzzle screen with this game master; Home is an empty scene, the place to leave for.
+    static void RegisterScenes(SceneTree& tree, const Template& gameMaster) {
+        tree.RegisterScene(static_cast<int>(Scenes::Home), "Home",
+                           [gameMaster](SceneTree& t) { t.Instantiate(gameMaster); });
+        tree.RegisterScene(static_cast<int>(Scenes::Main), "Main",
+                           [gameMaster](SceneTree& t) { MainScene::Build(t, gameMaster); });
     }
 
     // A 2000 × 1440 picture: a smooth gradient, so every tile differs.
@@ -83,24 +92,10 @@ public:
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
     // ---- pointer ----
-    void Down(Vec2 at) {
-        _pointer = at;
-        engine.GetInput().Inject({InputEvent::Kind::PointerDown, at});
-        Frames(1);
-    }
+    void Down(Vec2 at) { _pointer.Down(at); }
     // Moves in equal steps, one frame each.
-    void MoveTo(Vec2 to, int steps = 6) {
-        const Vec2 from = _pointer;
-        for (int i = 1; i <= steps; ++i) {
-            _pointer = from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
-            engine.GetInput().Inject({InputEvent::Kind::PointerMove, _pointer});
-            Frames(1);
-        }
-    }
-    void Up() {
-        engine.GetInput().Inject({InputEvent::Kind::PointerUp, _pointer});
-        Frames(1);
-    }
+    void MoveTo(Vec2 to, int steps = 6) { _pointer.MoveTo(to, steps); }
+    void Up() { _pointer.Up(); }
     void Click(Button* button) {
         const Vec2 at = Screen(button->Owner());
         Down(at);
@@ -108,7 +103,7 @@ public:
         Up();
         Frames(2);
     }
-    Vec2 Pointer() const { return _pointer; }
+    Vec2 Pointer() const { return _pointer.Position(); }
 
     // ---- reading the screen ----
     Vec2 Screen(const GameObject* object) { return engine.MainCamera().WorldToScreen(object->Position()); }
@@ -190,7 +185,7 @@ public:
     std::shared_ptr<Texture> picture;
 
 private:
-    Vec2 _pointer;
+    PointerInjector _pointer{engine};
 };
 
 }  // namespace pf::test

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
+#include "platform/texture_atlas.h"
 #include "play/tile_art.h"
 
 namespace pf {
@@ -72,6 +75,40 @@ TEST(TileArtCut, TheTileTakesThePictureUnderItsRectangleAndTheMasksAlpha) {
     EXPECT_EQ(plain.Row(0)[0], 5);
     EXPECT_EQ(plain.Row(0)[1], 5);
     EXPECT_EQ(plain.Row(0)[3], 255);
+}
+
+// An opening spreads the cut over frames: however many tiles each step cuts, the pages come out
+// as the cut in one go makes them, and the sprites only once the last tile is cut.
+TEST(TileArtCut, ACutInStepsMakesTheSamePagesAsOneCut) {
+    const Picture picture = Numbered(40, 30);
+    std::vector<Rect> rects;
+    std::vector<std::shared_ptr<Sprite>> masks;
+    for (int i = 0; i < 9; ++i) {
+        rects.push_back({4.0f * i, 3.0f + (i % 3), 4, 3});
+        masks.push_back(i % 2 == 0 ? SmallMask() : nullptr);  // some tiles cut plain
+    }
+    const TileArt::Tiles whole = TileArt::CutAll(picture, rects, masks, 64);
+    ASSERT_EQ(whole.sprites.size(), rects.size());
+    for (std::size_t step : {std::size_t{1}, std::size_t{4}, std::size_t{9}, std::size_t{50}}) {
+        TileArt::Cutting cutting = TileArt::BeginCut(picture, rects, masks, 64);
+        std::size_t calls = 1;
+        while (!TileArt::CutSome(cutting, picture, rects, masks, step)) {
+            EXPECT_TRUE(cutting.tiles.sprites.empty()) << "step " << step;
+            ++calls;
+        }
+        EXPECT_EQ(calls, std::max<std::size_t>(1, (rects.size() + step - 1) / step)) << "step " << step;
+        ASSERT_EQ(cutting.tiles.sprites.size(), rects.size()) << "step " << step;
+        const auto& a = whole.atlas->Pages();
+        const auto& b = cutting.tiles.atlas->Pages();
+        ASSERT_EQ(a.size(), b.size()) << "step " << step;
+        for (std::size_t p = 0; p < a.size(); ++p) {
+            const Picture& pa = a[p]->Pixels();
+            const Picture& pb = b[p]->Pixels();
+            ASSERT_EQ(pa.ByteSize(), pb.ByteSize());
+            EXPECT_EQ(std::memcmp(pa.Data(), pb.Data(), pa.ByteSize()), 0)
+                << "step " << step << " page " << p;
+        }
+    }
 }
 
 TEST(TileArtCut, AShadowIsASofterPaddedCopyOfTheShape) {
@@ -171,6 +208,32 @@ TEST(TileArtMasks, TheRawAlphaSheetAndThePngGiveTheSameShapes) {
     EXPECT_EQ(std::memcmp(a.Data(), b.Data(), a.ByteSize()), 0);
     ASSERT_EQ(raw.value().maskes.size(), png.value().maskes.size());
     EXPECT_EQ(raw.value().maskes[3]->rect, png.value().maskes[3]->rect);
+}
+
+// The mask document names its sheets; a name that is not one plain file beside it is never
+// read, even where such a file exists.
+TEST(TileArtMasks, ASheetNamedOutsideTheResourcesIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path from = Resources().Dir();
+    const fs::path base = fs::temp_directory_path() / ("pf_mask_names_" + std::to_string(::getpid()));
+    const fs::path dir = base / "res";
+    fs::create_directories(dir);
+    std::ifstream in(from / "masks_1.json");
+    const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::copy_file(from / "masks_1.png", base / "masks_1.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(from / "masks_1.png", dir / ".masks_1.png", fs::copy_options::overwrite_existing);
+    for (const std::string sheet : {"../masks_1.png", ".masks_1.png", "masks_1.png\\..\\x"}) {
+        std::string named = doc;
+        const std::string key = "\"sheet\":\"masks_1.png\"";
+        ASSERT_NE(named.find(key), std::string::npos);
+        named.replace(named.find(key), key.size(), "\"sheet\":\"" + sheet + "\"");
+        const std::string alphaKey = "\"alpha\":\"masks_1.alpha\"";
+        if (named.find(alphaKey) != std::string::npos)
+            named.replace(named.find(alphaKey), alphaKey.size(), "\"alpha\":\"" + sheet + "\"");
+        std::ofstream(dir / "masks_1.json", std::ios::trunc) << named;
+        EXPECT_FALSE(TileArt::LoadMasks(Resources(dir), 1).ok()) << sheet;
+    }
+    fs::remove_all(base);
 }
 
 // An alpha-only mask cuts the same tile as the white RGBA mask with that alpha.

@@ -31,7 +31,8 @@ protected:
         auto* boardRect = ShellLook::Placed(tree, "Board", canvas, {0, 0}, {700, 540}, {100, 100});
         board = boardRect->Owner()->AddComponent<Board>();
         board->rootCanvas = RectTransform::Ensure(canvas);
-        board->rightPanel = rightPanel;
+        room = ShellLook::Placed(tree, "Board Fit", canvas, {0, 0}, {800, 540}, {1500, 1000});
+        board->fitArea = room;
         zoom = tree.CreateObject("Zoom")->AddComponent<ZoomManager>();
         zoom->transforms = {boardRect->Owner()};
 
@@ -58,6 +59,7 @@ protected:
 
     GameObject* canvas = nullptr;
     RectTransform* rightPanel = nullptr;
+    RectTransform* room = nullptr;  // where the layout fits the board
     Board* board = nullptr;
     ZoomManager* zoom = nullptr;
     GameObject* effect = nullptr;
@@ -68,14 +70,14 @@ TEST_F(OnCompletedGameTest, EveryFrameTheBoardRefitsAndTheZoomMeasuresTheRefitte
     const float scale = board->Owner()->LocalScale().x;
     EXPECT_GT(scale, 0.0f);
     EXPECT_FLOAT_EQ(zoom->contentWidth, board->worldWidth);
-    rightPanel->SetSizeWithCurrentAnchors(Axis::Horizontal, 900);  // the tray widens
+    room->SetSizeWithCurrentAnchors(Axis::Horizontal, 900);  // the room narrows
     Frames(1);
     EXPECT_LT(board->Owner()->LocalScale().x, scale);
     EXPECT_FLOAT_EQ(zoom->contentWidth, board->worldWidth) << "measured in the same frame, after the refit";
 
     completed->Owner()->SetActive(false);
     const float frozen = board->Owner()->LocalScale().x;
-    rightPanel->SetSizeWithCurrentAnchors(Axis::Horizontal, 300);
+    room->SetSizeWithCurrentAnchors(Axis::Horizontal, 1500);
     Frames(2);
     EXPECT_FLOAT_EQ(board->Owner()->LocalScale().x, frozen);
 }

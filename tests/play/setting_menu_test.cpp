@@ -24,9 +24,9 @@ protected:
         tree.RegisterScene(2, "Main", [this](SceneTree& t) {
             GameObject* canvas = test::MakeCanvas(t);
             auto* background = ShellLook::Stretched(t, "Background", canvas)->Owner()->AddComponent<Image>();
-            endView = ShellLook::Stretched(t, "Game End View", canvas)->Owner();
-            endView->SetActive(false);
-            parts = BuildSettingMenu(t, canvas, background, endView);
+            gameEndView = ShellLook::Stretched(t, "Game End View", canvas)->Owner();
+            gameEndView->SetActive(false);
+            parts = BuildSettingMenu(t, canvas, background, gameEndView);
         });
         tree.LoadSceneNow(2);
         Frames(2);
@@ -41,7 +41,7 @@ protected:
     }
 
     SettingMenuParts parts;
-    GameObject* endView = nullptr;
+    GameObject* gameEndView = nullptr;
 };
 
 TEST_F(SettingMenuTest, ShowFadesInAndARequestDuringTheFadeIsIgnored) {
@@ -83,7 +83,7 @@ TEST_F(SettingMenuTest, TheHiddenMenuTakesNoPressesAndTheShownOneOpensAndClosesT
 }
 
 TEST_F(SettingMenuTest, WithTheEndOfGamePanelUpTheThemeEntryDoesNothing) {
-    endView->SetActive(true);
+    gameEndView->SetActive(true);
     const auto before = Effects().size();
     Menu()->OnThemeClick();
     EXPECT_FALSE(parts.theme.panel->isShowing);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "play/main_screen_fixture.h"
 #include "play/progress_badge.h"
 #include "play/puzzle_layout.h"
+#include "shell/accessibility.h"
+#include "state/accessibility_settings.h"
 
 namespace pf {
 namespace {
@@ -20,6 +23,7 @@ using test::MainScreen;
 struct Window {
     const char* name;
     int width, height;
+    float share;  // at least this much of the window's width goes to the board
 };
 
 class WindowShapes : public ::testing::TestWithParam<Window>, protected MainScreen {
@@ -47,23 +51,38 @@ protected:
         const Vec2 b = Screen(Vec3{c.x + board->worldWidth + frame, c.y + board->worldHeight + frame, 0});
         return {a.x, a.y, b.x - a.x, b.y - a.y};
     }
-    // The phone design the screen was drawn for lets the board's frame run under the menu
-    // column and past the window's edges; every other shape keeps the frame clear.
-    bool Design() const {
-        // The canvas keeps the design's height at the default interface size.
-        const float aspect =
-            static_cast<float>(engine.ScreenWidth()) / static_cast<float>(engine.ScreenHeight());
-        return PuzzleLayout::ShapeOf({PuzzleLayout::DesignHeight * aspect, PuzzleLayout::DesignHeight}) ==
-               PuzzleLayout::Shape::Design;
+    // The tray's panel meets the window's edge (no empty strip beside it), and the board is as
+    // large as the room between the controls and the panel lets it be.
+    void CheckTheRoomIsUsed(const Rect& board) {
+        const float w = static_cast<float>(engine.ScreenWidth()),
+                    h = static_cast<float>(engine.ScreenHeight());
+        const Rect panel = ScreenRect(Mono()->scrollRect->Owner()->Parent());
+        const Rect menu = ScreenRect(FindButton("zoom")->Owner()->Parent());
+        constexpr float Aspect = 2000.0f / 1440.0f;
+        // The margins around the board, in pixels.
+        const float m = 2 * PuzzleLayout::Margin * h / GetBoard()->rootCanvas->Size().y;
+        float largest = 0;
+        if (PuzzleLayout::ShapeOf({w, h}) == PuzzleLayout::Shape::Landscape) {
+            EXPECT_LT(std::abs(w - (panel.x + panel.width)), 3.0f) << "a strip right of the tray";
+            EXPECT_LT(menu.x, 3.0f) << "a strip left of the menu";
+            largest = std::min(w - menu.width - panel.width - m, (h - m) * Aspect);
+        } else {
+            EXPECT_GT(panel.width, w - 3) << "the tray strip spans the window";
+            EXPECT_TRUE(panel.y < 3 || panel.y + panel.height > h - 3) << "a strip under the tray";
+            largest = std::min(w - m, (h - menu.height - panel.height - m) * Aspect);
+        }
+        EXPECT_GT(board.width, 0.97f * largest) << "the board leaves room unused";
+        EXPECT_GE(board.width / w, GetParam().share) << "the board's share of the width";
     }
     void CheckScreen() {
-        const Rect board = BoardRect(!Design());
+        const Rect board = BoardRect(true);
         EXPECT_TRUE(Inside(board)) << "board " << board.x << "," << board.y << " " << board.width << "x"
                                    << board.height;
         EXPECT_GT(board.width, static_cast<float>(engine.ScreenWidth()) * 0.4f) << "the board has room";
         const Rect tray = ScreenRect(Mono()->scrollRect->Owner());
         EXPECT_TRUE(Inside(tray));
         EXPECT_FALSE(Overlap(board, tray)) << "the tray covers the board";
+        CheckTheRoomIsUsed(board);
         EventSystem* events = EventSystem::Current(engine.Tree());
         for (const char* name : {"zoom", "preview", "edge", "hint", "menu", "exit"}) {
             Button* button = FindButton(name);
@@ -71,9 +90,7 @@ protected:
             EXPECT_TRUE(button->Owner()->ActiveInHierarchy()) << name;
             const Rect r = ScreenRect(button->Owner());
             EXPECT_TRUE(Inside(r)) << name << " at " << r.x << "," << r.y;
-            if (!Design()) {
-                EXPECT_FALSE(Overlap(board, r)) << name << " covers the board";
-            }
+            EXPECT_FALSE(Overlap(board, r)) << name << " covers the board";
             EXPECT_FALSE(Overlap(tray, r)) << name << " covers the tray";
             EXPECT_TRUE(events->IsUnder(r.Center(), button->Owner())) << name << " is covered";
         }
@@ -87,9 +104,7 @@ protected:
             for (std::size_t j = i + 1; j < controls.size(); ++j)
                 EXPECT_FALSE(Overlap(controls[i].second, controls[j].second))
                     << controls[i].first << " overlaps " << controls[j].first;
-        if (!Design()) {
-            EXPECT_FALSE(Overlap(board, progress));
-        }
+        EXPECT_FALSE(Overlap(board, progress));
         // A tray tile in view can be pressed.
         Tile* tile = MiddleTrayTile();
         ASSERT_NE(tile, nullptr);
@@ -99,13 +114,37 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, WindowShapes,
-    ::testing::Values(Window{"hd_16by9", 1280, 720}, Window{"full_hd_16by9", 1920, 1080},
-                      Window{"xga_4by3", 1024, 768}, Window{"svga_4by3", 800, 600},
-                      Window{"sxga_5by4", 1280, 1024}, Window{"wuxga_16by10", 1920, 1200},
-                      Window{"half_screen_portrait", 960, 1080}, Window{"ultrawide_21by9", 2560, 1080},
-                      Window{"ultrawide_3440", 3440, 1440}, Window{"phone_portrait", 1080, 1920},
-                      Window{"narrow", 600, 1000}, Window{"low_and_wide", 1600, 500}),
+    ::testing::Values(Window{"hd_16by9", 1280, 720, 0.7f}, Window{"full_hd_16by9", 1920, 1080, 0.7f},
+                      Window{"xga_4by3", 1024, 768, 0.6f}, Window{"svga_4by3", 800, 600, 0.55f},
+                      Window{"sxga_5by4", 1280, 1024, 0.6f}, Window{"wuxga_16by10", 1920, 1200, 0.65f},
+                      Window{"half_screen_portrait", 960, 1080, 0.9f},
+                      Window{"ultrawide_21by9", 2560, 1080, 0.55f},
+                      Window{"ultrawide_3440", 3440, 1440, 0.55f}, Window{"phone_portrait", 1080, 1920, 0.9f},
+                      Window{"narrow", 600, 1000, 0.9f}, Window{"phone_390x844", 390, 844, 0.85f},
+                      Window{"low_and_wide", 1600, 500, 0.4f}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// The largest interface size and the larger tray, turned on with the puzzle open: the same rules
+// on the smaller canvas, the menu column scaled to its height.
+class WindowShapesAtTheLargestSizes : public WindowShapes {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowShapesAtTheLargestSizes,
+    ::testing::Values(Window{"hd_16by9", 1280, 720, 0.6f}, Window{"full_hd_16by9", 1920, 1080, 0.6f},
+                      Window{"xga_4by3", 1024, 768, 0.45f}, Window{"ultrawide_21by9", 2560, 1080, 0.5f},
+                      Window{"half_screen_portrait", 960, 1080, 0.25f}, Window{"narrow", 600, 1000, 0.3f}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(WindowShapesAtTheLargestSizes, EveryControlIsInsideAndTheBoardIsUncovered) {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    Open(Difficulty::Puzzle35);
+    AccessibilitySettings settings = AccessibilitySettings::Read();
+    settings.uiScale = 200;
+    settings.largeTray = true;
+    Accessibility::Change(engine, settings);
+    Frames(3);
+    CheckScreen();
+}
 
 TEST_P(WindowShapes, EveryControlIsInsideAndTheBoardIsUncovered) {
     engine.SetScreenSize(GetParam().width, GetParam().height);

@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "services/analytics_record.h"
 #include "services/collector_server.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -33,13 +34,10 @@ AnalyticsEvent Numbered(int n) {
 class AnalyticsServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "analytics-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
+        _dir = _folder.Path();
         _path = (_dir / "analytics.db").string();
         _log.SetEchoToStderr(false);
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     AnalyticsOptions Options(const std::string& url) {
         AnalyticsOptions o;
@@ -72,6 +70,7 @@ protected:
         return all;
     }
 
+    test::TempFolder _folder{"pieceful_analytics"};
     fs::path _dir;
     std::string _path;
     Log _log;

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_board_events.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "services/analytics_helper.h"
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
 #include "services/service_settings.h"
+#include "services/test_context.h"
 #include "state/game_context.h"
 #include "state/prefs.h"
-#include "support/test_context.h"
 
 namespace pf {
 namespace {
@@ -224,24 +223,6 @@ TEST_F(AnalyticsTest, PuzzleStartedNamesTheSelectionCurrentAtTheCall) {
               (std::vector<std::string>{
                   "event puzzle_started categoryName=Animals photoName=cat.jpg difficulty=Puzzle35",
                   "event puzzle_started categoryName=Cities photoName=rome.jpg difficulty=Puzzle280"}));
-}
-
-TEST_F(AnalyticsTest, TheBoardsReportsReachTheHelperWithItsConditions) {
-    ShellBoardEvents board;
-    Prefs::SetApplicationOpenCount(1);
-    Prefs::SetTotalCompletedPuzzles(1);
-    Prefs::SetCurrentDifficulty(Difficulty::Puzzle35);
-    board.FirstTileHold();
-    board.LogFirstTilesLinked();
-    board.LogPuzzleCompleted();
-    board.LogTimeSpentForPuzzle();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "event tile_dragged", "event first_2_tiles_linked", "event puzzle_completed_1",
-                           "event puzzle_time_spent time_spent=0 difficulty=Puzzle35"}));
-    Prefs::SetApplicationOpenCount(2);
-    board.FirstTileHold();
-    board.LogFirstTilesLinked();
-    EXPECT_TRUE(Lines().empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "state/game_context.h"
 #include "state/prefs.h"
 #include "state/stored_flags.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -80,14 +81,10 @@ private:
 class FrameTunerTest : public ::testing::Test {
 protected:
     FrameTunerTest() {
-        root = fs::temp_directory_path() / ("pieceful_tuner_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = _folder.Path();
         dataDir = std::make_unique<DataDir>(root);
         log.SetEchoToStderr(false);
     }
-    ~FrameTunerTest() override { fs::remove_all(root); }
 
     FrameTuner::Setup Setup(const std::string& url = "") {
         return FrameTuner::Setup{url, dataDir.get(), &log, "device-7", "1.2.3", [this] { return consented; }};
@@ -100,6 +97,7 @@ protected:
         }
     }
 
+    test::TempFolder _folder{"pieceful_tuner"};
     fs::path root;
     std::unique_ptr<DataDir> dataDir;
     Log log;

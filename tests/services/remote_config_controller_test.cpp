@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/local_web_server.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
+#include "support/local_web_server.h"
 
 namespace pf {
 namespace {
@@ -204,6 +204,20 @@ TEST_F(RemoteConfigTest, WaitForInitializationRunsItsActionOnceAndADestroyedCont
     EXPECT_EQ(calls, 1);
     engine.Tree().Destroy(c->Owner());
     engine.Step();
+    EXPECT_FALSE(RemoteConfigController::IsInitialized());
+}
+
+TEST_F(RemoteConfigTest, AControllerThatGoesMidFetchTakesItsRequestAlong) {
+    server.Set("/config", test::LocalWebServer::Body("{}", 0, std::chrono::milliseconds(3000)));
+    auto* c = Make(server.Url("/config"));
+    for (int i = 0; i < 2000 && engine.GetHttp().Pending() == 0; ++i) {
+        engine.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(engine.GetHttp().Pending(), 1u) << "the fetch is under way";
+    engine.Tree().Destroy(c->Owner());
+    for (int i = 0; i < 3; ++i) engine.Step();
+    EXPECT_EQ(engine.GetHttp().Pending(), 0u);
     EXPECT_FALSE(RemoteConfigController::IsInitialized());
 }
 

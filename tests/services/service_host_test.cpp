@@ -15,9 +15,10 @@
 #include "services/analytics_service.h"
 #include "services/analytics_sink.h"
 #include "services/collector_server.h"
-#include "shell/c_utils.h"
 #include "state/game_context.h"
 #include "state/prefs.h"
+#include "state/stored_flags.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -28,13 +29,7 @@ using namespace std::chrono_literals;
 // the stored one.
 class ServiceHostTest : public ::testing::Test {
 protected:
-    ServiceHostTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("pieceful_host_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-    }
-    ~ServiceHostTest() override { std::filesystem::remove_all(dir); }
+    ServiceHostTest() { dir = _folder.Path(); }
 
     std::unique_ptr<Engine> MakeEngine() {
         EngineOptions options = EngineOptions::HeadlessFixedStep();
@@ -53,6 +48,7 @@ protected:
         return false;
     }
 
+    test::TempFolder _folder{"pieceful_host"};
     std::filesystem::path dir;
 };
 
@@ -72,7 +68,7 @@ TEST_F(ServiceHostTest, EventsWaitForTheStoredConsentThenReachTheCollectorWithTh
         EXPECT_EQ(collector.Requests(), 0) << "sent before the consent panel was accepted";
         EXPECT_EQ(host.Analytics().Queue().Count(), 2u);
 
-        CUtils::SetGdprAccepted();
+        StoredFlags::SetGdprAccepted();
         ASSERT_TRUE(StepUntil(*engine, [&] { return host.Analytics().Uploaded() == 2; }));
         auto lines = collector.Accepted();
         ASSERT_EQ(lines.size(), 2u);
@@ -94,7 +90,7 @@ TEST_F(ServiceHostTest, ACollectorAddressThatIsNoServerIsAWarningAndEventsStayLo
     settings.analyticsUrl = "file:///etc/passwd";
     {
         ServiceHost host(*engine, context, settings);
-        CUtils::SetGdprAccepted();
+        StoredFlags::SetGdprAccepted();
         AnalyticsHelper::RotationOn();
         for (int i = 0; i < 10; ++i) engine->Step();
         EXPECT_EQ(host.Analytics().Queue().Count(), 1u);

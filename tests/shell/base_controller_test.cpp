@@ -9,10 +9,10 @@
 #include "platform/input_event.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
+#include "services/test_context.h"
 #include "shell/base_controller.h"
 #include "shell_test_support.h"
 #include "state/prefs.h"
-#include "support/test_context.h"
 
 namespace pf {
 namespace {

@@ -13,13 +13,14 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "services/test_context.h"
 #include "shell/dialog.h"
 #include "shell/dialog_animation_event.h"
 #include "shell/dialog_controller.h"
 #include "shell/sound.h"
 #include "state/preference_extensions.h"
 #include "state/prefs.h"
-#include "support/test_context.h"
+#include "support/pointer_injector.h"
 
 namespace pf::test {
 
@@ -36,10 +37,8 @@ public:
     // Steps until the game time has moved on by at least the given seconds.
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.999f)); }
 
-    void Press(Vec2 screen) {
-        engine.GetInput().Inject({InputEvent::Kind::PointerDown, screen});
-        engine.GetInput().Inject({InputEvent::Kind::PointerUp, screen});
-    }
+    // A press and release that the next frame reads.
+    void Press(Vec2 screen) { PointerInjector(engine, 0).Tap(screen); }
     void Back() { engine.GetInput().Inject({InputEvent::Kind::BackKey, {}}); }
 
     // Effect plays heard so far, by clip name.

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -12,24 +9,17 @@ namespace pf::test {
 // at the end of its scope.
 class TempFolder {
 public:
-    explicit TempFolder(const std::string& name = "pieceful_test")
-        : _path(std::filesystem::temp_directory_path() /
-                (name + "_" + std::to_string(::getpid()) + "_" + std::to_string(++_count))) {
-        std::filesystem::remove_all(_path);
-        std::filesystem::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
+    explicit TempFolder(const std::string& name = "pieceful_test");
+    ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return _path; }
+    // A path inside the folder, as text.
+    std::string File(const std::string& name) const { return (_path / name).string(); }
 
 private:
     std::filesystem::path _path;
-    static inline std::atomic<int> _count{0};
 };
 
 }  // namespace pf::test

@@ -28,13 +28,16 @@ export class Browser {
     const child = spawn(findChromium(), args, { stdio: ["ignore", "ignore", "pipe"] });
     let stderr = "";
     child.stderr.on("data", (d) => (stderr += d));
+    // The file may be there before its port is written into it (an empty read would fall back to
+    // chrome-remote-interface's default port).
     const portFile = join(profile, "DevToolsActivePort");
-    for (let i = 0; i < 300 && !existsSync(portFile); ++i) await sleep(100);
-    if (!existsSync(portFile)) {
+    const readPort = () => (existsSync(portFile) ? Number(readFileSync(portFile, "utf8").split("\n")[0]) || 0 : 0);
+    let port = 0;
+    for (let i = 0; i < 300 && !(port = readPort()); ++i) await sleep(100);
+    if (!port) {
       child.kill();
       throw new Error("chromium did not start:\n" + stderr.slice(-2000));
     }
-    const port = Number(readFileSync(portFile, "utf8").split("\n")[0]);
     return new Browser(child, profile, port);
   }
 

@@ -69,6 +69,9 @@ async function openFromGallery(page, difficulty = 0) {
     const s = await page.status();
     return s && s.scene === Main && s.puzzle && s.settled ? s : null;
   }, 60000);
+  // The tile shapes are fetched after Home; the start waits for them, so no tile is square.
+  const log = await page.script("dump log");
+  assert(!/Tile masks \d unavailable/.test(log), `a puzzle opened without its tile shapes:\n${log}`);
   const tutorial = (await page.status()).controls["tutorial-close"];
   if (tutorial) {
     await page.tap(centre(tutorial));
@@ -105,6 +108,59 @@ async function placeTiles(page, count) {
     });
   }
 }
+
+// Every screen but the board (consent, gallery, difficulty dialog, My Works, settings, the quit
+// question), each turned to a phone's two shapes while it is open; `check` gets each screen's
+// settled status and the faults found. Screenshots of each are kept.
+async function walkTheScreens(browser, check) {
+  const faults = [];
+  const page = await browser.newPage(Portrait);
+  const fits = async (screen) => {
+    for (const metrics of [Landscape, Portrait]) {
+      await page.setMetrics(metrics);
+      const want = [metrics.width * metrics.scale, metrics.height * metrics.scale];
+      const s = await page.waitFor(`${screen} at ${want}`, async () => {
+        const s = await page.status();
+        return s && s.window[0] === want[0] && s.window[1] === want[1] && s.settled ? s : null;
+      });
+      await sleep(300);  // a panel turned with the window slides to its new place
+      const shape = `${metrics.width}x${metrics.height}`;
+      await page.screenshot(join(output, `${screen}-${shape}.png`));
+      check(`${screen} ${shape}`, await settled(page), metrics, faults);
+    }
+  };
+  await page.goto(`${base}?test-status=1&seed=1`);
+  await page.waitForScene("Home");
+  await control(page, "consent-accept");
+  await fits("consent");
+  await tapControl(page, "consent-accept");
+  await page.waitFor("the consent panel gone", async () => !(await page.status())?.controls["consent-accept"]);
+  await tapControl(page, "tab-gallery");
+  const s = await page.waitFor("the gallery's icons", async () => {
+    const s = await page.status();
+    return s?.settled && s.photos.some((p) => p.icon) ? s : null;
+  });
+  await fits("gallery");
+  await page.tap(centre(s.photos.find((p) => p.icon).rect));
+  await control(page, "start");
+  await fits("difficulty");
+  await tapControl(page, "dialog-x");
+  await page.waitFor("the difficulty dialog closed", async () => !(await page.status())?.controls["start"]);
+  await tapControl(page, "tab-myworks");
+  await control(page, "completed");
+  await fits("myworks");
+  await tapControl(page, "settings");
+  await control(page, "dialog-close");
+  await fits("settings");
+  await tapControl(page, "dialog-close");
+  await page.waitFor("the settings closed", async () => !(await page.status())?.controls["dialog-close"]);
+  await tapControl(page, "quit");
+  await control(page, "no");
+  await fits("quit");
+  await tapControl(page, "no");
+  assert(faults.length === 0, faults.join("\n"));
+}
+
 
 const tests = {
   async "Web.TwelveTilesByTouchToMyWorksWithAReloadHalfWay"(browser) {
@@ -161,9 +217,7 @@ const tests = {
     assert(Number(after.split(" ")[1]) > Number(before.split(" ")[1]), `a pinch out zooms in: ${before} → ${after}`);
   },
 
-  // Known to fail: the board moves against the fingers or not at all (see the report); not in
-  // the CI run until the board's pan follows two fingers.
-  async "Known.TwoFingersPanTheZoomedBoard"(browser) {
+  async "Web.TwoFingersPanTheZoomedBoard"(browser) {
     const page = await browser.newPage(Portrait);
     await startFresh(page);
     await openFromGallery(page, 1);
@@ -174,21 +228,46 @@ const tests = {
     await page.twoFingers([[x - 60, y], [x + 60, y]], [[x - 240, y], [x + 240, y]]);
     s = await settled(page);
     const after = await page.script("dump zoom");
-    // Two fingers moving together pan the zoomed board (each way it has room to go).
+    // Two fingers moving together pan the zoomed board (each way it has room to go). They land on
+    // the board and stay on the screen: a finger pushed off its edge stops there, which is a pinch.
     let moved = s.puzzle.tiles.find((t) => t.index === tile.index).centre;
+    const [W, H] = s.window;
+    const cx = Math.min(Math.max(x, 480), W - 480), cy = Math.min(Math.max(y, 400), H - 400);
     const pans = [];
     for (const [dx, dy] of [[120, 0], [-120, 0], [0, 120], [0, -120]]) {
-      await page.twoFingers([[x - 90, y], [x + 90, y]], [[x - 90 + dx * 3, y + dy * 3], [x + 90 + dx * 3, y + dy * 3]]);
+      await page.twoFingers([[cx - 90, cy], [cx + 90, cy]], [[cx - 90 + dx * 3, cy + dy * 3], [cx + 90 + dx * 3, cy + dy * 3]]);
       s = await settled(page);
       const now = s.puzzle.tiles.find((t) => t.index === tile.index).centre;
-      pans.push([now[0] - moved[0], now[1] - moved[1]]);
+      pans.push([now[0] - moved[0], now[1] - moved[1], (await page.script("dump zoom")).split(" ")[1]]);
       moved = now;
     }
     assert(pans.some(([px, py]) => Math.abs(px) > 60 || Math.abs(py) > 60), `no pan moved the board: ${JSON.stringify(pans)}`);
     // A pan follows the fingers, never against them.
     [[120, 0], [-120, 0], [0, 120], [0, -120]].forEach(([dx, dy], i) =>
       assert(pans[i][0] * dx >= 0 && pans[i][1] * dy >= 0, `pan ${i} went against the fingers: ${JSON.stringify(pans)}`));
-    assert((await page.script("dump zoom")) === after, "a pan keeps the zoom");
+    const end = await page.script("dump zoom");
+    assert(end === after, `a pan keeps the zoom: ${after} → ${end} (pans ${JSON.stringify(pans)})`);
+  },
+
+  // Portrait shows Home whole: every control of every screen lies inside the window.
+  async "Web.HomeGalleryMyWorksAndDialogsLieInsideAPhonesWindow"(browser) {
+    await walkTheScreens(browser, (screen, s, metrics, faults) => {
+      for (const [name, rect] of Object.entries(s.controls))
+        if (!inside(rect, s.window)) faults.push(`${screen}: ${name} ${rect} outside the window ${s.window}`);
+    });
+  },
+
+  async "Web.TheMenusFullScreenEntryFillsTheScreenAndLeavesIt"(browser) {
+    const page = await browser.newPage(Landscape);
+    await startFresh(page);
+    await openFromGallery(page, 0);
+    for (const want of [true, false]) {
+      await tapControl(page, "menu");
+      await tapControl(page, "fullscreen");
+      await page.waitFor(want ? "the page full screen" : "the page back from full screen", async () =>
+        (await page.eval("document.fullscreenElement !== null")) === want);
+      await page.waitFor("the menu closed", async () => !(await page.status())?.controls["fullscreen"]);
+    }
   },
 
   async "Web.ASecondTabIsRefused"(browser) {
@@ -243,6 +322,19 @@ tests["Known.PuzzleButtonsAreAtLeast44CssPixelsOnAPhone"] = async (browser) => {
   const s = await settled(page);
   for (const [name, rect] of Object.entries(s.controls))
     assert(Math.min(rect[2], rect[3]) >= 44 * Landscape.scale - 1, `${name} is smaller than 44 CSS px: ${rect}`);
+};
+
+// Known to fail: the dialogs are drawn for a landscape window and shrink to fit a portrait one, and
+// several controls (tabs, switches, the consent buttons, close buttons) are under 100 canvas units,
+// the size the touch floor keeps at 44 CSS px; not in the CI run until those screens have phone
+// layouts of their own.
+tests["Known.HomeGalleryMyWorksAndDialogControlsAreAtLeast44CssPixels"] = async (browser) => {
+  await walkTheScreens(browser, (screen, s, metrics, faults) => {
+    const rects = Object.entries(s.controls);
+    if (screen.startsWith("gallery")) s.photos.forEach((p) => rects.push([p.name, p.rect]));
+    for (const [name, rect] of rects)
+      if (Math.min(rect[2], rect[3]) < 44 * metrics.scale - 1) faults.push(`${screen}: ${name} ${rect} is under 44 CSS px`);
+  });
 };
 
 let passed = 0, failed = 0;

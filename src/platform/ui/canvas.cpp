@@ -1,6 +1,8 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -19,6 +21,11 @@ void Canvas::SetMatchWidthOrHeight(float match) {
     UpdateScaling();
 }
 
+void Canvas::SetMinimumWidth(float units) {
+    _minimumWidth = units > 0 ? units : 0;
+    UpdateScaling();
+}
+
 bool Canvas::IsRootCanvas() const {
     for (GameObject* o = Owner()->Parent(); o; o = o->Parent())
         if (o->GetComponent<Canvas>()) return false;
@@ -31,15 +38,21 @@ float Canvas::ComputeScaleFactor(int screenWidth, int screenHeight) const {
     // Blend in log space so that 0.5 treats a doubled width like a halved height.
     float logW = std::log2(static_cast<float>(screenWidth) / _referenceResolution.x);
     float logH = std::log2(static_cast<float>(screenHeight) / _referenceResolution.y);
-    return std::exp2(logW + (logH - logW) * _match);
+    const float fit = std::exp2(logW + (logH - logW) * _match);
+    if (_minimumWidth > 0) return std::min(fit, static_cast<float>(screenWidth) / _minimumWidth);
+    return fit;
 }
 
 void Canvas::UpdateScaling() {
     if (!Owner() || !IsRootCanvas()) return;
     Engine& engine = GetEngine();
     const UiSystem* ui = UiSystem::Find(Tree());
-    _scaleFactor =
-        ComputeScaleFactor(engine.ScreenWidth(), engine.ScreenHeight()) * (ui ? ui->InterfaceScale() : 1);
+    // One world for every root canvas (the pointer and the camera have one scale): the back one
+    // sets it.
+    const std::vector<Canvas*> roots = ui ? ui->RootCanvases() : std::vector<Canvas*>{};
+    const Canvas* back = roots.empty() ? this : roots.front();
+    const float fit = back->ComputeScaleFactor(engine.ScreenWidth(), engine.ScreenHeight());
+    _scaleFactor = std::max(fit, ui ? ui->TouchFloor() : 0.0f) * (ui ? ui->InterfaceScale() : 1);
     auto* rt = RectTransform::Ensure(Owner());
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0, 0});

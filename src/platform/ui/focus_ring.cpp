@@ -30,7 +30,7 @@ Rect Grown(Rect r, float by) {
 void FocusRing::Draw(const UiDrawContext& context) {
     if (!shown || target.width <= 0 || target.height <= 0) return;
     const float unit = context.pixelScale > 0 ? 1 / context.pixelScale : 1;
-    const float band = BandPixels * unit;
+    const float band = (strong ? StrongBandPixels : BandPixels) * unit;
     const ::pf::Rect light = Grown(target, GapPixels * unit + band);
     Band(context, Grown(light, band), band, Dark);
     Band(context, light, band, Light);

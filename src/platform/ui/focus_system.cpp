@@ -262,22 +262,24 @@ void FocusSystem::KeepFocus(bool keyComing) {
         Blur();
         return;
     }
-    // Back to the latest earlier stop that can be reached again, else the best one now.
+    // Back to the latest earlier stop that can be reached again, else the best one now; with a
+    // scope open (a menu, a dialog) only a stop inside it, never one behind it.
+    const std::vector<Stop> stops = Stops();
+    auto isStop = [&stops](const Component* c) {
+        return std::any_of(stops.begin(), stops.end(),
+                           [c](const Stop& s) { return s.selectable == c || s.area == c; });
+    };
     for (auto it = _history.rbegin(); it != _history.rend(); ++it) {
         Component* c = it->Get();
-        if (!c) continue;
-        if (auto* s = dynamic_cast<Selectable*>(c); s && s != FocusedSelectable() && Reachable(*s)) {
-            _history.erase(std::next(it).base(), _history.end());
+        if (!c || c == FocusedSelectable() || c == FocusedArea() || !isStop(c)) continue;
+        _history.erase(std::next(it).base(), _history.end());
+        if (auto* s = dynamic_cast<Selectable*>(c))
             Focus(s);
-            return;
-        }
-        if (auto* a = dynamic_cast<FocusArea*>(c); a && a != FocusedArea() && Reachable(*a)) {
-            _history.erase(std::next(it).base(), _history.end());
+        else if (auto* a = dynamic_cast<FocusArea*>(c))
             Focus(a);
-            return;
-        }
+        return;
     }
-    FocusBest(Stops());
+    FocusBest(stops);
 }
 
 void FocusSystem::Process() {
@@ -300,7 +302,11 @@ void FocusSystem::Process() {
     // Fades and plain flags change what is reachable without a new scene version: look now and then.
     // Keys in use and no focus (a screen coming in): look every frame.
     const bool due = engine.GetTime().FrameCount() % RecheckFrames == 0 || !HasFocus();
-    if (keys || version != _checkedVersion || (due && (HasFocus() || _ringShown))) {
+    // A shown ring on a button that went away (a dialog faded out) moves on at once, not at the
+    // next look: one probe of the focused button a frame.
+    const Selectable* focused = FocusedSelectable();
+    const bool gone = _ringShown && focused && !Reachable(*focused);
+    if (keys || gone || version != _checkedVersion || (due && (HasFocus() || _ringShown))) {
         KeepFocus(!input.KeyPresses().empty());
         _checkedVersion = version;
     }
@@ -453,6 +459,8 @@ void FocusSystem::UpdateRing() {
     const Rect target = RingTarget();
     ring->shown = _ringShown && HasFocus() && target.width > 0 && target.height > 0;
     ring->target = target;
+    const UiSystem* ui = UiSystem::Find(Tree());
+    ring->strong = ui && ui->StrongFocusRing();
 }
 
 }  // namespace pf

@@ -8,7 +8,10 @@
 namespace pf {
 
 RectTransform* Graphic::Rect() const {
-    return RectTransform::Ensure(Owner());
+    if (RectTransform* rt = _rect.Get(); rt && !rt->IsDestroyed()) return rt;
+    RectTransform* rt = RectTransform::Ensure(Owner());
+    _rect = rt;
+    return rt;
 }
 
 void Graphic::CrossFadeAlpha(float target, float duration, bool ignoreTimeScale) {

@@ -2,6 +2,7 @@
 
 #include "platform/color.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/ui/axis.h"
 #include "platform/vec3.h"
 
@@ -50,6 +51,8 @@ protected:
     void MarkLayoutDirty();
 
 private:
+    // Looked up once: every frame's drawing asks for it.
+    mutable Handle<RectTransform> _rect;
     Color _tint = Color::White();
     float _fadeAlpha = 1;
     float _fadeFrom = 1;

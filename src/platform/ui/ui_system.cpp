@@ -6,14 +6,10 @@
 #include "platform/game_object.h"
 #include "platform/scene_tree.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/canvas_group.h"
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/graphic.h"
 #include "platform/ui/layout_group.h"
-#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_draw_context.h"
 
 namespace pf {
 
@@ -122,6 +118,14 @@ void UiSystem::SetInterfaceScale(float scale) {
     MarkLayoutDirty();
 }
 
+void UiSystem::SetTouchFloor(float pixelsPerUnit) {
+    const float floor = pixelsPerUnit > 0 ? pixelsPerUnit : 0;
+    if (floor == _touchFloor) return;
+    _touchFloor = floor;
+    UpdateCanvasScaling();
+    MarkLayoutDirty();
+}
+
 void UiSystem::UpdateCanvasScaling() {
     auto canvases = RootCanvases();
     for (Canvas* c : canvases) c->UpdateScaling();
@@ -180,46 +184,8 @@ void UiSystem::ForceLayout() {
     RunLayout();
 }
 
-namespace {
-
-void DrawTree(GameObject* o, UiDrawContext context) {
-    if (!o->ActiveInHierarchy()) return;
-    EachOfKind<CanvasGroup>(o, [&context](CanvasGroup* g) {
-        if (g->Enabled())
-            context.groupAlpha = g->ignoreParentGroups ? g->alpha : context.groupAlpha * g->alpha;
-    });
-    if (context.groupAlpha <= 0) return;
-    EachOfKind<RectMask>(o, [&context, o](RectMask* m) {
-        if (m->Enabled()) {
-            if (auto* rt = o->GetComponent<RectTransform>()) {
-                Rect b = rt->WorldBounds();
-                if (context.clipped) {
-                    float x0 = std::max(b.x, context.clip.x), y0 = std::max(b.y, context.clip.y);
-                    float x1 = std::min(b.x + b.width, context.clip.x + context.clip.width);
-                    float y1 = std::min(b.y + b.height, context.clip.y + context.clip.height);
-                    b = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-                }
-                context.clip = b;
-                context.clipped = true;
-            }
-        }
-    });
-    EachOfKind<Graphic>(o, [&context](Graphic* g) {
-        if (g->Enabled()) g->Draw(context);
-    });
-    for (GameObject* child : o->Children()) DrawTree(child, context);
-}
-
-}  // namespace
-
 void UiSystem::Draw() {
-    DrawList& list = GetEngine().Draws();
-    for (Canvas* c : RootCanvases()) {
-        UiDrawContext context;
-        context.list = &list;
-        context.pixelScale = c->ScaleFactor();
-        DrawTree(c->Owner(), context);
-    }
+    _drawOrder.Draw(RootCanvases(), Tree(), GetEngine().Draws());
     // Said once: every label would otherwise be a silent fit.
     if (auto warning = _fonts.TakeStandInWarning()) GetEngine().GetLog().Warning(*warning);
 }

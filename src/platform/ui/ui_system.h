@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/ui/font_cache.h"
+#include "platform/ui/ui_draw_order.h"
 
 namespace pf {
 
@@ -28,6 +29,14 @@ public:
     // screen (2: everything twice as large, the canvas half as many units across). Applied at once.
     void SetInterfaceScale(float scale);
     float InterfaceScale() const { return _interfaceScale; }
+    // High-contrast outlines: the keyboard's focus ring is drawn with wider bands.
+    void SetStrongFocusRing(bool strong) { _strongFocusRing = strong; }
+    bool StrongFocusRing() const { return _strongFocusRing; }
+
+    // On a touch screen, the fewest screen pixels per canvas unit (so that the smallest control
+    // stays a finger's size); 0 off. Applied at once.
+    void SetTouchFloor(float pixelsPerUnit);
+    float TouchFloor() const { return _touchFloor; }
 
     void MarkLayoutDirty();
     bool LayoutDirty() const { return _layoutDirty; }
@@ -52,6 +61,8 @@ public:
     void UpdateCanvasScaling();
     void RunLayout();
     void Draw();
+    // The graphics in drawing order, walked again only when the scene's structure changes.
+    const UiDrawOrder& DrawOrder() const { return _drawOrder; }
 
 protected:
     void OnEnable() override;
@@ -70,7 +81,10 @@ private:
     std::vector<Handle<EventSystem>> _eventSystems;
     std::uint64_t _nextOrder = 0;
     FontCache _fonts;
+    bool _strongFocusRing = false;
+    UiDrawOrder _drawOrder;
     float _interfaceScale = 1;
+    float _touchFloor = 0;
     bool _layoutDirty = true;
     bool _inLayout = false;
     int _layoutPasses = 0;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/rect.h"
+
+namespace pf {
+
+class Canvas;
+class CanvasGroup;
+class DrawList;
+class GameObject;
+class Graphic;
+class RectTransform;
+class SceneTree;
+
+// The UI's graphics in drawing order, kept between frames: the walk of every root canvas's
+// hierarchy is done again only when its structure changes (objects or components coming, going,
+// switching on or off or moving in the order), not on every frame. A frame then asks each graphic
+// in the kept order for its quads, with the alpha of the canvas groups and the clip of the masks
+// above it read as they stand.
+class UiDrawOrder {
+public:
+    // Adds this frame's quads of the canvases (back to front) to the list.
+    void Draw(const std::vector<Canvas*>& canvases, SceneTree& tree, DrawList& list);
+    // Walks made so far: a frame that changed no structure makes none.
+    long long Walks() const { return _walks; }
+
+private:
+    // Where a canvas group or a mask starts below a parent scope: what its graphics share.
+    struct Scope {
+        int parent = -1;
+        std::vector<CanvasGroup*> groups;
+        RectTransform* mask = nullptr;
+        // This frame's values.
+        float alpha = 1;
+        bool clipped = false;
+        Rect clip;
+    };
+    struct Entry {
+        Graphic* graphic;
+        int scope;
+    };
+    struct Root {
+        Canvas* canvas;
+        std::size_t begin, end;  // its entries
+    };
+    void Walk(const std::vector<Canvas*>& canvases);
+    void Visit(GameObject* o, int scope);
+
+    std::vector<Scope> _scopes;
+    std::vector<Entry> _entries;
+    std::vector<Root> _roots;
+    std::vector<Canvas*> _walkedCanvases;
+    std::uint64_t _walkedVersion = 0;
+    const SceneTree* _walkedTree = nullptr;
+    long long _walks = 0;
+};
+
+}  // namespace pf
