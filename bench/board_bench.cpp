@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "board/board.h"
+#include "board/board_events.h"
 #include "board/level_data.h"
 #include "board/mono_utils.h"
 #include "board/piece.h"
@@ -14,6 +15,7 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/ui/rect_transform.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -44,6 +46,24 @@ Engine& SharedEngine() {
     return engine;
 }
 
+// The board alone is measured: its outward events go nowhere.
+struct SilentEvents : BoardEvents {
+    void PlaySound(Sound, float) override {}
+    void PlayButtonSound() override {}
+    void LogFirstTilesLinked() override {}
+    void FirstTileHold() override {}
+    void LogPuzzleCompleted() override {}
+    void LogTimeSpentForPuzzle() override {}
+};
+
+// The run's context, over the shared engine and the real store.
+GameContext& SharedContext() {
+    static SilentEvents events;
+    static GameContext context(RealStore(), &SharedEngine());
+    context.boardEvents = &events;
+    return context;
+}
+
 struct Scene {
     Engine& engine = SharedEngine();
     Board* board = nullptr;
@@ -51,7 +71,7 @@ struct Scene {
     GameObject* tileLayer = nullptr;
 
     Scene() {
-        Prefs::SetStore(&RealStore());
+        SharedContext();
         Prefs::SetCurrentPackName("Bench");
         Prefs::SetCurrentPhotoName("p.jpg");
         SceneTree& tree = engine.Tree();

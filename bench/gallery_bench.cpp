@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../tests/catalogue/catalogue_holder_support.h"
+#include "../tests/services/test_context.h"
 #include "../tests/support/temp_folder.h"
 #include "app/game_scenes.h"
 #include "catalogue/difficulty_dialog.h"
@@ -54,10 +55,10 @@ struct GalleryGame {
     test::TempFolder dataDir{"pieceful_bench_gallery"};
     Engine engine{WithDataDir(dataDir)};
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    test::TestContext context{*store, &engine};
     bool ready = false;
 
     GalleryGame() {
-        Prefs::SetStore(store.get());
         CUtils::CloseTutorial();
         GameScenes::Register(engine.Tree(), ResourceDir);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
@@ -66,7 +67,6 @@ struct GalleryGame {
                 test::CacheEveryPicture(*GalleryData::instance);
         ShowHome();
     }
-    ~GalleryGame() { Prefs::SetStore(nullptr); }
     void ShowHome() {
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         for (int i = 0; i < 4; ++i) engine.Step();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/services/test_context.h"
 #include "app/game_scenes.h"
 #include "board/board.h"
 #include "board/board_events.h"
@@ -104,17 +105,14 @@ BENCHMARK(BM_OpenBaseline_DecodeAndCopy280)
 struct Game {
     Engine engine{EngineOptions::HeadlessFixedStep()};
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    ShellBoardEvents boardEvents;
+    test::TestContext context{*store, &engine};
 
     Game() {
-        Prefs::SetStore(store.get());
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        context->boardEvents = &boardEvents;
         GameScenes::Register(engine.Tree(), ResourceDir);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
-    }
-    ~Game() {
-        BoardEvents::Install(nullptr);
-        Prefs::SetStore(nullptr);
     }
     std::string lastError;
     bool Script(const std::string& text) {

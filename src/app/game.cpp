@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,8 +15,6 @@
 #include "app/sprite_demo.h"
 #include "app/store_notice.h"
 #include "app/ui_demo.h"
-#include "board/board_events.h"
-#include "catalogue/gallery_data.h"
 #include "driver/quit_after_frames.h"
 #include "driver/screenshot_and_quit.h"
 #include "driver/script_driver.h"
@@ -30,19 +27,12 @@
 #include "platform/input.h"
 #include "platform/instance_lock.h"
 #include "platform/log.h"
-#include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 #include "play/puzzle_launcher.h"
-#include "services/ads_controller.h"
 #include "services/frame_report.h"
-#include "services/house_ads.h"
-#include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
-#include "shell/house_ad_look.h"
-#include "shell/shell_board_events.h"
 #include "state/difficulty.h"
-#include "state/prefs.h"
 #include "state/scenes.h"
 
 namespace pf {
@@ -158,12 +148,9 @@ int RunGame(int argc, char** argv) {
         });
     }
 
-    GameServices services(engine);
     ServiceSettings outsideSettings = args.services;
     if (!settings.adsAppKey.empty()) outsideSettings.adsAppKey = settings.adsAppKey;
-    ServiceHost outside(engine, outsideSettings);
-    AdsController::SetPacing(std::make_shared<RemoteAdPacing>());
-    HouseAds::SetView(std::make_shared<HouseAdLook>());
+    GameServices services(engine, outsideSettings);
     SceneTree& tree = engine.Tree();
     GameObject* notice = tree.CreateObject("StoreNotice");
     tree.DontDestroyOnLoad(notice);

@@ -1,24 +1,22 @@
 #include "app/game_services.h"
 
-#include <memory>
-
-#include "board/board_events.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
-#include "shell/shell_board_events.h"
-#include "state/prefs.h"
 
 namespace pf {
 
-GameServices::GameServices(Engine& engine) : _engine(engine) {
-    Prefs::SetStore(&engine.GetPrefStore());
-    BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+GameServices::GameServices(Engine& engine, const ServiceSettings& settings)
+    : GameServices(engine, engine.GetPrefStore(), settings) {}
+
+GameServices::GameServices(Engine& engine, PrefStore& prefs, const ServiceSettings& settings)
+    : _engine(engine), _context(prefs, &engine), _outside(engine, _context, settings) {
+    _context.boardEvents = &_boardEvents;
+    _context.adPacing = &_adPacing;
+    _context.houseAdView = &_adLook;
 }
 
 GameServices::~GameServices() {
-    _engine.GetPrefStore().Save();
-    BoardEvents::Install(nullptr);
-    Prefs::SetStore(nullptr);
+    _context.Prefs().Save();
 }
 
 }  // namespace pf

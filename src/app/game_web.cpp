@@ -11,8 +11,6 @@
 #include "app/game_services.h"
 #include "app/store_notice.h"
 #include "app/web_options.h"
-#include "board/board_events.h"
-#include "catalogue/gallery_data.h"
 #include "driver/driver_line.h"
 #include "driver/script_driver.h"
 #include "driver/test_status_writer.h"
@@ -24,13 +22,7 @@
 #include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "platform/time.h"
-#include "services/ads_controller.h"
-#include "services/house_ads.h"
-#include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
-#include "shell/house_ad_look.h"
-#include "shell/shell_board_events.h"
-#include "state/prefs.h"
 #include "state/scenes.h"
 
 // The page's game: the same scenes as the desktop's, started from the page's address instead of
@@ -96,10 +88,7 @@ int RunGame(int, char**) {
     engine.GetDevice().SetLauncher(
         [](const std::vector<std::string>& command) { return Browser::Open(command.back()); });
 
-    static GameServices services(engine);
-    static ServiceHost outside(engine, ServiceSettings{});
-    AdsController::SetPacing(std::make_shared<RemoteAdPacing>());
-    HouseAds::SetView(std::make_shared<HouseAdLook>());
+    static GameServices services(engine, ServiceSettings{});
     SceneTree& tree = engine.Tree();
     GameObject* notice = tree.CreateObject("StoreNotice");
     tree.DontDestroyOnLoad(notice);
@@ -150,7 +139,7 @@ __attribute__((used, visibility("default"))) const char* pieceful_script(const c
         answer = "error " + std::to_string(number) + ": " + why;
     }
     if (quit) game.engine->RequestQuit();
-    pf::Prefs::Store().EndFrame();
+    game.engine->GetPrefStore().EndFrame();
     return answer.c_str();
 }
 

@@ -35,8 +35,8 @@ Task CompleteAfterZoom(Handle<Board> board) {
     if (auto* b = board.Get()) b->DoGameComplete();
 }
 
-void Play(BoardEvents::Sound sound) {
-    if (auto* e = BoardEvents::Get()) e->PlaySound(sound, 0.1f);
+void Play(Engine& engine, BoardEvents::Sound sound) {
+    if (auto* e = BoardEvents::Of(engine)) e->PlaySound(sound, 0.1f);
 }
 
 template <class T>
@@ -199,7 +199,7 @@ void Board::OnTilesRepositionComplete(const std::vector<Handle<Tile>>& movedHand
 
     if (!found.empty()) {
         if (pieces.empty())
-            if (auto* e = BoardEvents::Get()) e->LogFirstTilesLinked();
+            if (auto* e = BoardEvents::Of(GetEngine())) e->LogFirstTilesLinked();
 
         std::vector<Piece*> groups;
         for (Tile* t : found)
@@ -254,15 +254,15 @@ void Board::SoundPieceConnect(int numTiles) {
     const int total = row * col;
     const int done = GetNumDone();
     if (done == total) {
-        Play(BoardEvents::Sound::PieceConnectLast);
+        Play(GetEngine(), BoardEvents::Sound::PieceConnectLast);
     } else if (done == total - 1) {
-        Play(BoardEvents::Sound::PieceConnectPreLast);
+        Play(GetEngine(), BoardEvents::Sound::PieceConnectPreLast);
     } else if (numTiles == 1) {
-        Play(BoardEvents::Sound::PieceConnect);
+        Play(GetEngine(), BoardEvents::Sound::PieceConnect);
     } else if (numTiles == 2) {
-        Play(BoardEvents::Sound::PieceConnect2);
+        Play(GetEngine(), BoardEvents::Sound::PieceConnect2);
     } else {
-        Play(BoardEvents::Sound::PieceConnect3);
+        Play(GetEngine(), BoardEvents::Sound::PieceConnect3);
     }
 }
 
@@ -371,7 +371,7 @@ void Board::RecordCompletion() {
     Prefs::SetTotalCompletedPuzzles(Prefs::TotalCompletedPuzzles() + 1);
     StoredFlags::SetIsGameRateDeclined(false);
     Prefs::Store().CommitThisFrame();
-    if (auto* e = BoardEvents::Get()) {
+    if (auto* e = BoardEvents::Of(GetEngine())) {
         e->LogPuzzleCompleted();
         e->LogTimeSpentForPuzzle();
     }

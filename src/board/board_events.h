@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-
 namespace pf {
 
+class Engine;
+
 // What the board sends outward: sound effects and analytics. The shell's sound player and the
-// analytics helper implement it; tests record the calls. Without one installed nothing is sent.
+// analytics helper implement it; tests record the calls. The run's GameContext holds it.
 class BoardEvents {
 public:
     // The board's effects, in the order of the sound player's effect clips.
@@ -28,11 +28,8 @@ public:
     virtual void LogPuzzleCompleted() = 0;
     virtual void LogTimeSpentForPuzzle() = 0;
 
-    static void Install(std::shared_ptr<BoardEvents> events) { _installed = std::move(events); }
-    static BoardEvents* Get() { return _installed.get(); }
-
-private:
-    static inline std::shared_ptr<BoardEvents> _installed;
+    // The run's bridge, from the engine's context; none (said once in the log) without one.
+    static BoardEvents* Of(Engine& engine);
 };
 
 }  // namespace pf

@@ -29,8 +29,8 @@ Handle<GameObject> TrayPlaceholder() {
     return mono ? mono->emptyTile : Handle<GameObject>();
 }
 
-void Play(BoardEvents::Sound sound) {
-    if (auto* e = BoardEvents::Get()) e->PlaySound(sound, 0.1f);
+void Play(Engine& engine, BoardEvents::Sound sound) {
+    if (auto* e = BoardEvents::Of(engine)) e->PlaySound(sound, 0.1f);
 }
 
 void SetScale(GameObject* object, float s) {
@@ -210,7 +210,7 @@ void DragHandler::Release() {
     Owner()->SetParent(layer, true);
     board->AddTile2Board(tile);
     if (board->boardTiles.empty())
-        if (auto* e = BoardEvents::Get()) e->FirstTileHold();
+        if (auto* e = BoardEvents::Of(GetEngine())) e->FirstTileHold();
 }
 
 // A tap that turns a board tile leaves it in its cell on the tile layer, even when the pointer
@@ -257,7 +257,7 @@ void DragHandler::OnMoveTileToEmptyComplete() {
     Board* board = Board::instance.Get();
     const bool wasOnBoard = board && tile && board->IsOnBoard(tile);
     if (board && tile) board->TileMoveBackToScrollview(tile);
-    Play(BoardEvents::Sound::PieceIn);
+    Play(GetEngine(), BoardEvents::Sound::PieceIn);
     // Leaving the board is a move too: the stored board must not keep the tile.
     if (wasOnBoard) board->SaveProgress();
 }
@@ -328,7 +328,7 @@ bool DragHandler::KeyLift() {
             placeholder->SetActive(true);
             placeholder->SetSiblingIndex(_siblingIndex);
         }
-        Play(BoardEvents::Sound::PieceOut);
+        Play(GetEngine(), BoardEvents::Sound::PieceOut);
     }
     HeldLook::Set(*tile, true);
     _keyHeld = true;
@@ -400,7 +400,7 @@ Task DragHandler::Holding() {
             placeholder->SetActive(true);
             placeholder->SetSiblingIndex(_siblingIndex);
         }
-        Play(BoardEvents::Sound::PieceOut);
+        Play(GetEngine(), BoardEvents::Sound::PieceOut);
         if (Tile* tile = _tile.Get()) HeldLook::Set(*tile, true);
         co_return;
     }

@@ -54,7 +54,7 @@ void ZoomManager::ZoomStep(bool in) {
         const float g = zoom - 1;
         zoom -= g > 0.5f ? g * 0.5f : g;
     }
-    if (auto* e = BoardEvents::Get()) e->PlayButtonSound();
+    if (auto* e = BoardEvents::Of(GetEngine())) e->PlayButtonSound();
 }
 
 void ZoomManager::ZoomAt(float factor, Vec3 worldPivot) {

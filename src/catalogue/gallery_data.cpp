@@ -17,6 +17,7 @@
 #include "services/remote_config_controller.h"
 #include "shell/dialog_controller.h"
 #include "shell/toast.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -58,8 +59,13 @@ void GalleryData::Awake() {
     Claim(this);
     Tree().DontDestroyOnLoad(Owner());
     _pictures.emplace(GetEngine());
-    Handle<GalleryData> self(this);
-    Prefs::SetPackList([self]() -> const PackWrapper* { return self ? self->Document() : nullptr; });
+    // The run's pack list is this holder's while it lives.
+    if (GameContext* context = GetEngine().Context()) {
+        Handle<GalleryData> self(this);
+        context->packList = [self]() -> const PackWrapper* { return self ? self->Document() : nullptr; };
+    } else {
+        GetEngine().GetLog().Error("GalleryData: no GameContext; the screens see no packs");
+    }
 }
 
 void GalleryData::Start() {
@@ -73,7 +79,8 @@ void GalleryData::Start() {
 }
 
 void GalleryData::OnDestroy() {
-    if (instance.Get() == this) Prefs::SetPackList(nullptr);
+    if (GameContext* context = GetEngine().Context(); context && instance.Get() == this)
+        context->packList = nullptr;
     Release(this);
 }
 

@@ -29,6 +29,7 @@ class PrefStore;
 class HttpClient;
 class DataDir;
 class Device;
+class GameContext;
 
 // headless: no window and no sound device; frames are drawn in memory (a software renderer of
 // width × height) and sounds are recorded. Otherwise a window of width × height points.
@@ -112,6 +113,10 @@ public:
     Device& GetDevice() { return *_device; }
     // Made on first use; its completions are delivered at the start of each frame.
     HttpClient& GetHttp();
+    // This run's services (declared by the game, opaque here); none until the run's owner
+    // makes them.
+    GameContext* Context() const { return _context; }
+    void SetContext(GameContext* context) { _context = context; }
 
     void SetClearColor(Color color);
     // Writes the last drawn frame as a PNG. Called inside a frame before its drawing, it is
@@ -187,6 +192,7 @@ private:
     std::unique_ptr<PrefStore> _prefs;
     std::unique_ptr<Device> _device;
     std::unique_ptr<HttpClient> _http;
+    GameContext* _context = nullptr;
     std::string _openError;
     int _targetFrameRate;
     bool _inStep = false;

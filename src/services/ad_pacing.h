@@ -2,8 +2,7 @@
 
 namespace pf {
 
-// The remotely configured pauses between adverts, in seconds. Until a source is installed (the
-// remote configuration starts later in the run) both read 0.
+// The remotely configured pauses between adverts, in seconds; the run's GameContext holds it.
 class AdPacing {
 public:
     virtual ~AdPacing() = default;

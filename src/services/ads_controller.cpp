@@ -11,6 +11,7 @@
 #include "services/house_ads.h"
 #include "services/service_host.h"
 #include "services/utils.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 #include "state/stored_flags.h"
 
@@ -40,7 +41,13 @@ std::string Amount(double value) {
 }  // namespace
 
 std::string AdsController::AppKey() {
-    return ServiceHost::Settings().adsAppKey;
+    return ServiceHost::SettingsOf(GameContext::Running()).adsAppKey;
+}
+
+const AdPacing* AdsController::Pacing() {
+    GameContext* context = GameContext::Running();
+    if (context && !context->adPacing) context->ReportMissing("advert pacing");
+    return context ? context->adPacing : nullptr;
 }
 
 void AdsController::Awake() {
@@ -131,7 +138,7 @@ bool AdsController::CanShowInterstitial() {
     // All three are asked every time (the pacing test writes its log line).
     const bool ready = sdk && sdk->CanShow(AdInterstitial);
     const bool paused =
-        StoredFlags::IsActionAvailable("show_ads", _pacing ? _pacing->InterstitialDelay() : 0, LogOf());
+        StoredFlags::IsActionAvailable("show_ads", Pacing() ? Pacing()->InterstitialDelay() : 0, LogOf());
     const bool played = Prefs::TotalCompletedPuzzles() > 0;
     return ready && paused && played;
 }
@@ -149,7 +156,7 @@ bool AdsController::CanShowRewarded() {
     HouseAds* sdk = Sdk();
     const bool ready = sdk && sdk->CanShow(AdRewardedVideo);
     const bool paused =
-        StoredFlags::IsActionAvailable("rewarded_video", _pacing ? _pacing->RewardedDelay() : 0, LogOf());
+        StoredFlags::IsActionAvailable("rewarded_video", Pacing() ? Pacing()->RewardedDelay() : 0, LogOf());
     return ready && paused;
 }
 

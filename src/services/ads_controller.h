@@ -38,8 +38,9 @@ public:
     static bool CanShowRewarded();
     static void ShowRewardedVideo();
 
-    // Where the interstitial and rewarded pauses come from; none: both 0.
-    static void SetPacing(std::shared_ptr<const AdPacing> pacing) { _pacing = std::move(pacing); }
+    // Where the interstitial and rewarded pauses come from: the running GameContext's pacing;
+    // none (said once in the log): both 0.
+    static const AdPacing* Pacing();
     // Whether the side banner is asked for (the puzzle screen shows its space only then).
     static bool IsBannerShown();
     // Whether a full-window advert (an interstitial or a rewarded video) covers the screen: what
@@ -83,7 +84,6 @@ private:
     static void Record(std::string entry);
 
     static inline std::vector<std::string> _record;
-    static inline std::shared_ptr<const AdPacing> _pacing;
 };
 
 }  // namespace pf

@@ -60,6 +60,8 @@ public:
     // Finished upload attempts (accepted, refused or failed).
     std::size_t Attempts() const { return _attempts; }
     const std::string& UserId() const { return _userId; }
+    // The last queue id AnalyticsSink::Take handed out.
+    std::int64_t& TakenId() { return _takenId; }
 
 private:
     void UploadLoop();
@@ -68,6 +70,7 @@ private:
     void Report(LogLevel level, std::string text);
 
     std::unique_ptr<EventQueue> _queue;
+    std::int64_t _takenId = 0;
     std::string _userId;
     AnalyticsOptions _options;
     std::atomic<std::size_t> _uploaded{0};

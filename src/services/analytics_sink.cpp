@@ -1,34 +1,31 @@
 #include "services/analytics_sink.h"
 
+#include <iostream>
 #include <limits>
+#include <stdexcept>
 
 #include "services/analytics_record.h"
 #include "services/analytics_service.h"
+#include "state/game_context.h"
 
 namespace pf {
 
-namespace {
-constexpr std::size_t LocalCapacity = 10'000;
-
-// Made on first use when nothing was installed.
-AnalyticsService& LocalService() {
-    static AnalyticsService local(EventQueue::InMemory(LocalCapacity), "local", AnalyticsOptions{});
-    return local;
-}
-}  // namespace
-
-void AnalyticsSink::Install(AnalyticsService* service) {
-    _service = service;
-    _taken = 0;
-}
-
 AnalyticsService& AnalyticsSink::Service() {
-    if (_service) return *_service;
-    return LocalService();
+    GameContext& context = GameContext::Require("the analytics queue");
+    if (!context.analytics) throw std::logic_error("this run's GameContext has no analytics service");
+    return *context.analytics;
 }
 
 void AnalyticsSink::Send(const AnalyticsEvent& event) {
-    Service().Send(event);
+    GameContext* context = GameContext::Running();
+    if (!context || !context->analytics) {
+        if (context)
+            context->ReportMissing("analytics service");
+        else
+            std::cerr << "pieceful: no GameContext; the analytics event " << event.name << " is not kept\n";
+        return;
+    }
+    context->analytics->Send(event);
 }
 
 std::vector<AnalyticsSink::Queued> AnalyticsSink::QueuedAfter(std::int64_t afterId) {
@@ -47,8 +44,9 @@ std::vector<AnalyticsEvent> AnalyticsSink::Sent() {
 
 std::vector<AnalyticsEvent> AnalyticsSink::Take() {
     std::vector<AnalyticsEvent> out;
-    for (auto& q : QueuedAfter(_taken)) {
-        _taken = q.id;
+    std::int64_t& taken = Service().TakenId();
+    for (auto& q : QueuedAfter(taken)) {
+        taken = q.id;
         out.push_back(std::move(q.event));
     }
     return out;

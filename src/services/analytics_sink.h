@@ -9,9 +9,8 @@ namespace pf {
 
 class AnalyticsService;
 
-// Where AnalyticsHelper's events go: the analytics service the application installed, or,
-// without one (tests, tools), a service of its own whose queue lives in memory and uploads
-// nothing. Reads go to the installed service's queue.
+// Where AnalyticsHelper's events go: the running GameContext's analytics service. A run without
+// one says so once in its log and sends nothing; reads need one (a logic error naming it).
 class AnalyticsSink {
 public:
     struct Queued {
@@ -19,8 +18,6 @@ public:
         AnalyticsEvent event;
     };
 
-    // Null goes back to the in-memory service.
-    static void Install(AnalyticsService* service);
     static AnalyticsService& Service();
 
     static void Send(const AnalyticsEvent& event);
@@ -32,10 +29,6 @@ public:
     static std::vector<AnalyticsEvent> Take();
     // Empties the queue.
     static void Clear();
-
-private:
-    static inline AnalyticsService* _service = nullptr;
-    static inline std::int64_t _taken = 0;
 };
 
 }  // namespace pf

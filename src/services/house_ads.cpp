@@ -11,12 +11,24 @@
 #include "services/interstitial_callbacks.h"
 #include "services/permission_callbacks.h"
 #include "services/rewarded_video_callbacks.h"
+#include "services/service_host.h"
 #include "state/const.h"
+#include "state/game_context.h"
 #include "state/pack.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
 
 namespace pf {
+
+HouseAdView* HouseAds::View() const {
+    GameContext* context = GetEngine().Context();
+    if (!context) {
+        GetEngine().GetLog().Error("HouseAds: no GameContext; adverts are not drawn");
+        return nullptr;
+    }
+    if (!context->houseAdView) context->ReportMissing("advert view");
+    return context->houseAdView;
+}
 
 bool HouseAds::IsValidAppKey(std::string_view key) {
     return key.size() == 48 && std::all_of(key.begin(), key.end(), [](char c) {
@@ -227,7 +239,7 @@ bool HouseAds::Show(int type, std::string_view placement) {
         return true;
     }
     if (type == AdInterstitial || type == AdRewardedVideo) {
-        if (!CanShow(type) || !_view) {
+        if (!CanShow(type) || !View()) {
             if (type == AdInterstitial && _interstitial) _interstitial->onInterstitialShowFailed();
             if (type == AdRewardedVideo && _rewarded) _rewarded->onRewardedVideoShowFailed();
             return false;
@@ -244,12 +256,12 @@ void HouseAds::ShowBannerView() {
     const int slot = SlotOf(_bannerWanted);
     if (slot < 0 || !_adverts[static_cast<std::size_t>(slot)].loaded) return;
     GameObject* space = nullptr;
-    if (!_view) return;  // nothing to draw with
+    if (!View()) return;  // nothing to draw with
     if (_bannerWanted == AdBannerRight) {
         space = BannerSpace();
         if (!space) return;  // this screen keeps no room for it
     } else {
-        HouseAdView::Space strip = _view->BuildBottomSpace(Tree());
+        HouseAdView::Space strip = View()->BuildBottomSpace(Tree());
         _bottomStrip = strip.root;
         space = strip.area;
     }
@@ -263,7 +275,7 @@ void HouseAds::BuildBanner(GameObject* space, Slot slot) {
     _adverts[slot].withCatalogue = Prefs::AnyPacks();
     Handle<HouseAds> self(this);
     HouseAdView::Parts parts =
-        _view->BuildBanner(Tree(), space, _adverts[slot].pack, slot == SlotBannerRight, [self, slot] {
+        View()->BuildBanner(Tree(), space, _adverts[slot].pack, slot == SlotBannerRight, [self, slot] {
             if (self) self->ClickAdvert(slot);
         });
     _bannerView = parts.root;
@@ -286,7 +298,7 @@ void HouseAds::BuildCard(bool rewarded) {
     _adverts[slot].pack = NextPack();
     Handle<HouseAds> self(this);
     // In the running scene, so that leaving it takes the card along.
-    HouseAdView::Parts parts = _view->BuildCard(
+    HouseAdView::Parts parts = View()->BuildCard(
         Tree(), _adverts[slot].pack, rewarded,
         [self, slot] {
             if (self) self->ClickAdvert(slot);
@@ -342,8 +354,8 @@ void HouseAds::OpenPack(const std::string& pack) {
     auto leave = [self, pack] {
         if (self) self->LeaveFor(pack);
     };
-    if (_view)
-        _view->AskToLeave(Tree(), pack, std::move(leave));
+    if (View())
+        View()->AskToLeave(Tree(), pack, std::move(leave));
     else
         leave();
 }
@@ -354,8 +366,8 @@ void HouseAds::LeaveFor(const std::string& pack) {
     // house card opens it where the player left it.
     if (pack != HouseCard) Prefs::GalleryPackToEnable = pack;
     Prefs::SelectedTopPanelButton.clear();  // none kept: Home opens on the gallery
-    if (_view)
-        _view->OpenGallery(Tree());
+    if (View())
+        View()->OpenGallery(Tree());
     else
         Tree().LoadScene(static_cast<int>(Scenes::Home));
 }
@@ -401,7 +413,7 @@ Result<void> HouseAds::CloseInterstitial() {
 }
 
 double HouseAds::GetPredictedEcpm(int) {
-    return _ecpm;
+    return ServiceHost::SettingsOf(GameContext::Running()).predictedEcpm;
 }
 
 }  // namespace pf

@@ -72,11 +72,8 @@ public:
     bool Show(int type, std::string_view placement = "default");
     void Hide(int type);
 
-    // How adverts are drawn; without a view nothing shows.
-    static void SetView(std::shared_ptr<HouseAdView> view) { _view = std::move(view); }
-
+    // From the running GameContext's service settings (0 without them).
     static double GetPredictedEcpm(int type);
-    static void SetPredictedEcpm(double ecpm) { _ecpm = ecpm; }
 
     // What is on screen: "interstitial", "rewarded", "banner-right", "banner" or "none".
     std::string Showing() const;
@@ -105,6 +102,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // How adverts are drawn: the run's GameContext's view; without one nothing shows (said once).
+    HouseAdView* View() const;
     enum Slot { SlotBanner, SlotBannerRight, SlotInterstitial, SlotRewarded, SlotCount };
     struct Advert {
         bool loaded = false;
@@ -170,9 +169,6 @@ private:
     Handle<GameObject> _cardClose;
     Handle<GameObject> _cardProgress;
     bool _closeOnBack = false;  // Escape pressed once the close button showed
-
-    static inline double _ecpm = 0;
-    static inline std::shared_ptr<HouseAdView> _view;
 };
 
 }  // namespace pf

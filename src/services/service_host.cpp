@@ -10,9 +10,9 @@
 #include "platform/game_object.h"
 #include "services/ads_controller.h"
 #include "services/analytics_service.h"
-#include "services/analytics_sink.h"
 #include "services/house_ads.h"
 #include "services/telemetry_controller.h"
+#include "state/game_context.h"
 #include "state/stored_flags.h"
 
 namespace pf {
@@ -30,14 +30,16 @@ bool IsServerAddress(const std::string& url) {
 }
 }  // namespace
 
-ServiceHost::ServiceHost(Engine& engine, const ServiceSettings& settings) : _engine(engine) {
-    _settings = settings;
-    HouseAds::SetPredictedEcpm(settings.predictedEcpm);
+ServiceHost::ServiceHost(Engine& engine, GameContext& context, const ServiceSettings& settings)
+    : _engine(engine), _context(context), _settings(settings) {
+    _context.serviceSettings = &_settings;
     std::unique_ptr<EventQueue> queue;
     if (DataDir* dir = engine.GetDataDir())
         queue = EventQueue::Open((dir->Root() / QueueFile).string(), engine.GetLog(), QueueCapacity);
-    else
+    else {
+        engine.GetLog().Line("Analytics: no data directory; events are kept in memory for this run");
         queue = EventQueue::InMemory(QueueCapacity);
+    }
     AnalyticsOptions options;
     if (!settings.analyticsUrl.empty() && !IsServerAddress(settings.analyticsUrl)) {
         engine.GetLog().Warning("Analytics: the collector address " + settings.analyticsUrl +
@@ -48,7 +50,7 @@ ServiceHost::ServiceHost(Engine& engine, const ServiceSettings& settings) : _eng
                              " once the player has consented");
     }
     _analytics = std::make_unique<AnalyticsService>(std::move(queue), engine.GetDevice().UniqueId(), options);
-    AnalyticsSink::Install(_analytics.get());
+    _context.analytics = _analytics.get();
     AnalyticsService* analytics = _analytics.get();
     Log* log = &engine.GetLog();
     _frameHook = engine.earlyUpdate.Add([analytics, log] {
@@ -66,9 +68,16 @@ void ServiceHost::AddGameMasterServices(SceneTree&, GameObject* gameMaster) {
 ServiceHost::~ServiceHost() {
     TelemetryController::Quit();
     _engine.earlyUpdate.Remove(_frameHook);
-    AnalyticsSink::Install(nullptr);
+    if (_context.analytics == _analytics.get()) _context.analytics = nullptr;
+    if (_context.serviceSettings == &_settings) _context.serviceSettings = nullptr;
     _analytics.reset();  // stops its upload thread; what it had not sent stays queued
-    _settings = {};
+}
+
+const ServiceSettings& ServiceHost::SettingsOf(GameContext* context) {
+    static const ServiceSettings defaults;
+    if (context && context->serviceSettings) return *context->serviceSettings;
+    if (context) context->ReportMissing("service settings");
+    return defaults;
 }
 
 }  // namespace pf

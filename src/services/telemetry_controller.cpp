@@ -21,7 +21,7 @@ void TelemetryController::Start() {
     if (instance.Get() != this) return;
     Engine& engine = GetEngine();
     FrameTuner::Setup setup;
-    setup.url = ServiceHost::Settings().telemetryUrl;  // empty: files in the data directory
+    setup.url = ServiceHost::SettingsOf(engine.Context()).telemetryUrl;  // empty: files in the data directory
     setup.dataDir = engine.GetDataDir();
     setup.log = &engine.GetLog();
     setup.deviceId = engine.GetDevice().UniqueId();

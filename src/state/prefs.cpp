@@ -6,37 +6,23 @@
 #include "platform/texture.h"  // IWYU pragma: keep (the slot's picture)
 #include "state/const.h"
 #include "state/enum_extensions.h"
+#include "state/game_context.h"
 #include "state/pack_wrapper.h"
 #include "state/personal_bests.h"
 #include "state/preference_extensions.h"
 
 namespace pf {
 
-namespace {
-PrefStore* gStore = nullptr;
-std::function<const PackWrapper*()> gPackList;
-
-PrefStore& Fallback() {
-    static std::unique_ptr<PrefStore> memory = PrefStore::InMemory();
-    return *memory;
-}
-}  // namespace
-
 Prefs::PictureSlot Prefs::CurrentImage;
 Prefs::PictureSlot Prefs::CurrentIcon;
 
-void Prefs::SetStore(PrefStore* store) {
-    gStore = store;
-}
 PrefStore& Prefs::Store() {
-    return gStore ? *gStore : Fallback();
-}
-void Prefs::SetPackList(std::function<const PackWrapper*()> packList) {
-    gPackList = std::move(packList);
+    return GameContext::Require("the preference store").Prefs();
 }
 
 const PackWrapper* Prefs::PackList() {
-    return gPackList ? gPackList() : nullptr;
+    GameContext& context = GameContext::Require("the pack list");
+    return context.packList ? context.packList() : nullptr;
 }
 
 std::optional<std::string> Prefs::CurrentPackName() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,12 +27,8 @@ public:
         bool owned = false;
         std::shared_ptr<Texture> picture;
     };
-    // The store behind every key; the application owns it. Without one, a store in memory.
-    static void SetStore(PrefStore* store);
+    // The store behind every key: the running GameContext's (a logic error without one).
     static PrefStore& Store();
-    // How to reach the loaded pack list; the catalogue holder registers it. The function returns
-    // none while no list is loaded.
-    static void SetPackList(std::function<const PackWrapper*()> packList);
 
     // Current selection.
     static std::optional<std::string> CurrentPackName();  // none while no catalogue is loaded

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/game_scenes.h"
+#include "app/game_services.h"
 #include "driver/script_driver.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -49,10 +50,8 @@ GameObject* Find(SceneTree& tree, const char* name) {
 TEST(AdsScreen, TheHouseBannerSitsInItsSpaceAndCoversNeitherBoardNorTray) {
     Engine engine(EngineOptions::HeadlessFixedStep());
     auto store = PrefStore::InMemory();
-    Prefs::SetStore(store.get());
     {
-        ServiceHost host(engine, {});
-        HouseAds::SetView(std::make_shared<HouseAdLook>());
+        GameServices services(engine, *store, {});
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR, ServiceHost::AddGameMasterServices);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
@@ -75,9 +74,7 @@ TEST(AdsScreen, TheHouseBannerSitsInItsSpaceAndCoversNeitherBoardNorTray) {
         engine.Step();
         EXPECT_EQ(Find(engine.Tree(), "HouseBanner"), nullptr);
         EXPECT_FALSE(space->ActiveSelf()) << "the empty space is not left on screen";
-        HouseAds::SetView(nullptr);
     }
-    Prefs::SetStore(nullptr);
 }
 
 // Every card stays inside the window with the dialogs' margin, its close button too, and the
@@ -93,16 +90,10 @@ void PrintTo(const WindowCase& c, std::ostream* os) {
 class CardsInWindows : public ::testing::TestWithParam<WindowCase> {
 protected:
     CardsInWindows() {
-        Prefs::SetStore(store.get());
-        HouseAds::SetView(std::make_shared<HouseAdLook>());
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR, ServiceHost::AddGameMasterServices);
         engine.SetScreenSize(GetParam().width, GetParam().height);
     }
-    ~CardsInWindows() override {
-        HouseAds::SetView(nullptr);
-        AdsController::TakeRecord();
-        Prefs::SetStore(nullptr);
-    }
+    ~CardsInWindows() override { AdsController::TakeRecord(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step();
     }
@@ -137,7 +128,7 @@ protected:
 
     Engine engine{EngineOptions::HeadlessFixedStep()};
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
-    ServiceHost host{engine, {}};
+    GameServices services{engine, *store, {}};
 };
 
 TEST_P(CardsInWindows, TheInterstitialAndTheBannerOfThePuzzleScreen) {

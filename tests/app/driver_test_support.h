@@ -8,6 +8,8 @@
 #include "driver/script_driver.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
+#include "services/test_context.h"
+#include "shell/shell_board_events.h"
 #include "state/prefs.h"
 
 namespace pf::test {
@@ -32,9 +34,8 @@ class DriverFixture {
 public:
     explicit DriverFixture(bool draw = false) : DriverFixture(Options(draw)) {}
     explicit DriverFixture(EngineOptions options) : engine(options), store(PrefStore::InMemory()) {
-        Prefs::SetStore(store.get());
+        context->boardEvents = &boardEvents;
     }
-    ~DriverFixture() { Prefs::SetStore(nullptr); }
 
     static EngineOptions Options(bool draw) { return EngineOptions::HeadlessFixedStep(draw); }
 
@@ -51,6 +52,8 @@ public:
 
     Engine engine;
     std::unique_ptr<PrefStore> store;
+    ShellBoardEvents boardEvents;
+    TestContext context{*store, &engine};
 };
 
 }  // namespace pf::test

@@ -27,11 +27,12 @@ namespace {
 class GameScenesTest : public ::testing::Test, protected test::ShellFixture {
 protected:
     GameScenesTest() {
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        context->boardEvents = &boardEvents;
         GameScenes::Register(tree, PIECEFUL_RESOURCE_DIR);
         tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
     }
-    ~GameScenesTest() override { BoardEvents::Install(nullptr); }
+    ~GameScenesTest() override { context->boardEvents = nullptr; }
+    ShellBoardEvents boardEvents;
     Vec2 ScreenPointOf(const GameObject* object) {
         return engine.MainCamera().WorldToScreen(
             object->GetComponent<RectTransform>()->WorldBounds().Center());

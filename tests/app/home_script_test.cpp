@@ -67,7 +67,6 @@ protected:
         server.ServeAnyName();
         // The lower Order first: the lists sort by Order.
         server.SetDocument(test::CatalogueDocument(server.BaseUrl(), {abstract, nature}));
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         Prefs::SelectedTopPanelButton.clear();
         GameScenes::Register(engine.Tree(), PIECEFUL_RESOURCE_DIR);
         holder = Handle<GalleryData>(test::LoadCatalogue(engine, server.CatalogueUrl()));
@@ -79,10 +78,7 @@ protected:
                 EXPECT_TRUE(test::Cache(holder->Pictures(), pack->Name, photo.IconName, icon));
             }
     }
-    ~HomeScript() override {
-        BoardEvents::Install(nullptr);
-        Prefs::SelectedTopPanelButton.clear();
-    }
+    ~HomeScript() override { Prefs::SelectedTopPanelButton.clear(); }
     static EngineOptions WithDataDir(const std::filesystem::path& dir) {
         EngineOptions options = Options(false);
         options.dataDir = dir.string();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game_scenes.h"
+#include "app/game_services.h"
 #include "board/board_events.h"
 #include "driver/script_driver.h"
 #include "platform/engine.h"
@@ -41,15 +42,9 @@ public:
     explicit PuzzleSession(
         std::shared_ptr<PrefStore> sharedStore = std::shared_ptr<PrefStore>(PrefStore::InMemory()))
         : engine(Options()), store(std::move(sharedStore)) {
-        Prefs::SetStore(this->store.get());
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
         GameScenes::Register(engine.Tree(), ResourceDir);
         engine.Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         engine.Step();
-    }
-    ~PuzzleSession() {
-        BoardEvents::Install(nullptr);
-        Prefs::SetStore(nullptr);
     }
 
     static EngineOptions Options() { return EngineOptions::HeadlessFixedStep(); }
@@ -66,6 +61,7 @@ public:
 
     Engine engine;
     std::shared_ptr<PrefStore> store;
+    GameServices services{engine, *store, {}};
 };
 
 // "tray 3 [5] 7" → the indices, and which are hidden.

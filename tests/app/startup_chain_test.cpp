@@ -31,20 +31,14 @@ const std::string ResourceDir = PIECEFUL_RESOURCE_DIR;
 class StartupChain : public ::testing::Test, protected test::ShellFixture {
 protected:
     StartupChain() {
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
-        Prefs::SetPackList([]() -> const PackWrapper* {
-            const GalleryData* holder = GalleryData::instance.Get();
-            return holder ? holder->Document() : nullptr;
-        });
+        context->boardEvents = &boardEvents;
         engine.GetDevice().SetLauncher([this](const std::vector<std::string>& command) {
             opened.push_back(command.back());
             return true;
         });
     }
-    ~StartupChain() override {
-        Prefs::SetPackList(nullptr);
-        BoardEvents::Install(nullptr);
-    }
+    ~StartupChain() override { context->boardEvents = nullptr; }
+    ShellBoardEvents boardEvents;
     void Launch(const Settings& settings) {
         GameScenes::Register(tree, ResourceDir, settings);
         tree.LoadSceneNow(static_cast<int>(Scenes::Splash));

@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "app/puzzle_session.h"
 #include "board/tile.h"
 #include "platform/game_object.h"
+#include "services/test_context.h"
+#include "shell/shell_board_events.h"
 #include "support/temp_folder.h"
 
 namespace pf::test {
@@ -28,7 +31,8 @@ protected:
         EngineOptions options = EngineOptions::HeadlessFixedStep();
         options.dataDir = _dir.string();
         _engine = std::make_unique<Engine>(options);
-        Prefs::SetStore(&_engine->GetPrefStore());
+        _context.emplace(*_engine);
+        _context->Context().boardEvents = &_boardEvents;
         GameScenes::Register(_engine->Tree(), ResourceDir);
         _engine->Tree().LoadSceneNow(static_cast<int>(Scenes::Home));
         GameObject* control = _engine->Tree().CreateObject("RunControl");
@@ -37,7 +41,7 @@ protected:
         _engine->Step();
     }
     void TearDown() override {
-        Prefs::SetStore(nullptr);
+        _context.reset();
         _engine.reset();
     }
 
@@ -60,6 +64,8 @@ protected:
     TempFolder _folder{"pieceful_status"};
     fs::path _dir;
     std::unique_ptr<Engine> _engine;
+    ShellBoardEvents _boardEvents;
+    std::optional<test::TestContext> _context;
 };
 
 // A drag moves the tile every frame; the file is written when it has come to rest (and marked

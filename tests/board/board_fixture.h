@@ -16,6 +16,7 @@
 #include "platform/game_object.h"
 #include "platform/pref_store.h"
 #include "platform/ui/rect_transform.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 
 namespace pf::test {
@@ -67,6 +68,7 @@ struct BoardScene {
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
     std::shared_ptr<EventRecorder> events = std::make_shared<EventRecorder>();
     Engine engine{EngineOptions::HeadlessFixedStep(true)};
+    GameContext context{*store, &engine};
     GameObject* root = nullptr;
     Board* board = nullptr;
     GameObject* tileLayer = nullptr;
@@ -77,11 +79,10 @@ struct BoardScene {
     FakeController* controller = nullptr;
 
     BoardScene(int row, int col) {
-        Prefs::SetStore(store.get());
+        context.boardEvents = events.get();
         Prefs::SetCurrentPackName("Cats");
         Prefs::SetCurrentPhotoName("c1s.jpg");
         Prefs::SetCurrentDifficulty(Difficulty::Puzzle12);
-        BoardEvents::Install(events);
 
         SceneTree& tree = engine.Tree();
         root = tree.CreateObject("Screen");
@@ -109,10 +110,6 @@ struct BoardScene {
 
         board->LoadSetting(row, col);
         board->tileRects = CellRects(row, col);
-    }
-    ~BoardScene() {
-        BoardEvents::Install(nullptr);
-        Prefs::SetStore(nullptr);
     }
 
     static std::vector<Rect> CellRects(int row, int col) {

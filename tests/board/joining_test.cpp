@@ -26,6 +26,22 @@ TEST(Joining, LooseTrueNeighbourFormsAPieceWithTheArrivingTileLast) {
     EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_INPROGRESS);
 }
 
+// A board in a run without the event bridge still joins and saves, and says once what it lacks.
+TEST(Joining, WithoutBoardEventsTheJoinHappensAndTheLogNamesWhatIsMissing) {
+    BoardScene scene(3, 4);
+    scene.context.boardEvents = nullptr;
+    scene.engine.GetLog().TakeProblems();
+    scene.Place(1, {1, 1});
+    scene.Drop(scene.TrayTile(2), {2, 1});
+    scene.Drop(scene.TrayTile(5), {2, 2});
+    EXPECT_EQ(scene.board->pieces.size(), 1u);
+    EXPECT_TRUE(scene.events->sounds.empty());
+    EXPECT_EQ(Prefs::GetCurrentStatus(), Const::STATUS_INPROGRESS);
+    auto problems = scene.engine.GetLog().TakeProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].text.find("board events"), std::string::npos) << problems[0].text;
+}
+
 struct NoJoinCase {
     const char* name;
     int neighbour;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "catalogue/gallery_data.h"
@@ -11,6 +12,7 @@
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/texture.h"
+#include "services/test_context.h"
 #include "support/local_web_server.h"
 #include "support/temp_folder.h"
 
@@ -32,9 +34,11 @@ protected:
         EngineOptions o = EngineOptions::HeadlessFixedStep();
         o.dataDir = _dir.string();
         engine = std::make_unique<Engine>(o);
+        context.emplace(*engine);
         engine->GetHttp().ForceNetwork(GetParam().served);  // file:// needs none
     }
     ~BundledCatalogue() override {
+        context.reset();
         engine.reset();
         GalleryData::instance = {};
     }
@@ -52,6 +56,7 @@ protected:
     const fs::path _dir = _folder.Path();
     test::LocalWebServer server{CatalogueDir};
     std::unique_ptr<Engine> engine;
+    std::optional<test::TestContext> context;
 };
 
 TEST_P(BundledCatalogue, LoadsWithPictureAddressesBesideTheDocument) {

@@ -14,6 +14,7 @@
 #include "platform/game_object.h"
 #include "platform/http_client.h"
 #include "platform/log.h"
+#include "services/test_context.h"
 #include "support/local_web_server.h"
 #include "support/temp_folder.h"
 
@@ -32,12 +33,14 @@ protected:
         EngineOptions o = EngineOptions::HeadlessFixedStep();
         o.dataDir = _dir.string();
         engine = std::make_unique<Engine>(o);
+        context.emplace(*engine);
         engine->GetHttp().ForceNetwork(true);
         engine->GetLog().AddSink([this](LogLevel level, std::string_view text) {
             lines.push_back(std::string(Log::LevelName(level)) + ": " + std::string(text));
         });
     }
     ~GalleryDataTest() override {
+        context.reset();
         engine.reset();
         GalleryData::instance = {};
     }
@@ -78,6 +81,7 @@ protected:
     test::TempFolder _folder{"pieceful_gallery"};
     const fs::path _dir = _folder.Path();
     std::unique_ptr<Engine> engine;
+    std::optional<test::TestContext> context;
     test::LocalWebServer server;
     bool addressReady = true;
     std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/picture_codec.h"
 #include "platform/pref_store.h"
+#include "services/test_context.h"
 #include "state/personal_bests.h"
 #include "state/prefs.h"
 
@@ -49,16 +51,16 @@ protected:
         Reopen();
     }
     ~MyPhotosTest() override {
-        Prefs::SetStore(nullptr);
+        context.reset();
         store.reset();
         fs::remove_all(root);
     }
     // As a new run of the game: the store read again from its file.
     void Reopen() {
-        Prefs::SetStore(nullptr);
+        context.reset();
         store.reset();
         store = PrefStore::Open((root / "data" / "prefs.db").string(), log);
-        Prefs::SetStore(store.get());
+        context.emplace(*store, nullptr);
     }
     fs::path Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const fs::path path = root / "outside" / name;
@@ -84,6 +86,7 @@ protected:
     Log log;
     std::unique_ptr<DataDir> dataDir;
     std::unique_ptr<PrefStore> store;
+    std::optional<test::TestContext> context;
 };
 
 TEST_F(MyPhotosTest, APictureIsKeptAsAFittedCopyAndAnIconUnderNamesOfTheGamesOwn) {

@@ -30,6 +30,7 @@
 #include "platform/pref_store.h"
 #include "platform/resources.h"
 #include "services/analytics_sink.h"
+#include "services/test_context.h"
 #include "shell/dialog_controller.h"
 #include "state/pack_wrapper.h"
 #include "state/prefs.h"
@@ -56,11 +57,9 @@ public:
                                                    : nullptr),
           engine(WithDataDir(options, _dataDir.get())),
           store(PrefStore::InMemory()) {
-        Prefs::SetStore(store.get());
         Prefs::GalleryPackToEnable.clear();
         Prefs::CurrentIcon = {};
         Prefs::CurrentImage = {};
-        AnalyticsSink::Clear();
         _sink = engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {
             if (level != LogLevel::Line) problems.emplace_back(text);
         });
@@ -72,7 +71,6 @@ public:
         Prefs::CurrentIcon = {};
         Prefs::CurrentImage = {};
         Prefs::GalleryPackToEnable.clear();
-        Prefs::SetStore(nullptr);
     }
 
     // Packs by (name, order, photos), in document order.
@@ -182,6 +180,7 @@ public:
     PictureServer server;
     Engine engine;
     std::unique_ptr<PrefStore> store;
+    TestContext context{*store, &engine};
     Handle<GalleryData> holder;
     std::vector<std::string> problems;
 

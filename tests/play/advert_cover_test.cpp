@@ -21,14 +21,11 @@ namespace {
 class AdvertCover : public ::testing::Test, protected test::MainScreen {
 public:
     AdvertCover() {
-        HouseAds::SetView(std::make_shared<HouseAdLook>());
+        context->houseAdView = &look;
         RegisterScenes(engine.Tree(),
                        test::DefaultGameMaster(PIECEFUL_RESOURCE_DIR, ServiceHost::AddGameMasterServices));
     }
-    ~AdvertCover() override {
-        HouseAds::SetView(nullptr);
-        AdsController::TakeRecord();
-    }
+    ~AdvertCover() override { AdsController::TakeRecord(); }
 
     void Press(InputEvent event) {
         engine.GetInput().Inject(event);
@@ -55,7 +52,8 @@ public:
         ASSERT_EQ(Showing(), "interstitial");
     }
 
-    ServiceHost host{engine, {}};
+    HouseAdLook look;
+    ServiceHost host{engine, context.Context(), {}};
 };
 
 TEST_F(AdvertCover, EscapeUnderAnInterstitialLeavesTheEndCardWhole) {

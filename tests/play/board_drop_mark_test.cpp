@@ -52,9 +52,9 @@ protected:
     }
     std::vector<DrawQuad> Quads() const {
         DrawList list;
-        UiDrawContext context;
-        context.list = &list;
-        mark->Draw(context);
+        UiDrawContext draw;
+        draw.list = &list;
+        mark->Draw(draw);
         return list.Quads();
     }
     // The colour of the topmost quad of the mark over the world point; none: alpha 0.

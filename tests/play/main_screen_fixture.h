@@ -26,6 +26,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "play/main_controller.h"
 #include "play/main_scene.h"
+#include "services/test_context.h"
 #include "shell/c_utils.h"
 #include "shell/game_master_support.h"
 #include "shell/shell_board_events.h"
@@ -40,8 +41,7 @@ namespace pf::test {
 class MainScreen {
 public:
     MainScreen() {
-        Prefs::SetStore(store.get());
-        BoardEvents::Install(std::make_shared<ShellBoardEvents>());
+        context->boardEvents = &boardEvents;
         CUtils::CloseTutorial();  // the hint overlay would cover the board
         RegisterScenes(engine.Tree(), test::DefaultGameMaster(PIECEFUL_RESOURCE_DIR));
     }
@@ -51,10 +51,6 @@ public:
                            [gameMaster](SceneTree& t) { t.Instantiate(gameMaster); });
         tree.RegisterScene(static_cast<int>(Scenes::Main), "Main",
                            [gameMaster](SceneTree& t) { MainScene::Build(t, gameMaster); });
-    }
-    ~MainScreen() {
-        BoardEvents::Install(nullptr);
-        Prefs::SetStore(nullptr);
     }
 
     // A 2000 × 1440 picture: a smooth gradient, so every tile differs.
@@ -184,6 +180,8 @@ public:
 
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
     Engine engine{EngineOptions::HeadlessFixedStep()};
+    ShellBoardEvents boardEvents;
+    TestContext context{*store, &engine};
     std::shared_ptr<Texture> picture;
 
 private:

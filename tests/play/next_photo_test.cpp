@@ -7,6 +7,7 @@
 #include "platform/pref_store.h"
 #include "play/next_photo.h"
 #include "state/const.h"
+#include "state/game_context.h"
 #include "state/pack.h"
 #include "state/prefs.h"
 
@@ -27,7 +28,7 @@ class NextPhotoAfter : public ::testing::TestWithParam<NextCase> {};
 TEST_P(NextPhotoAfter, TheFirstUnfinishedOneAfterItAtTheSameDifficulty) {
     const NextCase& c = GetParam();
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
-    Prefs::SetStore(store.get());
+    GameContext context(*store, nullptr);
     Pack pack;
     pack.Name = "P";
     for (const char* icon : {"a_s.jpg", "b_s.jpg", "c_s.jpg", "d_s.jpg"}) {
@@ -45,7 +46,6 @@ TEST_P(NextPhotoAfter, TheFirstUnfinishedOneAfterItAtTheSameDifficulty) {
         EXPECT_EQ(next, nullptr);
     else
         EXPECT_EQ(next ? next->IconName : "(none)", c.expected);
-    Prefs::SetStore(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

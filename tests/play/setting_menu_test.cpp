@@ -19,7 +19,6 @@ namespace {
 class SettingMenuTest : public ::testing::Test, protected test::ShellFixture {
 protected:
     SettingMenuTest() {
-        Prefs::SetStore(prefs.get());
         tree.DontDestroyOnLoad(test::MakeSound(tree)->Owner());
         tree.RegisterScene(0, "Splash", [](SceneTree&) {});
         tree.RegisterScene(2, "Main", [this](SceneTree& t) {
@@ -32,7 +31,6 @@ protected:
         tree.LoadSceneNow(2);
         Frames(2);
     }
-    ~SettingMenuTest() override { Prefs::SetStore(nullptr); }
 
     SettingMenu* Menu() const { return parts.menu; }
     CanvasGroup* Group() const { return parts.menu->canvasGroup.Get(); }

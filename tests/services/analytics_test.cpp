@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "services/analytics_helper.h"
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
+#include "services/service_settings.h"
+#include "services/test_context.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -15,14 +20,7 @@ namespace {
 
 class AnalyticsTest : public ::testing::Test {
 protected:
-    AnalyticsTest() {
-        Prefs::SetStore(store.get());
-        AnalyticsSink::Clear();
-    }
-    ~AnalyticsTest() override {
-        Prefs::SetStore(nullptr);
-        AnalyticsSink::Clear();
-    }
+    AnalyticsTest() { context->serviceSettings = &settings; }
 
     static std::vector<std::string> Lines() {
         std::vector<std::string> out;
@@ -31,7 +29,23 @@ protected:
     }
 
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    ServiceSettings settings;
+    test::TestContext context{*store, nullptr};
 };
+
+// A run without an analytics service says so instead of keeping its events in a queue that
+// nobody reads; asking for the queue is a programmer's error that names it.
+TEST(AnalyticsWithoutAService, SendingIsAnErrorInTheLogAndReadingThrows) {
+    Engine engine(EngineOptions::HeadlessFixedStep());
+    GameContext context(engine);
+    engine.GetLog().TakeProblems();
+    AnalyticsHelper::RotationOn();
+    AnalyticsHelper::RotationOn();
+    auto problems = engine.GetLog().TakeProblems();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].text.find("analytics service"), std::string::npos) << problems[0].text;
+    EXPECT_THROW(AnalyticsSink::Sent(), std::logic_error);
+}
 
 TEST_F(AnalyticsTest, AnEventLineListsItsParametersInOrderWithTheirValues) {
     AnalyticsEvent e{"x",
@@ -138,7 +152,7 @@ struct OperationCase {
 class EveryOperation : public AnalyticsTest, public ::testing::WithParamInterface<OperationCase> {};
 
 TEST_P(EveryOperation, SendsItsEventUnderItsCondition) {
-    HouseAds::SetPredictedEcpm(2.5);
+    settings.predictedEcpm = 2.5;
     Prefs::SetCurrentPackName("Animals");
     Prefs::SetCurrentPhotoName("cat.jpg");
     Prefs::SetCurrentDifficulty(Difficulty::Puzzle140);
@@ -153,7 +167,6 @@ TEST_P(EveryOperation, SendsItsEventUnderItsCondition) {
         else
             EXPECT_TRUE(Lines().empty()) << "open count " << openCount;
     }
-    HouseAds::SetPredictedEcpm(0);
 }
 
 constexpr const char* Started =

@@ -20,6 +20,7 @@
 #include "services/frame_telemetry.pb.h"
 #include "services/service_host.h"
 #include "services/telemetry_controller.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 #include "state/stored_flags.h"
 #include "support/temp_folder.h"
@@ -294,21 +295,20 @@ TEST(TelemetryControllerTest, LogsItsStartAndEveryUploadWhichReachesTheEndpointA
     TelemetryServer server;
     Engine engine(EngineOptions::HeadlessFixedStep());
     auto store = PrefStore::InMemory();
-    Prefs::SetStore(store.get());
+    GameContext context(*store, &engine);
     StoredFlags::SetGdprAccepted();
     std::vector<std::string> lines;
     engine.GetLog().AddSink([&](LogLevel, std::string_view text) { lines.emplace_back(text); });
     {
         ServiceSettings settings;
         settings.telemetryUrl = server.Url();
-        ServiceHost host(engine, settings);
+        ServiceHost host(engine, context, settings);
         GameObject* master = engine.Tree().CreateObject("GameMaster");
         ServiceHost::AddGameMasterServices(engine.Tree(), master);
         for (int i = 0; i < 120; ++i) engine.Step();
         ASSERT_NE(TelemetryController::instance.Get(), nullptr);
         EXPECT_EQ(TelemetryController::instance->Tuner().RunHistogram().Frames(), 120u);
     }  // the host's end is the quit
-    Prefs::SetStore(nullptr);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Pieceful FrameTuner started with code: OK"),
               lines.end());
     auto bodies = server.Bodies();
@@ -324,16 +324,15 @@ TEST(TelemetryControllerTest, SendsNothingUntilTheConsentPanelIsAccepted) {
     TelemetryServer server;
     Engine engine(EngineOptions::HeadlessFixedStep());
     auto store = PrefStore::InMemory();
-    Prefs::SetStore(store.get());
+    GameContext context(*store, &engine);
     {
         ServiceSettings settings;
         settings.telemetryUrl = server.Url();
-        ServiceHost host(engine, settings);
+        ServiceHost host(engine, context, settings);
         GameObject* master = engine.Tree().CreateObject("GameMaster");
         ServiceHost::AddGameMasterServices(engine.Tree(), master);
         for (int i = 0; i < 120; ++i) engine.Step();
     }  // the quit's upload
-    Prefs::SetStore(nullptr);
     EXPECT_EQ(server.Requests(), 0);
 }
 

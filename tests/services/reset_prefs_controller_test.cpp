@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/pref_store.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -12,9 +13,8 @@ namespace {
 
 class ResetPrefs : public ::testing::Test {
 protected:
-    ResetPrefs() { Prefs::SetStore(store.get()); }
-    ~ResetPrefs() override { Prefs::SetStore(nullptr); }
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    GameContext context{*store, nullptr};
 };
 
 TEST_F(ResetPrefs, AnUpdateRewritesTheVersionAndLeavesEverythingElse) {

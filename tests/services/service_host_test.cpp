@@ -15,6 +15,7 @@
 #include "services/analytics_service.h"
 #include "services/analytics_sink.h"
 #include "services/collector_server.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 #include "state/stored_flags.h"
 #include "support/temp_folder.h"
@@ -34,7 +35,6 @@ protected:
         EngineOptions options = EngineOptions::HeadlessFixedStep();
         options.dataDir = dir.string();
         auto engine = std::make_unique<Engine>(options);
-        Prefs::SetStore(&engine->GetPrefStore());
         return engine;
     }
     // Steps frames until pred holds or about 15 s of real time pass.
@@ -55,10 +55,11 @@ protected:
 TEST_F(ServiceHostTest, EventsWaitForTheStoredConsentThenReachTheCollectorWithTheDeviceId) {
     test::CollectorServer collector;
     auto engine = MakeEngine();
+    GameContext context(*engine);
     ServiceSettings settings;
     settings.analyticsUrl = collector.Url();
     {
-        ServiceHost host(*engine, settings);
+        ServiceHost host(*engine, context, settings);
         Prefs::SetApplicationOpenCount(1);
         AnalyticsHelper::RotationOn();
         AnalyticsHelper::PackSelected();
@@ -75,12 +76,12 @@ TEST_F(ServiceHostTest, EventsWaitForTheStoredConsentThenReachTheCollectorWithTh
         EXPECT_EQ(lines[1]["name"], "gallery_pack_selected");
         EXPECT_EQ(lines[0]["user_id"], engine->GetDevice().UniqueId());
     }
-    Prefs::SetStore(nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir / ServiceHost::QueueFile));
 }
 
 TEST_F(ServiceHostTest, ACollectorAddressThatIsNoServerIsAWarningAndEventsStayLocal) {
     auto engine = MakeEngine();
+    GameContext context(*engine);
     std::vector<std::string> warnings;
     engine->GetLog().AddSink([&](LogLevel level, std::string_view text) {
         if (level == LogLevel::Warning) warnings.emplace_back(text);
@@ -88,13 +89,12 @@ TEST_F(ServiceHostTest, ACollectorAddressThatIsNoServerIsAWarningAndEventsStayLo
     ServiceSettings settings;
     settings.analyticsUrl = "file:///etc/passwd";
     {
-        ServiceHost host(*engine, settings);
+        ServiceHost host(*engine, context, settings);
         StoredFlags::SetGdprAccepted();
         AnalyticsHelper::RotationOn();
         for (int i = 0; i < 10; ++i) engine->Step();
         EXPECT_EQ(host.Analytics().Queue().Count(), 1u);
     }
-    Prefs::SetStore(nullptr);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("not an http or https address"), std::string::npos) << warnings[0];
 }
@@ -102,7 +102,8 @@ TEST_F(ServiceHostTest, ACollectorAddressThatIsNoServerIsAWarningAndEventsStayLo
 TEST_F(ServiceHostTest, TwoLaunchesOfOneDataDirectorySendTheFirstRunEventsOnlyOnce) {
     auto launch = [&](int openCount) {
         auto engine = MakeEngine();
-        ServiceHost host(*engine, {});
+        GameContext context(*engine);
+        ServiceHost host(*engine, context, {});
         Prefs::SetApplicationOpenCount(openCount);  // as the splash counts the launch
         AnalyticsHelper::LogSceneLoaded(Scenes::Home);
         AnalyticsHelper::GDPRAccepted();
@@ -112,20 +113,19 @@ TEST_F(ServiceHostTest, TwoLaunchesOfOneDataDirectorySendTheFirstRunEventsOnlyOn
         AnalyticsHelper::ThreeStars();
         AnalyticsHelper::LogGameButtonsClick("Edge");
         engine->Step();
-        Prefs::SetStore(nullptr);
     };
     launch(1);
     launch(2);
     // No collector: both runs' events are in the queue file, in order.
     auto engine = MakeEngine();
-    ServiceHost host(*engine, {});
+    GameContext context(*engine);
+    ServiceHost host(*engine, context, {});
     std::vector<std::string> names;
     for (const auto& event : AnalyticsSink::Sent()) names.push_back(event.name);
     EXPECT_EQ(names,
               (std::vector<std::string>{"on_scene_loaded_Home", "gdpr_accepted", "difficulty_dialog_open",
                                         "puzzle_started", "rotation_on", "three_Stars", "game_button_Edge",
                                         "puzzle_started", "rotation_on", "three_Stars", "game_button_Edge"}));
-    Prefs::SetStore(nullptr);
 }
 
 }  // namespace

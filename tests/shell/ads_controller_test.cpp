@@ -15,12 +15,15 @@
 #include "services/ad_type.h"
 #include "services/analytics_sink.h"
 #include "services/house_ads.h"
+#include "services/remote_ad_pacing.h"
 #include "services/service_host.h"
 #include "shell/house_ad_look.h"
+#include "state/game_context.h"
 #include "state/pack_wrapper.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
 #include "state/stored_flags.h"
+#include "support/temp_folder.h"
 
 namespace pf {
 namespace {
@@ -53,25 +56,16 @@ PackWrapper Catalogue(const std::vector<std::string>& names) {
 class AdsTest : public ::testing::Test {
 protected:
     AdsTest() {
-        Prefs::SetStore(store.get());
-        AnalyticsSink::Clear();
-        AnalyticsSink::Take();
-        HouseAds::SetView(std::make_shared<HouseAdLook>());
+        context.houseAdView = &look;
+        context.adPacing = &remotePacing;
         engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {
             (level == LogLevel::Line ? lines : problems).emplace_back(text);
         });
     }
-    ~AdsTest() override {
-        AdsController::SetPacing(nullptr);
-        Prefs::SetPackList(nullptr);
-        Prefs::SetStore(nullptr);
-        AdsController::TakeRecord();
-        HouseAds::SetPredictedEcpm(0);
-        HouseAds::SetView(nullptr);
-    }
+    ~AdsTest() override { AdsController::TakeRecord(); }
 
     void StartServices(const ServiceSettings& settings = {}) {
-        host = std::make_unique<ServiceHost>(engine, settings);
+        host = std::make_unique<ServiceHost>(engine, context, settings);
         services = engine.Tree().CreateObject("GameMaster");
         engine.Tree().DontDestroyOnLoad(services);
         ServiceHost::AddGameMasterServices(engine.Tree(), services);
@@ -84,12 +78,23 @@ protected:
     std::vector<std::string> TakeLines() { return std::exchange(lines, {}); }
     HouseAds& Sdk() { return *HouseAds::instance; }
 
-    Engine engine{EngineOptions::HeadlessFixedStep()};
-    std::unique_ptr<PrefStore> store = PrefStore::InMemory();
-    std::unique_ptr<ServiceHost> host;
-    GameObject* services = nullptr;
+    static EngineOptions WithDataDir(const test::TempFolder& folder) {
+        EngineOptions options = EngineOptions::HeadlessFixedStep();
+        options.dataDir = folder.Path().string();
+        return options;
+    }
+
+    // Before the engine: its end still logs (the data directory's files close).
     std::vector<std::string> lines;
     std::vector<std::string> problems;
+    test::TempFolder folder{"pieceful_ads"};  // the analytics queue's file
+    Engine engine{WithDataDir(folder)};
+    std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    HouseAdLook look;
+    RemoteAdPacing remotePacing;  // no remote configuration here: no pauses
+    GameContext context{*store, &engine};
+    std::unique_ptr<ServiceHost> host;
+    GameObject* services = nullptr;
 };
 
 // ---- the pacing test -------------------------------------------------------------------------
@@ -230,7 +235,8 @@ TEST_F(AdsTest, NoInterstitialBeforeTheFirstCompletedPuzzleWhateverIsReady) {
 
 TEST_F(AdsTest, TheFirstInterstitialStoresTheTimeBeforeItShowsAndTheNextWaitsForTheDelay) {
     StartServices();
-    AdsController::SetPacing(std::make_shared<FixedPacing>(60, 0));
+    const FixedPacing pacing(60, 0);
+    context.adPacing = &pacing;
     Prefs::SetTotalCompletedPuzzles(1);
     AdsController::TakeRecord();
     TakeLines();
@@ -261,11 +267,12 @@ TEST_F(AdsTest, TheFirstInterstitialStoresTheTimeBeforeItShowsAndTheNextWaitsFor
 
 TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
     const PackWrapper catalogue = Catalogue({"Animals", "Cities", "Flowers"});
-    Prefs::SetPackList([&catalogue] { return &catalogue; });
+    context.packList = [&catalogue] { return &catalogue; };
     Prefs::SetCurrentPackName("Animals");
     engine.Tree().RegisterScene(static_cast<int>(Scenes::Home), "Home", [](SceneTree&) {});
-    StartServices();
-    HouseAds::SetPredictedEcpm(1.75);
+    ServiceSettings settings;
+    settings.predictedEcpm = 1.75;
+    StartServices(settings);
     Prefs::SetTotalCompletedPuzzles(2);
     Prefs::SelectedTopPanelButton = "UncompletedTopPanelButton";  // the player came from My Works
     AdsController::ShowInterstitial();
@@ -287,7 +294,7 @@ TEST_F(AdsTest, ClickingAnInterstitialReportsItAndOpensItsPackInTheGallery) {
 
 TEST_F(AdsTest, ThePlayersOwnPhotosAreNeverAdvertised) {
     const PackWrapper catalogue = Catalogue({"Animals", "My Photos"});
-    Prefs::SetPackList([&catalogue] { return &catalogue; });
+    context.packList = [&catalogue] { return &catalogue; };
     Prefs::SetCurrentPackName("Animals");
     StartServices();
     engine.Tree().CreateObject("Banner");
@@ -321,7 +328,7 @@ TEST_F(AdsTest, AnAdvertPicksItsPackWhenItShowsNotWhenItLoads) {
     ASSERT_EQ(Sdk().AdvertOf(AdBannerRight), HouseAds::HouseCard);
 
     const PackWrapper catalogue = Catalogue({"Animals", "Cities", "Flowers"});
-    Prefs::SetPackList([&catalogue] { return &catalogue; });
+    context.packList = [&catalogue] { return &catalogue; };
     Prefs::SetCurrentPackName("Animals");
     Frames(2);
     const std::string banner = Sdk().AdvertOf(AdBannerRight);
@@ -380,7 +387,8 @@ TEST_F(AdsTest, ABannerAskedForOnAScreenWithoutItsSpaceWaitsForOne) {
 
 TEST_F(AdsTest, ARewardedVideoRunsTenSecondsGrantsNothingAndIsNeverHeldBackByItsDelay) {
     StartServices();
-    AdsController::SetPacing(std::make_shared<FixedPacing>(60, 100000));
+    const FixedPacing pacing(60, 100000);
+    context.adPacing = &pacing;
     ASSERT_TRUE(AdsController::CanShowRewarded());
     AdsController::ShowRewardedVideo();
     EXPECT_EQ(Sdk().Showing(), "rewarded");
@@ -507,8 +515,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(AdsTest, TheClickCallbacksReportToAnalyticsFirst) {
-    StartServices();
-    HouseAds::SetPredictedEcpm(0.5);
+    ServiceSettings settings;
+    settings.predictedEcpm = 0.5;
+    StartServices(settings);
     TakeLines();
     AdsController::instance->onBannerClicked();
     AdsController::instance->onInterstitialClicked();

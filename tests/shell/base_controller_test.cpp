@@ -9,6 +9,7 @@
 #include "platform/input_event.h"
 #include "platform/log.h"
 #include "platform/pref_store.h"
+#include "services/test_context.h"
 #include "shell/base_controller.h"
 #include "shell_test_support.h"
 #include "state/prefs.h"
@@ -29,7 +30,7 @@ TEST(BaseControllerPause, LosingTheFocusSavesTheStoreToDisk) {
     {
         Engine engine(test::ShellOptions());
         std::unique_ptr<PrefStore> store = PrefStore::Open(file, log);
-        Prefs::SetStore(store.get());
+        test::TestContext context(*store, &engine);
         engine.Tree().CreateObject("controller")->AddComponent<BaseController>();
         engine.Step();
         store->SetInt("moves", 7);  // only the engine's own store is flushed every frame
@@ -50,7 +51,6 @@ TEST(BaseControllerPause, LosingTheFocusSavesTheStoreToDisk) {
         back.kind = InputEvent::Kind::Focus;
         engine.GetInput().Inject(back);
         engine.Step();
-        Prefs::SetStore(nullptr);
     }
     std::filesystem::remove_all(dir);
 }

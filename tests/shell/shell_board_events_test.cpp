@@ -6,6 +6,7 @@
 
 #include "platform/pref_store.h"
 #include "services/analytics_sink.h"
+#include "services/test_context.h"
 #include "shell/shell_board_events.h"
 #include "state/difficulty.h"
 #include "state/prefs.h"
@@ -15,15 +16,6 @@ namespace {
 
 class AnalyticsTest : public ::testing::Test {
 protected:
-    AnalyticsTest() {
-        Prefs::SetStore(store.get());
-        AnalyticsSink::Clear();
-    }
-    ~AnalyticsTest() override {
-        Prefs::SetStore(nullptr);
-        AnalyticsSink::Clear();
-    }
-
     static std::vector<std::string> Lines() {
         std::vector<std::string> out;
         for (const auto& e : AnalyticsSink::Take()) out.push_back(e.ToLine());
@@ -31,6 +23,7 @@ protected:
     }
 
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
+    test::TestContext context{*store, nullptr};
 };
 
 TEST_F(AnalyticsTest, TheBoardsReportsReachTheHelperWithItsConditions) {

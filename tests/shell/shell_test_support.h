@@ -13,6 +13,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "services/test_context.h"
 #include "shell/dialog.h"
 #include "shell/dialog_animation_event.h"
 #include "shell/dialog_controller.h"
@@ -30,9 +31,6 @@ inline EngineOptions ShellOptions() {
 // A headless engine with its own preference store, stepping 1/60 s a frame.
 class ShellFixture {
 public:
-    ShellFixture() { Prefs::SetStore(prefs.get()); }
-    ~ShellFixture() { Prefs::SetStore(nullptr); }
-
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine.Step();
     }
@@ -60,6 +58,7 @@ public:
     std::unique_ptr<PrefStore> prefs = PrefStore::InMemory();
     Engine engine{ShellOptions()};
     SceneTree& tree = engine.Tree();
+    TestContext context{*prefs, &engine};
 };
 
 inline std::shared_ptr<const AudioClip> Clip(const std::string& name) {

@@ -26,7 +26,6 @@ namespace {
 class ThemeTest : public ::testing::Test, protected test::ShellFixture {
 protected:
     ThemeTest() {
-        Prefs::SetStore(prefs.get());
         AnalyticsSink::Clear();
         tree.DontDestroyOnLoad(test::MakeSound(tree)->Owner());
         tree.RegisterScene(2, "Main", [this](SceneTree& t) {
@@ -39,7 +38,6 @@ protected:
             parts.panel->SetMenuEntry(normalEntry, activeEntry);
         });
     }
-    ~ThemeTest() override { Prefs::SetStore(nullptr); }
 
     void Open() {
         tree.LoadSceneNow(2);

@@ -14,13 +14,11 @@ namespace {
 class TutorialTest : public ::testing::Test, protected test::ShellFixture {
 protected:
     TutorialTest() {
-        Prefs::SetStore(prefs.get());
         tree.RegisterScene(2, "Main", [this](SceneTree& t) {
             GameObject* canvas = test::MakeCanvas(t);
             parts = BuildTutorialOverlay(t, canvas);
         });
     }
-    ~TutorialTest() override { Prefs::SetStore(nullptr); }
 
     void Open() {
         tree.LoadSceneNow(2);

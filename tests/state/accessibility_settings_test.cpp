@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/pref_store.h"
 #include "state/accessibility_settings.h"
+#include "state/game_context.h"
 #include "state/prefs.h"
 
 namespace pf {
@@ -17,11 +18,8 @@ class AccessibilityStore : public ::testing::Test {
 protected:
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
     Log log;
-    void SetUp() override {
-        log.SetEchoToStderr(false);
-        Prefs::SetStore(store.get());
-    }
-    void TearDown() override { Prefs::SetStore(nullptr); }
+    GameContext context{*store, nullptr};
+    void SetUp() override { log.SetEchoToStderr(false); }
 };
 
 TEST_F(AccessibilityStore, NothingStoredReadsAsTheDefaultsWithoutAWarning) {

@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/pref_store.h"
+#include "state/game_context.h"
 #include "state/personal_bests.h"
 #include "state/prefs.h"
 
@@ -21,8 +22,7 @@ class PersonalBestsTest : public ::testing::Test {
 protected:
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
     Log log;
-    void SetUp() override { Prefs::SetStore(store.get()); }
-    void TearDown() override { Prefs::SetStore(nullptr); }
+    GameContext context{*store, nullptr};
     PersonalBests::Outcome Complete(Difficulty d, Mode mode, int seconds, const char* date) {
         return PersonalBests::Record("Cats_c1s.jpg", d, mode, seconds, date, &log);
     }
@@ -145,16 +145,16 @@ TEST(PersonalBestsFile, ABestSurvivesReopeningTheStoreFile) {
     Log log;
     {
         auto store = PrefStore::Open(path, log);
-        Prefs::SetStore(store.get());
+        GameContext context(*store, nullptr);
         PersonalBests::Record("Nature_aqua.jpg", Difficulty::Puzzle70, Rotation, 75, "2027-01-02", &log);
         PersonalBests::Record("Nature_aqua.jpg", Difficulty::Puzzle70, Rotation, 90, "2027-01-03", &log);
-        Prefs::SetStore(nullptr);
     }
     auto store = PrefStore::Open(path, log);
-    Prefs::SetStore(store.get());
-    EXPECT_EQ(PersonalBests::Get("Nature_aqua.jpg", Difficulty::Puzzle70, Rotation),
-              (PersonalBests::Best{75, 2, "2027-01-02"}));
-    Prefs::SetStore(nullptr);
+    {
+        GameContext context(*store, nullptr);
+        EXPECT_EQ(PersonalBests::Get("Nature_aqua.jpg", Difficulty::Puzzle70, Rotation),
+                  (PersonalBests::Best{75, 2, "2027-01-02"}));
+    }
     store.reset();
     fs::remove_all(pattern);
 }

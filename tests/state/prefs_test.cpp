@@ -8,6 +8,7 @@
 #include "state/const.h"
 #include "state/difficulty_extension.h"
 #include "state/enum_extensions.h"
+#include "state/game_context.h"
 #include "state/pack_wrapper.h"
 #include "state/preference_extensions.h"
 #include "state/prefs.h"
@@ -19,11 +20,7 @@ namespace {
 class PrefsTest : public ::testing::Test {
 protected:
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
-    void SetUp() override { Prefs::SetStore(store.get()); }
-    void TearDown() override {
-        Prefs::SetStore(nullptr);
-        Prefs::SetPackList(nullptr);
-    }
+    GameContext context{*store, nullptr};
 };
 
 struct PackRow {
@@ -109,12 +106,12 @@ TEST_F(PrefsTest, StoredBooleansAreTrueOnlyForOne) {
                    Case{"rotation_enabled", std::nullopt, false, false},
                    Case{"sound_enabled", 2, true, false}, Case{"sound_enabled", 0, true, false},
                    Case{"sound_enabled", std::nullopt, true, true}, Case{"sound_enabled", -1, true, false}}) {
-        PrefStore& s = *store;
         auto fresh = PrefStore::InMemory();
-        Prefs::SetStore(fresh.get());
-        if (c.stored) fresh->SetInt(c.key, *c.stored);
-        EXPECT_EQ(PreferenceExtensions::GetBool(c.key, c.defaultValue), c.reads) << c.key;
-        Prefs::SetStore(&s);
+        {
+            GameContext freshContext(*fresh, nullptr);
+            if (c.stored) fresh->SetInt(c.key, *c.stored);
+            EXPECT_EQ(PreferenceExtensions::GetBool(c.key, c.defaultValue), c.reads) << c.key;
+        }
     }
     Prefs::SetIsRotationEnabled(true);
     EXPECT_EQ(store->GetInt("rotation_enabled"), 1);
@@ -148,7 +145,7 @@ TEST_F(PrefsTest, PacksSortByDescendingRankKeepingDocumentOrderOfTies) {
     EXPECT_TRUE(Prefs::GetPacks().empty());
     EXPECT_FALSE(Prefs::AnyPacks());
     const PackWrapper* loaded = nullptr;
-    Prefs::SetPackList([&] { return loaded; });
+    context.packList = ([&] { return loaded; });
     EXPECT_FALSE(Prefs::AnyPacks());
     const PackWrapper empty;
     loaded = &empty;
@@ -167,7 +164,7 @@ TEST_F(PrefsTest, PacksSortByDescendingRankKeepingDocumentOrderOfTies) {
 TEST_F(PrefsTest, CurrentPhotoIsLookedUpExactly) {
     const PackWrapper list =
         MakePacks({{"Cats", 1, {"c1.jpg", "c2.jpg"}}, {"Dogs", 3, {"d1.jpg"}}, {"Cats", 0, {"c3.jpg"}}});
-    Prefs::SetPackList([&] { return &list; });
+    context.packList = ([&] { return &list; });
     struct Case {
         const char* pack;
         const char* photo;
@@ -182,7 +179,7 @@ TEST_F(PrefsTest, CurrentPhotoIsLookedUpExactly) {
         Prefs::SetCurrentPhotoName(c.photo);
         EXPECT_EQ(Prefs::GetCurrentPhoto(), c.found) << c.pack << "/" << c.photo;
     }
-    Prefs::SetPackList(nullptr);
+    context.packList = nullptr;
     EXPECT_EQ(Prefs::GetCurrentPhoto(), nullptr);
 }
 
