@@ -251,7 +251,7 @@ LeftMenuParts BuildLeftMenu(SceneTree& tree, GameObject* canvas, UiArt& art) {
     return {leftMenu, zoomButton, preview, edge, menuButton, hintButton, exitButton};
 }
 
-constexpr float TraySpacing = 8;  // between the tray's tiles
+constexpr float TraySpacing = PuzzleLayout::TraySpacing;  // between the tray's tiles
 
 // The right panel: the tray above the banner space.
 struct RightPanelParts {

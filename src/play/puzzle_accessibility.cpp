@@ -50,30 +50,10 @@ void PuzzleAccessibility::OnAccessibilityChanged(const AccessibilitySettings& se
             ShowDropMark(*placeholder, settings.highContrast);
     for (BoardDropMark* mark : Tree().FindObjectsOfType<BoardDropMark>(true))
         mark->strong = settings.highContrast;
-    ResizeTray(settings.largeTray ? LargeTrayFactor : 1.0f);
-}
-
-void PuzzleAccessibility::ResizeTray(float factor) {
-    GameState& state = GameState::Current();
-    if (factor == state.trayFactor || state.trayFactor <= 0) return;
-    const float ratio = factor / state.trayFactor;
-    state.trayFactor = factor;
-    state.tileScaleInScrollView *= ratio;
-    state.shadowOffset *= ratio;
-    const float slot = TileDresser::TraySlotNow();
-    for (Tile* tile : Tree().FindObjectsOfType<Tile>(true))
-        if (auto* rt = tile->Owner()->GetComponent<RectTransform>()) rt->SetSizeDelta({slot, slot});
-    MonoUtils* mono = MonoUtils::instance.Get();
-    GameObject* content = mono ? mono->TrayContent() : nullptr;
-    if (!content) return;
-    for (GameObject* child : content->Children()) {
-        if (auto* rt = child->GetComponent<RectTransform>()) rt->SetSizeDelta({slot, slot});
-        if (Tile* tile = child->GetComponent<Tile>()) {
-            const float s = state.tileScaleInScrollView;
-            child->SetLocalScale({s, s, s});
-            tile->UpdateShadow(state.shadowOffset);
-        }
-    }
+    // The player's size at once; the screen's layout makes it larger after, in a wide window.
+    const float factor = settings.largeTray ? LargeTrayFactor : 1.0f;
+    GameState::Current().chosenTrayFactor = factor;
+    TileDresser::ResizeTray(Tree(), factor);
 }
 
 }  // namespace pf

@@ -23,9 +23,6 @@ public:
 
 protected:
     bool WantsUpdate() const override { return false; }
-
-private:
-    void ResizeTray(float factor);
 };
 
 }  // namespace pf

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "state/const.h"
+
 namespace pf {
 
 namespace {
@@ -25,6 +27,7 @@ PuzzleLayout::Shape PuzzleLayout::ShapeOf(Vec2 canvas) {
 PuzzleLayout PuzzleLayout::For(Vec2 canvas, int menuItems, float traySlot) {
     PuzzleLayout l;
     l.shape = ShapeOf(canvas);
+    l.traySlot = traySlot;
     const float w = canvas.x, h = canvas.y;
     const int n = std::max(1, menuItems);
     if (l.shape == Shape::Landscape) {
@@ -32,14 +35,26 @@ PuzzleLayout PuzzleLayout::For(Vec2 canvas, int menuItems, float traySlot) {
         l.itemsPerRow = n;
         // A column scaled to a low canvas is narrower too, and leaves the board that room.
         const float menuWidth = MenuWidth * l.columnScale;
-        l.menu = {0, 0, menuWidth, h};
-        l.panel = {w - PanelWidth, 0, PanelWidth, h};
         const float below = BannerEdge + BannerHeight + BannerGap;
-        l.banner = {l.panel.x + 12, BannerEdge, PanelWidth - 24, BannerHeight};
-        l.tray = {l.panel.x + TrayInset, below, PanelWidth - 2 * TrayInset,
-                  std::max(0.0f, h - below - TrayInset)};
-        l.board = {menuWidth + Margin, Margin, std::max(0.0f, w - menuWidth - PanelWidth - 2 * Margin),
-                   std::max(0.0f, h - 2 * Margin)};
+        const float trayHeight = std::max(0.0f, h - below - TrayInset);
+        const float boardHeight = std::max(0.0f, h - 2 * Margin);
+        // The board is height-bound by its picture's shape; the width it cannot use, beyond a small
+        // margin, widens the tray's column and its slots alike.
+        constexpr float PictureAspect =
+            static_cast<float>(Const::ImageSize.x) / static_cast<float>(Const::ImageSize.y);
+        const float spare = w - menuWidth - PanelWidth - 2 * Margin - boardHeight * PictureAspect;
+        const float shownCap = (trayHeight - 2 * TrayPadding) / MinShownSlots - TraySpacing;
+        const float cap = std::min(MaxSlotGrowth * TraySlot, shownCap);
+        const float wideSlot = std::clamp(TraySlot * (PanelWidth + spare - SpareKept) / PanelWidth, TraySlot,
+                                          std::max(TraySlot, cap));
+        const float panelWidth = PanelWidth * wideSlot / TraySlot;
+        l.traySlot = std::max(traySlot, wideSlot);
+        l.menu = {0, 0, menuWidth, h};
+        l.panel = {w - panelWidth, 0, panelWidth, h};
+        l.banner = {l.panel.x + 12, BannerEdge, panelWidth - 24, BannerHeight};
+        l.tray = {l.panel.x + TrayInset, below, panelWidth - 2 * TrayInset, trayHeight};
+        l.board = {menuWidth + Margin, Margin, std::max(0.0f, w - menuWidth - panelWidth - 2 * Margin),
+                   boardHeight};
         return l;
     }
 

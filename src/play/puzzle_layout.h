@@ -11,7 +11,9 @@ namespace pf {
 // windows put the controls in a column on the left and the tray with the banner in a column flush
 // with the right edge; portrait windows put the controls in a bar along the top (in rows when one
 // row would shrink them too far) and the tray in a strip along the bottom, the banner beside it or,
-// in a narrow window, under it. The board is fitted into what is left, keeping its margin.
+// in a narrow window, under it. The board is fitted into what is left, keeping its margin. A
+// landscape window wider than the board can use (the board is as high as the canvas lets it be)
+// gives the spare width to the tray: a wider column with larger tiles.
 struct PuzzleLayout {
     enum class Shape { Landscape, Portrait };
 
@@ -40,6 +42,16 @@ struct PuzzleLayout {
     static constexpr float BannerGap = 48;  // clear between the tray, where tiles are grabbed, and the banner
     static constexpr float BannerEdge = 14;  // from the panel's edge
     static constexpr float TrayInset = 8;    // the tray from the panel's edges
+    // A tray tile's slot at the design size, the space between slots and before the first.
+    static constexpr float TraySlot = 100;
+    static constexpr float TraySpacing = 8;
+    static constexpr float TrayPadding = 14;
+    // A wide window's larger tray: what it leaves empty beside the board (both sides together),
+    // and how far it grows: up to MaxSlotGrowth times the design's slot, and never so far that
+    // fewer than MinShownSlots slots show in the column.
+    static constexpr float SpareKept = 120;
+    static constexpr float MaxSlotGrowth = 2;
+    static constexpr float MinShownSlots = 4;
     // A tray strip shorter than this many tray slots puts the banner under it, unless that would
     // leave the board less than MinBoardHeight of the canvas's height; the banner then narrows
     // to at most BannerShare of the width.
@@ -48,11 +60,12 @@ struct PuzzleLayout {
     static constexpr float BannerShare = 0.35f;
 
     Shape shape = Shape::Landscape;
-    Rect menu;    // the controls: a column, or the portrait bar
-    Rect panel;   // the tray and the banner: a column, or the portrait strip
-    Rect tray;    // inside the panel
-    Rect banner;  // inside the panel
-    Rect board;   // the space the board is fitted into, its frame included
+    Rect menu;                  // the controls: a column, or the portrait bar
+    Rect panel;                 // the tray and the banner: a column, or the portrait strip
+    Rect tray;                  // inside the panel
+    Rect banner;                // inside the panel
+    Rect board;                 // the space the board is fitted into, its frame included
+    float traySlot = TraySlot;  // the tray tiles' slot: the player's, or a wide window's when larger
     // The menu's items: how many rows of how many, the step between them along a row and between
     // rows, their scale; the column's own scale (a low canvas scales the whole column).
     int menuRows = 1;
@@ -67,7 +80,7 @@ struct PuzzleLayout {
     static Shape ShapeOf(Vec2 canvas);
     // menuItems: the controls of the menu, the far-end one (exit) included; traySlot: the side of a
     // tray tile's slot as the larger-tray setting makes it.
-    static PuzzleLayout For(Vec2 canvas, int menuItems = 7, float traySlot = 100);
+    static PuzzleLayout For(Vec2 canvas, int menuItems = 7, float traySlot = TraySlot);
 };
 
 }  // namespace pf

@@ -130,6 +130,7 @@ void PuzzleOpener::LoadShapes() {
     const float trayFactor =
         AccessibilitySettings::Read().largeTray ? PuzzleAccessibility::LargeTrayFactor : 1.0f;
     GameState::Current().trayFactor = trayFactor;
+    GameState::Current().chosenTrayFactor = trayFactor;
     GameState::Current().tileScaleInScrollView =
         _tileScaleInScrollViewList[static_cast<std::size_t>(i)] * trayFactor;
     GameState::Current().shadowOffset = _shadowOffsets[static_cast<std::size_t>(i)] * trayFactor;

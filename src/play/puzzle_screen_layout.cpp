@@ -30,8 +30,10 @@ void PuzzleScreenLayout::Start() {
 }
 
 void PuzzleScreenLayout::LateUpdate() {
+    // A puzzle opened anew sets the tray tiles back to the player's size.
     if (RectTransform* c = canvas.Get();
-        c && (c->Size() != _laidOutFor || TileDresser::TraySlotNow() != _laidOutSlot))
+        c && (c->Size() != _laidOutFor || TileDresser::ChosenTraySlot() != _laidOutSlot ||
+              TileDresser::TraySlotNow() != _layout.traySlot))
         Apply();
 }
 
@@ -44,9 +46,10 @@ void PuzzleScreenLayout::Apply() {
     }
     const Vec2 size = c->Size();
     _laidOutFor = size;
-    _laidOutSlot = TileDresser::TraySlotNow();
+    _laidOutSlot = TileDresser::ChosenTraySlot();
     const int items = static_cast<int>(menuItems.size()) + (menuEnd ? 1 : 0);
     _layout = PuzzleLayout::For(size, items, _laidOutSlot);
+    TileDresser::ResizeTray(Tree(), _layout.traySlot / TileDresser::TraySlot);
     const bool portrait = _layout.shape == PuzzleLayout::Shape::Portrait;
     PlaceMenu();
     PlacePanel();
@@ -231,6 +234,8 @@ void PuzzleScreenLayout::PlacePanel() {
     inPanel(tray.Get(), l.tray);
     inPanel(banner.Get(), l.banner);
     const bool wasStrip = scroll && scroll->horizontal && !scroll->vertical;
+    // A wheel notch moves the list on by one slot, whatever its size.
+    if (scroll) scroll->wheelStep = l.traySlot + PuzzleLayout::TraySpacing;
     if (scroll && wasStrip != strip) {
         scroll->StopMovement();
         scroll->horizontal = strip;
@@ -239,7 +244,8 @@ void PuzzleScreenLayout::PlacePanel() {
     if (list) {
         list->SetPrimaryAxis(strip ? Axis::Horizontal : Axis::Vertical);
         list->SetChildAlignment(strip ? TextAnchor::MiddleLeft : TextAnchor::UpperCenter);
-        list->SetPadding(strip ? RectOffset{14, 14, 0, 0} : RectOffset{0, 0, 14, 14});
+        const int pad = static_cast<int>(PuzzleLayout::TrayPadding);
+        list->SetPadding(strip ? RectOffset{pad, pad, 0, 0} : RectOffset{0, 0, pad, pad});
     }
     if (fitter) {
         fitter->SetHorizontalFit(strip ? ContentSizeFitter::Fit::PreferredSize

@@ -17,8 +17,8 @@ class ScrollRect;
 
 // Applies PuzzleLayout to the puzzle screen at start and whenever the canvas changes size or the
 // tray's slot changes (the larger-tray setting): the menu as a column or a bar, the tray as a
-// column or a strip (its scrolling and its list turned to match), the banner, the in-game menu
-// card, the theme strip, the first-start hints and the space the board is fitted into.
+// column or a strip (its scrolling, its list and its tiles' size turned to match), the banner, the
+// in-game menu card, the theme strip, the first-start hints and the space the board is fitted into.
 class PuzzleScreenLayout : public Component {
 public:
     Handle<RectTransform> canvas;

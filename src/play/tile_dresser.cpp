@@ -6,9 +6,11 @@
 #include "board/board.h"
 #include "board/diff_mask.h"
 #include "board/game_state.h"
+#include "board/mono_utils.h"
 #include "board/tile.h"
 #include "board/tile_image.h"
 #include "platform/game_object.h"
+#include "platform/scene_tree.h"
 #include "platform/sprite.h"
 #include "platform/texture.h"
 #include "platform/texture_atlas.h"
@@ -185,6 +187,33 @@ void TileDresser::SetHighContrast(Tile& tile, bool on) {
 
 float TileDresser::TraySlotNow() {
     return TraySlot * GameState::Current().trayFactor;
+}
+
+float TileDresser::ChosenTraySlot() {
+    return TraySlot * GameState::Current().chosenTrayFactor;
+}
+
+void TileDresser::ResizeTray(SceneTree& tree, float factor) {
+    GameState& state = GameState::Current();
+    if (factor == state.trayFactor || state.trayFactor <= 0) return;
+    const float ratio = factor / state.trayFactor;
+    state.trayFactor = factor;
+    state.tileScaleInScrollView *= ratio;
+    state.shadowOffset *= ratio;
+    const float slot = TraySlotNow();
+    for (Tile* tile : tree.FindObjectsOfType<Tile>(true))
+        if (auto* rt = tile->Owner()->GetComponent<RectTransform>()) rt->SetSizeDelta({slot, slot});
+    MonoUtils* mono = MonoUtils::instance.Get();
+    GameObject* content = mono ? mono->TrayContent() : nullptr;
+    if (!content) return;
+    for (GameObject* child : content->Children()) {
+        if (auto* rt = child->GetComponent<RectTransform>()) rt->SetSizeDelta({slot, slot});
+        if (Tile* tile = child->GetComponent<Tile>()) {
+            const float s = state.tileScaleInScrollView;
+            child->SetLocalScale({s, s, s});
+            tile->UpdateShadow(state.shadowOffset);
+        }
+    }
 }
 
 }  // namespace pf

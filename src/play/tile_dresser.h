@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/rect.h"
+#include "play/puzzle_layout.h"
 #include "play/tile_art.h"
 
 namespace pf {
@@ -22,7 +23,8 @@ struct Sprite;
 // cut picture, shape, outline, shadow and edge frame.
 class TileDresser {
 public:
-    static constexpr float TraySlot = 100;  // a tray tile's place in the list, like the placeholder's
+    // A tray tile's place in the list, like the placeholder's.
+    static constexpr float TraySlot = PuzzleLayout::TraySlot;
     // The high-contrast outline: a dark ring round the shape and a light one round that, each
     // this share of the tile's cell wide (so as wide on screen in the tray as on the board).
     static constexpr float ContrastRingShare = 0.035f;
@@ -45,8 +47,13 @@ public:
     // on the tile's shadow, so a joined tile's go with it to the shadow layer, under every tile:
     // a piece is ringed round its outside only.
     static void SetHighContrast(Tile& tile, bool on);
-    // A tile's place in the tray list, as large as the player's tray setting makes it.
+    // A tile's place in the tray list, as large as the player's tray setting or a wide window
+    // makes it; as large as the player's setting makes it.
     static float TraySlotNow();
+    static float ChosenTraySlot();
+    // Gives the tray's tiles, its placeholder and every tile's tray size the slot of this factor
+    // over the design's.
+    static void ResizeTray(SceneTree& tree, float factor);
     // Every texture the dressed tiles draw from (tile pages, shadows, drawn shapes), once each.
     std::vector<std::shared_ptr<Texture>> Textures() const;
 

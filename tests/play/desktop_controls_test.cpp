@@ -4,6 +4,8 @@
 #include "platform/ui/event_system.h"
 #include "play/hint_guide.h"
 #include "play/main_screen_fixture.h"
+#include "play/tile_dresser.h"
+#include "state/accessibility_settings.h"
 
 namespace pf {
 namespace {
@@ -31,6 +33,8 @@ protected:
     }
     // The preview button shows its highlighted look while the whole picture is shown.
     bool PreviewShown() { return FindButton("preview")->Owner()->FindChild("Active")->ActiveSelf(); }
+    // A wheel notch over the tray moves it on by one tile's slot, and slow notches one each.
+    void CheckOneNotchMovesOneSlot();
 };
 
 struct WheelCase {
@@ -71,6 +75,35 @@ TEST_F(DesktopControls, TheWheelOverTheTrayScrollsTheTrayAndLeavesTheZoom) {
 
 TEST_F(DesktopControls, OneWheelNotchMovesTheTrayOnByOneTileSlot) {
     Open(Difficulty::Puzzle140);
+    CheckOneNotchMovesOneSlot();
+}
+
+// Larger slots, the player's or a wide window's: a notch still moves the tray by one.
+struct SlotCase {
+    const char* name;
+    int width, height;
+    bool largeTray;
+};
+
+class TrayWheel : public DesktopControls, public ::testing::WithParamInterface<SlotCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Slots, TrayWheel,
+                         ::testing::Values(SlotCase{"larger_tray", 1280, 720, true},
+                                           SlotCase{"ultrawide", 2560, 1080, false},
+                                           SlotCase{"ultrawide_larger_tray", 3440, 1440, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(TrayWheel, OneNotchMovesTheTrayOnByOneSlotOfAnySize) {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    AccessibilitySettings settings = AccessibilitySettings::Read();
+    settings.largeTray = GetParam().largeTray;
+    settings.Store();
+    Open(Difficulty::Puzzle140);
+    ASSERT_GT(TileDresser::TraySlotNow(), TileDresser::TraySlot) << "a larger slot";
+    CheckOneNotchMovesOneSlot();
+}
+
+void DesktopControls::CheckOneNotchMovesOneSlot() {
     std::vector<Tile*> tiles = TrayTiles();
     ASSERT_GT(tiles.size(), 10u);
     const Vec2 first = Screen(tiles[0]->Owner()), second = Screen(tiles[1]->Owner());

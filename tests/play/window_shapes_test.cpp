@@ -24,6 +24,9 @@ struct Window {
     const char* name;
     int width, height;
     float share;  // at least this much of the window's width goes to the board
+    // At most this much of the window's width lies empty beside the board, between the menu and
+    // the tray.
+    float uncovered = 1;
 };
 
 class WindowShapes : public ::testing::TestWithParam<Window>, protected MainScreen {
@@ -66,6 +69,8 @@ protected:
             EXPECT_LT(std::abs(w - (panel.x + panel.width)), 3.0f) << "a strip right of the tray";
             EXPECT_LT(menu.x, 3.0f) << "a strip left of the menu";
             largest = std::min(w - menu.width - panel.width - m, (h - m) * Aspect);
+            EXPECT_LE((panel.x - (menu.x + menu.width) - board.width) / w, GetParam().uncovered)
+                << "empty bands beside the board";
         } else {
             EXPECT_GT(panel.width, w - 3) << "the tray strip spans the window";
             EXPECT_TRUE(panel.y < 3 || panel.y + panel.height > h - 3) << "a strip under the tray";
@@ -118,10 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Window{"xga_4by3", 1024, 768, 0.6f}, Window{"svga_4by3", 800, 600, 0.55f},
                       Window{"sxga_5by4", 1280, 1024, 0.6f}, Window{"wuxga_16by10", 1920, 1200, 0.65f},
                       Window{"half_screen_portrait", 960, 1080, 0.9f},
-                      Window{"ultrawide_21by9", 2560, 1080, 0.55f},
-                      Window{"ultrawide_3440", 3440, 1440, 0.55f}, Window{"phone_portrait", 1080, 1920, 0.9f},
-                      Window{"narrow", 600, 1000, 0.9f}, Window{"phone_390x844", 390, 844, 0.85f},
-                      Window{"low_and_wide", 1600, 500, 0.4f}),
+                      Window{"ultrawide_21by9", 2560, 1080, 0.55f, 0.23f},
+                      Window{"ultrawide_3440", 3440, 1440, 0.55f, 0.23f},
+                      Window{"phone_portrait", 1080, 1920, 0.9f}, Window{"narrow", 600, 1000, 0.9f},
+                      Window{"phone_390x844", 390, 844, 0.85f}, Window{"low_and_wide", 1600, 500, 0.4f}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // The largest interface size and the larger tray, turned on with the puzzle open: the same rules
