@@ -21,6 +21,16 @@ void Animator::Play(std::string_view state) {
     if (Find(state)) Enter(std::string(state));
 }
 
+void Animator::SetTrigger(std::string_view name) {
+    _triggers.insert(std::string(name));
+    GetEngine().KeepAwake();
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    _flags[std::string(name)] = value;
+    GetEngine().KeepAwake();
+}
+
 bool Animator::GetBool(std::string_view name) const {
     auto it = _flags.find(std::string(name));
     return it != _flags.end() && it->second;
@@ -45,7 +55,11 @@ const Animator::State* Animator::Find(std::string_view name) const {
 void Animator::Enter(const std::string& name) {
     _current = name;
     _elapsed = 0;
-    if (const State* s = Find(name); s && s->apply) s->apply(s->duration > 0 ? 0.0f : 1.0f);
+    const State* s = Find(name);
+    // A timed state counts frame steps: a sleeping frame loop would hand it one short step for
+    // the whole sleep, while the timers started with it (a fade's load) jump to their end.
+    if (s && s->duration > 0) GetEngine().KeepAwake();
+    if (s && s->apply) s->apply(s->duration > 0 ? 0.0f : 1.0f);
 }
 
 bool Animator::TakeTransition() {
@@ -78,7 +92,10 @@ void Animator::Update() {
     _elapsed += useUnscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime();
     float t = std::min(_elapsed / length, 1.0f);
     if (s->apply) s->apply(t);
-    if (t < 1.0f) return;
+    if (t < 1.0f) {
+        GetEngine().KeepAwake();
+        return;
+    }
     // Copies: the end event may add states or destroy this object.
     auto onEnd = s->onEnd;
     auto next = s->next;

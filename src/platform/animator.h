@@ -38,10 +38,12 @@ public:
     // Enters a state at once, without its end event for the state left.
     void Play(std::string_view state);
 
-    void SetTrigger(std::string_view name) { _triggers.insert(std::string(name)); }
+    // A trigger or flag set after this frame's step is taken in the next one: the frame loop
+    // stays awake for it, as it does while a timed state runs.
+    void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name) { _triggers.erase(std::string(name)); }
     bool IsTriggerSet(std::string_view name) const { return _triggers.contains(std::string(name)); }
-    void SetBool(std::string_view name, bool value) { _flags[std::string(name)] = value; }
+    void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
 
     const std::string& CurrentStateName() const { return _current; }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine_test_support.h"
+#include "platform/animator.h"
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -138,6 +139,43 @@ TEST_F(EngineIdleTest, RunKeepsItsPaceWhileAskedToStayAwake) {
     engine.earlyUpdate.Remove(id);
     EXPECT_GE(square->steps, 20);
     EXPECT_EQ(engine.FramesDrawn(), 1);
+}
+
+// A fade as the screen fader runs it: a trigger set from a task (after this frame's updates), a
+// timer of a little more than the fade's length started with it, and nothing drawn that differs.
+// The timer must find the fade over, as it would at the full frame rate.
+class FadeThenTimer : public Component {
+public:
+    std::string stateAtTimer;
+
+protected:
+    void Awake() override {
+        _anim = Owner()->AddComponent<Animator>();
+        _anim->AddState({"Rest", 0, nullptr, nullptr, ""});
+        _anim->AddState({"Fading", 0.3f, nullptr, nullptr, "Covered"});
+        _anim->AddState({"Covered", 0, nullptr, nullptr, ""});
+        _anim->AddTransition({{"Rest"}, "Fading", "go", "", true});
+    }
+    void Start() override { StartTask(Run()); }
+    bool WantsUpdate() const override { return false; }
+
+private:
+    Task Run() {
+        co_await NextFrame();
+        _anim->SetTrigger("go");
+        co_await WaitForSeconds(0.37f);
+        stateAtTimer = _anim->CurrentStateName();
+        GetEngine().RequestQuit();
+    }
+    Animator* _anim = nullptr;
+};
+
+TEST_F(EngineIdleTest, RunStaysAwakeForAnAnimatorsTriggerAndItsTimedState) {
+    Engine engine(OffscreenWindow(0));
+    if (!engine.GetWindow()) GTEST_SKIP() << "no offscreen video driver: " << engine.OpenError();
+    auto* fade = engine.Tree().CreateObject("fade")->AddComponent<FadeThenTimer>();
+    engine.Run();
+    EXPECT_EQ(fade->stateAtTimer, "Covered") << "the loop slept through the fade and gave it one short step";
 }
 
 TEST(TimeIdleTest, TheFrameAfterASleepIsShortButTheClocksTakeTheWholeSleep) {
