@@ -24,6 +24,7 @@
 #include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "play/main_controller.h"
 #include "state/photo.h"
 #include "state/prefs.h"
@@ -223,7 +224,10 @@ void TestStatusWriter::LateUpdate() {
     const Motion now = Now();
     // The tray reads as dragged while a lifted tile is held over it; its content's place says whether it
     // moves.
-    const bool atRest = now == _last && !now.tilesMoving;
+    // The layout pass runs after the late updates: with it still to run, a new or moved control's
+    // rectangle is the one from before it.
+    const UiSystem* ui = UiSystem::Find(engine.Tree());
+    const bool atRest = now == _last && !now.tilesMoving && !(ui && ui->LayoutDirty());
     _last = now;
     // Something that never rests (a looping animation) still gets the status out now and then.
     _framesMoving = atRest ? 0 : _framesMoving + 1;

@@ -384,6 +384,12 @@ TEST_F(PlayThroughX, OwnPhotosByThePlusCellAndByADropThenOnePlayedWithAHintToANe
         "hint", [](const Status& s) { return HasPuzzle(s) && s["puzzle"]["hints"] == 1; }, 5);
     ASSERT_OK(status);
 
+    // The drags start once the hint has played out.
+    ASSERT_OK(Session().WaitForStill("hint-over", wholeWindow, 5));
+    status = Session().WaitForStatus(
+        "hint-over", [](const Status& s) { return HasPuzzle(s) && s["settled"].get<bool>(); }, 5);
+    ASSERT_OK(status);
+
     status = PlaceTrayTiles(status.value(), 12);
     ASSERT_OK(status);
     const Shot lastTile = Session().Window().Capture();
