@@ -224,10 +224,7 @@ void TestStatusWriter::LateUpdate() {
     const Motion now = Now();
     // The tray reads as dragged while a lifted tile is held over it; its content's place says whether it
     // moves.
-    // The layout pass runs after the late updates: with it still to run, a new or moved control's
-    // rectangle is the one from before it.
-    const UiSystem* ui = UiSystem::Find(engine.Tree());
-    const bool atRest = now == _last && !now.tilesMoving && !(ui && ui->LayoutDirty());
+    const bool atRest = now == _last && !now.tilesMoving;
     _last = now;
     // Something that never rests (a looping animation) still gets the status out now and then.
     _framesMoving = atRest ? 0 : _framesMoving + 1;
@@ -245,6 +242,9 @@ void TestStatusWriter::LateUpdate() {
     }
     _markedMoving = false;
     _framesMoving = 0;
+    // The layout pass runs after the late updates: still to run, it would leave a new or moved
+    // control's rectangle as it was before it. Run now, it has nothing left to do then.
+    if (UiSystem* ui = UiSystem::Find(engine.Tree()); ui && ui->LayoutDirty()) ui->ForceLayout();
     _built = StatusBuilder(engine).Build().dump();
     if (_built != _written) Write(_built);
 }

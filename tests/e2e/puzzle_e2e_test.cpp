@@ -374,7 +374,9 @@ TEST_F(PlayThroughX, OwnPhotosByThePlusCellAndByADropThenOnePlayedWithAHintToANe
     ASSERT_EQ(TilesAtHome(status.value()), 0);
     ASSERT_EQ(status.value()["puzzle"]["hints"], 0);
 
-    // A hint: a tray tile pulses (every tile is in the tray yet), and it is counted.
+    // Eleven tiles home, then a hint for the last: it pulses in the tray, and it is counted.
+    status = PlaceTrayTiles(status.value(), 11);
+    ASSERT_OK(status);
     const Box tray = AsBox(status.value()["puzzle"]["tray"]);
     auto beforeHint = Session().WaitForStill("before-hint", wholeWindow, 5);
     ASSERT_OK(beforeHint);
@@ -383,14 +385,12 @@ TEST_F(PlayThroughX, OwnPhotosByThePlusCellAndByADropThenOnePlayedWithAHintToANe
     status = Session().WaitForStatus(
         "hint", [](const Status& s) { return HasPuzzle(s) && s["puzzle"]["hints"] == 1; }, 5);
     ASSERT_OK(status);
-
-    // The drags start once the hint has played out.
+    // The last drag once the hint has played out.
     ASSERT_OK(Session().WaitForStill("hint-over", wholeWindow, 5));
     status = Session().WaitForStatus(
         "hint-over", [](const Status& s) { return HasPuzzle(s) && s["settled"].get<bool>(); }, 5);
     ASSERT_OK(status);
-
-    status = PlaceTrayTiles(status.value(), 12);
+    status = PlaceTrayTiles(status.value(), 1);
     ASSERT_OK(status);
     const Shot lastTile = Session().Window().Capture();
     auto endCard = Session().WaitForStatus(
