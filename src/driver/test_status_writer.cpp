@@ -7,6 +7,7 @@
 #include "catalogue/gallery_list_element.h"
 #include "catalogue/gallery_list_grid_controller.h"
 #include "catalogue/gallery_manager.h"
+#include "catalogue/gallery_pack.h"
 #include "catalogue/gallery_photo.h"
 #include "driver/driver_puzzle_view.h"
 #include "home/uncompleted_puzzle.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/script_name.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "play/main_controller.h"
 #include "state/photo.h"
 #include "state/prefs.h"
@@ -42,6 +45,7 @@ public:
                        {"settled", !_view.FaderCovering() &&
                                        (!_view.GetBoard() || (_view.Settled() && _view.TrayAtRest()))},
                        {"controls", Controls()},
+                       {"packs", Packs()},
                        {"photos", Photos()},
                        {"unfinished", Unfinished()},
                        {"puzzle", nullptr}};
@@ -107,6 +111,25 @@ private:
         return photos;
     }
 
+    // The gallery strip's pack buttons in its view: what a finger taps to show a pack.
+    json Packs() const {
+        json packs = json::array();
+        GalleryManager* gallery = _engine.Tree().FindObjectOfType<GalleryManager>();
+        ScrollRect* strip = gallery ? gallery->packScrollView.Get() : nullptr;
+        RectTransform* view = strip ? strip->ViewRect() : nullptr;
+        if (!view || !gallery->Owner()->ActiveInHierarchy()) return packs;
+        const Rect shown = view->WorldBounds();
+        for (GalleryPack* button : gallery->PackButtons()) {
+            auto* rt = button->Owner()->GetComponent<RectTransform>();
+            if (!rt || !button->Owner()->ActiveInHierarchy()) continue;
+            const Rect b = rt->WorldBounds();
+            if (b.x + b.width <= shown.x || b.x >= shown.x + shown.width) continue;
+            packs.push_back(
+                {{"name", button->PackName()}, {"selected", button->IsSelected()}, {"rect", WorldRect(b)}});
+        }
+        return packs;
+    }
+
     // My Works' unfinished cells in view: what a finger taps to go on with a puzzle.
     json Unfinished() const {
         json cells = json::array();
@@ -148,6 +171,11 @@ private:
         puzzle["status"] = Prefs::GetCurrentStatus();
         puzzle["complete"] = controller && controller->isGameComplete;
         puzzle["endCard"] = GameEndViewShown();
+        // What the end card says: "12 pieces in 0:41, 1 hint" and "New best! 0:41".
+        const auto said = [](const Handle<Text>& label) { return label ? label->GetText() : std::string(); };
+        puzzle["endSummary"] = controller ? said(controller->endSummary) : "";
+        puzzle["endBest"] = controller ? said(controller->endBest) : "";
+        puzzle["hints"] = Prefs::CurrentHints();
         puzzle["tiles"] = std::move(tiles);
         puzzle["tray"] = std::move(tray);
         return puzzle;
@@ -214,6 +242,9 @@ void TestStatusWriter::LateUpdate() {
     }
     _markedMoving = false;
     _framesMoving = 0;
+    // The layout pass runs after the late updates: still to run, it would leave a new or moved
+    // control's rectangle as it was before it. Run now, it has nothing left to do then.
+    if (UiSystem* ui = UiSystem::Find(engine.Tree()); ui && ui->LayoutDirty()) ui->ForceLayout();
     _built = StatusBuilder(engine).Build().dump();
     if (_built != _written) Write(_built);
 }

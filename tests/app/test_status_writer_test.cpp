@@ -12,6 +12,7 @@
 #include "app/puzzle_session.h"
 #include "board/tile.h"
 #include "platform/game_object.h"
+#include "platform/input.h"
 #include "services/test_context.h"
 #include "shell/shell_board_events.h"
 #include "support/temp_folder.h"
@@ -170,6 +171,37 @@ TEST_F(TestStatusFile, ShowsTheEndCardOnceTheEndPanelIsUp) {
     const json status = Status();
     EXPECT_EQ(status["puzzle"]["status"], "completed");
     EXPECT_TRUE(status["puzzle"]["endCard"].get<bool>());
+}
+
+// A cell that comes into the grid is placed by the layout pass, which runs after the late updates:
+// a status of that frame which passed for settled would send a click to where the cell is not.
+TEST_F(TestStatusFile, ANewGalleryCellIsNeverSettledBeforeItsLayout) {
+    const std::string first = ResourceDir + "/catalogue/Nature_50/aqua.jpg";
+    const std::string second = ResourceDir + "/catalogue/Nature_50/blinds.jpg";
+    Play("start\nclick consent-accept\nadd-photo " + first +
+         "\ntap-photo \"My Photos\" p1_s.jpg\nclick dialog-close\nwait 0.5\n");
+    const std::string cell = "My Photos_p2_s.jpg";
+    InputEvent drop;
+    drop.kind = InputEvent::Kind::Drop;
+    drop.path = second;
+    _engine->GetInput().Inject(drop);
+    std::vector<json> seen;
+    for (int frame = 0; frame < 120; ++frame) {
+        _engine->Step();
+        seen.push_back(Status());
+    }
+    const json rest = Status();
+    json at;
+    for (const json& p : rest["photos"])
+        if (p["name"] == cell) at = p["rect"];
+    ASSERT_FALSE(at.is_null()) << rest["photos"].dump();
+    for (const json& status : seen) {
+        if (!status["settled"].get<bool>()) continue;
+        for (const json& p : status["photos"])
+            if (p["name"] == cell) {
+                EXPECT_EQ(p["rect"], at) << "a settled status shows the new cell elsewhere";
+            }
+    }
 }
 
 }  // namespace

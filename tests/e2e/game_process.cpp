@@ -14,7 +14,8 @@ namespace pf::e2e {
 Result<std::unique_ptr<GameProcess>> GameProcess::Launch(const std::string& binary,
                                                          const std::vector<std::string>& args,
                                                          const std::string& display,
-                                                         const std::string& logPath) {
+                                                         const std::string& logPath,
+                                                         const Environment& environment) {
     using R = Result<std::unique_ptr<GameProcess>>;
     const pid_t pid = fork();
     if (pid < 0) return R::Error("cannot fork for the game");
@@ -28,6 +29,12 @@ Result<std::unique_ptr<GameProcess>> GameProcess::Launch(const std::string& bina
         unsetenv("WAYLAND_DISPLAY");
         // A test machine has no sound card; the window and input are what is tested.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const auto& [name, value] : environment) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(binary.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/result.h"
@@ -15,10 +16,13 @@ namespace pf::e2e {
 // it is still running.
 class GameProcess {
 public:
+    // Changes to the game's environment: a name set to a value, or unset (none).
+    using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
     static Result<std::unique_ptr<GameProcess>> Launch(const std::string& binary,
                                                        const std::vector<std::string>& args,
-                                                       const std::string& display,
-                                                       const std::string& logPath);
+                                                       const std::string& display, const std::string& logPath,
+                                                       const Environment& environment = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

@@ -37,7 +37,7 @@ Result<void> GameSession::Launch(const std::vector<std::string>& args) {
     std::error_code ec;
     fs::remove(fs::path(DataDir()) / "test_status.json", ec);
     const std::string log = _outputDir + "/game-" + std::to_string(++_launches) + ".log";
-    auto launched = GameProcess::Launch(_binary, all, _server.DisplayName(), log);
+    auto launched = GameProcess::Launch(_binary, all, _server.DisplayName(), log, _environment);
     if (!launched.ok()) return Result<void>::Error(launched.error());
     _process = std::move(launched.value());
     auto window = GameWindow::Find(_server.Connection(), _process->Pid(), 15);

@@ -30,6 +30,10 @@ public:
     const std::string& OutputDir() const { return _outputDir; }
     std::string DataDir() const { return _outputDir + "/data"; }
 
+    // Sets (or with none, unsets) a variable of the environment of the games launched from now on.
+    void SetEnvironment(std::string name, std::optional<std::string> value) {
+        _environment.emplace_back(std::move(name), std::move(value));
+    }
     // Starts the game with the session's data directory and --test-status, and waits for its
     // window.
     Result<void> Launch(const std::vector<std::string>& args);
@@ -64,6 +68,7 @@ private:
     std::string _binary;
     std::string _outputDir;
     int _launches = 0;
+    GameProcess::Environment _environment;
     std::unique_ptr<GameProcess> _process;
     std::optional<GameWindow> _window;
 };

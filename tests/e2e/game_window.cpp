@@ -5,8 +5,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -54,6 +57,21 @@ std::uint8_t Channel(unsigned long pixel, unsigned long mask) {
     while (!((mask >> shift) & 1)) ++shift;
     const unsigned long max = mask >> shift;
     return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / max);
+}
+
+// A local path as a file: URI of text/uri-list, every byte but the unreserved ones escaped.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri;
 }
 
 }  // namespace
@@ -196,6 +214,98 @@ void GameWindow::Resize(int width, int height) const {
     // cannot be read back.
     XMoveResizeWindow(_display, _window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XFlush(_display);
+}
+
+Result<void> GameWindow::DropFiles(Point at, const std::vector<std::string>& paths, double seconds) const {
+    using R = Result<void>;
+    Display* d = _display;
+    const auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
+    const Atom aware = atom("XdndAware"), enter = atom("XdndEnter"), position = atom("XdndPosition"),
+               status = atom("XdndStatus"), drop = atom("XdndDrop"), finished = atom("XdndFinished"),
+               selection = atom("XdndSelection"), copy = atom("XdndActionCopy"),
+               uriList = atom("text/uri-list");
+    long version = 0;
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, _window, aware, 0, 1, False, XA_ATOM, &type, &format, &count, &after,
+                               &data) == Success &&
+            data && count == 1 && format == 32)
+            version = *reinterpret_cast<long*>(data);
+        if (data) XFree(data);
+    }
+    if (version < 3) return R::Error("the window takes no drops (XdndAware " + std::to_string(version) + ")");
+    version = std::min(version, 5L);
+
+    std::string uris;
+    for (const std::string& p : paths) uris += FileUri(p) + "\r\n";
+    const Window source = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(d, selection, source, CurrentTime);
+    const auto send = [&](Atom type, long l1, long l2, long l3, long l4) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = _window;
+        event.xclient.message_type = type;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(source);
+        event.xclient.data.l[1] = l1;
+        event.xclient.data.l[2] = l2;
+        event.xclient.data.l[3] = l3;
+        event.xclient.data.l[4] = l4;
+        XSendEvent(d, _window, False, NoEventMask, &event);
+        XFlush(d);
+    };
+    const Point root = ToRoot(at);
+    send(enter, version << 24, static_cast<long>(uriList), 0, 0);
+    send(position, 0, (static_cast<long>(root.x) << 16) | root.y, CurrentTime, static_cast<long>(copy));
+
+    std::string error = "no XdndStatus came";
+    bool dropped = false, done = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
+        if (!XPending(d)) {
+            Sleep(10);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == status && !dropped) {
+            if (!(event.xclient.data.l[1] & 1)) {
+                error = "the window refused the drop";
+                break;
+            }
+            send(drop, 0, CurrentTime, 0, 0);
+            dropped = true;
+            error = "the window did not ask for the files";
+        } else if (event.type == SelectionRequest && event.xselectionrequest.owner == source) {
+            // The game asks for the dropped files as text/uri-list.
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = request.requestor;
+            reply.xselection.selection = request.selection;
+            reply.xselection.target = request.target;
+            reply.xselection.time = request.time;
+            reply.xselection.property = None;
+            if (request.target == uriList && request.property != None) {
+                XChangeProperty(d, request.requestor, request.property, uriList, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(uris.data()),
+                                static_cast<int>(uris.size()));
+                reply.xselection.property = request.property;
+                error = "no XdndFinished came";
+            }
+            XSendEvent(d, request.requestor, False, NoEventMask, &reply);
+            XFlush(d);
+        } else if (event.type == ClientMessage && event.xclient.message_type == finished) {
+            done = true;
+        }
+    }
+    XDestroyWindow(d, source);
+    XFlush(d);
+    if (!done) return R::Error(error + " within " + std::to_string(seconds) + " s");
+    return R::Ok();
 }
 
 void GameWindow::Close() const {

@@ -2,6 +2,9 @@
 
 #include <sys/types.h>
 
+#include <string>
+#include <vector>
+
 #include "e2e/shot.h"
 #include "platform/result.h"
 
@@ -46,6 +49,10 @@ public:
     // A resize as a window manager applies it (a ConfigureRequest on the window), moved to the
     // screen's top-left corner so that the whole window stays on the screen.
     void Resize(int width, int height) const;
+    // Files dragged from a file manager and dropped at the point: the XDND protocol spoken from a
+    // source window of the test's own, up to the game's XdndFinished. An error when the window
+    // does not take part (no XdndAware, no XdndStatus) or refuses the drop.
+    Result<void> DropFiles(Point at, const std::vector<std::string>& paths, double seconds) const;
     // What a window manager's close button sends: WM_DELETE_WINDOW.
     void Close() const;
 

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,6 +24,9 @@ using Status = GameSession::Status;
 
 const std::string Binary = std::string(PIECEFUL_TEST_BIN_DIR) + "/pieceful";
 const std::string Photo = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Nature_50/aqua.jpg";
+// A player's own pictures: one chosen in the desktop's file chooser, one dropped onto the window.
+const std::string ChosenPhoto = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Nature_50/blinds.jpg";
+const std::string DroppedPhoto = std::string(PIECEFUL_RESOURCE_DIR) + "/catalogue/Nature_50/aqua.jpg";
 constexpr int TrayLift = 48;   // sideways, so that a tray tile comes out of the tray
 constexpr int SnapSlack = 24;  // pixels; a 12-tile cell is about 200 wide
 
@@ -42,6 +47,20 @@ const Status& TileOf(const Status& s, int index) {
         if (t["index"] == index) return t;
     static const Status none;
     return none;
+}
+// A cell of the gallery's grid in view, by the photo's full name; none when it is not shown.
+const Status* PhotoCell(const Status& s, const std::string& name) {
+    for (const Status& p : s["photos"])
+        if (p["name"] == name) return &p;
+    return nullptr;
+}
+const Status* PackButton(const Status& s, const std::string& name) {
+    for (const Status& p : s["packs"])
+        if (p["name"] == name) return &p;
+    return nullptr;
+}
+Point Middle(Box b) {
+    return {b.x + b.width / 2, b.y + b.height / 2};
 }
 int TilesAtHome(const Status& s) {
     int n = 0;
@@ -300,6 +319,143 @@ TEST_F(PlayThroughX, ASlowFrameThatTakesThePressAndTheFirstMovesAtOnceStillLifts
             return HasPuzzle(s) && TileOf(s, index)["atHome"] == true && s["settled"].get<bool>();
         },
         5));
+}
+
+// My Photos as a player meets it on a desktop without a portal: the "+" cell starts zenity (here a
+// stand-in first on PATH that answers with one picture, as a person choosing it would), a second
+// picture is dropped onto the window by XDND, and the chosen one is played at 12 tiles with a hint
+// to an end card with a new best.
+TEST_F(PlayThroughX, OwnPhotosByThePlusCellAndByADropThenOnePlayedWithAHintToANewBest) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::path(Session().OutputDir()) / "bin";
+    const fs::path runtime = fs::path(Session().OutputDir()) / "runtime";  // no session bus in it
+    fs::create_directories(bin);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    std::ofstream(bin / "zenity") << "#!/bin/sh\nprintf '%s\\n' '" << ChosenPhoto << "'\n";
+    fs::permissions(bin / "zenity", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    Session().SetEnvironment("PATH", bin.string() + ":" + (path ? path : "/usr/bin:/bin"));
+    Session().SetEnvironment("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    Session().SetEnvironment("XDG_RUNTIME_DIR", runtime.string());
+    ASSERT_OK(Session().Launch({}));
+
+    // Home with the gallery under the consent panel, which a first start shows.
+    ASSERT_OK(Session().WaitForStatus(
+        "home",
+        [](const Status& s) {
+            return s["scene"] == 1 && s["settled"].get<bool>() && s["controls"].contains("consent-accept");
+        },
+        20));
+    ASSERT_OK(Session().ClickControl("consent-accept", 3));
+    auto gallery = Session().WaitForStatus(
+        "consent",
+        [](const Status& s) {
+            return s["settled"].get<bool>() && !s["controls"].contains("consent-accept") &&
+                   PackButton(s, "My Photos");
+        },
+        5);
+    ASSERT_OK(gallery);
+    const Point size = Session().Window().Size();
+    const Box wholeWindow{0, 0, size.x, size.y};
+
+    // The pack's button in the strip, and its grid with the "+" cell alone.
+    Session().Window().Click(Middle(AsBox((*PackButton(gallery.value(), "My Photos"))["rect"])));
+    auto myPhotos = Session().WaitForStatus(
+        "my-photos",
+        [](const Status& s) {
+            const Status* pack = PackButton(s, "My Photos");
+            return s["settled"].get<bool>() && pack && (*pack)["selected"] == true &&
+                   s["photos"].size() == 1 && PhotoCell(s, "My Photos_+");
+        },
+        5);
+    ASSERT_OK(myPhotos);
+    auto empty = Session().WaitForStill("my-photos", wholeWindow, 5);
+    ASSERT_OK(empty);
+
+    // "+": the chooser's picture comes in as the first photo, and its cell shows its icon.
+    Session().Window().Click(Middle(AsBox((*PhotoCell(myPhotos.value(), "My Photos_+"))["rect"])));
+    const std::string chosen = "My Photos_p1_s.jpg", dropped = "My Photos_p2_s.jpg";
+    auto added = Session().WaitForStatus(
+        "added",
+        [&](const Status& s) {
+            const Status* cell = PhotoCell(s, chosen);
+            return s["settled"].get<bool>() && cell && (*cell)["icon"] == true;
+        },
+        15);
+    ASSERT_OK(added);
+    ASSERT_OK(Session().WaitForChange("added", empty.value(),
+                                      AsBox((*PhotoCell(added.value(), chosen))["rect"]), 5, 0.3));
+
+    // A file dropped onto the window: the latest added comes first, after the "+".
+    auto beforeDrop = Session().WaitForStill("before-drop", wholeWindow, 5);
+    ASSERT_OK(beforeDrop);
+    ASSERT_OK(Session().Window().DropFiles({size.x / 2, size.y / 2}, {DroppedPhoto}, 10));
+    auto both = Session().WaitForStatus(
+        "dropped",
+        [&](const Status& s) {
+            const Status* cell = PhotoCell(s, dropped);
+            return s["settled"].get<bool>() && cell && (*cell)["icon"] == true && PhotoCell(s, chosen) &&
+                   s["photos"].size() == 3;
+        },
+        15);
+    ASSERT_OK(both);
+    ASSERT_OK(Session().WaitForChange("dropped", beforeDrop.value(),
+                                      AsBox((*PhotoCell(both.value(), dropped))["rect"]), 5, 0.3));
+
+    // The chosen photo opened at its first size, 12 tiles.
+    auto grid = Session().WaitForStill("grid", wholeWindow, 5);
+    ASSERT_OK(grid);
+    Session().Window().Click(Middle(AsBox((*PhotoCell(both.value(), chosen))["rect"])));
+    ASSERT_OK(Session().WaitForStatus(
+        "dialog",
+        [](const Status& s) {
+            return s["settled"].get<bool>() && s["controls"].contains("difficulty-0") &&
+                   s["controls"].contains("start");
+        },
+        5));
+    ASSERT_OK(Session().ClickControl("difficulty-0", 3));
+    ASSERT_OK(Session().ClickControl("start", 3));
+    auto status = PuzzleOnScreen("open", 12);
+    ASSERT_OK(status);
+    status = CloseTutorial(status.value());
+    ASSERT_OK(status);
+    ASSERT_EQ(TilesAtHome(status.value()), 0);
+    ASSERT_EQ(status.value()["puzzle"]["hints"], 0);
+
+    // Eleven tiles home, then a hint for the last: it pulses in the tray, and it is counted.
+    status = PlaceTrayTiles(status.value(), 11);
+    ASSERT_OK(status);
+    const Box tray = AsBox(status.value()["puzzle"]["tray"]);
+    auto beforeHint = Session().WaitForStill("before-hint", wholeWindow, 5);
+    ASSERT_OK(beforeHint);
+    ASSERT_OK(Session().ClickControl("hint", 3));
+    ASSERT_OK(Session().WaitForChange("hint", beforeHint.value(), tray, 3, 0.01));
+    status = Session().WaitForStatus(
+        "hint", [](const Status& s) { return HasPuzzle(s) && s["puzzle"]["hints"] == 1; }, 5);
+    ASSERT_OK(status);
+    // The last drag once the hint has played out.
+    ASSERT_OK(Session().WaitForStill("hint-over", wholeWindow, 5));
+    status = Session().WaitForStatus(
+        "hint-over", [](const Status& s) { return HasPuzzle(s) && s["settled"].get<bool>(); }, 5);
+    ASSERT_OK(status);
+    status = PlaceTrayTiles(status.value(), 1);
+    ASSERT_OK(status);
+    const Shot lastTile = Session().Window().Capture();
+    auto endCard = Session().WaitForStatus(
+        "end-card",
+        [](const Status& s) {
+            return HasPuzzle(s) && s["puzzle"]["status"] == "completed" && s["puzzle"]["endCard"] == true;
+        },
+        10);
+    ASSERT_OK(endCard);
+    ASSERT_OK(Session().WaitForChange("end-card", lastTile, {size.x / 3, size.y / 3, size.x / 3, size.y / 3},
+                                      3, 0.3));
+    const std::string best = endCard.value()["puzzle"]["endBest"];
+    const std::string summary = endCard.value()["puzzle"]["endSummary"];
+    EXPECT_EQ(best.rfind("New best! ", 0), 0u) << best;
+    EXPECT_EQ(summary.rfind("12 pieces in ", 0), 0u) << summary;
+    EXPECT_NE(summary.find(", 1 hint"), std::string::npos) << summary;
 }
 
 struct Shape {
