@@ -120,6 +120,16 @@ def drag(display, window, data, seconds, width, height):
     return moves, lambda: xdotool(display, *words)
 
 
+def stop(game):
+    """Ends the game, asked first and killed when it does not go within 5 s."""
+    game.terminate()
+    try:
+        game.wait(5)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        game.wait()
+
+
 def one_run(args, display, width, height):
     data = tempfile.mkdtemp(prefix="pieceful_windowed_")
     try:
@@ -157,12 +167,7 @@ def one_run(args, display, width, height):
             dragged_drawn = sum(1 for f in dragged if f[1])
             rss, hwm = memory_mb(game.pid)
         finally:
-            game.terminate()
-            try:
-                game.wait(5)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                game.wait()
+            stop(game)
         return {
             "longest_open_frame_ms": max(opening) if opening else float("nan"),
             "open_frames_over_50ms": sum(1 for t in opening if t > 50),
@@ -204,12 +209,7 @@ def gallery_run(args, display, width, height):
             cpu, wall, scrolled = during(game.pid, log, lambda: xdotool(display, *words))
             drawn = [f for f in scrolled if f[1]]
         finally:
-            game.terminate()
-            try:
-                game.wait(5)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                game.wait()
+            stop(game)
         return {
             "scroll_cpu_per_frame_ms": 1000 * cpu / max(1, len(drawn)),
             "scroll_frames_drawn": len(drawn),
