@@ -10,36 +10,13 @@
 #include <thread>
 #include <utility>
 
-#include "platform/network.h"
+#include "platform/http_client_worker.h"
 
 namespace pf {
 
 namespace {
 
 std::once_flag curlInit;
-
-struct Upload {
-    std::string body;
-    std::string contentType;
-};
-
-std::string SchemeOf(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos) return {};
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return scheme;
-}
-
-bool Fetchable(const std::string& scheme, HttpOrigin origin) {
-    return scheme == "http" || scheme == "https" || (scheme == "file" && origin == HttpOrigin::Trusted);
-}
-
-// A body can only be sent to a server.
-bool Postable(const std::string& scheme) {
-    return scheme == "http" || scheme == "https";
-}
 
 // One curl setting that a rule rests on: a setting curl does not take fails the request.
 template <class T>
@@ -81,18 +58,16 @@ bool IsRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-}  // namespace
-
 // Owns the curl multi handle; everything of curl happens on its thread.
-class HttpClient::Worker {
+class CurlWorker final : public HttpClient::Worker {
 public:
-    explicit Worker(const HttpOptions& options) : _options(options) {
+    explicit CurlWorker(const HttpOptions& options) : _options(options) {
         std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
         _multi = curl_multi_init();
         _thread = std::thread([this] { Run(); });
     }
 
-    ~Worker() {
+    ~CurlWorker() override {
         {
             std::lock_guard lock(_mutex);
             _stop = true;
@@ -104,7 +79,7 @@ public:
     }
 
     void Add(RequestId id, std::string url, HttpRequestOptions request,
-             std::optional<Upload> upload = std::nullopt) {
+             std::optional<Upload> upload) override {
         {
             std::lock_guard lock(_mutex);
             _incoming.push_back({id, std::move(url), request, std::move(upload)});
@@ -112,7 +87,7 @@ public:
         curl_multi_wakeup(_multi);
     }
 
-    void Cancel(RequestId id) {
+    void Cancel(RequestId id) override {
         {
             std::lock_guard lock(_mutex);
             _cancelled.push_back(id);
@@ -120,7 +95,7 @@ public:
         curl_multi_wakeup(_multi);
     }
 
-    std::vector<std::pair<RequestId, Result<HttpResponse>>> TakeDone() {
+    Done TakeDone() override {
         std::lock_guard lock(_mutex);
         return std::exchange(_done, {});
     }
@@ -208,9 +183,9 @@ private:
         Set(e, CURLOPT_URL, t->url.c_str(), "CURLOPT_URL", failed);
         Set(e, CURLOPT_PRIVATE, t.get(), "CURLOPT_PRIVATE", failed);
         Set(e, CURLOPT_ERRORBUFFER, t->error.data(), "CURLOPT_ERRORBUFFER", failed);
-        Set(e, CURLOPT_WRITEFUNCTION, &Worker::OnBody, "CURLOPT_WRITEFUNCTION", failed);
+        Set(e, CURLOPT_WRITEFUNCTION, &CurlWorker::OnBody, "CURLOPT_WRITEFUNCTION", failed);
         Set(e, CURLOPT_WRITEDATA, t.get(), "CURLOPT_WRITEDATA", failed);
-        Set(e, CURLOPT_HEADERFUNCTION, &Worker::OnHeader, "CURLOPT_HEADERFUNCTION", failed);
+        Set(e, CURLOPT_HEADERFUNCTION, &CurlWorker::OnHeader, "CURLOPT_HEADERFUNCTION", failed);
         Set(e, CURLOPT_HEADERDATA, t.get(), "CURLOPT_HEADERDATA", failed);
         Set(e, CURLOPT_ACCEPT_ENCODING, "", "CURLOPT_ACCEPT_ENCODING", failed);
         Set(e, CURLOPT_USERAGENT, "Pieceful/" PIECEFUL_VERSION, "CURLOPT_USERAGENT", failed);
@@ -374,134 +349,13 @@ private:
     bool _stop = false;
     std::vector<Incoming> _incoming;
     std::vector<RequestId> _cancelled;
-    std::vector<std::pair<RequestId, Result<HttpResponse>>> _done;
+    Done _done;
 };
 
-HttpClient::HttpClient(HttpOptions options)
-    : _options(options), _worker(std::make_unique<Worker>(_options)) {}
+}  // namespace
 
-HttpClient::~HttpClient() = default;
-
-HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpOrigin origin) {
-    HttpRequestOptions request;
-    request.origin = origin;
-    return Get(url, std::move(onDone), request);
-}
-
-HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpRequestOptions request) {
-    const HttpOrigin origin = request.origin;
-    RequestId id = ++_nextId;
-    _callbacks.emplace(id, std::move(onDone));
-    std::string scheme = SchemeOf(url);
-    if (!Fetchable(scheme, origin)) {
-        std::string why = scheme.empty()     ? "not an address"
-                          : scheme == "file" ? "a file address from outside data"
-                                             : "the scheme \"" + scheme + "\" is not allowed";
-        _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: " + why));
-    } else if (request.httpsOnly && scheme != "https") {
-        _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: an " + scheme +
-                                                              " address where https is required"));
-    } else if (_forcedNetwork == false && scheme != "file") {
-        _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " failed: the network is off"));
-    } else {
-        _worker->Add(id, url, request);
-    }
-    return id;
-}
-
-HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
-                                       const std::string& contentType, Callback onDone) {
-    return Post(url, std::move(body), contentType, std::move(onDone), HttpRequestOptions{});
-}
-
-HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
-                                       const std::string& contentType, Callback onDone,
-                                       HttpRequestOptions request) {
-    RequestId id = ++_nextId;
-    _callbacks.emplace(id, std::move(onDone));
-    std::string scheme = SchemeOf(url);
-    if (!Postable(scheme)) {
-        std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
-        _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: " + why));
-    } else if (request.httpsOnly && scheme != "https") {
-        _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: an " + scheme +
-                                                              " address where https is required"));
-    } else {
-        HttpRequestOptions upload;
-        upload.maxBodyBytes = request.maxBodyBytes;
-        upload.httpsOnly = request.httpsOnly;
-        _worker->Add(id, url, upload, Upload{std::move(body), contentType});
-    }
-    return id;
-}
-
-HttpClient::RequestId HttpClient::GetText(const std::string& url,
-                                          std::function<void(Result<std::string>)> onDone,
-                                          HttpOrigin origin) {
-    HttpRequestOptions request;
-    request.origin = origin;
-    return GetText(url, std::move(onDone), request);
-}
-
-HttpClient::RequestId HttpClient::GetText(const std::string& url,
-                                          std::function<void(Result<std::string>)> onDone,
-                                          HttpRequestOptions request) {
-    return Get(
-        url,
-        [onDone = std::move(onDone)](Result<HttpResponse> r) {
-            onDone(r.ok() ? Result<std::string>::Ok(r.value().Text())
-                          : Result<std::string>::Error(r.error()));
-        },
-        request);
-}
-
-HttpClient::RequestId HttpClient::GetBytes(const std::string& url,
-                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
-                                           HttpOrigin origin) {
-    HttpRequestOptions request;
-    request.origin = origin;
-    return GetBytes(url, std::move(onDone), request);
-}
-
-HttpClient::RequestId HttpClient::GetBytes(const std::string& url,
-                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
-                                           HttpRequestOptions request) {
-    using Bytes = Result<std::vector<std::uint8_t>>;
-    return Get(
-        url,
-        [onDone = std::move(onDone)](Result<HttpResponse> r) {
-            onDone(r.ok() ? Bytes::Ok(std::move(r).value().body) : Bytes::Error(r.error()));
-        },
-        request);
-}
-
-bool HttpClient::NetworkReachable() const {
-    return _forcedNetwork ? *_forcedNetwork : Network::IsReachable();
-}
-
-bool HttpClient::NeedsNetwork(const std::string& url) {
-    const std::string scheme = SchemeOf(url);
-    return scheme == "http" || scheme == "https";
-}
-
-bool HttpClient::Cancel(RequestId id) {
-    if (_callbacks.erase(id) == 0) return false;
-    _worker->Cancel(id);
-    return true;
-}
-
-void HttpClient::Poll() {
-    auto done = _worker->TakeDone();
-    for (auto& refused : _refused) done.push_back(std::move(refused));
-    _refused.clear();
-    for (auto& [id, result] : done) {
-        auto it = _callbacks.find(id);
-        if (it == _callbacks.end()) continue;  // cancelled
-        Callback callback = std::move(it->second);
-        _callbacks.erase(it);
-        // A callback may start or cancel requests; nothing here is being walked but `done`.
-        callback(std::move(result));
-    }
+std::unique_ptr<HttpClient::Worker> HttpClient::Worker::Make(const HttpOptions& options) {
+    return std::make_unique<CurlWorker>(options);
 }
 
 }  // namespace pf

@@ -9,34 +9,11 @@
 #include <utility>
 
 #include "platform/file_reader.h"
-#include "platform/network.h"
+#include "platform/http_client_worker.h"
 
 namespace pf {
 
 namespace {
-
-struct Upload {
-    std::string body;
-    std::string contentType;
-};
-
-std::string SchemeOf(const std::string& url) {
-    auto colon = url.find("://");
-    if (colon == std::string::npos) return {};
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    return scheme;
-}
-
-bool Fetchable(const std::string& scheme, HttpOrigin origin) {
-    return scheme == "http" || scheme == "https" || (scheme == "file" && origin == HttpOrigin::Trusted);
-}
-
-// A body can only be sent to a server.
-bool Postable(const std::string& scheme) {
-    return scheme == "http" || scheme == "https";
-}
 
 // The file address's path, with %XX escapes read.
 std::string FilePath(const std::string& url) {
@@ -55,22 +32,21 @@ std::string FilePath(const std::string& url) {
     return path;
 }
 
-}  // namespace
-
 // In a page the browser does the transfers (emscripten_fetch): they complete on the main thread
 // between frames, and wait here until Poll hands them out, as the desktop's worker's do. The
 // browser follows redirects itself, within its own rules (never to a file).
-class HttpClient::Worker {
+class FetchWorker final : public HttpClient::Worker {
 public:
-    explicit Worker(const HttpOptions& options) : _options(options), _shared(std::make_shared<Shared>()) {}
-    ~Worker() {
+    explicit FetchWorker(const HttpOptions& options)
+        : _options(options), _shared(std::make_shared<Shared>()) {}
+    ~FetchWorker() override {
         // Transfers still under way end without anyone to tell.
         _shared->closed = true;
         for (auto& [id, fetch] : std::exchange(_shared->running, {})) Forget(fetch);
     }
 
-    void Add(RequestId id, const std::string& url, HttpRequestOptions request,
-             std::optional<Upload> upload = std::nullopt) {
+    void Add(RequestId id, std::string url, HttpRequestOptions request,
+             std::optional<Upload> upload) override {
         const std::size_t limit = request.maxBodyBytes ? std::min(request.maxBodyBytes, _options.maxBodyBytes)
                                                        : _options.maxBodyBytes;
         if (SchemeOf(url) == "file") {
@@ -107,7 +83,7 @@ public:
             _shared->running.emplace(id, fetch);
     }
 
-    void Cancel(RequestId id) {
+    void Cancel(RequestId id) override {
         auto it = _shared->running.find(id);
         if (it == _shared->running.end()) return;
         emscripten_fetch_t* fetch = it->second;
@@ -115,15 +91,13 @@ public:
         Forget(fetch);
     }
 
-    std::vector<std::pair<RequestId, Result<HttpResponse>>> TakeDone() {
-        return std::exchange(_shared->done, {});
-    }
+    Done TakeDone() override { return std::exchange(_shared->done, {}); }
 
 private:
     struct Shared {
         bool closed = false;
         std::unordered_map<RequestId, emscripten_fetch_t*> running;
-        std::vector<std::pair<RequestId, Result<HttpResponse>>> done;
+        Done done;
     };
     struct Pending {
         std::shared_ptr<Shared> shared;
@@ -149,7 +123,8 @@ private:
         auto bytes = FileReader::Read(FilePath(url), limit + 1);
         if (!bytes.ok()) return Result<HttpResponse>::Error("GET " + url + " failed: " + bytes.error());
         if (bytes.value().size() > limit)
-            return Result<HttpResponse>::Error("GET " + url + " failed: the body is " + OverLimitText);
+            return Result<HttpResponse>::Error("GET " + url + " failed: the body is " +
+                                               HttpClient::OverLimitText);
         HttpResponse response;
         response.url = url;
         response.body = std::move(bytes).value();
@@ -177,7 +152,7 @@ private:
         if (!pending.anyStatus && (fetch->status < 200 || fetch->status > 299))
             return R::Error(what + " failed: HTTP status " + std::to_string(fetch->status));
         if (static_cast<std::size_t>(fetch->numBytes) > pending.limit)
-            return R::Error(what + " failed: the body is " + OverLimitText);
+            return R::Error(what + " failed: the body is " + HttpClient::OverLimitText);
         HttpResponse response;
         response.status = fetch->status;
         response.url = pending.url;
@@ -191,128 +166,10 @@ private:
     std::shared_ptr<Shared> _shared;
 };
 
-HttpClient::HttpClient(HttpOptions options)
-    : _options(options), _worker(std::make_unique<Worker>(_options)) {}
+}  // namespace
 
-HttpClient::~HttpClient() = default;
-
-HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpOrigin origin) {
-    HttpRequestOptions request;
-    request.origin = origin;
-    return Get(url, std::move(onDone), request);
-}
-
-HttpClient::RequestId HttpClient::Get(const std::string& url, Callback onDone, HttpRequestOptions request) {
-    const HttpOrigin origin = request.origin;
-    RequestId id = ++_nextId;
-    _callbacks.emplace(id, std::move(onDone));
-    std::string scheme = SchemeOf(url);
-    if (!Fetchable(scheme, origin)) {
-        std::string why = scheme.empty()     ? "not an address"
-                          : scheme == "file" ? "a file address from outside data"
-                                             : "the scheme \"" + scheme + "\" is not allowed";
-        _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " refused: " + why));
-    } else if (_forcedNetwork == false && scheme != "file") {
-        _refused.emplace_back(id, Result<HttpResponse>::Error("GET " + url + " failed: the network is off"));
-    } else {
-        _worker->Add(id, url, request);
-    }
-    return id;
-}
-
-HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
-                                       const std::string& contentType, Callback onDone) {
-    return Post(url, std::move(body), contentType, std::move(onDone), HttpRequestOptions{});
-}
-
-HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body,
-                                       const std::string& contentType, Callback onDone,
-                                       HttpRequestOptions request) {
-    RequestId id = ++_nextId;
-    _callbacks.emplace(id, std::move(onDone));
-    std::string scheme = SchemeOf(url);
-    if (!Postable(scheme)) {
-        std::string why = scheme.empty() ? "not an address" : "the scheme \"" + scheme + "\" is not allowed";
-        _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: " + why));
-    } else if (request.httpsOnly && scheme != "https") {
-        _refused.emplace_back(id, Result<HttpResponse>::Error("POST " + url + " refused: an " + scheme +
-                                                              " address where https is required"));
-    } else {
-        HttpRequestOptions upload;
-        upload.maxBodyBytes = request.maxBodyBytes;
-        upload.httpsOnly = request.httpsOnly;
-        _worker->Add(id, url, upload, Upload{std::move(body), contentType});
-    }
-    return id;
-}
-
-HttpClient::RequestId HttpClient::GetText(const std::string& url,
-                                          std::function<void(Result<std::string>)> onDone,
-                                          HttpOrigin origin) {
-    HttpRequestOptions request;
-    request.origin = origin;
-    return GetText(url, std::move(onDone), request);
-}
-
-HttpClient::RequestId HttpClient::GetText(const std::string& url,
-                                          std::function<void(Result<std::string>)> onDone,
-                                          HttpRequestOptions request) {
-    return Get(
-        url,
-        [onDone = std::move(onDone)](Result<HttpResponse> r) {
-            onDone(r.ok() ? Result<std::string>::Ok(r.value().Text())
-                          : Result<std::string>::Error(r.error()));
-        },
-        request);
-}
-
-HttpClient::RequestId HttpClient::GetBytes(const std::string& url,
-                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
-                                           HttpOrigin origin) {
-    HttpRequestOptions request;
-    request.origin = origin;
-    return GetBytes(url, std::move(onDone), request);
-}
-
-HttpClient::RequestId HttpClient::GetBytes(const std::string& url,
-                                           std::function<void(Result<std::vector<std::uint8_t>>)> onDone,
-                                           HttpRequestOptions request) {
-    using Bytes = Result<std::vector<std::uint8_t>>;
-    return Get(
-        url,
-        [onDone = std::move(onDone)](Result<HttpResponse> r) {
-            onDone(r.ok() ? Bytes::Ok(std::move(r).value().body) : Bytes::Error(r.error()));
-        },
-        request);
-}
-
-bool HttpClient::NetworkReachable() const {
-    return _forcedNetwork ? *_forcedNetwork : Network::IsReachable();
-}
-
-bool HttpClient::NeedsNetwork(const std::string& url) {
-    const std::string scheme = SchemeOf(url);
-    return scheme == "http" || scheme == "https";
-}
-
-bool HttpClient::Cancel(RequestId id) {
-    if (_callbacks.erase(id) == 0) return false;
-    _worker->Cancel(id);
-    return true;
-}
-
-void HttpClient::Poll() {
-    auto done = _worker->TakeDone();
-    for (auto& refused : _refused) done.push_back(std::move(refused));
-    _refused.clear();
-    for (auto& [id, result] : done) {
-        auto it = _callbacks.find(id);
-        if (it == _callbacks.end()) continue;  // cancelled
-        Callback callback = std::move(it->second);
-        _callbacks.erase(it);
-        // A callback may start or cancel requests; nothing here is being walked but `done`.
-        callback(std::move(result));
-    }
+std::unique_ptr<HttpClient::Worker> HttpClient::Worker::Make(const HttpOptions& options) {
+    return std::make_unique<FetchWorker>(options);
 }
 
 }  // namespace pf

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "platform/data_dir.h"
 
@@ -33,20 +32,6 @@ Result<InstanceLock> InstanceLock::Take(const std::filesystem::path& dir) {
                         std::strerror(why));
     }
     return R::Ok(InstanceLock(fd));
-}
-
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
-
-InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
-    if (this != &other) {
-        if (_fd >= 0) ::close(_fd);
-        _fd = std::exchange(other._fd, -1);
-    }
-    return *this;
-}
-
-InstanceLock::~InstanceLock() {
-    if (_fd >= 0) ::close(_fd);
 }
 
 }  // namespace pf

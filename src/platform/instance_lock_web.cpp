@@ -1,9 +1,5 @@
 #include "platform/instance_lock.h"
 
-#include <unistd.h>
-
-#include <utility>
-
 #include "platform/browser.h"
 
 namespace pf {
@@ -14,20 +10,6 @@ Result<InstanceLock> InstanceLock::Take(const std::filesystem::path& dir) {
     using R = Result<InstanceLock>;
     if (!Browser::HoldsInstanceLock()) return R::Error("already running with " + dir.string());
     return R::Ok(InstanceLock(-1));
-}
-
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : _fd(std::exchange(other._fd, -1)) {}
-
-InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
-    if (this != &other) {
-        if (_fd >= 0) ::close(_fd);
-        _fd = std::exchange(other._fd, -1);
-    }
-    return *this;
-}
-
-InstanceLock::~InstanceLock() {
-    if (_fd >= 0) ::close(_fd);
 }
 
 }  // namespace pf

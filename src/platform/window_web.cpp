@@ -4,10 +4,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
-
-#include "platform/input.h"
-
 namespace pf {
 
 namespace {
@@ -84,30 +80,10 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     return window;
 }
 
-Window::Window(SDL_Window* window) : _window(window) {}
-
 Window::~Window() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-int Window::PixelWidth() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(_window, &w, &h);
-    return w;
-}
-
-int Window::PixelHeight() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(_window, &w, &h);
-    return h;
-}
-
-float Window::PixelRatio() const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(_window, &w, &h);
-    return w > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(w) : 1.0f;
 }
 
 bool Window::IsTouchScreen() const {
@@ -122,38 +98,6 @@ void Window::SetFullscreen(bool on) {
 
 bool Window::IsFullscreen() const {
     return pf_window_is_fullscreen() != 0;
-}
-
-void Window::RefreshSizes() {
-    int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(_window, &w, &h);
-    SDL_GetWindowSizeInPixels(_window, &pw, &ph);
-    _translator.SetSizes(w, h, pw, ph);
-}
-
-bool Window::PollEvents(Input& input) {
-    bool redraw = false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT) {
-            const auto what = event.window.event;
-            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
-            if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED ||
-                what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
-                redraw = true;
-        }
-        if (auto translated = _translator.Translate(event)) input.Inject(*translated);
-    }
-    return redraw;
-}
-
-void Window::WaitForEvent(int milliseconds) {
-    // A null event leaves the event in the queue for PollEvents.
-    SDL_WaitEventTimeout(nullptr, std::max(milliseconds, 0));
-}
-
-bool Window::ShowError(const std::string& title, const std::string& message) {
-    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
 }
 
 }  // namespace pf
