@@ -1,6 +1,7 @@
 #include "catalogue/gallery_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <memory>
 
@@ -30,6 +31,7 @@ Template GalleryData::HolderTemplate(std::uintmax_t pictureCacheBytes) {
 #ifdef __EMSCRIPTEN__
         // A page has no files of the player's to keep: no My Photos there.
         data->myPhotosEnabled = false;
+        data->iconQuietSeconds = WebIconQuietSeconds;
 #endif
         return holder;
     };
@@ -201,8 +203,19 @@ void GalleryData::Accept(PackWrapper document, std::string url) {
     _loadedFrom = std::move(url);
 }
 
+Task GalleryData::WaitForQuietNetwork() {
+    HttpClient& http = GetEngine().GetHttp();
+    const int needed = static_cast<int>(std::ceil(iconQuietSeconds / IconQuietPoll));
+    const int most = static_cast<int>(std::ceil(IconQuietMaxWait / IconQuietPoll));
+    for (int polls = 0, quiet = 0; quiet < needed && polls < most; ++polls) {
+        co_await WaitForSeconds(IconQuietPoll);
+        quiet = http.Pending() > 0 ? 0 : quiet + 1;
+    }
+}
+
 Task GalleryData::LoadIconsToLocal() {
     if (!_document) co_return;
+    if (iconQuietSeconds > 0) co_await WaitForQuietNetwork();
     std::vector<const Photo*> photos;
     for (const Pack& pack : _document->Packs)
         for (const Photo& photo : pack.Photos)

@@ -107,6 +107,14 @@ public:
 
     // Makes sure every photo's icon is cached, one at a time, by ascending full name.
     Task LoadIconsToLocal();
+    // Before the first icon the screen's own pictures may go first: the pre-download waits until
+    // no request has been under way for this long (game time, looked at every IconQuietPoll),
+    // at most IconQuietMaxWait. 0, the desktop's: it starts at once. A page, whose every byte
+    // crosses a phone's connection while Home comes up, waits WebIconQuietSeconds.
+    float iconQuietSeconds = 0;
+    static constexpr float WebIconQuietSeconds = 1.0f;
+    static constexpr float IconQuietPoll = 0.1f;
+    static constexpr float IconQuietMaxWait = 10.0f;
 
 protected:
     void Awake() override;
@@ -119,6 +127,7 @@ private:
     Task WaitForAddress();
     Task DownloadCatalogue(std::string url);
     Task WaitForAskAgain();
+    Task WaitForQuietNetwork();
     void Accept(PackWrapper document, std::string url);
     Pack* MyPhotosPack();
     void RefreshMyPhotos();

@@ -278,6 +278,50 @@ TEST_F(GalleryDataTest, IconsArePreloadedOneByOneInAscendingFullNameOrder) {
     EXPECT_TRUE(holder->Pictures().IsCached("Zoo", "a_s"));
 }
 
+// The page's pre-download lets the screen's own requests go first: the first icon is asked for
+// only once nothing has been under way for the quiet time, and a request that never ends holds
+// it up no longer than the longest wait.
+struct QuietCase {
+    const char* name;
+    std::chrono::milliseconds stall;  // of a request of the screen's, under way as the preload starts
+    bool iconsAfterIt;
+};
+class GalleryDataQuiet : public GalleryDataTest, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(GalleryDataQuiet, ThePreloadWaitsForTheScreensOwnRequests) {
+    server.Set("/v4", test::LocalWebServer::Body(TwoPacks));
+    for (const char* path : {"/Zoo_1/a_s", "/Zoo_1/b_s", "/Art_5/c_s", "/Art_5/d_s"})
+        server.Set(path, test::LocalWebServer::Body("\x89PNG\r\n\x1a\n"));
+    server.Set("/shown", test::LocalWebServer::Body("\x89PNG\r\n\x1a\n", 0, GetParam().stall));
+    GalleryData* holder = MakeHolder(server.Url("/v4"));
+    holder->iconQuietSeconds = GalleryData::WebIconQuietSeconds;
+    RunUntil([&] { return holder->IsLoaded(); });
+    std::optional<std::size_t> askedWhenItCame;
+    engine->GetHttp().Get(server.Url("/shown"),
+                          [&](Result<HttpResponse>) { askedWhenItCame = server.Asked().size(); });
+    bool done = false;
+    holder->StartTask([](GalleryData& h, bool& flag) -> Task {
+        co_await h.LoadIconsToLocal();
+        flag = true;
+    }(*holder, done));
+    RunForReal([&] { return done; });
+    ASSERT_TRUE(done);
+    if (GetParam().iconsAfterIt) {
+        ASSERT_TRUE(askedWhenItCame);
+        EXPECT_EQ(*askedWhenItCame, 2u) << "an icon was asked for while the screen's request was under way";
+    } else {
+        EXPECT_FALSE(askedWhenItCame) << "the preload waited for a request that does not end";
+    }
+    EXPECT_EQ(server.Requests("/Zoo_1/b_s"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, GalleryDataQuiet,
+                         ::testing::Values(QuietCase{"AShortOneGoesFirst", std::chrono::milliseconds(300),
+                                                     true},
+                                           QuietCase{"ANeverEndingOneHoldsItUpNoLongerThanTheLongestWait",
+                                                     std::chrono::milliseconds(8000), false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(GalleryDataTest, AMissingOrFailingIconIsSkippedAndThePreloadGoesOn) {
     server.Set("/v4", test::LocalWebServer::Body(TwoPacks));
     // Art's c_s is missing (404), d_s fails every time; Zoo's come after them by name.
