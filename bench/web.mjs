@@ -2,12 +2,16 @@
 // compressed bytes fetched before Home is interactive, navigation to the first frame and to an
 // interactive Home (first visit on an empty profile, then a later visit with the browser's cache),
 // the work per frame while a tile is dragged at 280 tiles, and the JS heap + wasm memory with that
-// puzzle open. Prints one line per figure and writes them as JSON to OUTPUT.
-//   node bench/web.mjs BASE_URL OUTPUT.json
+// puzzle open. Prints one line per figure and writes them as JSON to OUTPUT. Each visit also
+// says where its time went: the page's own marks ("pieceful-…": the splash shown by the page,
+// the script running, the code compiled with its workers, the data unpacked, the saved data read,
+// main, the game's first frame) and when each start-up file arrived, from navigation start.
+// With --startup only the two visits are measured (for repeated and side-by-side runs).
+//   node bench/web.mjs BASE_URL OUTPUT.json [--startup]
 import { writeFileSync } from "node:fs";
 import { Browser, sleep } from "../tests/web/browser.mjs";
 
-const [base, output] = process.argv.slice(2);
+const [base, output, only] = process.argv.slice(2);
 const Phone = { width: 390, height: 844, scale: 3 };
 
 async function visit(page, url) {
@@ -30,11 +34,25 @@ async function visit(page, url) {
   // Interactive: Home shown and settled, its controls taking taps.
   await page.waitFor("Home at rest", async () => (await page.status())?.settled);
   const interactiveMs = Date.now() - started;
-  const firstFrameMs = await page.eval(
-    "performance.getEntriesByName('pieceful-first-frame')[0]?.startTime - performance.getEntriesByType('navigation')[0].startTime");
+  const timeline = await page.eval(`(function () {
+    const start = performance.getEntriesByType("navigation")[0].startTime;
+    const at = (t) => Math.round(t - start);
+    const marks = {};
+    for (const m of performance.getEntriesByType("mark"))
+      if (m.name.startsWith("pieceful-")) marks[m.name.slice(9)] = at(m.startTime);
+    const files = {};
+    for (const r of performance.getEntriesByType("resource")) {
+      const name = new URL(r.name).pathname;
+      if (/^[/]pieceful[.]/.test(name) && !(name in files)) files[name] = at(r.responseEnd);
+    }
+    return { marks, files };
+  })()`);
   counting();
   naming();
-  return { bytes, byKind, firstFrameMs: Math.round(firstFrameMs), interactiveMs };
+  const firstFrameMs = timeline.marks["first-frame"];
+  // The splash the page shows before the game runs (a page without one shows the game's own).
+  const splashMs = timeline.marks["splash"] ?? firstFrameMs;
+  return { bytes, byKind, splashMs, firstFrameMs, interactiveMs, ...timeline };
 }
 
 const figures = {};
@@ -46,7 +64,14 @@ try {
   figures.downloadBytesBeforeInteractive = first.bytes;
   figures.firstVisit = first;
   figures.laterVisit = later;
+  if (only !== "--startup") await dragAndMemory(page, figures);
+} finally {
+  await browser.close();
+}
+for (const [k, v] of Object.entries(figures)) console.log(`${k}: ${JSON.stringify(v)}`);
+if (output) writeFileSync(output, JSON.stringify(figures, null, 1));
 
+async function dragAndMemory(page, figures) {
   // 280 tiles of the first bundled photo, opened by taps as a player does (the driver's lines
   // cannot wait for a download inside one call), one tile dragged around the board.
   const centre = ([x, y, w, h]) => [x + w / 2, y + h / 2];
@@ -97,8 +122,4 @@ try {
   const memory = await page.eval(
     "({ js: performance.memory.usedJSHeapSize, wasm: Module.HEAP8.buffer.byteLength })");
   figures.memory280 = { ...memory, totalMB: (memory.js + memory.wasm) / 1048576 };
-} finally {
-  await browser.close();
 }
-for (const [k, v] of Object.entries(figures)) console.log(`${k}: ${JSON.stringify(v)}`);
-if (output) writeFileSync(output, JSON.stringify(figures, null, 1));

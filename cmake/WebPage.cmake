@@ -11,6 +11,23 @@ target_link_libraries(pieceful PRIVATE pieceful_app)
 pieceful_target(pieceful)
 set_target_properties(pieceful PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js)
 
+# The sounds go as OGG (a tenth of the WAV's bytes; the game takes an OGG where its WAV is missing).
+find_program(OGGENC oggenc REQUIRED)
+file(GLOB wav_sounds ${r}/sounds/*.wav)
+set(ogg_dir ${CMAKE_BINARY_DIR}/web-sounds)
+set(ogg_sounds)
+foreach(wav ${wav_sounds})
+  get_filename_component(name ${wav} NAME_WE)
+  add_custom_command(OUTPUT ${ogg_dir}/${name}.ogg
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ogg_dir}
+    COMMAND ${OGGENC} --quiet -q 4 -o ${ogg_dir}/${name}.ogg ${wav}
+    DEPENDS ${wav} VERBATIM)
+  list(APPEND ogg_sounds ${ogg_dir}/${name}.ogg)
+endforeach()
+add_custom_target(pieceful_web_sounds DEPENDS ${ogg_sounds})
+add_dependencies(pieceful pieceful_web_sounds)
+set_property(TARGET pieceful APPEND PROPERTY LINK_DEPENDS ${ogg_sounds})
+
 # What the splash and Home need; the catalogue's pictures and the tile shapes' sheets are fetched
 # (web/pre.js puts the sheets in /resources once Home is shown), the music is left out. Comfortaa
 # is bundled, so DejaVu, its stand-in, is not. SHELL: keeps CMake from merging the repeated options.
@@ -18,6 +35,8 @@ set(packed
   "SHELL:--preload-file ${r}@/resources"
   "SHELL:--exclude-file ${r}/catalogue/*_*"
   "SHELL:--exclude-file ${r}/music"
+  "SHELL:--exclude-file ${r}/sounds"
+  "SHELL:--preload-file ${ogg_dir}@/resources/sounds"
   "SHELL:--exclude-file ${r}/masks_*.alpha"
   "SHELL:--exclude-file ${r}/masks_*.png")
 foreach(font comfortaa/Comfortaa-Regular.ttf comfortaa/Comfortaa-Bold.ttf)
@@ -33,7 +52,7 @@ target_link_options(pieceful PRIVATE
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=pieceful_sdl_deps
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pre.js"
   ${packed})
-set_property(TARGET pieceful APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js
+set_property(TARGET pieceful APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/pre.js ${PROJECT_SOURCE_DIR}/web/index.html
   ${PROJECT_SOURCE_DIR}/web/library.js)
 
 set(mask_sheets)
@@ -45,6 +64,7 @@ endforeach()
 
 add_custom_command(TARGET pieceful POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${site}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${r}/ui/splash_art.png ${site}/splash_art.png
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${r}/catalogue ${site}/catalogue
   COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/resources
   COMMAND ${CMAKE_COMMAND} -E copy ${mask_sheets} ${site}/resources

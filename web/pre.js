@@ -2,13 +2,19 @@
 // before main and written back soon after each change and when the tab is hidden or closed.
 // pieceful.js also runs in the threads' workers, which have no page: all this is the page's.
 if (typeof document !== "undefined") {
+// The start-up's steps, for the page's timings (bench/web.mjs): the code runs, is compiled (with
+// its workers), the saved data is read, main starts.
+performance.mark("pieceful-script");
+Module.onRuntimeInitialized = function () { performance.mark("pieceful-runtime"); };
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  performance.mark("pieceful-code");
   FS.mkdir("/data");
   FS.mount(IDBFS, {}, "/data");
   addRunDependency("pieceful-data");
   FS.syncfs(true, function (err) {
     if (err) console.warn("pieceful: cannot read the saved data: " + err);
+    performance.mark("pieceful-saved-data");
     removeRunDependency("pieceful-data");
   });
 });

@@ -78,7 +78,9 @@ int RunGame(int, char**) {
     options.drawHeadless = false;
     options.logToStderr = true;
     options.dataDir = DataRoot;
+    Browser::Mark("main");
     static Engine engine(options);
+    Browser::Mark("engine");
     if (!engine.OpenError().empty()) {
         std::cerr << "pieceful: cannot draw in the page: " << engine.OpenError() << '\n';
         return 1;
@@ -95,6 +97,7 @@ int RunGame(int, char**) {
     notice->AddComponent<StoreNotice>();
     GameScenes::Register(tree, resourceDir.string(), settings, ServiceHost::AddGameMasterServices);
     tree.LoadSceneNow(static_cast<int>(Scenes::Splash));
+    Browser::Mark("splash-scene");
 
     if (web.testStatus) {
         GameObject* control = tree.CreateObject("RunControl");

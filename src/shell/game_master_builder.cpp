@@ -1,5 +1,7 @@
 #include "shell/game_master_builder.h"
 
+#include <filesystem>
+
 #include "platform/audio_clip.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -22,7 +24,16 @@ namespace pf {
 
 namespace {
 
+// The page's start-up bundle carries the sounds as OGG, a tenth of the WAV's bytes: a WAV that is
+// not there is looked for as OGG under the same name.
 std::shared_ptr<const AudioClip> LoadClip(SceneTree& tree, const std::string& path) {
+    std::filesystem::path file(path);
+    std::error_code ec;
+    if (file.extension() == ".wav" && !std::filesystem::exists(file, ec)) {
+        std::filesystem::path ogg = file;
+        ogg.replace_extension(".ogg");
+        if (std::filesystem::exists(ogg, ec)) return AudioClip::Load(ogg.string(), tree.GetEngine().GetLog());
+    }
     return AudioClip::Load(path, tree.GetEngine().GetLog());
 }
 
