@@ -71,7 +71,13 @@ Module.preRun.push(function () {
 window.piecefulScript = function (line) {
   return new Promise(function (resolve) {
     setTimeout(function () {
-      resolve(Module.ccall("pieceful_script", "string", ["string"], [String(line)]));
+      // A game that never started (its code did not come) answers too, as the driver does.
+      if (!Module.calledRun) return resolve("error 0: the game has not started");
+      try {
+        resolve(Module.ccall("pieceful_script", "string", ["string"], [String(line)]));
+      } catch (e) {
+        resolve("error 0: " + e);
+      }
     }, 0);
   });
 };

@@ -282,6 +282,19 @@ const tests = {
     assert((await first.script("dump scene")) === "scene Home", "the first tab goes on");
   },
 
+  // The page's splash stands until the game draws: code that cannot be fetched must end it with
+  // a message, not leave it looking as if it loads on.
+  async "Web.CodeThatCannotBeFetchedIsSaidSo"(browser) {
+    const page = await browser.newPage(Portrait);
+    await page.client.Network.enable();
+    await page.client.Network.setBlockedURLs({ urls: ["*pieceful.wasm"] });
+    await page.goto(`${base}?test-status=1`);
+    const text = await page.waitFor("the page's message", () =>
+      page.eval("document.getElementById('message').textContent"));
+    assert(/could not be loaded/.test(text), text);
+    assert(!(await page.eval("!!document.getElementById('splash')")), "the splash still stands");
+  },
+
   async "Web.PortraitLandscapeAndARotationWithAPuzzleOpen"(browser) {
     const page = await browser.newPage(Portrait);
     await startFresh(page);
