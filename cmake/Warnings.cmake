@@ -31,7 +31,8 @@ function(pieceful_library name dir)
 endfunction()
 
 # Where the browser differs, NAME_web.cpp takes the place of NAME.cpp in the web build (and a
-# NAME_web.cpp alone is web-only); the desktop build leaves every *_web.cpp out.
+# NAME_web.cpp alone is web-only); the desktop build leaves every *_web.cpp out. What such a pair
+# does alike stays in NAME_shared.cpp, which both builds compile.
 function(pieceful_pick_sources var)
   set(picked)
   foreach(f ${${var}})
