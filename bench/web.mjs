@@ -3,9 +3,10 @@
 // interactive Home (first visit on an empty profile, then a later visit with the browser's cache),
 // the work per frame while a tile is dragged at 280 tiles, and the JS heap + wasm memory with that
 // puzzle open. Prints one line per figure and writes them as JSON to OUTPUT. Each visit also
-// says where its time went: the page's own marks ("pieceful-…": the splash shown by the page,
-// the script running, the code compiled with its workers, the data unpacked, the saved data read,
-// main, the game's first frame) and when each start-up file arrived, from navigation start.
+// says where its time went: the page's own marks ("pieceful-…": the splash shown by the page, the
+// tab's lock taken, the script running, the code compiled with its workers, the saved data read,
+// main, the engine made, the splash scene built, the game's first frame) and when each start-up
+// file arrived, from navigation start.
 // With --startup only the two visits are measured (for repeated and side-by-side runs).
 //   node bench/web.mjs BASE_URL OUTPUT.json [--startup]
 import { writeFileSync } from "node:fs";
