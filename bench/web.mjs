@@ -137,6 +137,7 @@ async function webDrag(page, chromiumPid) {
 }
 
 // One run of the desktop game's drag (bench/windowed.py), its figures; null when it cannot run.
+// The game writes its test status as the page does (the page's drag finds its tile by it).
 function nativeDrag() {
   if (!existsSync(nativeBin)) {
     console.warn(`web bench: no desktop game at ${nativeBin}; the drag is measured on the web alone`);
@@ -144,7 +145,8 @@ function nativeDrag() {
   }
   const out = join(mkdtempSync(join(tmpdir(), "pieceful-web-bench-")), "native.json");
   const run = spawnSync("python3", [join(root, "bench", "windowed.py"), "--bin", nativeBin, "--runs", "1",
-    "--idle", "1", "--drag", "3", "--no-gallery", "--sizes", `${DragWindow[0]}x${DragWindow[1]}`, "--json", out],
+    "--idle", "1", "--drag", "3", "--no-gallery", "--sizes", `${DragWindow[0]}x${DragWindow[1]}`, "--json", out,
+    "--", "--test-status"],
   { stdio: ["ignore", "ignore", "inherit"] });
   if (run.status !== 0 || !existsSync(out)) {
     console.warn(`web bench: the desktop drag did not run (status ${run.status})`);
