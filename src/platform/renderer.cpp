@@ -20,19 +20,8 @@
 #include "platform/log.h"
 #include "platform/texture.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace pf {
 namespace {
-
-#ifdef __EMSCRIPTEN__
-// A page's WebGL canvas keeps what was drawn into it from one frame to the next only when asked
-// to, before SDL makes its context; then a frame is drawn only where it changed, as in a window's
-// surface, instead of whole (a phone's browser without a fast GPU draws WebGL in software).
-EM_JS(void, pf_renderer_keep_canvas, (), { EGL.contextAttributes.preserveDrawingBuffer = true; });
-#endif
 
 // An SDL renderer and its target. Shared so that texture handles can tell whether the renderer
 // that made them is still alive: SDL frees a renderer's textures with it.
@@ -106,7 +95,6 @@ struct Renderer::Impl {
     int failedUploads = 0;
     std::string device;
     bool surfacePath = false;  // the window's own surface, drawn by SDL's software renderer
-    bool keptCanvas = false;   // a page's canvas that keeps its drawing between frames
     // What the last Draw drew, for Present to send (the whole window when empty).
     std::vector<PixelRect> drawnRects;
     bool drewWhole = true;
@@ -587,9 +575,6 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Lo
     SDL_Renderer* r = nullptr;
     std::string device;
     bool surface = path == PresentPath::Surface;
-#ifdef __EMSCRIPTEN__
-    pf_renderer_keep_canvas();
-#endif
     if (!surface) {
         if (!std::getenv("SDL_RENDER_DRIVER")) r = CreateByName(window, "opengl", accel);
         if (!r) r = SDL_CreateRenderer(window, -1, accel);
@@ -628,17 +613,11 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Lo
     impl->window = window;
     impl->Adopt(r, nullptr);
     impl->surfacePath = impl->driver == "software";
-#ifdef __EMSCRIPTEN__
-    impl->keptCanvas = !impl->surfacePath;
-#endif
     impl->device = impl->surfacePath ? "software" : device;
     if (impl->surfacePath)
         log.Line(
             "Presenting in the window's surface, only what changed" +
             (device.empty() || device == "software" ? std::string() : " (OpenGL draws with " + device + ")"));
-    else if (impl->keptCanvas)
-        log.Line("Presenting through " + impl->driver +
-                 " into a canvas that keeps its frame, only what changed");
     else
         log.Line("Presenting whole frames through " + impl->driver +
                  (device.empty() ? std::string() : " on " + device));
@@ -680,7 +659,7 @@ const std::string& Renderer::DeviceName() const {
     return _impl->device;
 }
 bool Renderer::KeepsFrame() const {
-    return !_impl->window || _impl->surfacePath || _impl->keptCanvas;
+    return !_impl->window || _impl->surfacePath;
 }
 bool Renderer::IsOffscreen() const {
     return _impl->window == nullptr;
