@@ -192,6 +192,8 @@ try {
     s = await page.status();
   }
   await sleep(500);
+  // What the page holds, not what the collector has yet to free.
+  await page.client.HeapProfiler.collectGarbage();
   const memory = await page.eval(
     "({ js: performance.memory.usedJSHeapSize, wasm: Module.HEAP8.buffer.byteLength })");
   figures.memory280 = { ...memory, totalMB: (memory.js + memory.wasm) / 1048576 };
