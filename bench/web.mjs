@@ -1,15 +1,19 @@
 // The page in headless Chromium with a phone's metrics, served by nginx (./scripts/web bench):
 // compressed bytes fetched before Home is interactive, navigation to the first frame and to an
 // interactive Home (first visit on an empty profile, then a later visit with the browser's cache),
-// the work per frame while a tile is dragged at 280 tiles, and the JS heap + wasm memory with that
-// puzzle open. Prints one line per figure and writes them as JSON to OUTPUT. Each visit also
+// the JS heap + wasm memory with a 280-tile puzzle open, and the CPU per drawn frame while a tile
+// of it is dragged, against the desktop game's (bench/windowed.py; PIECEFUL_NATIVE_BIN, default
+// build/bin/pieceful) on the same machine in the same run. Prints one line per figure and writes them as JSON to OUTPUT. Each visit also
 // says where its time went: the page's own marks ("pieceful-…": the splash shown by the page, the
 // tab's lock taken, the script running, the code compiled with its workers, the saved data read,
 // main, the engine made, the splash scene built, the game's first frame) and when each start-up
 // file arrived, from navigation start.
 // With --startup only the two visits are measured (for repeated and side-by-side runs).
 //   node bench/web.mjs BASE_URL OUTPUT.json [--startup]
-import { writeFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
 import { Browser, sleep } from "../tests/web/browser.mjs";
 
 const [base, output, only] = process.argv.slice(2);
@@ -56,6 +60,121 @@ async function visit(page, url) {
   return { bytes, byKind, splashMs, firstFrameMs, interactiveMs, ...timeline };
 }
 
+const DragPage = { width: 640, height: 360, scale: 2 };
+const DragWindow = [DragPage.width * DragPage.scale, DragPage.height * DragPage.scale];
+const Rounds = 3;
+const root = new URL("..", import.meta.url).pathname;
+const nativeBin = process.env.PIECEFUL_NATIVE_BIN ?? join(root, "build", "bin", "pieceful");
+
+// CPU seconds of Chromium's processes by kind (the page's renderer, the GPU process, which
+// draws its WebGL in software here, and the rest), read from /proc.
+function chromiumCpu(rootPid) {
+  const ticks = 100;  // USER_HZ on Linux
+  const byKind = { renderer: 0, gpu: 0, other: 0 };
+  const children = new Map();
+  const stats = new Map();
+  for (const pid of readdirSync("/proc").filter((p) => /^\d+$/.test(p))) {
+    try {
+      const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+      stats.set(Number(pid), { ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) / ticks });
+      if (!children.has(Number(fields[1]))) children.set(Number(fields[1]), []);
+      children.get(Number(fields[1])).push(Number(pid));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const walk = [rootPid];
+  while (walk.length) {
+    const pid = walk.pop();
+    const stat = stats.get(pid);
+    if (stat) {
+      let cmd = "";
+      try {
+        cmd = readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      } catch {
+        // gone meanwhile
+      }
+      const kind = cmd.includes("--type=renderer") ? "renderer" : cmd.includes("--type=gpu-process") ? "gpu" : "other";
+      byKind[kind] += stat.cpu;
+    }
+    walk.push(...(children.get(pid) ?? []));
+  }
+  return byKind;
+}
+
+// One drag on the open page; the page's CPU (renderer and GPU process) per frame the game drew.
+async function webDrag(page, chromiumPid) {
+  const s = await page.waitFor("a tray tile", async () => {
+    const s = await page.status();
+    return s?.settled && s.puzzle.tiles.some((t) => t.inTray && t.press) ? s : null;
+  });
+  const tray = s.puzzle.tray;
+  const shown = s.puzzle.tiles.filter((t) => t.inTray && t.press && t.centre[1] > tray[1] + 40 && t.centre[1] < tray[1] + tray[3] - 40);
+  const tile = shown[Math.floor(shown.length / 2)] ?? s.puzzle.tiles.find((t) => t.inTray && t.press);
+  const { Performance } = page.client;
+  await Performance.enable();
+  const metric = async () => Object.fromEntries((await Performance.getMetrics()).metrics.map((m) => [m.name, m.value]));
+  const frames = async () => Number((await page.script("dump frames")).split(" ")[2]);
+  const a = page.css(tile.press);
+  await page.touch("touchStart", [a]);
+  await sleep(500);
+  const [W, H] = DragWindow;
+  const cx = W * 0.4, cy = H * 0.5, r = Math.min(W, H) * 0.25;
+  const at = (i) => page.css([cx + r * Math.cos((2 * Math.PI * i) / 120), cy + r * Math.sin((2 * Math.PI * i) / 120)]);
+  await page.touch("touchMove", [at(0)]);
+  await sleep(200);
+  const frames0 = await frames();
+  const metric0 = await metric();
+  const cpu0 = chromiumCpu(chromiumPid);
+  const started = Date.now();
+  const moves = 180;
+  for (let i = 0; i < moves; ++i) {
+    await page.touch("touchMove", [at(i)]);
+    await sleep(16);
+  }
+  await sleep(100);
+  const cpu1 = chromiumCpu(chromiumPid);
+  const wall = (Date.now() - started) / 1000;
+  const metric1 = await metric();
+  const frames1 = await frames();
+  await page.touch("touchEnd", []);
+  await sleep(500);
+  const drawn = Math.max(1, frames1 - frames0);
+  const cpu = (kind) => cpu1[kind] - cpu0[kind];
+  return {
+    moves,
+    framesDrawn: frames1 - frames0,
+    framesPerSecond: (frames1 - frames0) / wall,
+    pageCpuMsPerFrame: (1000 * (cpu("renderer") + cpu("gpu"))) / drawn,
+    rendererCpuMsPerFrame: (1000 * cpu("renderer")) / drawn,
+    gpuCpuMsPerFrame: (1000 * cpu("gpu")) / drawn,
+    browserCpuMsPerFrame: (1000 * cpu("other")) / drawn,
+    taskMsPerFrame: (1000 * (metric1.TaskDuration - metric0.TaskDuration)) / drawn,
+    scriptMsPerFrame: (1000 * (metric1.ScriptDuration - metric0.ScriptDuration)) / drawn,
+  };
+}
+
+// One run of the desktop game's drag (bench/windowed.py), its figures; null when it cannot run.
+// The game writes its test status as the page does (the page's drag finds its tile by it).
+function nativeDrag() {
+  if (!existsSync(nativeBin)) {
+    console.warn(`web bench: no desktop game at ${nativeBin}; the drag is measured on the web alone`);
+    return null;
+  }
+  const out = join(mkdtempSync(join(tmpdir(), "pieceful-web-bench-")), "native.json");
+  const run = spawnSync("python3", [join(root, "bench", "windowed.py"), "--bin", nativeBin, "--runs", "1",
+    "--idle", "1", "--drag", "3", "--no-gallery", "--sizes", `${DragWindow[0]}x${DragWindow[1]}`, "--json", out,
+    "--", "--test-status"],
+  { stdio: ["ignore", "ignore", "inherit"] });
+  if (run.status !== 0 || !existsSync(out)) {
+    console.warn(`web bench: the desktop drag did not run (status ${run.status})`);
+    return null;
+  }
+  const native = JSON.parse(readFileSync(out, "utf8"))[0].runs[0];
+  rmSync(dirname(out), { recursive: true, force: true });
+  return native;
+}
+
 const figures = {};
 const browser = await Browser.launch();
 try {
@@ -65,14 +184,14 @@ try {
   figures.downloadBytesBeforeInteractive = first.bytes;
   figures.firstVisit = first;
   figures.laterVisit = later;
-  if (only !== "--startup") await dragAndMemory(page, figures);
+  if (only !== "--startup") await dragAndMemory(page, browser, figures);
 } finally {
   await browser.close();
 }
 for (const [k, v] of Object.entries(figures)) console.log(`${k}: ${JSON.stringify(v)}`);
 if (output) writeFileSync(output, JSON.stringify(figures, null, 1));
 
-async function dragAndMemory(page, figures) {
+async function dragAndMemory(page, browser, figures) {
   // 280 tiles of the first bundled photo, opened by taps as a player does (the driver's lines
   // cannot wait for a download inside one call), one tile dragged around the board.
   const centre = ([x, y, w, h]) => [x + w / 2, y + h / 2];
@@ -97,30 +216,44 @@ async function dragAndMemory(page, figures) {
     await sleep(1000);
     s = await page.status();
   }
-  const tile = s.puzzle.tiles.find((t) => t.inTray && t.press);
-  const { Performance } = page.client;
-  const metric = async () => Object.fromEntries((await Performance.getMetrics()).metrics.map((m) => [m.name, m.value]));
-  const a = page.css(tile.press);
-  await page.touch("touchStart", [a]);
-  await sleep(450);
-  await page.touch("touchMove", [{ x: a.x - 40, y: a.y }]);
-  await sleep(200);
-  const before = await metric();
-  const moves = 120;
-  for (let i = 0; i < moves; ++i) {
-    const t = i / moves;
-    await page.touch("touchMove", [{ x: 60 + 200 * Math.abs(Math.sin(t * 6)), y: 200 + 300 * t }]);
-    await sleep(16);
-  }
-  const after = await metric();
-  await page.touch("touchEnd", []);
-  figures.drag280 = {
-    moves,
-    scriptMsPerMove: ((after.ScriptDuration - before.ScriptDuration) * 1000) / moves,
-    taskMsPerMove: ((after.TaskDuration - before.TaskDuration) * 1000) / moves,
-  };
   await sleep(500);
+  // What the page holds, not what the collector has yet to free.
+  await page.client.HeapProfiler.collectGarbage();
   const memory = await page.eval(
     "({ js: performance.memory.usedJSHeapSize, wasm: Module.HEAP8.buffer.byteLength })");
   figures.memory280 = { ...memory, totalMB: (memory.js + memory.wasm) / 1048576 };
+
+  // The drag, web against native on this machine: the page turned to a landscape phone of the
+  // desktop window's pixels, and the desktop game in a window of that size under Xvfb
+  // (bench/windowed.py), each lifting a tray tile and circling it over the board at 60 moves a
+  // second for 3 s; in turns, medians of the rounds.
+  await page.setMetrics(DragPage);
+  await page.waitFor("the puzzle turned", async () => {
+    const s = await page.status();
+    return s?.settled && s.window[0] === DragWindow[0] && s.window[1] === DragWindow[1];
+  });
+  const rounds = [];
+  for (let round = 0; round < Rounds; ++round) {
+    const native = nativeDrag();
+    const web = await webDrag(page, browser.child.pid);
+    rounds.push({ native, web });
+    console.log(`drag round ${round + 1}: web ${web.pageCpuMsPerFrame.toFixed(2)} ms of CPU a drawn frame, ` +
+      `native ${native?.drag_cpu_per_frame_ms?.toFixed(2) ?? "-"}`);
+  }
+  const median = (values) => {
+    const v = values.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
+    return v.length ? (v.length % 2 ? v[(v.length - 1) / 2] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2) : NaN;
+  };
+  const webMs = median(rounds.map((r) => r.web.pageCpuMsPerFrame));
+  const nativeMs = median(rounds.map((r) => r.native?.drag_cpu_per_frame_ms));
+  figures.drag280 = {
+    window: DragWindow,
+    webCpuMsPerDrawnFrame: webMs,
+    webMainThreadMsPerDrawnFrame: median(rounds.map((r) => r.web.taskMsPerFrame)),
+    webFramesPerSecond: median(rounds.map((r) => r.web.framesPerSecond)),
+    nativeCpuMsPerDrawnFrame: nativeMs,
+    nativeFramesPerSecond: median(rounds.map((r) => r.native?.drag_fps)),
+    webOverNative: webMs / nativeMs,
+    rounds,
+  };
 }

@@ -9,7 +9,7 @@ scrolled by the wheel (CPU per drawn frame, the longest frame). Prints one table
 (the median of the runs).
 
 usage: bench/windowed.py [--bin build/bin/pieceful] [--runs N] [--idle SECONDS] [--difficulty N]
-                         [--sizes 1280x720,1920x1080]
+                         [--sizes 1280x720,1920x1080] [--no-gallery] [--json PATH]
 """
 import argparse
 import json
@@ -229,6 +229,8 @@ def main():
     parser.add_argument("--difficulty", type=int, default=4)
     parser.add_argument("--drag", type=float, default=3, help="seconds of dragging")
     parser.add_argument("--sizes", default="1280x720,1920x1080")
+    parser.add_argument("--no-gallery", action="store_true", help="the puzzle's run alone")
+    parser.add_argument("--json", help="also write every run's figures there")
     parser.add_argument("extra", nargs="*", help="more options for the game (after --)")
     args = parser.parse_args()
     global PHOTO
@@ -243,12 +245,16 @@ def main():
             runs = []
             for _ in range(args.runs):
                 run = one_run(args, display, width, height)
-                run.update(gallery_run(args, display, width, height))
+                if not args.no_gallery:
+                    run.update(gallery_run(args, display, width, height))
                 runs.append(run)
             results.append((width, height, runs))
     finally:
         xvfb.terminate()
         xvfb.wait()
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump([{"width": w, "height": h, "runs": runs} for w, h, runs in results], f, indent=1)
     tiles = [12, 35, 70, 140, 280][args.difficulty]
     rows = [
         (f"longest frame while opening {tiles} tiles", "longest_open_frame_ms", "ms"),
@@ -273,7 +279,9 @@ def main():
         print(f"windowed {width} x {height}, Xvfb, software OpenGL, median of {len(runs)} run(s)")
         print(f"{'figure':<48} {'value':>10}  unit   (runs)")
         for label, key, unit in rows:
-            values = [r[key] for r in runs]
+            values = [r[key] for r in runs if key in r]
+            if not values:
+                continue
             each = " ".join(f"{v:.2f}" if isinstance(v, float) else str(v) for v in values)
             print(f"{label:<48} {statistics.median(values):>10.2f}  {unit:<6} ({each})")
 

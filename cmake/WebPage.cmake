@@ -29,7 +29,7 @@ add_dependencies(pieceful pieceful_web_sounds)
 set_property(TARGET pieceful APPEND PROPERTY LINK_DEPENDS ${ogg_sounds})
 
 # What the splash and Home need; the catalogue's pictures and the tile shapes' sheets are fetched
-# (web/pre.js puts the sheets in /resources once Home is shown), the music is left out. Comfortaa
+# (web/pre.js puts the sheets in /resources once Home is shown), and so is the music. Comfortaa
 # is bundled, so DejaVu, its stand-in, is not. SHELL: keeps CMake from merging the repeated options.
 set(packed
   "SHELL:--preload-file ${r}@/resources"
@@ -61,6 +61,24 @@ foreach(i 0 1 2 3 4)
     list(APPEND mask_sheets ${r}/masks_${i}${kind}.alpha)
   endforeach()
 endforeach()
+
+# The music goes to a page as OGG, beside the sheets and outside the start-up download: the page
+# fetches a track when it is first played (browser_audio_backend_web.cpp). A fixed stream serial
+# keeps the same track the same bytes, so browsers' cached copies stay good.
+find_program(PIECEFUL_OGGENC oggenc REQUIRED)
+set(music_tracks)
+foreach(track main_music_1 main_music_2)
+  set(ogg ${site}/resources/music/${track}.ogg)
+  add_custom_command(OUTPUT ${ogg}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/resources/music
+    COMMAND ${PIECEFUL_OGGENC} --quiet --serial 1 -q 2 -o ${ogg} ${r}/music/${track}.wav
+    DEPENDS ${r}/music/${track}.wav
+    COMMENT "Encoding ${track} as OGG"
+    VERBATIM)
+  list(APPEND music_tracks ${ogg})
+endforeach()
+add_custom_target(pieceful_web_music ALL DEPENDS ${music_tracks})
+add_dependencies(pieceful pieceful_web_music)
 
 add_custom_command(TARGET pieceful POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${site}/index.html

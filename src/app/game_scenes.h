@@ -9,7 +9,7 @@
 namespace pf {
 
 // Builds the game's three scenes and the game-master template with the shell's services on it.
-// resourceDir holds sounds/*.wav and music/*.wav; missing files play as silence.
+// resourceDir holds sounds/*.wav and music/*.wav (*.ogg in a page); missing files play as silence.
 class GameScenes {
 public:
     using ServiceAdder = GameMasterBuilder::ServiceAdder;

@@ -55,6 +55,14 @@ Result<Tile*> DriverPuzzleView::FindTile(int index) const {
                                 std::to_string(TileCount() - 1) + ")");
 }
 
+std::vector<Tile*> DriverPuzzleView::TilesByIndex() const {
+    std::vector<Tile*> byIndex(static_cast<std::size_t>(std::max(0, TileCount())), nullptr);
+    for (Tile* t : AllTiles())
+        if (t->tileIndex >= 0 && static_cast<std::size_t>(t->tileIndex) < byIndex.size())
+            byIndex[static_cast<std::size_t>(t->tileIndex)] = t;
+    return byIndex;
+}
+
 ScrollRect* DriverPuzzleView::Tray() const {
     MonoUtils* mono = MonoUtils::instance.Get();
     return mono ? mono->scrollRect.Get() : nullptr;

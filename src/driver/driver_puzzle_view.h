@@ -30,6 +30,9 @@ public:
     Board* GetBoard() const;
     Result<Tile*> FindTile(int index) const;
     int TileCount() const;
+    // Every tile at its index (null where there is none), found in one walk of the scene: for
+    // whoever reads all of them, where FindTile would walk it once a tile.
+    std::vector<Tile*> TilesByIndex() const;
 
     ScrollRect* Tray() const;
     GameObject* TrayContent() const;

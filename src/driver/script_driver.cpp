@@ -14,6 +14,7 @@
 #include "driver/driver_puzzle_view.h"
 #include "driver/driver_startup.h"
 #include "platform/audio.h"
+#include "platform/audio_clip.h"
 #include "platform/engine.h"
 #include "platform/pref_store.h"
 #include "play/hint_guide.h"
@@ -134,9 +135,10 @@ Result<void> ScriptDriver::Execute(const DriverLine& line, std::ostream& out, bo
 Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
     using R = Result<void>;
     constexpr const char* Usage =
-        "dump progress|status|hints|pref KEY|best PACK PHOTO|tray|board|pieces|zoom|sounds|events|queue|"
-        "telemetry|ads|log|gallery|dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|cache|"
-        "damage|settings|layout|focus";
+        "dump progress|status|hints|pref KEY|best PACK PHOTO|tray|board|pieces|zoom|sounds|audio|events|"
+        "queue|telemetry|ads|log|gallery|dialog|home|myworks|dialogs|opened|scene|catalogue|remote|toasts|"
+        "cache|"
+        "damage|frames|settings|layout|focus";
     if (line.ArgCount() < 1) return R::Error(std::string("usage: ") + Usage);
     const std::string& what = line.Arg(0);
     if (what == "pref") {
@@ -160,6 +162,8 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         DumpLog(out);
     } else if (what == "sounds") {
         DumpSounds(out);
+    } else if (what == "audio") {
+        DumpAudio(out);
     } else if (what == "events") {
         DumpEvents(out);
     } else if (what == "queue") {
@@ -202,6 +206,8 @@ Result<void> ScriptDriver::Dump(const DriverLine& line, std::ostream& out) {
         DriverLayout(_engine).Dump(out);
     } else if (what == "settings") {
         out << AccessibilitySettings::Read(&_engine.GetLog()).Describe();
+    } else if (what == "frames") {
+        out << "frames drawn " << _engine.FramesDrawn() << '\n';
     } else if (what == "damage") {
         out << "damage checked " << _engine.DamageChecks() << " differ " << _engine.DamageMismatches()
             << '\n';
@@ -254,6 +260,20 @@ void ScriptDriver::DumpSounds(std::ostream& out) {
         out << "sound " << r.clip << ' ' << DriverLine::Number(r.volume) << '\n';
     }
     _soundsSeen = records.size();
+}
+
+void ScriptDriver::DumpAudio(std::ostream& out) {
+    const Audio& audio = _engine.GetAudio();
+    const auto onOff = [](bool on) { return on ? "on" : "off"; };
+    out << "audio output " << audio.Output() << '\n';
+    const auto& clip = audio.MusicClip();
+    const char* state = audio.MusicLoading() ? "loading" : audio.MusicPlaying() ? "playing" : "stopped";
+    const double at = audio.MusicSeconds();
+    out << "audio music " << (clip ? clip->Name() : std::string("(none)")) << ' ' << state << " volume "
+        << DriverLine::Number(audio.MusicVolume()) << " muted " << onOff(audio.MusicMuted()) << " at "
+        << (at >= 0 ? DriverLine::Number(static_cast<float>(at)) : std::string("none")) << '\n';
+    out << "audio effects volume " << DriverLine::Number(audio.EffectsVolume()) << " muted "
+        << onOff(audio.EffectsMuted()) << '\n';
 }
 
 void ScriptDriver::DumpEvents(std::ostream& out) {

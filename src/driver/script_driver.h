@@ -43,6 +43,7 @@ private:
     void DumpBest(const std::string& photoFullName, std::ostream& out);
     void DumpLog(std::ostream& out);
     void DumpSounds(std::ostream& out);
+    void DumpAudio(std::ostream& out);
     void DumpEvents(std::ostream& out);
     Result<void> DumpTelemetry(std::ostream& out);
     // `click ad` (the advert shown) and `click ad-close` (the interstitial's close button).

@@ -148,10 +148,10 @@ private:
 
     json Puzzle() const {
         json tiles = json::array();
-        for (int i = 0; i < _view.TileCount(); ++i) {
-            auto found = _view.FindTile(i);
-            if (!found.ok()) continue;
-            const Tile& tile = *found.value();
+        const std::vector<Tile*> byIndex = _view.TilesByIndex();
+        for (int i = 0; i < static_cast<int>(byIndex.size()); ++i) {
+            if (!byIndex[static_cast<std::size_t>(i)]) continue;
+            const Tile& tile = *byIndex[static_cast<std::size_t>(i)];
             auto press = _view.PressPoint(tile);
             const Vec2 home = tile.finalPosition;
             auto homeCentre = _view.CellCentre(static_cast<int>(home.x), static_cast<int>(home.y));

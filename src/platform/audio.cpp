@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/audio_clip.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/browser_audio_backend.h"
+#endif
 #include "platform/log.h"
 #include "platform/mixer_audio_backend.h"
 #include "platform/recording_audio_backend.h"
@@ -11,7 +14,12 @@ namespace pf {
 
 std::unique_ptr<Audio> Audio::ForDevice(Log& log) {
     std::string error;
+#ifdef __EMSCRIPTEN__
+    if (auto browser = BrowserAudioBackend::Open(log, error))
+        return std::make_unique<Audio>(std::move(browser));
+#else
     if (auto mixer = MixerAudioBackend::Open(error)) return std::make_unique<Audio>(std::move(mixer));
+#endif
     log.Warning("No sound device (" + error + "); playing without sound");
     return Recording();
 }

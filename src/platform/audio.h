@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/audio_backend.h"
@@ -41,6 +42,11 @@ public:
     float MusicVolume() const { return _musicVolume; }
     void SetMusicMuted(bool muted);
     bool MusicMuted() const { return _musicMuted; }
+
+    // The output as the backend tells it (AudioBackend::Output, MusicSeconds, MusicLoading).
+    std::string Output() const { return _backend->Output(); }
+    double MusicSeconds() const { return _backend->MusicSeconds(); }
+    bool MusicLoading() const { return _musicPlaying && _backend->MusicLoading(); }
 
     // With the recording backend (headless): every play and stop so far.
     bool IsRecording() const { return _recorder != nullptr; }

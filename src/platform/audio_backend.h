@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace pf {
 
@@ -18,6 +19,14 @@ public:
     virtual void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume, bool muted) = 0;
     virtual void SetMusicVolume(float volume, bool muted) = 0;
     virtual void StopMusic() = 0;
+
+    // What the script driver shows of the output: where the sound goes ("recording", "device",
+    // or a page's AudioContext state, "suspended" until a tap and "running" after), how far into
+    // the music the output has got (seconds; -1 with no music sounding or nothing to tell), and
+    // whether the music asked for is still on its way (a page fetches it when first played).
+    virtual std::string Output() const = 0;
+    virtual double MusicSeconds() const { return -1; }
+    virtual bool MusicLoading() const { return false; }
 };
 
 }  // namespace pf

@@ -111,6 +111,20 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, Log& log) {
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::LoadMusic(const std::string& pathWithoutExtension, Log& log) {
+#ifdef __EMSCRIPTEN__
+    (void)log;
+    const std::string path = pathWithoutExtension + ".ogg";
+    auto clip = std::shared_ptr<AudioClip>(
+        new AudioClip(std::filesystem::path(path).stem().string(), Format::Ogg, {}, 0));
+    clip->_path = path;
+    clip->_file = path;
+    return clip;
+#else
+    return Load(pathWithoutExtension + ".wav", log);
+#endif
+}
+
 const std::vector<std::uint8_t>& AudioClip::Bytes() const {
     if (!_path.empty()) {
         // Read again when first played; a file gone since then leaves the clip silent.

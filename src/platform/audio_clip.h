@@ -18,6 +18,10 @@ public:
     enum class Format { Silent, Wav, Ogg };
 
     static std::shared_ptr<AudioClip> Load(const std::string& path, Log& log);
+    // A music track by its path without the extension: the WAV file on the desktop; in a page the
+    // OGG one, which is not there yet (the page fetches music when it is first played), so it is
+    // taken as it is named and read only when played.
+    static std::shared_ptr<AudioClip> LoadMusic(const std::string& pathWithoutExtension, Log& log);
     static std::shared_ptr<AudioClip> FromBytes(std::string name, std::vector<std::uint8_t> bytes, Log& log);
     // Interleaved 16-bit samples, wrapped as a WAV file.
     static std::shared_ptr<AudioClip> FromPcm(std::string name, const std::vector<std::int16_t>& samples,

@@ -94,6 +94,11 @@ void MixerAudioBackend::SetMusicVolume(float volume, bool muted) {
     Mix_VolumeMusic(MixerVolume(volume, muted));
 }
 
+double MixerAudioBackend::MusicSeconds() const {
+    if (!_music || !Mix_PlayingMusic()) return -1;
+    return Mix_GetMusicPosition(_music);
+}
+
 void MixerAudioBackend::StopMusic() {
     Mix_HaltMusic();
     if (_music) Mix_FreeMusic(_music);

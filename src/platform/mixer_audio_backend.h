@@ -27,6 +27,8 @@ public:
     void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume, bool muted) override;
     void SetMusicVolume(float volume, bool muted) override;
     void StopMusic() override;
+    std::string Output() const override { return "device"; }
+    double MusicSeconds() const override;
 
 private:
     MixerAudioBackend() = default;

@@ -18,6 +18,7 @@ public:
         _musicMuted = muted;
     }
     void StopMusic() override;
+    std::string Output() const override { return "recording"; }
 
     const std::vector<AudioRecord>& Records() const { return _records; }
     void Clear() { _records.clear(); }

@@ -101,8 +101,9 @@ Template GameMasterBuilder::Make(const std::string& resourceDir, const Links& li
                                  "piece_connect_last", "piece_connect_pre_last"})
             sound->otherClips.push_back(LoadClip(tree, resourceDir + "/sounds/" + name + ".wav"));
         auto* music = root->AddComponent<Music>();
-        music->musicClips = {nullptr, LoadClip(tree, resourceDir + "/music/main_music_1.wav"),
-                             LoadClip(tree, resourceDir + "/music/main_music_2.wav")};
+        Log& log = tree.GetEngine().GetLog();
+        music->musicClips = {nullptr, AudioClip::LoadMusic(resourceDir + "/music/main_music_1", log),
+                             AudioClip::LoadMusic(resourceDir + "/music/main_music_2", log)};
         BuildToast(tree, root);
         BuildFader(tree, root);
         return root;

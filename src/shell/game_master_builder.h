@@ -10,7 +10,7 @@ namespace pf {
 
 // The once-per-run object every scene starts with: GameMaster, config, dialog controller, sound,
 // music, the fader, the toast and the outside services (remote configuration, adverts).
-// resourceDir holds sounds/*.wav and music/*.wav; missing files play as silence.
+// resourceDir holds sounds/*.wav and music/*.wav (*.ogg in a page); missing files play as silence.
 class GameMasterBuilder {
 public:
     // Adds the services of the layers above the shell (adverts, telemetry) to the game-master

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -326,6 +327,26 @@ TEST_F(HomeScript, OpeningTheSettingsWritesNothingAndTheSwitchesStoreChanges) {
     EXPECT_EQ(
         r.out,
         "pref sound_enabled (missing)\npref music_enabled 0\npref sound_enabled 0\npref music_enabled 1\n");
+}
+
+// The settings' switches as the driver's audio line shows them: music stops and starts again,
+// effects are muted, not skipped.
+TEST_F(HomeScript, TheAudioLineFollowsTheMusicAndSoundSwitches) {
+    auto r = Home(
+        "wait 1\ndump audio\nclick settings\nclick music\nclick sound\ndump audio\nclick music\nwait 1\n"
+        "dump audio\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::regex want(
+        "audio output recording\n"
+        "audio music (main_music_[12]) playing volume 0\\.1 muted off at none\n"
+        "audio effects volume [0-9.]+ muted off\n"
+        "audio output recording\n"
+        "audio music \\1 stopped volume 0\\.1 muted off at none\n"
+        "audio effects volume [0-9.]+ muted on\n"
+        "audio output recording\n"
+        "audio music \\1 playing volume 0\\.1 muted off at none\n"
+        "audio effects volume [0-9.]+ muted on\n");
+    EXPECT_TRUE(std::regex_match(r.out, want)) << r.out;
 }
 
 TEST_F(HomeScript, QuitAsksFirstAndNoStays) {

@@ -290,5 +290,45 @@ TEST(MixerAudioTest, MusicFromAFileStreamsWithoutHoldingTheFile) {
     std::filesystem::remove(path);
 }
 
+// How far the output has got into the music is what tells a page's test that music sounds: it
+// grows only while the device pulls the music, and there is none once the music stops.
+TEST(MixerAudioTest, MusicSecondsGrowWhileTheMusicPlaysAndAreNoneWithout) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto backend = MixerAudioBackend::Open(error);
+    if (saved)
+        ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
+    if (!backend) GTEST_SKIP() << "no dummy audio device: " << error;
+    Audio audio(std::move(backend));
+    EXPECT_EQ(audio.Output(), "device");
+    EXPECT_LT(audio.MusicSeconds(), 0);
+    audio.PlayMusic(AudioClip::FromPcm("long", Tone(22050 * 30), 22050, 1));
+    ASSERT_TRUE(Mix_PlayingMusic());
+    // SDL's dummy device pulls in real time on its own thread: wait for it, within a limit.
+    double at = audio.MusicSeconds();
+    for (int i = 0; i < 400 && at < 0.05; ++i) {
+        SDL_Delay(5);
+        at = audio.MusicSeconds();
+    }
+    EXPECT_GE(at, 0.05);
+    EXPECT_LT(at, 30);
+    EXPECT_FALSE(audio.MusicLoading());
+    audio.StopMusic();
+    EXPECT_LT(audio.MusicSeconds(), 0);
+}
+
+TEST(AudioEngineTest, ARecordingOutputSaysSoAndTellsNoMusicPosition) {
+    auto audio = Audio::Recording();
+    audio->PlayMusic(Beep("tune"));
+    EXPECT_EQ(audio->Output(), "recording");
+    EXPECT_TRUE(audio->MusicPlaying());
+    EXPECT_FALSE(audio->MusicLoading());
+    EXPECT_LT(audio->MusicSeconds(), 0);
+}
+
 }  // namespace
 }  // namespace pf

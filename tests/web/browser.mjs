@@ -20,7 +20,7 @@ export class Browser {
     const args = [
       "--headless=new", "--remote-debugging-port=0", `--user-data-dir=${profile}`,
       "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--disable-quic", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required",
+      "--disable-quic", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=document-user-activation-required",
       "--disable-features=Translate,MediaRouter", "about:blank",
     ];
     // Chromium's sandbox will not start as root; the users of the game are not root.
@@ -191,6 +191,11 @@ export class Page {
     }
     await sleep(100);
     await this.touch("touchEnd", []);
+  }
+
+  // The tab to the front of its window, as a player coming back to it (the one before is hidden).
+  async bringToFront() {
+    await this.client.Page.bringToFront();
   }
 
   async screenshot(path) {

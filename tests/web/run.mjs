@@ -161,6 +161,36 @@ async function walkTheScreens(browser, check) {
   assert(faults.length === 0, faults.join("\n"));
 }
 
+// The driver's audio lines: where the sound goes (the page's AudioContext state), the music's
+// track, state and position (seconds the output has got into it, null when none), the effects'
+// mute.
+async function audio(page) {
+  const text = await page.script("dump audio");
+  const music = /^audio music (\S+) (\S+) volume \S+ muted \S+ at (\S+)$/m.exec(text);
+  assert(music, `no music line in ${text}`);
+  return {
+    text,
+    output: /^audio output (\S+)$/m.exec(text)?.[1],
+    track: music[1],
+    music: music[2],
+    at: music[3] === "none" ? null : Number(music[3]),
+    effectsMuted: /^audio effects volume \S+ muted on$/m.test(text),
+  };
+}
+
+// Music that sounds: the output runs and the position in the track moves on between two looks.
+async function musicSounds(page, what) {
+  let first = null;
+  return page.waitFor(what, async () => {
+    const a = await audio(page);
+    if (a.output !== "running" || a.music !== "playing" || a.at === null) return (first = null);
+    if (first === null || a.at < first) return ((first = a.at), null);
+    return a.at > first + 0.3 ? a : null;
+  });
+}
+
+const musicFetched = (page) => page.eval(`performance.getEntriesByType("resource")
+  .filter((e) => e.name.includes("/resources/music/")).map((e) => e.name)`);
 
 const tests = {
   async "Web.TwelveTilesByTouchToMyWorksWithAReloadHalfWay"(browser) {
@@ -268,6 +298,58 @@ const tests = {
         (await page.eval("document.fullscreenElement !== null")) === want);
       await page.waitFor("the menu closed", async () => !(await page.status())?.controls["fullscreen"]);
     }
+  },
+
+  // Browsers start a page's audio only after a gesture; the music is not in the start-up download
+  // but fetched, as OGG, once it can be heard. The settings' switches stop it and mute the effects.
+  async "Web.MusicStartsOnTheFirstTapAndFollowsTheSettings"(browser) {
+    const page = await browser.newPage(Portrait);
+    await page.goto(`${base}?test-status=1&seed=1`);
+    await page.waitForScene("Home");
+    await control(page, "consent-accept");
+    let a = await audio(page);
+    assert(a.output === "suspended" && a.music === "loading" && a.at === null, `before any tap:\n${a.text}`);
+    assert((await musicFetched(page)).length === 0, "the music was fetched before a tap");
+    await tapControl(page, "consent-accept");
+    await page.waitFor("the AudioContext running", () => page.eval("Module.SDL2.audioContext.state === 'running'"));
+    a = await musicSounds(page, "the music sounding after the first tap");
+    const fetched = await musicFetched(page);
+    assert(fetched.length === 1 && fetched[0].endsWith(`/resources/music/${a.track}.ogg`), `fetched ${fetched}`);
+    const served = await fetch(`${base}resources/music/${a.track}.ogg`);
+    const bytes = Buffer.from(await served.arrayBuffer());
+    assert(served.headers.get("content-type") === "audio/ogg" && bytes.subarray(0, 4).toString() === "OggS",
+      `the track is not sent as OGG: ${served.headers.get("content-type")}, ${bytes.subarray(0, 4)}`);
+    assert(bytes.length < 1024 * 1024, `the track is ${bytes.length} bytes`);
+
+    await tapControl(page, "settings");
+    await tapControl(page, "music");
+    a = await page.waitFor("the music stopped", async () => {
+      const a = await audio(page);
+      return a.music === "stopped" && a.at === null ? a : null;
+    });
+    assert(a.output === "running" && !a.effectsMuted, `music off leaves the sound on:\n${a.text}`);
+    await tapControl(page, "sound");
+    await page.waitFor("the effects muted", async () => (await audio(page)).effectsMuted);
+    await tapControl(page, "music");
+    await musicSounds(page, "the music sounding again");
+  },
+
+  async "Web.MusicStopsWhileTheTabIsHiddenAndGoesOnWhenShown"(browser) {
+    const page = await browser.newPage(Portrait);
+    await startFresh(page);
+    await musicSounds(page, "the music sounding");
+    const other = await browser.newPage(Portrait);
+    await other.bringToFront();
+    await page.waitFor("the tab hidden", () => page.eval("document.visibilityState === 'hidden'"));
+    const hidden = await page.waitFor("the output suspended", async () => {
+      const a = await audio(page);
+      return a.output === "suspended" ? a : null;
+    });
+    await sleep(1500);
+    const later = await audio(page);
+    assert(later.at === hidden.at, `the music went on in a hidden tab: ${hidden.at} → ${later.at}`);
+    await page.bringToFront();
+    await musicSounds(page, "the music going on with the tab shown");
   },
 
   async "Web.ASecondTabIsRefused"(browser) {
