@@ -3,8 +3,8 @@
 // interactive Home (first visit on an empty profile, then a later visit with the browser's cache),
 // the JS heap + wasm memory with a 280-tile puzzle open, and the CPU per drawn frame while a tile
 // of it is dragged, against the desktop game's (bench/windowed.py; PIECEFUL_NATIVE_BIN, default
-// build/bin/pieceful) on the same machine in the same run. Prints one line per figure and writes them as JSON to OUTPUT. Each visit also
-// says where its time went: the page's own marks ("pieceful-…": the splash shown by the page, the
+// build/bin/pieceful) on the same machine in the same run. Prints one line per figure and writes
+// them as JSON to OUTPUT. Each visit also says where its time went: the page's own marks ("pieceful-…": the splash shown by the page, the
 // tab's lock taken, the script running, the code compiled with its workers, the saved data read,
 // main, the engine made, the splash scene built, the game's first frame) and when each start-up
 // file arrived, from navigation start.

@@ -11,8 +11,9 @@ target_link_libraries(pieceful PRIVATE pieceful_app)
 pieceful_target(pieceful)
 set_target_properties(pieceful PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js)
 
-# The sounds go as OGG (a tenth of the WAV's bytes; the game takes an OGG where its WAV is missing).
-find_program(OGGENC oggenc REQUIRED)
+# The sounds go as OGG (a tenth of the WAV's bytes; the game takes an OGG where its WAV is missing),
+# with a fixed stream serial so the same sound is the same bytes in every build.
+find_program(PIECEFUL_OGGENC oggenc REQUIRED)
 file(GLOB wav_sounds ${r}/sounds/*.wav)
 set(ogg_dir ${CMAKE_BINARY_DIR}/web-sounds)
 set(ogg_sounds)
@@ -20,7 +21,7 @@ foreach(wav ${wav_sounds})
   get_filename_component(name ${wav} NAME_WE)
   add_custom_command(OUTPUT ${ogg_dir}/${name}.ogg
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ogg_dir}
-    COMMAND ${OGGENC} --quiet -q 4 -o ${ogg_dir}/${name}.ogg ${wav}
+    COMMAND ${PIECEFUL_OGGENC} --quiet --serial 1 -q 4 -o ${ogg_dir}/${name}.ogg ${wav}
     DEPENDS ${wav} VERBATIM)
   list(APPEND ogg_sounds ${ogg_dir}/${name}.ogg)
 endforeach()
@@ -65,7 +66,6 @@ endforeach()
 # The music goes to a page as OGG, beside the sheets and outside the start-up download: the page
 # fetches a track when it is first played (browser_audio_backend_web.cpp). A fixed stream serial
 # keeps the same track the same bytes, so browsers' cached copies stay good.
-find_program(PIECEFUL_OGGENC oggenc REQUIRED)
 set(music_tracks)
 foreach(track main_music_1 main_music_2)
   set(ogg ${site}/resources/music/${track}.ogg)
