@@ -170,6 +170,8 @@ SettingDialogParts BuildSettingDialog(SceneTree& tree, GameObject* layer, UiArt&
     ScriptName::Attach(rate, "rate");
     ScriptName::Attach(privacy, "privacy");
     Button* close = DialogLayer::AddCloseButton(tree, *dialog, art);
+    // Inside the panel's corner: one that stuck out would make a full-width panel shrink.
+    portrait->parts.push_back({close->Owner()->GetComponent<RectTransform>(), {1, 1}, {-64, -64}});
     return {dialog, sound, music, close};
 }
 
