@@ -50,14 +50,13 @@ Vec2 TouchTarget::Grown(Vec2 designed, float drawnScale, float least) {
 void TouchTarget::LateUpdate() {
     auto* rect = Owner()->GetComponent<RectTransform>();
     if (!rect) return;
-    if (_designed.x < 0) _designed = rect->SizeDelta();
-    const Vec2 want = Grown(_designed, RestScale(Owner()), LeastSide(Tree()));
-    const Vec2 now = rect->SizeDelta();
-    if (std::abs(want.x - now.x) <= Settle && std::abs(want.y - now.y) <= Settle) return;
-    rect->SetSizeDelta(want);
+    const Vec2 laidOut = rect->Size() - _added;
+    const Vec2 added = Grown(laidOut, RestScale(Owner()), LeastSide(Tree())) - laidOut;
+    if (std::abs(added.x - _added.x) <= Settle && std::abs(added.y - _added.y) <= Settle) return;
+    rect->SetSizeDelta(rect->SizeDelta() + added - _added);
+    _added = added;
     const Vec2 pivot = rect->Pivot();
-    const Vec2 growth = want - _designed;
-    const Vec2 moved{(pivot.x - keep.x) * growth.x, (pivot.y - keep.y) * growth.y};
+    const Vec2 moved{(pivot.x - keep.x) * added.x, (pivot.y - keep.y) * added.y};
     if (moved != _moved) {
         rect->SetAnchoredPosition(rect->AnchoredPosition() + moved - _moved);
         _moved = moved;

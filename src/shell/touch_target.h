@@ -10,7 +10,8 @@ class SceneTree;
 // On a touch screen a control is never smaller than a fingertip: each side of its rectangle, as
 // drawn, at least LeastSide canvas units, grown about its middle (its hit area and its look
 // alike); a panel scaled down to fit the window asks for a larger rectangle. A mouse keeps the
-// designed size, and so does a control already large enough.
+// size the control is laid out with (a fixed one or a share of its parent), and so does a control
+// already large enough.
 class TouchTarget : public Component {
 public:
     // The smallest control the screens are drawn with, in canvas units: the touch floor keeps it
@@ -35,8 +36,10 @@ protected:
     void LateUpdate() override;
 
 private:
-    Vec2 _designed{-1, -1};
-    Vec2 _moved{0, 0};  // how far growing from `keep` has moved the rectangle's pivot
+    // What growing has added to the rectangle as laid out (its anchors may stretch it), and how far
+    // growing from `keep` has moved its pivot.
+    Vec2 _added{0, 0};
+    Vec2 _moved{0, 0};
 };
 
 }  // namespace pf

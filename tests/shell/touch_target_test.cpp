@@ -77,6 +77,26 @@ TEST_F(TouchTargets, GrowToAFingertipOnATouchScreenAndBackForAMouse) {
     EXPECT_EQ(small->SizeDelta(), (Vec2{88, 60}));
 }
 
+// A control sized by its anchors as a share of its parent (an advert's button in its box) grows by
+// what it lacks, never by a whole fingertip over its parent's size.
+TEST_F(TouchTargets, AControlStretchedByItsAnchorsGrowsOnlyByWhatItLacks) {
+    auto* box = RectTransform::Create(tree, "Box", canvas);
+    box->SetSizeDelta({400, 150});
+    auto* play = RectTransform::Create(tree, "Play", box->Owner());
+    play->SetAnchors({0.66f, 0.2f}, {0.96f, 0.8f});
+    play->SetSizeDelta({0, 0});
+    play->SetAnchoredPosition({0, 0});
+    play->Owner()->AddComponent<TouchTarget>();
+    Frames(2);
+    EXPECT_NEAR(play->Size().x, 120, 0.01f);
+    EXPECT_NEAR(play->Size().y, 90, 0.01f);
+    Touch(1.32f);
+    EXPECT_NEAR(play->Size().x, 120, 0.01f);
+    EXPECT_NEAR(play->Size().y, 100, 0.01f);
+    Touch(0);
+    EXPECT_NEAR(play->Size().y, 90, 0.01f);
+}
+
 // A panel shrunk to fit asks for a larger rectangle; the pop-in of a dialog does not, or every
 // control would swell while its dialog opens and shrink back as it comes to rest.
 TEST_F(TouchTargets, GrowForThePanelsFitButNotForADialogsAnimation) {
