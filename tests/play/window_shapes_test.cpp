@@ -9,6 +9,7 @@
 
 #include "platform/animator.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/script_name.h"
 #include "platform/ui/ui_system.h"
 #include "play/main_screen_fixture.h"
 #include "play/progress_badge.h"
@@ -160,9 +161,12 @@ protected:
     void CheckFingertipSizes(std::initializer_list<const char*> names) {
         const float least = 44 * GetParam().pixelRatio - 0.5f;
         for (const char* name : names) {
-            Button* button = FindButton(name);
-            ASSERT_NE(button, nullptr) << name;
-            const Rect r = ScreenRect(button->Owner());
+            // The shown one: a hidden dialog may have a control of the same name.
+            GameObject* shown = nullptr;
+            for (ScriptName* tag : engine.Tree().FindObjectsOfType<ScriptName>())
+                if (tag->name == name && tag->Owner()->ActiveInHierarchy()) shown = tag->Owner();
+            ASSERT_NE(shown, nullptr) << name;
+            const Rect r = ScreenRect(shown);
             EXPECT_GE(std::min(r.width, r.height), least) << name << " is " << r.width << "x" << r.height;
             EXPECT_TRUE(Inside(r)) << name << " at " << r.x << "," << r.y;
         }
@@ -188,6 +192,16 @@ TEST_P(WindowShapesOnTouchScreens, EveryControlIsAFingertipInsideAndTheBoardIsUn
     Click(FindButton("menu"));
     Seconds(0.6f);
     CheckFingertipSizes({"theme", "settings", "pause", "ghost"});
+    // The dialogs the menu opens, on the puzzle screen's own canvas.
+    Click(FindButton("settings"));
+    Seconds(0.6f);
+    CheckFingertipSizes({"dialog-close", "sound", "music", "ui-size", "high-contrast", "large-tray",
+                         "reduce-motion", "rate", "privacy"});
+    engine.GetInput().Inject({InputEvent::Kind::BackKey, {}});
+    Seconds(0.6f);
+    Click(FindButton("pause"));  // the menu's card is still open under the settings
+    Seconds(0.6f);
+    CheckFingertipSizes({"yes", "no"});
 }
 
 TEST_P(WindowShapes, EveryControlIsInsideAndTheBoardIsUncovered) {
