@@ -50,8 +50,15 @@ Vec2 TouchTarget::Grown(Vec2 designed, float drawnScale, float least) {
 void TouchTarget::LateUpdate() {
     auto* rect = Owner()->GetComponent<RectTransform>();
     if (!rect) return;
+    // A scale still changing is an animation (an end card growing in): the control keeps its size
+    // until it rests, rather than swell and shrink back with it.
+    const float scale = RestScale(Owner());
+    if (std::abs(scale - _lastScale) > 1e-4f) {
+        _lastScale = scale;
+        return;
+    }
     const Vec2 laidOut = rect->Size() - _added;
-    const Vec2 added = Grown(laidOut, RestScale(Owner()), LeastSide(Tree())) - laidOut;
+    const Vec2 added = Grown(laidOut, scale, LeastSide(Tree())) - laidOut;
     if (std::abs(added.x - _added.x) <= Settle && std::abs(added.y - _added.y) <= Settle) return;
     rect->SetSizeDelta(rect->SizeDelta() + added - _added);
     _added = added;

@@ -40,6 +40,7 @@ private:
     // growing from `keep` has moved its pivot.
     Vec2 _added{0, 0};
     Vec2 _moved{0, 0};
+    float _lastScale = -1;
 };
 
 }  // namespace pf

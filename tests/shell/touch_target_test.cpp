@@ -112,6 +112,25 @@ TEST_F(TouchTargets, GrowForThePanelsFitButNotForADialogsAnimation) {
     EXPECT_NEAR(button->SizeDelta().x, 300, 0.01f);
 }
 
+// A card growing in (its own animation, not a dialog's) moves its scale every frame: its buttons
+// keep their size until it rests, rather than swell at the small scales and shrink back.
+TEST_F(TouchTargets, KeepTheirSizeWhileTheirScaleIsStillChanging) {
+    auto* card = RectTransform::Create(tree, "Card", canvas);
+    card->SetSizeDelta({760, 760});
+    RectTransform* next = Control(card->Owner(), {300, 86}, {0, 0});
+    card->Owner()->SetActive(false);
+    Touch(1.32f);
+    card->Owner()->SetLocalScale({0.7f, 0.7f, 1});
+    card->Owner()->SetActive(true);
+    for (float s : {0.7f, 0.75f, 0.8f, 0.85f, 0.9f, 0.95f}) {
+        card->Owner()->SetLocalScale({s, s, 1});
+        Frames(1);
+        EXPECT_EQ(next->SizeDelta(), (Vec2{300, 86})) << "at " << s;
+    }
+    Frames(2);
+    EXPECT_NEAR(next->SizeDelta().y, 100 / 0.95f, 0.01f) << "grown once the card rests";
+}
+
 // Two rows close one above the other grow away from the edge they share.
 TEST_F(TouchTargets, GrowFromTheEdgeTheyKeep) {
     RectTransform* upper = Control(canvas, {360, 80}, {0, 50});
