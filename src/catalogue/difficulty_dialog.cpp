@@ -167,6 +167,15 @@ void DifficultyDialog::UpdateIndex(Difficulty difficulty) {
     }
 }
 
+void DifficultyDialog::LateUpdate() {
+    GameObject* group = groupTr.Get();
+    GameObject* marker = selector.Get();
+    const int d = static_cast<int>(_difficulty);
+    if (!group || !marker || d >= group->ChildCount()) return;
+    const Vec3 at = group->Child(d)->Position();
+    if (marker->Position() != at) marker->SetPosition(at);
+}
+
 void DifficultyDialog::SelectDiff(int index) {
     if (index < 0 || index >= DifficultyCount) return;
     auto difficulty = static_cast<Difficulty>(index);

@@ -91,6 +91,10 @@ public:
     static std::string BestText(std::string_view photoFullName, Difficulty difficulty, bool rotation,
                                 Log* log = nullptr);
 
+protected:
+    // Keeps the selector on the chosen button when the dialog is arranged anew (a phone turned).
+    void LateUpdate() override;
+
 private:
     void FillProgress();
     void FillBests(bool rotation);

@@ -27,7 +27,9 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "shell/photo_cell_art.h"
+#include "shell/portrait_arrangement.h"
 #include "shell/shell_look.h"
+#include "shell/touch_target.h"
 #include "shell/ui_art.h"
 #include "state/photo.h"
 
@@ -167,6 +169,7 @@ Template PackButtonTemplate() {
         auto* rt = RectTransform::Create(tree, "PackButton", parent);
         rt->SetSizeDelta({260, PackButtonHeight});
         GameObject* object = rt->Owner();
+        object->AddComponent<TouchTarget>();
         Image* image = ShellLook::RoundedImage(object, Color::White(), 42);
         auto* button = object->AddComponent<Button>();
         button->targetGraphic = image;
@@ -274,9 +277,23 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
     GameObject* panel = frame.panel;
     Handle<DifficultyDialog> h(dialog);
 
+    // Upright on a phone: the preview on top, the choices under it as they stand beside it in
+    // landscape, in a panel as wide as the phone.
+    auto* portrait = panel->AddComponent<PortraitArrangement>();
+    portrait->portraitSize = {832, 1280};
+    constexpr Vec2 PortraitPreview{0, 262};
+    constexpr float ColumnX = 390;
+    // The choices' column moves from beside the preview to under it.
+    static constexpr Vec2 ColumnShift{-ColumnX, -259};
+    auto under = [portrait](RectTransform* rt) {
+        portrait->parts.push_back({rt, {0.5f, 0.5f}, rt->AnchoredPosition() + ColumnShift});
+    };
+
     auto* title = ShellLook::Placed(tree, "Title", panel, {0.5f, 1}, {0, -72}, {1200, 90});
     ShellLook::Label(tree, title->Owner(), "Choose your pieces", 54, Ink)->SetStyle(FontStyle::Bold);
+    portrait->parts.push_back({title, {0.5f, 1}, {0, -72}, {640, 90}});
     auto* close = ShellLook::Placed(tree, "Close", panel, {1, 1}, {-64, -64}, {88, 88});
+    close->Owner()->AddComponent<TouchTarget>();
     auto* closeButton = close->Owner()->AddComponent<Button>();
     closeButton->targetGraphic = AddImage(close->Owner(), Art(log, "close"), Color::White());
     closeButton->onClick.Add([h] {
@@ -286,6 +303,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
 
     // The preview, with the overlay of the chosen cut and rounded corners in the panel's colour.
     auto* previewRect = ShellLook::Placed(tree, "Preview", panel, {0.5f, 0.5f}, {-380, -30}, {660, 475});
+    portrait->parts.push_back({previewRect, {0.5f, 0.5f}, PortraitPreview});
     dialog->imagePreview = AddImage(previewRect->Owner(), Art(log, "placeholder_default"));
     dialog->imagePreview->raycastTarget = false;
     auto* front = ShellLook::Stretched(tree, "Front", previewRect->Owner());
@@ -299,13 +317,15 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
 
     // The difficulty buttons, the selector behind them and one progress bar per difficulty.
     static const char* const Counts[] = {"12", "35", "70", "140", "280"};
-    constexpr float ButtonSize = 128, ButtonGap = 22, RowY = 190, ColumnX = 390;
+    constexpr float ButtonSize = 128, ButtonGap = 22, RowY = 190;
     auto* selector = ShellLook::Placed(tree, "Selector", panel, {0.5f, 0.5f}, {ColumnX, RowY},
                                        {ButtonSize + 20, ButtonSize + 20});
+    under(selector);
     ShellLook::RoundedImage(selector->Owner(), Coral, 38)->raycastTarget = false;
     dialog->selector = selector->Owner();
     auto* group = ShellLook::Placed(tree, "Difficulties", panel, {0.5f, 0.5f}, {ColumnX, RowY},
                                     {5 * ButtonSize + 4 * ButtonGap, ButtonSize});
+    under(group);
     dialog->groupTr = group->Owner();
     group->Owner()->AddComponent<FocusGroup>();
     dialog->activeTextColor = Coral;
@@ -328,6 +348,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
         auto* best =
             ShellLook::Placed(tree, "Best", panel, {0.5f, 0.5f}, {ColumnX + x, RowY - ButtonSize / 2 - 26},
                               {ButtonSize + ButtonGap, 36});
+        under(best);
         dialog->bestLabels[static_cast<std::size_t>(d)] = ShellLook::Label(tree, best->Owner(), "", 24, Ink);
         button->onClick.Add([h, d] {
             if (h) h->SelectDiff(d);
@@ -336,6 +357,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
         button->focusName = [d] { return "difficulty " + std::to_string(d); };
 
         auto* bar = ShellLook::Placed(tree, "Progress", panel, {0.5f, 0.5f}, {ColumnX, 60}, {640, 30});
+        under(bar);
         ShellLook::RoundedImage(bar->Owner(), Sand, 15)->raycastTarget = false;
         auto* mask = RectTransform::Create(tree, DifficultyDialog::ProgressMaskName, bar->Owner());
         mask->SetAnchors({0, 0}, {0, 1});
@@ -350,11 +372,13 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
 
     // The rotation switch: a track whose knob slides, turns and changes colour.
     auto* rotation = ShellLook::Placed(tree, "Rotation", panel, {0.5f, 0.5f}, {ColumnX, -70}, {640, 100});
+    under(rotation);
     auto* rotationLabel =
         ShellLook::Placed(tree, "Label", rotation->Owner(), {0, 0.5f}, {130, 0}, {260, 100});
     ShellLook::Label(tree, rotationLabel->Owner(), "Rotation", 42, Ink, TextAnchor::MiddleLeft);
     auto* track = ShellLook::Placed(tree, "Track", rotation->Owner(), {0.5f, 0.5f}, {90, 0}, {170, 84});
     Image* trackImage = ShellLook::RoundedImage(track->Owner(), Sand, 42);
+    track->Owner()->AddComponent<TouchTarget>();
     auto* toggle = track->Owner()->AddComponent<Toggle>();
     toggle->targetGraphic = trackImage;
     dialog->rotationToggle = toggle;
@@ -381,6 +405,7 @@ DifficultyDialog* GallerySceneBuilder::BuildDifficultyDialog(SceneTree& tree, Ga
 
     Button* start =
         ShellLook::TextButton(tree, panel, "Start", {0.5f, 0.5f}, {ColumnX, -250}, {460, 130}, Coral);
+    under(start->Owner()->GetComponent<RectTransform>());
     dialog->buttonText = start->Owner()->GetComponentInChildren<Text>(true);
     start->onClick.Add([h] {
         if (h) h->OnButtonClick();

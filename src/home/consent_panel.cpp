@@ -7,6 +7,7 @@
 #include "platform/ui/text.h"
 #include "services/consent_controller.h"
 #include "shell/config_controller.h"
+#include "shell/portrait_arrangement.h"
 #include "shell/shell_look.h"
 
 namespace pf {
@@ -26,6 +27,11 @@ void ConsentPanel::Build(SceneTree& tree) {
     auto* title = ShellLook::Placed(tree, "Title", box->Owner(), {0.5f, 1}, {0, -45}, {820, 60});
     ShellLook::Label(tree, title->Owner(), "Your privacy", 40, ShellLook::Ink)->SetStyle(FontStyle::Bold);
     auto* text = ShellLook::Placed(tree, "Text", box->Owner(), {0.5f, 0.5f}, {0, 22}, {820, 90});
+    // Upright on a phone: across the bottom, as wide as the phone, the text on more lines.
+    auto* portrait = panel->AddComponent<PortraitArrangement>();
+    portrait->parts = {{box, {0.5f, 0}, {0, 180}, {832, 330}},
+                       {title, {0.5f, 1}, {0, -45}, {780, 60}},
+                       {text, {0.5f, 0.5f}, {0, 20}, {780, 110}}};
     ShellLook::Label(tree, text->Owner(),
                      "Pieceful counts how it is played to get better. No one sees your pictures.", 28,
                      ShellLook::Ink);

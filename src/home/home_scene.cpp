@@ -42,6 +42,7 @@
 #include "shell/setting_dialog.h"
 #include "shell/shell_look.h"
 #include "shell/sound.h"
+#include "shell/touch_target.h"
 #include "shell/ui_art.h"
 #include "state/photo.h"
 #include "state/prefs.h"
@@ -81,6 +82,7 @@ template <class T>
 T* Tab(SceneTree& tree, GameObject* grid, const std::string& name, const std::string& label,
        const std::shared_ptr<Sprite>& icon, float x, Text* title, GameObject* page) {
     auto* rt = ShellLook::Placed(tree, name, grid, {0.5f, 0.5f}, {x, 0}, {330, 92});
+    rt->Owner()->AddComponent<TouchTarget>();
     auto* inner = ShellLook::Stretched(tree, "Inner", rt->Owner());
     Image* background = ShellLook::RoundedImage(inner->Owner(), TabOther, 40);
     auto* iconRect = ShellLook::Placed(tree, "Icon", rt->Owner(), {0, 0.5f}, {56, 0}, {68, 68});
@@ -241,6 +243,7 @@ Template CompletedCell(const PhotoCellArt& art) {
 Button* ListSwitch(SceneTree& tree, GameObject* row, const std::string& label, float x,
                    GameObject*& highlight, Text*& text) {
     auto* rt = ShellLook::Placed(tree, label + " Switch", row, {0.5f, 0.5f}, {x, 0}, {300, 80});
+    rt->Owner()->AddComponent<TouchTarget>();
     Image* hit = rt->Owner()->AddComponent<Image>();
     hit->color = Color::White().WithAlpha(0);
     auto* plate = ShellLook::Stretched(tree, "Highlight", rt->Owner());
@@ -282,6 +285,7 @@ struct MyWorksParts {
 
 MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     auto* row = ShellLook::Placed(tree, "List Switches", page, {0.5f, 1}, {0, -55}, {640, 90});
+    row->Owner()->AddComponent<TouchTarget>();  // the plate grows with the switches it holds
     ShellLook::RoundedImage(row->Owner(), TabOther, 45)->raycastTarget = false;
     auto* toggles = page->AddComponent<MyWorksToggles>();
     GameObject* highlight = nullptr;

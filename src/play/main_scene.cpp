@@ -56,6 +56,7 @@
 #include "shell/shell_look.h"
 #include "shell/theme_manager.h"
 #include "shell/theme_panel.h"
+#include "shell/touch_target.h"
 #include "shell/tutorial_controller.h"
 #include "shell/tutorial_view.h"
 #include "shell/ui_art.h"
@@ -488,6 +489,9 @@ void BuildDialogLayer(SceneTree& tree, UiArt& art) {
     GameObject* panel = dialog->background.Get();
     Toggle* music = ShellLook::Switch(tree, panel, "Music", {0.5f, 0.5f}, {0, 50});
     Toggle* sound = ShellLook::Switch(tree, panel, "Sound", {0.5f, 0.5f}, {0, -40});
+    // A finger's larger rows grow apart, each from the edge it shares with the other.
+    music->Owner()->GetComponent<TouchTarget>()->keep = {0.5f, 0};
+    sound->Owner()->GetComponent<TouchTarget>()->keep = {0.5f, 1};
     dialog->music = music;
     dialog->sound = sound;
     BuildSettingDialog(tree, layer, art);

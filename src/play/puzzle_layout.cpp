@@ -24,8 +24,10 @@ PuzzleLayout::Shape PuzzleLayout::ShapeOf(Vec2 canvas) {
     return aspect >= PortraitAspect ? Shape::Landscape : Shape::Portrait;
 }
 
-PuzzleLayout PuzzleLayout::For(Vec2 canvas, int menuItems, float traySlot) {
+PuzzleLayout PuzzleLayout::For(Vec2 canvas, int menuItems, float traySlot, float leastControl) {
     PuzzleLayout l;
+    // The scale that draws an item at the least side a finger needs (none for a mouse).
+    const float touchScale = std::max(0.0f, leastControl) / ItemSize;
     l.shape = ShapeOf(canvas);
     l.traySlot = traySlot;
     const float w = canvas.x, h = canvas.y;
@@ -33,8 +35,14 @@ PuzzleLayout PuzzleLayout::For(Vec2 canvas, int menuItems, float traySlot) {
     if (l.shape == Shape::Landscape) {
         l.columnScale = h > 0 ? std::min(1.0f, h / MenuColumnHeight) : 1.0f;
         l.itemsPerRow = n;
-        // A column scaled to a low canvas is narrower too, and leaves the board that room.
-        const float menuWidth = MenuWidth * l.columnScale;
+        // A finger's items grow inside the column (their step leaves room for it), and the column
+        // with them. A column scaled to a low canvas is narrower too, and leaves the board that room.
+        float columnWidth = MenuWidth;
+        if (touchScale > l.columnScale) {
+            l.itemScale = touchScale / l.columnScale;
+            columnWidth = std::max(MenuWidth, ItemSize * l.itemScale + 2 * ItemGap);
+        }
+        const float menuWidth = columnWidth * l.columnScale;
         const float below = BannerEdge + BannerHeight + BannerGap;
         const float trayHeight = std::max(0.0f, h - below - TrayInset);
         const float boardHeight = std::max(0.0f, h - 2 * Margin);
@@ -58,12 +66,14 @@ PuzzleLayout PuzzleLayout::For(Vec2 canvas, int menuItems, float traySlot) {
         return l;
     }
 
-    // The bar: as many items a row as keep them at MinItemScale or larger.
+    // The bar: as many items a row as keep them at MinItemScale or larger (a finger's size on a
+    // touch screen).
+    const float leastScale = std::max(MinItemScale, touchScale);
     int p = n;
-    while (p > 1 && RowScale(w, p) < MinItemScale) --p;
+    while (p > 1 && RowScale(w, p) < leastScale) --p;
     l.itemsPerRow = p;
     l.menuRows = (n + p - 1) / p;
-    l.itemScale = std::clamp(RowScale(w, p), 0.1f, 1.0f);
+    l.itemScale = std::max(std::clamp(RowScale(w, p), 0.1f, 1.0f), touchScale);
     const float ends = 2 * (MenuEdge - ItemSize * 0.5f * (1 - l.itemScale));
     l.itemStep = p > 1 ? std::min(ItemStep, (w - ends) / static_cast<float>(p - 1)) : 0;
     const float rowStep = ItemSize * l.itemScale + 2 * ItemGap;

@@ -13,7 +13,9 @@ namespace pf {
 // row would shrink them too far) and the tray in a strip along the bottom, the banner beside it or,
 // in a narrow window, under it. The board is fitted into what is left, keeping its margin. A
 // landscape window wider than the board can use (the board is as high as the canvas lets it be)
-// gives the spare width to the tray: a wider column with larger tiles.
+// gives the spare width to the tray: a wider column with larger tiles. On a touch screen the
+// controls are never drawn smaller than a fingertip: the column widens and the bar takes more rows
+// rather than shrink them below the least side asked for.
 struct PuzzleLayout {
     enum class Shape { Landscape, Portrait };
 
@@ -78,9 +80,14 @@ struct PuzzleLayout {
     bool BannerUnderTheTray() const { return shape == Shape::Portrait && banner.y + banner.height <= tray.y; }
 
     static Shape ShapeOf(Vec2 canvas);
+    // The scale the controls are drawn at, the column's included.
+    float ControlScale() const { return itemScale * columnScale; }
+
     // menuItems: the controls of the menu, the far-end one (exit) included; traySlot: the side of a
-    // tray tile's slot as the larger-tray setting makes it.
-    static PuzzleLayout For(Vec2 canvas, int menuItems = 7, float traySlot = TraySlot);
+    // tray tile's slot as the larger-tray setting makes it; leastControl: on a touch screen, the
+    // least side of a control in canvas units (0: a mouse).
+    static PuzzleLayout For(Vec2 canvas, int menuItems = 7, float traySlot = TraySlot,
+                            float leastControl = 0);
 };
 
 }  // namespace pf

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "play/tile_dresser.h"
+#include "shell/touch_target.h"
 
 namespace pf {
 
@@ -32,8 +33,9 @@ void PuzzleScreenLayout::Start() {
 void PuzzleScreenLayout::LateUpdate() {
     // A puzzle opened anew sets the tray tiles back to the player's size.
     if (RectTransform* c = canvas.Get();
-        c && (c->Size() != _laidOutFor || TileDresser::ChosenTraySlot() != _laidOutSlot ||
-              TileDresser::TraySlotNow() != _layout.traySlot))
+        c &&
+        (c->Size() != _laidOutFor || TileDresser::ChosenTraySlot() != _laidOutSlot ||
+         TileDresser::TraySlotNow() != _layout.traySlot || TouchTarget::LeastSide(Tree()) != _laidOutLeast))
         Apply();
 }
 
@@ -47,8 +49,9 @@ void PuzzleScreenLayout::Apply() {
     const Vec2 size = c->Size();
     _laidOutFor = size;
     _laidOutSlot = TileDresser::ChosenTraySlot();
+    _laidOutLeast = TouchTarget::LeastSide(Tree());
     const int items = static_cast<int>(menuItems.size()) + (menuEnd ? 1 : 0);
-    _layout = PuzzleLayout::For(size, items, _laidOutSlot);
+    _layout = PuzzleLayout::For(size, items, _laidOutSlot, _laidOutLeast);
     TileDresser::ResizeTray(Tree(), _layout.traySlot / TileDresser::TraySlot);
     const bool portrait = _layout.shape == PuzzleLayout::Shape::Portrait;
     PlaceMenu();
@@ -89,7 +92,7 @@ void PuzzleScreenLayout::Apply() {
     if (RectTransform* out = menuOut.Get())
         Place(out, portrait ? Vec2{0.5f, 1} : Vec2{0, 0.5f}, portrait ? Vec2{0.5f, 1} : Vec2{0, 0.5f},
               {0.5f, 0.5f}, {0, 0},
-              portrait ? Vec2{0, _layout.menu.height + 40} : Vec2{-PuzzleLayout::MenuWidth - 40, 0});
+              portrait ? Vec2{0, _layout.menu.height + 40} : Vec2{-_layout.menu.width - 40, 0});
     if (RectTransform* out = panelOut.Get())
         Place(out, portrait ? Vec2{0.5f, 0} : Vec2{1, 0.5f}, portrait ? Vec2{0.5f, 0} : Vec2{1, 0.5f},
               {0.5f, 0.5f}, {0, 0},
@@ -178,7 +181,7 @@ void PuzzleScreenLayout::PlaceMenu() {
     } else {
         // A low canvas gets the column as laid out for its own height, scaled down to fit.
         const float h = l.menu.height, k = l.columnScale;
-        Place(m, {0, 0}, {0, 1}, {0, 0.5f}, {PuzzleLayout::MenuWidth, h / k - h}, {0, 0});
+        Place(m, {0, 0}, {0, 1}, {0, 0.5f}, {l.menu.width / k, h / k - h}, {0, 0});
         m->Owner()->SetLocalScale({k, k, 1});
     }
     // The bar's rows from the top, each from its left end; the column from its top.

@@ -19,6 +19,7 @@ class ScrollRect;
 // tray's slot changes (the larger-tray setting): the menu as a column or a bar, the tray as a
 // column or a strip (its scrolling, its list and its tiles' size turned to match), the banner, the
 // in-game menu card, the theme strip, the first-start hints and the space the board is fitted into.
+// A touch screen's least control side (TouchTarget) is laid out for too, and followed as it changes.
 class PuzzleScreenLayout : public Component {
 public:
     Handle<RectTransform> canvas;
@@ -66,6 +67,7 @@ private:
     PuzzleLayout _layout;
     Vec2 _laidOutFor{-1, -1};
     float _laidOutSlot = -1;
+    float _laidOutLeast = -1;
     Handle<RectTransform> _fitArea;
     Vec2 _nextButtonHome;
     bool _tookHomes = false;

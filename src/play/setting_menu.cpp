@@ -17,6 +17,7 @@
 #include "shell/c_utils.h"
 #include "shell/shell_look.h"
 #include "shell/sound.h"
+#include "shell/touch_target.h"
 #include "state/scenes.h"
 
 namespace pf {
@@ -87,6 +88,7 @@ GameObject* EntryLook(SceneTree& tree, GameObject* entry, const char* name, cons
 
 Button* Entry(SceneTree& tree, GameObject* menu, const char* name, float y) {
     auto* rt = ShellLook::Placed(tree, name, menu, {0.5f, 1}, {0, y}, {300, 96});
+    rt->Owner()->AddComponent<TouchTarget>();
     return rt->Owner()->AddComponent<Button>();
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/ui_system.h"
 #include "platform/window.h"
 #include "shell/accessibility_target.h"
+#include "shell/touch_target.h"
 #include "state/accessibility_settings.h"
 
 namespace pf {
@@ -14,14 +15,12 @@ namespace {
 
 // A fingertip's target, in the window's points (CSS pixels in a page).
 constexpr float TouchTargetPoints = 44;
-// The smallest control the screens are drawn with, in canvas units.
-constexpr float SmallestControl = 100;
 
 }  // namespace
 
 float Accessibility::TouchFloor(const Window* window) {
     if (!window || !window->IsTouchScreen()) return 0;
-    return window->PixelRatio() * TouchTargetPoints / SmallestControl;
+    return window->PixelRatio() * TouchTargetPoints / TouchTarget::SmallestControl;
 }
 
 AccessibilitySettings Accessibility::ApplyStored(Engine& engine) {

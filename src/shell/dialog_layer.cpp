@@ -7,6 +7,7 @@
 #include "shell/dialog.h"
 #include "shell/dialog_overlay.h"
 #include "shell/ok_dialog.h"
+#include "shell/touch_target.h"
 #include "shell/ui_art.h"
 
 namespace pf {
@@ -31,6 +32,7 @@ Button* DialogLayer::AddCloseButton(SceneTree& tree, Dialog& dialog, UiArt& art)
     GameObject* panel = dialog.background.Get();
     auto* rt =
         ShellLook::Placed(tree, "Close Button", panel ? panel : dialog.Owner(), {1, 1}, {-20, -20}, {96, 96});
+    rt->Owner()->AddComponent<TouchTarget>();
     auto* image = rt->Owner()->AddComponent<Image>();
     if (auto sprite = art.Get("close"))
         image->SetSprite(sprite);

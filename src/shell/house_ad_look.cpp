@@ -16,6 +16,7 @@
 #include "shell/dialog_controller.h"
 #include "shell/fit_in_parent.h"
 #include "shell/shell_look.h"
+#include "shell/touch_target.h"
 #include "state/const.h"
 #include "state/prefs.h"
 #include "state/scenes.h"
@@ -56,6 +57,9 @@ HouseAdView::Parts HouseAdLook::BuildBanner(SceneTree& tree, GameObject* space, 
         ShellLook::TextButton(tree, view->Owner(), "Play", Centre, {0, 0}, {0, 0}, ShellLook::Coral);
     if (Text* label = play->Owner()->GetComponentInChildren<Text>()) label->SetFontSize(tall ? 28 : 34);
     play->navigable = false;  // the keyboard's stops are the game's, not the advert's
+    // The banner's parts are shares of the box the puzzle screen gives an advert network's banner;
+    // a finger's Play would spill out of it.
+    play->Owner()->GetComponent<TouchTarget>()->SetEnabled(false);
     auto place = [](GameObject* object, Vec2 min, Vec2 max) {
         auto* rt = object->GetComponent<RectTransform>();
         rt->SetAnchors(min, max);

@@ -11,8 +11,10 @@
 #include "shell/c_utils.h"
 #include "shell/dialog_layer.h"
 #include "shell/music_toggle.h"
+#include "shell/portrait_arrangement.h"
 #include "shell/shell_look.h"
 #include "shell/sound_toggle.h"
+#include "shell/touch_target.h"
 #include "shell/ui_art.h"
 #include "shell/ui_size_button.h"
 #include "state/accessibility_settings.h"
@@ -46,6 +48,9 @@ constexpr Vec2 PanelSize{1320, 720};
 constexpr Vec2 RowSize{600, 100};
 constexpr float ColumnX = 330;                 // each column's middle from the panel's
 constexpr float RowY[3] = {-185, -295, -405};  // the rows' middles from the panel's top
+// Upright on a phone the two columns make one, the left one's rows first.
+constexpr Vec2 PortraitPanelSize{832, 1000};
+constexpr float RowStep = RowY[0] - RowY[1];
 
 // One row of a column: the icon (when there is one), the label and, on the right, the element
 // the caller puts in the returned "Control" rectangle.
@@ -98,6 +103,7 @@ T* SwitchRow(SceneTree& tree, GameObject* panel, UiArt& art, const std::string& 
     handleImage->SetSprite(art.Get("switch_handle"));
     handleImage->raycastTarget = false;
 
+    switchRect->Owner()->AddComponent<TouchTarget>();
     auto* toggle = switchRect->Owner()->AddComponent<Toggle>();
     toggle->targetGraphic = trackImage;
     auto* widget = switchRect->Owner()->AddComponent<T>();
@@ -140,12 +146,20 @@ SettingDialogParts BuildSettingDialog(SceneTree& tree, GameObject* layer, UiArt&
     size->button = sizeButton;
     size->label = sizeButton->Owner()->GetComponentInChildren<Text>(true);
     ScriptName::Attach(sizeButton, "ui-size");
-    ComfortRow(tree, frame.panel, art, "High Contrast", "High contrast", RowY[0],
-               &AccessibilitySettings::highContrast, "high-contrast");
-    ComfortRow(tree, frame.panel, art, "Large Tray", "Larger tray", RowY[1],
-               &AccessibilitySettings::largeTray, "large-tray");
-    ComfortRow(tree, frame.panel, art, "Reduce Motion", "Reduce motion", RowY[2],
-               &AccessibilitySettings::reduceMotion, "reduce-motion");
+    Component* comfort[] = {ComfortRow(tree, frame.panel, art, "High Contrast", "High contrast", RowY[0],
+                                       &AccessibilitySettings::highContrast, "high-contrast"),
+                            ComfortRow(tree, frame.panel, art, "Large Tray", "Larger tray", RowY[1],
+                                       &AccessibilitySettings::largeTray, "large-tray"),
+                            ComfortRow(tree, frame.panel, art, "Reduce Motion", "Reduce motion", RowY[2],
+                                       &AccessibilitySettings::reduceMotion, "reduce-motion")};
+    auto* portrait = frame.panel->AddComponent<PortraitArrangement>();
+    portrait->portraitSize = PortraitPanelSize;
+    auto rowOf = [](Component* control) { return control->Owner()->Parent()->GetComponent<RectTransform>(); };
+    Component* left[] = {sound, music, sizeRect};
+    for (int i = 0; i < 3; ++i) {
+        portrait->parts.push_back({rowOf(left[i]), {0.5f, 1}, {0, RowY[i]}});
+        portrait->parts.push_back({rowOf(comfort[i]), {0.5f, 1}, {0, RowY[i] - 3 * RowStep}});
+    }
 
     Button* rate = ShellLook::TextButton(tree, frame.panel, "Rate us", {0.5f, 0}, {-190, 100}, {340, 110},
                                          ShellLook::Coral);
@@ -156,6 +170,8 @@ SettingDialogParts BuildSettingDialog(SceneTree& tree, GameObject* layer, UiArt&
     ScriptName::Attach(rate, "rate");
     ScriptName::Attach(privacy, "privacy");
     Button* close = DialogLayer::AddCloseButton(tree, *dialog, art);
+    // Inside the panel's corner: one that stuck out would make a full-width panel shrink.
+    portrait->parts.push_back({close->Owner()->GetComponent<RectTransform>(), {1, 1}, {-64, -64}});
     return {dialog, sound, music, close};
 }
 

@@ -12,6 +12,7 @@
 #include "shell/dialog.h"
 #include "shell/dialog_animation_event.h"
 #include "shell/fit_in_parent.h"
+#include "shell/touch_target.h"
 
 namespace pf {
 
@@ -76,6 +77,7 @@ Text* ShellLook::Label(SceneTree& tree, GameObject* parent, const std::string& t
 Button* ShellLook::TextButton(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor,
                               Vec2 offset, Vec2 size, Color color) {
     auto* rt = Placed(tree, label + " Button", parent, anchor, offset, size);
+    rt->Owner()->AddComponent<TouchTarget>();
     Image* image = RoundedImage(rt->Owner(), color, 28);
     auto* button = rt->Owner()->AddComponent<Button>();
     button->targetGraphic = image;
@@ -87,6 +89,7 @@ Button* ShellLook::TextButton(SceneTree& tree, GameObject* parent, const std::st
 Toggle* ShellLook::Switch(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor,
                           Vec2 offset) {
     auto* rt = Placed(tree, label + " Switch", parent, anchor, offset, {360, 80});
+    rt->Owner()->AddComponent<TouchTarget>();
     // The whole row presses the switch, its name too, so that the pointer and the keyboard's
     // focus (which looks for it in the middle of the row) both find it.
     Image* hit = rt->Owner()->AddComponent<Image>();

@@ -47,6 +47,7 @@ public:
     static Image* RoundedImage(GameObject* object, Color color, float radius);
     static Text* Label(SceneTree& tree, GameObject* parent, const std::string& text, int fontSize,
                        Color color, TextAnchor alignment = TextAnchor::MiddleCenter);
+    // On a touch screen it is never smaller than a fingertip (TouchTarget).
     static Button* TextButton(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor,
                               Vec2 offset, Vec2 size, Color color);
     static Toggle* Switch(SceneTree& tree, GameObject* parent, const std::string& label, Vec2 anchor,

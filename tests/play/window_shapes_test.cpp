@@ -9,6 +9,8 @@
 
 #include "platform/animator.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/script_name.h"
+#include "platform/ui/ui_system.h"
 #include "play/main_screen_fixture.h"
 #include "play/progress_badge.h"
 #include "play/puzzle_layout.h"
@@ -27,6 +29,7 @@ struct Window {
     // At most this much of the window's width lies empty beside the board, between the menu and
     // the tray.
     float uncovered = 1;
+    float pixelRatio = 0;  // a touch screen's pixels per point; 0: a mouse
 };
 
 class WindowShapes : public ::testing::TestWithParam<Window>, protected MainScreen {
@@ -149,6 +152,56 @@ TEST_P(WindowShapesAtTheLargestSizes, EveryControlIsInsideAndTheBoardIsUncovered
     Accessibility::Change(engine, settings);
     Frames(3);
     CheckScreen();
+}
+
+// Phones and tablets each way up: the same rules, and no control of the screen or of the in-game
+// menu smaller than a fingertip (44 points).
+class WindowShapesOnTouchScreens : public WindowShapes {
+protected:
+    void CheckFingertipSizes(std::initializer_list<const char*> names) {
+        const float least = 44 * GetParam().pixelRatio - 0.5f;
+        for (const char* name : names) {
+            // The shown one: a hidden dialog may have a control of the same name.
+            GameObject* shown = nullptr;
+            for (ScriptName* tag : engine.Tree().FindObjectsOfType<ScriptName>())
+                if (tag->name == name && tag->Owner()->ActiveInHierarchy()) shown = tag->Owner();
+            ASSERT_NE(shown, nullptr) << name;
+            const Rect r = ScreenRect(shown);
+            EXPECT_GE(std::min(r.width, r.height), least) << name << " is " << r.width << "x" << r.height;
+            EXPECT_TRUE(Inside(r)) << name << " at " << r.x << "," << r.y;
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowShapesOnTouchScreens,
+                         ::testing::Values(Window{"phone_844x390", 2532, 1170, 0.55f, 1, 3},
+                                           Window{"phone_390x844", 1170, 2532, 0.85f, 1, 3},
+                                           Window{"small_phone_667x375", 1334, 750, 0.5f, 1, 2},
+                                           Window{"small_phone_375x667", 750, 1334, 0.85f, 1, 2},
+                                           Window{"tablet_1180x820", 2360, 1640, 0.6f, 1, 2},
+                                           Window{"tablet_820x1180", 1640, 2360, 0.85f, 1, 2}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_P(WindowShapesOnTouchScreens, EveryControlIsAFingertipInsideAndTheBoardIsUncovered) {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    Open(Difficulty::Puzzle35);
+    UiSystem::Ensure(engine.Tree()).SetTouchFloor(GetParam().pixelRatio * 0.44f);
+    Frames(3);
+    CheckScreen();
+    CheckFingertipSizes({"zoom", "preview", "edge", "hint", "menu", "exit"});
+    Click(FindButton("menu"));
+    Seconds(0.6f);
+    CheckFingertipSizes({"theme", "settings", "pause", "ghost"});
+    // The dialogs the menu opens, on the puzzle screen's own canvas.
+    Click(FindButton("settings"));
+    Seconds(0.6f);
+    CheckFingertipSizes({"dialog-close", "sound", "music", "ui-size", "high-contrast", "large-tray",
+                         "reduce-motion", "rate", "privacy"});
+    engine.GetInput().Inject({InputEvent::Kind::BackKey, {}});
+    Seconds(0.6f);
+    Click(FindButton("pause"));  // the menu's card is still open under the settings
+    Seconds(0.6f);
+    CheckFingertipSizes({"yes", "no"});
 }
 
 TEST_P(WindowShapes, EveryControlIsInsideAndTheBoardIsUncovered) {

@@ -15,6 +15,8 @@ mkdirSync(output, { recursive: true });
 
 const Portrait = { width: 390, height: 844, scale: 3 };
 const Landscape = { width: 844, height: 390, scale: 3 };
+const Tablet = { width: 820, height: 1180, scale: 2 };
+const TabletLandscape = { width: 1180, height: 820, scale: 2 };
 const Main = 2;
 
 function assert(condition, message) {
@@ -110,13 +112,13 @@ async function placeTiles(page, count) {
 }
 
 // Every screen but the board (consent, gallery, difficulty dialog, My Works, settings, the quit
-// question), each turned to a phone's two shapes while it is open; `check` gets each screen's
-// settled status and the faults found. Screenshots of each are kept.
-async function walkTheScreens(browser, check) {
+// question), each turned to the given shapes (a phone's two by default) while it is open; `check`
+// gets each screen's settled status and the faults found. Screenshots of each are kept.
+async function walkTheScreens(browser, check, shapes = [Landscape, Portrait]) {
   const faults = [];
   const page = await browser.newPage(Portrait);
   const fits = async (screen) => {
-    for (const metrics of [Landscape, Portrait]) {
+    for (const metrics of shapes) {
       await page.setMetrics(metrics);
       const want = [metrics.width * metrics.scale, metrics.height * metrics.scale];
       const s = await page.waitFor(`${screen} at ${want}`, async () => {
@@ -408,28 +410,39 @@ async function keep(page, name) {
   writeFileSync(join(output, `${name}.dumps.txt`), dumps.join("\n"));
 }
 
-// Known to fail: the puzzle screen's buttons are laid out for a desktop window, below 44 CSS px
-// on a phone; not in the CI run until the layout adapts to phones.
-tests["Known.PuzzleButtonsAreAtLeast44CssPixelsOnAPhone"] = async (browser) => {
+// A fingertip's size on every control of the puzzle screen, on a phone and a tablet each way up.
+tests["Web.PuzzleButtonsAreAtLeast44CssPixelsOnPhonesAndTablets"] = async (browser) => {
   const page = await browser.newPage(Landscape);
   await startFresh(page);
   await openFromGallery(page, 1);
-  const s = await settled(page);
-  for (const [name, rect] of Object.entries(s.controls))
-    assert(Math.min(rect[2], rect[3]) >= 44 * Landscape.scale - 1, `${name} is smaller than 44 CSS px: ${rect}`);
+  const faults = [];
+  for (const metrics of [Landscape, Portrait, TabletLandscape, Tablet]) {
+    await page.setMetrics(metrics);
+    const want = [metrics.width * metrics.scale, metrics.height * metrics.scale];
+    const s = await page.waitFor(`the puzzle at ${want}`, async () => {
+      const s = await page.status();
+      return s && s.window[0] === want[0] && s.window[1] === want[1] && s.settled ? s : null;
+    });
+    const shape = `${metrics.width}x${metrics.height}`;
+    await page.screenshot(join(output, `puzzle-touch-${shape}.png`));
+    for (const [name, rect] of Object.entries(s.controls))
+      if (Math.min(rect[2], rect[3]) < 44 * metrics.scale - 1) faults.push(`${shape}: ${name} ${rect} is under 44 CSS px`);
+  }
+  assert(faults.length === 0, faults.join("\n"));
 };
 
-// Known to fail: the dialogs are drawn for a landscape window and shrink to fit a portrait one, and
-// several controls (tabs, switches, the consent buttons, close buttons) are under 100 canvas units,
-// the size the touch floor keeps at 44 CSS px; not in the CI run until those screens have phone
-// layouts of their own.
-tests["Known.HomeGalleryMyWorksAndDialogControlsAreAtLeast44CssPixels"] = async (browser) => {
+// Tabs, switches, the consent buttons, close buttons, the pack strip's buttons and the photos:
+// a fingertip's size on phones and tablets, portrait dialogs laid out upright instead of shrunk.
+tests["Web.HomeGalleryMyWorksAndDialogControlsAreAtLeast44CssPixels"] = async (browser) => {
   await walkTheScreens(browser, (screen, s, metrics, faults) => {
     const rects = Object.entries(s.controls);
-    if (screen.startsWith("gallery")) s.photos.forEach((p) => rects.push([p.name, p.rect]));
+    if (screen.startsWith("gallery")) {
+      s.photos.forEach((p) => rects.push([p.name, p.rect]));
+      s.packs.forEach((p) => rects.push([`pack ${p.name}`, p.rect]));
+    }
     for (const [name, rect] of rects)
       if (Math.min(rect[2], rect[3]) < 44 * metrics.scale - 1) faults.push(`${screen}: ${name} ${rect} is under 44 CSS px`);
-  });
+  }, [Landscape, Portrait, TabletLandscape, Tablet]);
 };
 
 let passed = 0, failed = 0;
