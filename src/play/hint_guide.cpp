@@ -12,6 +12,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_system.h"
+#include "play/tray_focus.h"
 
 namespace pf {
 
@@ -85,7 +87,12 @@ std::optional<int> HintGuide::Show() {
         *std::find_if(candidates.begin(), candidates.end(), [&](Tile* t) { return t->tileIndex == *pick; });
 
     if (GameObject* content = mono->TrayContent(); content && tile->Owner()->Parent() == content)
-        if (ScrollRect* tray = mono->scrollRect.Get()) CentreInTray(*tray, *tile->Owner());
+        if (ScrollRect* tray = mono->scrollRect.Get()) {
+            CentreInTray(*tray, *tile->Owner());
+            // The keys go on from the hinted tile; a first key would otherwise scroll back to the
+            // tray's first tile as the tray takes the focus.
+            if (auto* focus = tray->Owner()->GetComponent<TrayFocus>()) focus->Show(*tile);
+        }
     const float size = b->tileSize;
     const std::size_t index = static_cast<std::size_t>(tile->tileIndex);
     if (GameObject* layer = mono->tileRegion.Get(); layer && index < b->tileRects.size())
@@ -100,25 +107,25 @@ std::optional<int> HintGuide::Show() {
 }
 
 // Measured in the world, so the view's pivot (the column's centre, the strip's) does not matter;
-// the content stays within its ends.
+// the content is kept within its ends by the scroll view's own measure, so that nothing springs
+// back afterwards.
 void HintGuide::CentreInTray(ScrollRect& tray, GameObject& child) {
     RectTransform* view = tray.ViewRect();
     RectTransform* content = tray.content.Get();
     auto* rect = child.GetComponent<RectTransform>();
     if (!view || !content || !rect || !content->Owner()->Parent()) return;
-    GameObject* moving = content->Owner();
+    if (UiSystem* ui = UiSystem::Find(tray.Tree()); ui && ui->LayoutDirty()) ui->ForceLayout();
     const Vec2 to = view->WorldBounds().Center();
     const Vec2 from = rect->WorldBounds().Center();
-    const Vec3 scale = moving->Parent()->LossyScale();
-    Vec3 p = moving->LocalPosition();
-    if (tray.vertical && scale.y != 0) {
-        p.y += (to.y - from.y) / scale.y;
-        p.y = std::clamp(p.y, 0.0f, std::max(0.0f, content->Size().y - view->Size().y));
-    } else if (scale.x != 0) {
-        p.x += (to.x - from.x) / scale.x;
-        p.x = std::clamp(p.x, std::min(0.0f, view->Size().x - content->Size().x), 0.0f);
-    }
-    moving->SetLocalPosition(p);
+    const Vec3 scale = content->Owner()->Parent()->LossyScale();
+    Vec2 delta;
+    if (tray.vertical && scale.y != 0)
+        delta.y = (to.y - from.y) / scale.y;
+    else if (tray.horizontal && scale.x != 0)
+        delta.x = (to.x - from.x) / scale.x;
+    delta += tray.CalculateOffset(delta);
+    tray.StopMovement();
+    content->SetAnchoredPosition(content->AnchoredPosition() + delta);
 }
 
 GameObject* HintGuide::Outline(GameObject* parent, Vec2 centre, float size) {
