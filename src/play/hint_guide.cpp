@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "board/mono_utils.h"
 #include "board/tile.h"
+#include "board/zoom_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/image.h"
@@ -97,6 +98,7 @@ std::optional<int> HintGuide::Show() {
     const std::size_t index = static_cast<std::size_t>(tile->tileIndex);
     if (GameObject* layer = mono->tileRegion.Get(); layer && index < b->tileRects.size())
         _cellOutline = Outline(layer, b->tileRects[index].Center(), size);
+    if (GameObject* cell = _cellOutline.Get()) KeepOnBoard(*b, *cell);
     _tileOutline = Outline(tile->Owner(), {0, 0}, size);
     if (auto* rt = _tileOutline->GetComponent<RectTransform>()) rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     _tile = tile;
@@ -126,6 +128,26 @@ void HintGuide::CentreInTray(ScrollRect& tray, GameObject& child) {
     delta += tray.CalculateOffset(delta);
     tray.StopMovement();
     content->SetAnchoredPosition(content->AnchoredPosition() + delta);
+}
+
+// A zoomed board shows only part of itself: it pans so that the outlined cell is in its frame,
+// as it does for the keyboard's cursor.
+void HintGuide::KeepOnBoard(const Board& b, GameObject& cell) {
+    ZoomManager* zoom = ZoomManager::instance.Get();
+    auto* rt = cell.GetComponent<RectTransform>();
+    if (!zoom || !rt || zoom->zoom <= 1) return;
+    const Rect r = rt->WorldBounds();
+    const Vec3 corner = b.bottomLeftCorner;
+    auto shift = [](float lo, float size, float frameLo, float frameSize) {
+        if (lo < frameLo) return frameLo - lo;
+        if (lo + size > frameLo + frameSize) return frameLo + frameSize - (lo + size);
+        return 0.0f;
+    };
+    const Vec3 move{shift(r.x, r.width, corner.x, b.worldWidth),
+                    shift(r.y, r.height, corner.y, b.worldHeight), 0};
+    if (move.x == 0 && move.y == 0) return;
+    for (auto& t : zoom->transforms)
+        if (GameObject* o = t.Get()) o->SetPosition(o->Position() + move);
 }
 
 GameObject* HintGuide::Outline(GameObject* parent, Vec2 centre, float size) {

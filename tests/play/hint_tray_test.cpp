@@ -130,5 +130,39 @@ TEST_P(HintKey, TheFirstKeyHintKeepsItsTileInViewAndFocused) {
     EXPECT_EQ(focus->Focused()->tileIndex, *shown);
 }
 
+// On a board zoomed in, the hinted tile's home cell may lie outside the board's frame: the board
+// pans so that its outline shows whole, whichever corner it is in.
+TEST_P(HintKey, AZoomedBoardPansToShowTheHintedCell) {
+    const HintCase& c = GetParam();
+    engine.SetScreenSize(c.width, c.height);
+    Open(c.difficulty);
+    Seconds(1);
+    Board* board = GetBoard();
+    ASSERT_TRUE(board);
+    for (int press = 0; press < 8; ++press) {
+        Press(Key::Plus);
+        Press(Key::Plus);
+        Frames(30);
+        ASSERT_TRUE(Zoom()->zoom > 1);
+        Click(FindButton("hint"));
+        ASSERT_TRUE(HintGuide::instance && HintGuide::instance->Showing());
+        GameObject* outline = nullptr;
+        for (GameObject* child : Mono()->tileRegion->Children())
+            if (child->Name() == "Hint Outline" && !child->IsDestroyed()) outline = child;
+        ASSERT_TRUE(outline);
+        const Rect cell = outline->GetComponent<RectTransform>()->WorldBounds();
+        const Vec3 corner = board->bottomLeftCorner;
+        const float slack = 0.5f;
+        EXPECT_TRUE(cell.x >= corner.x - slack && cell.y >= corner.y - slack &&
+                    cell.x + cell.width <= corner.x + board->worldWidth + slack &&
+                    cell.y + cell.height <= corner.y + board->worldHeight + slack)
+            << "press " << press << ": the cell of tile " << *HintGuide::instance->Showing()
+            << " lies outside the board's frame";
+        Press(Key::Minus);
+        Press(Key::Minus);
+        Frames(30);
+    }
+}
+
 }  // namespace
 }  // namespace pf
