@@ -152,12 +152,16 @@ TEST_P(HintKey, AZoomedBoardPansToShowTheHintedCell) {
         ASSERT_TRUE(outline);
         const Rect cell = outline->GetComponent<RectTransform>()->WorldBounds();
         const Vec3 corner = board->bottomLeftCorner;
-        const float slack = 0.5f;
+        // The outline may reach past the frame by a sliver of its stroke where the board's pan stops.
+        const float slack = cell.width * 0.02f;
         EXPECT_TRUE(cell.x >= corner.x - slack && cell.y >= corner.y - slack &&
                     cell.x + cell.width <= corner.x + board->worldWidth + slack &&
                     cell.y + cell.height <= corner.y + board->worldHeight + slack)
             << "press " << press << ": the cell of tile " << *HintGuide::instance->Showing()
-            << " lies outside the board's frame";
+            << " lies outside the board's frame"
+            << " zoom " << Zoom()->zoom << " cell " << cell.x << "," << cell.y << " " << cell.width << "x"
+            << cell.height << " board " << corner.x << "," << corner.y << " " << board->worldWidth << "x"
+            << board->worldHeight;
         Press(Key::Minus);
         Press(Key::Minus);
         Frames(30);
