@@ -1,6 +1,11 @@
 # Warnings for our own targets only; outside headers come in as SYSTEM.
 function(pieceful_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast)
+  # Only clang (the web build, the fuzz targets) sees unused private fields and constants; the
+  # web build keeps its other warnings as warnings, but not these.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE -Werror=unused-private-field -Werror=unused-const-variable)
+  endif()
   if(PIECEFUL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
     # GCC 12 reports std::string concatenation at -O3 as overlapping memcpy (its bug 105651).

@@ -37,7 +37,6 @@ namespace pf {
 
 namespace {
 
-constexpr Color Cream = ShellLook::Cream;
 constexpr Color Coral = ShellLook::Coral;
 constexpr Color Ink = ShellLook::Ink;
 constexpr Color Sand = Color::Hex(0xF1E2CF);

@@ -315,76 +315,123 @@ Result<void> DriverPuzzle::Drop(Tile& tile, Vec2 boardTarget) {
     return MoveAndRelease(_view.BoardToWorld(boardTarget), offset.value());
 }
 
-Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
-    const Tile* self = &tile;
-    // Where the tile must hang for the placeholder to stand at the slot: between the shown tray
-    // tiles slot − 1 and slot, as they lie now.
+// Positions along the tray (TrayAlong: larger comes first), and the view's ends in it.
+void DriverPuzzle::TrayViewEnds(float& first, float& last) const {
+    const Rect view = _view.TrayView();
     const bool strip = _view.TrayIsStrip();
-    // Positions along the tray (TrayAlong: larger comes first), and the view's ends in it.
-    auto viewEnds = [&](float& first, float& last) {
-        const Rect view = _view.TrayView();
-        first = strip ? -view.x : view.y + view.height;
-        last = strip ? -(view.x + view.width) : view.y;
-    };
-    auto slotY = [&]() -> Result<float> {
-        std::vector<float> ys;
-        for (Tile* t : _view.TrayTiles(false))
-            if (t != self) ys.push_back(_view.TrayAlong(t->Owner()->Position()));
-        const int count = static_cast<int>(ys.size());
-        if (slot > count)
-            return Result<float>::Error("slot " + std::to_string(slot) + " is past the end of the tray (" +
-                                        std::to_string(count) + " shown tiles)");
-        float first = 0, last = 0;
-        viewEnds(first, last);
-        if (count == 0) return Result<float>::Ok((first + last) * 0.5f);
-        const float step = count > 1 ? std::fabs(ys[0] - ys[1]) : (first - last) * 0.25f;
-        // The ends need only lie beyond the end tile; at a tray resting at that end, half a step
-        // out would be past the view's edge, so aim between the tile and the edge.
-        const float edge = (first - last) * EndSlotEdge;
-        if (slot == 0) {
-            const float y = ys[0] + step * 0.5f;
-            return Result<float>::Ok(y < first - edge ? y : (ys[0] + first - edge) * 0.5f);
-        }
-        if (slot == count) {
-            const float end = ys[static_cast<std::size_t>(count - 1)];
-            const float y = end - step * 0.5f;
-            return Result<float>::Ok(y > last + edge ? y : (end + last + edge) * 0.5f);
-        }
-        const float above = ys[static_cast<std::size_t>(slot - 1)],
-                    below = ys[static_cast<std::size_t>(slot)];
-        if (!(above > below))
-            return Result<float>::Error("slot " + std::to_string(slot) +
-                                        " cannot be told apart in this tray layout");
-        return Result<float>::Ok((above + below) * 0.5f);
-    };
-    auto inView = [&](float y) {
-        float first = 0, last = 0;
-        viewEnds(first, last);
+    first = strip ? -view.x : view.y + view.height;
+    last = strip ? -(view.x + view.width) : view.y;
+}
+
+// A point of the view's middle line at a position along the tray.
+Vec3 DriverPuzzle::TrayPointAt(float along) const {
+    const Rect view = _view.TrayView();
+    return _view.TrayIsStrip() ? Vec3{-along, view.y + view.height * 0.5f, 0}
+                               : Vec3{view.x + view.width * 0.5f, along, 0};
+}
+
+// Where the tile must hang for the placeholder to stand at the slot: between the shown tray
+// tiles slot − 1 and slot (the tile itself left out), as they lie now.
+Result<float> DriverPuzzle::SlotAlong(const Tile& self, int slot) const {
+    std::vector<float> ys;
+    for (Tile* t : _view.TrayTiles(false))
+        if (t != &self) ys.push_back(_view.TrayAlong(t->Owner()->Position()));
+    const int count = static_cast<int>(ys.size());
+    if (slot > count)
+        return Result<float>::Error("slot " + std::to_string(slot) + " is past the end of the tray (" +
+                                    std::to_string(count) + " shown tiles)");
+    float first = 0, last = 0;
+    TrayViewEnds(first, last);
+    if (count == 0) return Result<float>::Ok((first + last) * 0.5f);
+    const float step = count > 1 ? std::fabs(ys[0] - ys[1]) : (first - last) * 0.25f;
+    // The ends need only lie beyond the end tile; at a tray resting at that end, half a step
+    // out would be past the view's edge, so aim between the tile and the edge.
+    const float edge = (first - last) * EndSlotEdge;
+    if (slot == 0) {
+        const float y = ys[0] + step * 0.5f;
+        return Result<float>::Ok(y < first - edge ? y : (ys[0] + first - edge) * 0.5f);
+    }
+    if (slot == count) {
+        const float end = ys[static_cast<std::size_t>(count - 1)];
+        const float y = end - step * 0.5f;
+        return Result<float>::Ok(y > last + edge ? y : (end + last + edge) * 0.5f);
+    }
+    const float above = ys[static_cast<std::size_t>(slot - 1)], below = ys[static_cast<std::size_t>(slot)];
+    if (!(above > below))
+        return Result<float>::Error("slot " + std::to_string(slot) +
+                                    " cannot be told apart in this tray layout");
+    return Result<float>::Ok((above + below) * 0.5f);
+}
+
+bool DriverPuzzle::SlotInView(const Tile& self, int slot) const {
+    auto along = SlotAlong(self, slot);
+    if (!along) return false;
+    float first = 0, last = 0;
+    TrayViewEnds(first, last);
+    const std::vector<Tile*> shown = _view.TrayTiles(false);
+    const int others = static_cast<int>(
+        shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), &self)));
+    const bool end = slot == 0 || slot == others;
+    const float margin = (first - last) * (end ? EndSlotEdge : 0.1f);
+    return along.value() > last + margin && along.value() < first - margin;
+}
+
+Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
+    if (auto along = SlotAlong(tile, slot); !along) return R::Error(along.error());
+    if (!_view.InTray(tile)) return ToTraySlot(tile, slot);
+    // A held tile cannot scroll the tray, so the tile and its slot are brought into view
+    // together; when they lie further apart than the view, the tile is carried there in hops,
+    // each one back into the tray at the slot furthest on that is in view, as a player would.
+    const int hops = static_cast<int>(_view.TrayTiles(false).size()) + 1;
+    for (int hop = 0; hop < hops; ++hop) {
         const std::vector<Tile*> shown = _view.TrayTiles(false);
-        const int others = static_cast<int>(
-            shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), self)));
-        const bool end = slot == 0 || slot == others;
-        const float margin = (first - last) * (end ? EndSlotEdge : 0.1f);
-        return y > last + margin && y < first - margin;
-    };
-    // A point of the view's middle line at a position along the tray.
-    auto pointAt = [&](float along) -> Vec3 {
-        const Rect view = _view.TrayView();
-        return strip ? Vec3{-along, view.y + view.height * 0.5f, 0}
-                     : Vec3{view.x + view.width * 0.5f, along, 0};
-    };
+        const auto at = std::find(shown.begin(), shown.end(), &tile);
+        if (at == shown.end()) return R::Error(TileName(tile) + " is not among the shown tray tiles");
+        const int here = static_cast<int>(at - shown.begin());
+        if (auto ok = ScrollIntoView(tile); !ok) return ok;
+        // The view's middle between the tile and the slot, the tile kept inside.
+        auto target = SlotAlong(tile, slot);
+        if (!target) return R::Error(target.error());
+        float first = 0, last = 0;
+        TrayViewEnds(first, last);
+        const float tileAlong = _view.TrayAlong(tile.Owner()->Position());
+        const float reach = (first - last) * 0.3f;
+        const float middle = tileAlong + std::clamp((target.value() - tileAlong) * 0.5f, -reach, reach);
+        const Vec2 from = _view.ToScreen(TrayPointAt(middle));
+        const Vec2 to = _view.ToScreen(TrayPointAt((first + last) * 0.5f));
+        const float move = _view.TrayIsStrip() ? to.x - from.x : to.y - from.y;
+        if (std::fabs(move) > 1)
+            if (auto ok = ScrollTray(move); !ok) return ok;
+        if (!_view.InTrayView(tile))
+            if (auto ok = ScrollIntoView(tile); !ok) return ok;
+        if (SlotInView(tile, slot)) return ToTraySlot(tile, slot);
+        int step = here;
+        for (int s = here + (slot > here ? 1 : -1); s != slot && SlotInView(tile, s);
+             s += slot > here ? 1 : -1)
+            step = s;
+        if (step == here)
+            return R::Error("cannot show " + TileName(tile) + " and slot " + std::to_string(slot) +
+                            " of the tray at once, nor a slot between them");
+        if (auto ok = ToTraySlot(tile, step); !ok) return ok;
+    }
+    return R::Error("cannot carry " + TileName(tile) + " to slot " + std::to_string(slot) + " of the tray");
+}
+
+Result<void> DriverPuzzle::ToTraySlot(Tile& tile, int slot) {
+    const Tile* self = &tile;
+    const bool strip = _view.TrayIsStrip();
     // Bring the slot into view first: a dragged tile cannot scroll the tray.
     for (int attempt = 0; attempt < 6; ++attempt) {
-        auto y = slotY();
+        auto y = SlotAlong(tile, slot);
         if (!y) return R::Error(y.error());
-        if (inView(y.value())) break;
+        if (SlotInView(tile, slot)) break;
         float first = 0, last = 0;
-        viewEnds(first, last);
-        const Vec2 middle = _view.ToScreen(pointAt((first + last) * 0.5f));
-        const Vec2 there = _view.ToScreen(pointAt(y.value()));
+        TrayViewEnds(first, last);
+        const Vec2 middle = _view.ToScreen(TrayPointAt((first + last) * 0.5f));
+        const Vec2 there = _view.ToScreen(TrayPointAt(y.value()));
         if (auto ok = ScrollTray(strip ? middle.x - there.x : middle.y - there.y); !ok) return ok;
     }
-    if (auto y = slotY(); !y || !inView(y.value()))
+    if (!SlotInView(tile, slot))
         return R::Error("cannot scroll slot " + std::to_string(slot) + " of the tray into view");
 
     auto offset = Grab(tile);
@@ -393,16 +440,16 @@ Result<void> DriverPuzzle::ToTray(Tile& tile, int slot) {
     // aim holds still.
     float aimed = NAN;
     for (int round = 0; round < 5; ++round) {
-        auto y = slotY();
+        auto y = SlotAlong(tile, slot);
         if (!y) return ReleaseWith(R::Error(y.error()));
         if (y.value() == aimed) break;
         aimed = y.value();
-        const Vec3 p = pointAt(aimed);
+        const Vec3 p = TrayPointAt(aimed);
         const Vec2 to = _view.ToScreen({p.x - offset.value().x, p.y - offset.value().y, 0});
         _pointer.MoveTo(to, StepsFor(Vec2::Distance(_pointer.Position(), to), MoveSpeed));
         _pointer.Hold(3);
     }
-    if (auto ok = MoveAndRelease(pointAt(aimed), offset.value()); !ok) return ok;
+    if (auto ok = MoveAndRelease(TrayPointAt(aimed), offset.value()); !ok) return ok;
     std::vector<Tile*> shown = _view.TrayTiles(false);
     auto it = std::find(shown.begin(), shown.end(), self);
     if (it == shown.end()) return R::Error(TileName(tile) + " did not go back into the tray");

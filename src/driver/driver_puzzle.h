@@ -40,6 +40,12 @@ private:
     Result<void> OpenImage(const DriverLine& line);
     Result<void> Drop(Tile& tile, Vec2 boardTarget);
     Result<void> ToTray(Tile& tile, int slot);
+    // One gesture: the tile (lifted from the board, or from the tray in view) into the slot.
+    Result<void> ToTraySlot(Tile& tile, int slot);
+    Result<float> SlotAlong(const Tile& self, int slot) const;
+    bool SlotInView(const Tile& self, int slot) const;
+    void TrayViewEnds(float& first, float& last) const;
+    Vec3 TrayPointAt(float along) const;
     Result<void> Tap(Tile& tile);
     Result<void> DragPiece(Tile& tile, Vec2 cells);
     Result<void> ScrollTray(float dy);

@@ -113,7 +113,11 @@ bool DriverPuzzleView::InTrayView(const Tile& tile) const {
 
 bool DriverPuzzleView::TrayIsStrip() const {
     const ScrollRect* tray = Tray();
-    return tray && tray->horizontal && !tray->vertical;
+    if (!tray) return false;
+    // While a tile lifted from the tray is held, the tray's scrolling is off on its axis too.
+    if (tray->horizontal != tray->vertical) return tray->horizontal;
+    const Rect view = TrayView();
+    return view.width > view.height;
 }
 
 float DriverPuzzleView::TrayAlong(Vec3 world) const {

@@ -287,6 +287,8 @@ MyWorksParts BuildMyWorks(SceneTree& tree, GameObject* page, UiArt& art) {
     auto* row = ShellLook::Placed(tree, "List Switches", page, {0.5f, 1}, {0, -55}, {640, 90});
     row->Owner()->AddComponent<TouchTarget>();  // the plate grows with the switches it holds
     ShellLook::RoundedImage(row->Owner(), TabOther, 45)->raycastTarget = false;
+    // A switch pair: one Tab stop, the arrows go from one to the other.
+    row->Owner()->AddComponent<FocusGroup>();
     auto* toggles = page->AddComponent<MyWorksToggles>();
     GameObject* highlight = nullptr;
     Text* text = nullptr;

@@ -41,7 +41,6 @@ private:
 
     const Time& _time;
     std::vector<std::shared_ptr<TaskState>> _tasks;
-    bool _resuming = false;
 };
 
 }  // namespace pf

@@ -7,11 +7,14 @@
 #include "board/board.h"
 #include "board/mono_utils.h"
 #include "board/tile.h"
+#include "board/zoom_manager.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_system.h"
+#include "play/tray_focus.h"
 
 namespace pf {
 
@@ -85,11 +88,17 @@ std::optional<int> HintGuide::Show() {
         *std::find_if(candidates.begin(), candidates.end(), [&](Tile* t) { return t->tileIndex == *pick; });
 
     if (GameObject* content = mono->TrayContent(); content && tile->Owner()->Parent() == content)
-        if (ScrollRect* tray = mono->scrollRect.Get()) CentreInTray(*tray, *tile->Owner());
+        if (ScrollRect* tray = mono->scrollRect.Get()) {
+            CentreInTray(*tray, *tile->Owner());
+            // The keys go on from the hinted tile; a first key would otherwise scroll back to the
+            // tray's first tile as the tray takes the focus.
+            if (auto* focus = tray->Owner()->GetComponent<TrayFocus>()) focus->Show(*tile);
+        }
     const float size = b->tileSize;
     const std::size_t index = static_cast<std::size_t>(tile->tileIndex);
     if (GameObject* layer = mono->tileRegion.Get(); layer && index < b->tileRects.size())
         _cellOutline = Outline(layer, b->tileRects[index].Center(), size);
+    if (GameObject* cell = _cellOutline.Get()) KeepOnBoard(*b, *cell);
     _tileOutline = Outline(tile->Owner(), {0, 0}, size);
     if (auto* rt = _tileOutline->GetComponent<RectTransform>()) rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     _tile = tile;
@@ -100,25 +109,45 @@ std::optional<int> HintGuide::Show() {
 }
 
 // Measured in the world, so the view's pivot (the column's centre, the strip's) does not matter;
-// the content stays within its ends.
+// the content is kept within its ends by the scroll view's own measure, so that nothing springs
+// back afterwards.
 void HintGuide::CentreInTray(ScrollRect& tray, GameObject& child) {
     RectTransform* view = tray.ViewRect();
     RectTransform* content = tray.content.Get();
     auto* rect = child.GetComponent<RectTransform>();
     if (!view || !content || !rect || !content->Owner()->Parent()) return;
-    GameObject* moving = content->Owner();
+    if (UiSystem* ui = UiSystem::Find(tray.Tree()); ui && ui->LayoutDirty()) ui->ForceLayout();
     const Vec2 to = view->WorldBounds().Center();
     const Vec2 from = rect->WorldBounds().Center();
-    const Vec3 scale = moving->Parent()->LossyScale();
-    Vec3 p = moving->LocalPosition();
-    if (tray.vertical && scale.y != 0) {
-        p.y += (to.y - from.y) / scale.y;
-        p.y = std::clamp(p.y, 0.0f, std::max(0.0f, content->Size().y - view->Size().y));
-    } else if (scale.x != 0) {
-        p.x += (to.x - from.x) / scale.x;
-        p.x = std::clamp(p.x, std::min(0.0f, view->Size().x - content->Size().x), 0.0f);
-    }
-    moving->SetLocalPosition(p);
+    const Vec3 scale = content->Owner()->Parent()->LossyScale();
+    Vec2 delta;
+    if (tray.vertical && scale.y != 0)
+        delta.y = (to.y - from.y) / scale.y;
+    else if (tray.horizontal && scale.x != 0)
+        delta.x = (to.x - from.x) / scale.x;
+    delta += tray.CalculateOffset(delta);
+    tray.StopMovement();
+    content->SetAnchoredPosition(content->AnchoredPosition() + delta);
+}
+
+// A zoomed board shows only part of itself: it pans so that the outlined cell is in its frame,
+// as it does for the keyboard's cursor.
+void HintGuide::KeepOnBoard(const Board& b, GameObject& cell) {
+    ZoomManager* zoom = ZoomManager::instance.Get();
+    auto* rt = cell.GetComponent<RectTransform>();
+    if (!zoom || !rt || zoom->zoom <= 1) return;
+    const Rect r = rt->WorldBounds();
+    const Vec3 corner = b.bottomLeftCorner;
+    auto shift = [](float lo, float size, float frameLo, float frameSize) {
+        if (lo < frameLo) return frameLo - lo;
+        if (lo + size > frameLo + frameSize) return frameLo + frameSize - (lo + size);
+        return 0.0f;
+    };
+    const Vec3 move{shift(r.x, r.width, corner.x, b.worldWidth),
+                    shift(r.y, r.height, corner.y, b.worldHeight), 0};
+    if (move.x == 0 && move.y == 0) return;
+    for (auto& t : zoom->transforms)
+        if (GameObject* o = t.Get()) o->SetPosition(o->Position() + move);
 }
 
 GameObject* HintGuide::Outline(GameObject* parent, Vec2 centre, float size) {

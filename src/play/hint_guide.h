@@ -53,6 +53,7 @@ protected:
 private:
     void Clear();
     static void CentreInTray(ScrollRect& tray, GameObject& child);
+    static void KeepOnBoard(const Board& b, GameObject& cell);
     GameObject* Outline(GameObject* parent, Vec2 centre, float size);
 
     Handle<Tile> _tile;

@@ -33,10 +33,11 @@ public:
 
     // The focused tray tile, or null when the tray shows none.
     Tile* Focused() const;
+    // Makes the tile the focused one (a hint's tile, so the keys go on from it), scrolled into view.
+    void Show(Tile& tile);
 
 private:
     std::vector<Tile*> Shown() const;
-    void Show(Tile& tile);
 
     Handle<Tile> _tile;
     int _index = 0;  // among the shown tiles, for when the focused one left the tray

@@ -81,7 +81,6 @@ private:
     std::condition_variable _wake;
     bool _stop = false;
     bool _consent = false;
-    bool _fresh = false;  // something was queued since the thread last looked
     std::vector<std::pair<LogLevel, std::string>> _messages;
     std::thread _thread;
 };

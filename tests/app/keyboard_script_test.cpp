@@ -131,7 +131,8 @@ TEST(KeyboardScript, PlaysFromHomeThroughTheGalleryToTheEndCardAndMyWorksWithKey
     ASSERT_EQ(s.Key("right"), "focus Home tab-myworks");
     s.Key("enter");
     EXPECT_EQ(s.Line("dump home\n", "home ").rfind("home tab myworks", 0), 0u);
-    ASSERT_TRUE(s.KeyUntil("tab", "focus Home completed")) << s.Focus();
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Home unfinished")) << s.Focus();
+    ASSERT_EQ(s.Key("right"), "focus Home completed");
     s.Key("enter");
     const auto works = s.Run("dump myworks\n").out;
     EXPECT_NE(works.find("Nature_ladybird_s.jpg"), std::string::npos) << works;
@@ -196,6 +197,22 @@ TEST(KeyboardScript, AClosedDialogGivesTheFocusBackAtOnce) {
     ASSERT_TRUE(s.KeyUntil("tab", "focus Home settings")) << s.Focus();
     ASSERT_EQ(s.Key("enter").rfind("focus Dialog ", 0), 0u);
     EXPECT_EQ(s.Key("escape"), "focus Home settings");
+}
+
+// My Works' two list switches are a pair like the tabs: one Tab stop, the arrows between them,
+// and the next Tab leaves them.
+TEST(KeyboardScript, MyWorksListSwitchesAreOneStopWithTheArrowsBetweenThem) {
+    KeyboardSession s;
+    s.Run("wait 0.5\nclick consent-accept\nclick tab-myworks\n");
+    ASSERT_TRUE(s.KeyUntil("tab", "focus Home unfinished", 12)) << s.Focus();
+    EXPECT_EQ(s.Key("right"), "focus Home completed");
+    s.Key("enter");
+    EXPECT_NE(s.Run("dump home\n").out.find("myworks list completed"), std::string::npos);
+    EXPECT_EQ(s.Key("left"), "focus Home unfinished");
+    const std::string next = s.Key("tab");
+    EXPECT_NE(next, "focus Home completed") << "Tab stopped at the second switch";
+    EXPECT_NE(next, "focus Home unfinished");
+    EXPECT_EQ(s.Key("shift+tab"), "focus Home unfinished") << "back to the pair, on the switch left";
 }
 
 // The in-game menu and its colours take the focus when keys open them, keep Tab inside (the

@@ -32,5 +32,23 @@ TEST_P(ScriptShapes, DropsScrollsPutsBackAndSolves) {
     EXPECT_EQ(tray.tiles[2], 0) << "put back at slot 2";
 }
 
+// A tray tile out of view goes to a slot at the tray's other end: the tray is scrolled to it,
+// and a held tile cannot scroll the tray, so it is carried there in hops.
+TEST_P(ScriptShapes, ATrayTileGoesToASlotAtTheTraysOtherEnd) {
+    PuzzleSession s;
+    s.engine.SetScreenSize(GetParam().width, GetParam().height);
+    ScriptRun opened = s.Run("seed 1\nopen-image " + DemoPhoto + " 1\nclick tutorial-close\ndump tray\n");
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    const std::vector<int> before = ParseTray(opened.Lines("tray").at(0)).tiles;
+    ASSERT_EQ(before.size(), 35u);
+    const std::string last = std::to_string(before.back()), first = std::to_string(before.front());
+    ScriptRun run = s.Run("to-tray " + last + " 0\nto-tray " + first + " 34\ndump tray\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<int> expected(before.begin() + 1, before.end() - 1);
+    expected.insert(expected.begin(), before.back());
+    expected.push_back(before.front());
+    EXPECT_EQ(ParseTray(run.Lines("tray").at(0)).tiles, expected);
+}
+
 }  // namespace
 }  // namespace pf::test

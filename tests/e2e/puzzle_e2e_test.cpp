@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -423,14 +424,27 @@ TEST_F(PlayThroughX, OwnPhotosByThePlusCellAndByADropThenOnePlayedWithAHintToANe
     ASSERT_EQ(TilesAtHome(status.value()), 0);
     ASSERT_EQ(status.value()["puzzle"]["hints"], 0);
 
-    // Eleven tiles home, then a hint for the last: it pulses in the tray, and it is counted.
+    // Eleven tiles home, then a hint for the last: its home cell is outlined on the board (the
+    // tray, holding it alone, has nothing to scroll), and it is counted.
     status = PlaceTrayTiles(status.value(), 11);
     ASSERT_OK(status);
-    const Box tray = AsBox(status.value()["puzzle"]["tray"]);
+    Point lastHome;
+    std::vector<Point> homes;
+    for (const Status& t : status.value()["puzzle"]["tiles"]) {
+        homes.push_back(AsPoint(t["home"]));
+        if (t["inTray"].get<bool>()) lastHome = homes.back();
+    }
+    // A cell's width: the least step between two home cells of a row.
+    int cell = size.x;
+    for (const Point& a : homes)
+        for (const Point& b : homes)
+            if (a.y == b.y && a.x < b.x) cell = std::min(cell, b.x - a.x);
+    const Box lastCell{lastHome.x - cell * 6 / 10, lastHome.y - cell * 6 / 10, cell * 12 / 10,
+                       cell * 12 / 10};
     auto beforeHint = Session().WaitForStill("before-hint", wholeWindow, 5);
     ASSERT_OK(beforeHint);
     ASSERT_OK(Session().ClickControl("hint", 3));
-    ASSERT_OK(Session().WaitForChange("hint", beforeHint.value(), tray, 3, 0.01));
+    ASSERT_OK(Session().WaitForChange("hint", beforeHint.value(), lastCell, 3, 0.05));
     status = Session().WaitForStatus(
         "hint", [](const Status& s) { return HasPuzzle(s) && s["puzzle"]["hints"] == 1; }, 5);
     ASSERT_OK(status);

@@ -336,12 +336,15 @@ TEST_F(HttpGet, PostSendsItsBodyAndContentType) {
 TEST_F(HttpGet, PostFollowsNoRedirectSoItsBodyReachesNoOtherServer) {
     LocalServer other;
     HttpClient client;
+    // The suite's server lives for every test of the process: what earlier tests posted is not
+    // this test's.
+    const int echoedBefore = _server->echoed.load();
     for (const std::string& url : {_server->Url("/moved"), _server->Url("/to?u=" + other.Url("/echo"))}) {
         auto got = Post(client, url, "secret events");
         ASSERT_TRUE(got && got->ok()) << url << ": " << (got ? got->error() : "no completion");
         EXPECT_TRUE(got->value().status == 302 || got->value().status == 307) << got->value().status;
     }
-    EXPECT_EQ(_server->echoed.load(), 0);
+    EXPECT_EQ(_server->echoed.load(), echoedBefore);
     EXPECT_EQ(other.echoed.load(), 0);
 }
 

@@ -108,6 +108,41 @@ TEST_F(ScrollRectTest, ElasticEndSpringsBackAndClampedEndStops) {
     EXPECT_NEAR(content->AnchoredPosition().y, 700, 1e-3f);
 }
 
+struct SpringCase {
+    const char* name;
+    float from;       // the content's position, past an end
+    float end;        // where the end lies
+    float firstStep;  // the first frame's length: a slow one takes a large step
+};
+
+class ScrollSpringBack : public ScrollRectTest, public ::testing::WithParamInterface<SpringCase> {};
+
+// A spring-back that only ever nears its end keeps moving the content by ever smaller amounts,
+// so nothing that waits for the list to rest (a window's idle sleep, the test status) sees it
+// still; it must land on the end and stop.
+TEST_P(ScrollSpringBack, LandsExactlyOnTheEndAndStops) {
+    const SpringCase& c = GetParam();
+    content->SetAnchoredPosition({0, c.from});
+    engine.GetTime().SetFixedStep(c.firstStep);
+    engine.Step();
+    engine.GetTime().SetFixedStep(1.0f / 60.0f);
+    test::RunFrames(engine, 60);
+    EXPECT_NEAR(content->AnchoredPosition().y, c.end, 1e-3f);
+    EXPECT_EQ(scroll->CalculateOffset().y, 0);
+    EXPECT_EQ(scroll->Velocity().y, 0);
+    const std::size_t changes = reported.size();
+    test::RunFrames(engine, 10);
+    EXPECT_EQ(reported.size(), changes) << "the content still moves";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ScrollSpringBack,
+                         ::testing::Values(SpringCase{"FarPastTheTop", -150, 0, 1.0f / 60.0f},
+                                           SpringCase{"JustPastTheTop", -0.8f, 0, 1.0f / 60.0f},
+                                           SpringCase{"PastTheBottom", 760, 700, 1.0f / 60.0f},
+                                           SpringCase{"PastTheTopAfterASlowFrame", -150, 0, 0.25f},
+                                           SpringCase{"PastTheBottomAfterASlowFrame", 900, 700, 0.25f}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
 TEST_F(ScrollRectTest, DragScrollsWithRubberBandAndCoastsAfterRelease) {
     Pointer(InputEvent::Kind::PointerDown, {960, 540});
     Pointer(InputEvent::Kind::PointerMove, {960, 600});

@@ -264,8 +264,11 @@ void ScrollRect::LateUpdate() {
             if (movementType == MovementType::Elastic && At(offset, a) != 0) {
                 float speed = At(_velocity, a);
                 float smooth = _scrolling ? elasticity * 3 : elasticity;
-                At(pos, a) = SmoothDamp(At(pos, a), At(pos, a) + At(offset, a), speed, smooth, dt);
+                const float end = At(pos, a) + At(offset, a);
+                At(pos, a) = SmoothDamp(At(pos, a), end, speed, smooth, dt);
                 if (std::fabs(speed) < 1) speed = 0;
+                // The spring only ever nears its end: close by, it lands there and stops.
+                if (std::fabs(end - At(pos, a)) < RestDistance) At(pos, a) = end, speed = 0;
                 At(_velocity, a) = speed;
             } else if (inertia) {
                 At(_velocity, a) *= std::pow(decelerationRate, dt);

@@ -34,6 +34,8 @@ public:
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
     float elasticity = 0.1f;  // seconds to spring back (smooth time)
+    // Units from its end within which a spring-back lands on the end (under a pixel).
+    static constexpr float RestDistance = 0.5f;
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     float scrollSensitivity = 1;
