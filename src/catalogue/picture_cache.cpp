@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/background_work.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/file_reader.h"
@@ -59,22 +60,48 @@ Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpRequestOpti
     }
 }
 
+using Bytes = std::vector<std::uint8_t>;
+
+// Decodes the bytes on the background work's thread while frames go on: a full-size picture
+// takes a frame's budget several times over.
+Task DecodeAway(BackgroundWork& work, std::shared_ptr<const Bytes> bytes,
+                std::shared_ptr<Result<Picture>> out) {
+    auto job = work.Post<Result<Picture>>([bytes] { return PictureCodec::DecodeFitting(*bytes, 0); });
+    while (!job->Ready()) co_await NextFrame();
+    *out = job->Take();
+}
+
 Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string url, std::string folder,
                      std::string fileName, PictureCache::Callback callback, bool forceUpdate, bool cached,
                      std::int64_t fitPixels) {
+    BackgroundWork* away = self.DecodesAway(fitPixels);
+    auto decoded = std::make_shared<Result<Picture>>(Result<Picture>::Error("not decoded"));
     if (auto own = self.OwnFile(folder, fileName)) {
         std::shared_ptr<Texture> picture;
         auto read = FileReader::Read(*own, PictureCache::MaxPictureBytes);
-        if (read.ok())
-            picture = self.DecodeForCache(read.value(), own->string(), fitPixels);
-        else
+        if (!read.ok()) {
             log->Error("Cannot read the picture: " + read.error());
+        } else if (away) {
+            co_await DecodeAway(*away, std::make_shared<const Bytes>(std::move(read).value()), decoded);
+            picture = self.Decoded(std::move(*decoded), own->string());
+        } else {
+            picture = self.DecodeForCache(read.value(), own->string(), fitPixels);
+        }
         if (callback) callback(std::move(picture));
         co_return;
     }
     auto path = self.GetLocalPath(folder, fileName);
-    if (!forceUpdate && cached && path.ok() && self.LoadFromLocal(callback, path.value(), fitPixels))
-        co_return;
+    if (!forceUpdate && cached && path.ok()) {
+        if (!away) {
+            if (self.LoadFromLocal(callback, path.value(), fitPixels)) co_return;
+        } else if (auto bytes = self.ReadLocal(path.value())) {
+            co_await DecodeAway(*away, std::make_shared<const Bytes>(std::move(*bytes)), decoded);
+            if (auto picture = self.KeepLocal(std::move(*decoded), path.value())) {
+                if (callback) callback(std::move(picture));
+                co_return;
+            }
+        }
+    }
     auto download =
         std::make_shared<Result<std::vector<std::uint8_t>>>(Result<std::vector<std::uint8_t>>::Error(""));
     co_await FetchWithRetry(http, log, url, self.RequestFor(url), 0, download);
@@ -82,13 +109,19 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
         if (callback) callback(nullptr);
         co_return;
     }
-    std::vector<std::uint8_t> bytes = std::move(*download).value();
-    std::shared_ptr<Texture> picture = self.DecodeForCache(bytes, url, fitPixels);
+    const auto bytes = std::make_shared<const Bytes>(std::move(*download).value());
+    std::shared_ptr<Texture> picture;
+    if (away) {
+        co_await DecodeAway(*away, bytes, decoded);
+        picture = self.Decoded(std::move(*decoded), url);
+    } else {
+        picture = self.DecodeForCache(*bytes, url, fitPixels);
+    }
     // Only a picture that decodes is kept: a broken answer must not become a hit.
     if (cached && picture) {
         if (!path.ok())
             log->Warning("Picture not cached: " + path.error());
-        else if (auto stored = self.Store(path.value(), bytes); !stored.ok())
+        else if (auto stored = self.Store(path.value(), *bytes); !stored.ok())
             log->Warning("Picture not cached: " + stored.error());
     }
     if (callback) callback(std::move(picture));
@@ -120,7 +153,13 @@ Task LoadPictureToLocalTask(PictureCache self, HttpClient* http, Log* log, std::
 }  // namespace
 
 PictureCache::PictureCache(Engine& engine)
-    : PictureCache(engine.GetHttp(), engine.GetDataDir(), engine.GetLog()) {}
+    : PictureCache(engine.GetHttp(), engine.GetDataDir(), engine.GetLog()) {
+    _background = &engine.Background();
+}
+
+BackgroundWork* PictureCache::DecodesAway(std::int64_t fitPixels) const {
+    return fitPixels == 0 && _background && _background->Threaded() ? _background : nullptr;
+}
 
 PictureCache::PictureCache(HttpClient& http, DataDir* dataDir, Log& log)
     : _http(&http), _dataDir(dataDir), _log(&log) {}
@@ -200,35 +239,51 @@ bool PictureCache::IsCached(std::string_view folder, std::string_view fileName) 
     return path.ok() && std::filesystem::is_regular_file(path.value(), ec);
 }
 
-bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath,
-                                 std::int64_t fitPixels) const {
+std::optional<std::vector<std::uint8_t>> PictureCache::ReadLocal(
+    const std::filesystem::path& localPath) const {
     std::error_code ec;
     // Nothing there is a plain miss; anything else that is not a readable regular file (a folder,
     // a pipe, a device, a file over the limit) is refused by FileReader before a byte is read.
-    if (!std::filesystem::exists(std::filesystem::symlink_status(localPath, ec))) return false;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(localPath, ec))) return std::nullopt;
     auto read = FileReader::Read(localPath, MaxPictureBytes);
     if (!read.ok()) {
         _log->Error("Cannot read the cached picture: " + read.error());
-        return false;
+        return std::nullopt;
     }
-    const std::vector<std::uint8_t>& bytes = read.value();
-    auto picture = PictureCodec::DecodeFitting(bytes, fitPixels);
+    return std::move(read).value();
+}
+
+std::shared_ptr<Texture> PictureCache::KeepLocal(Result<Picture> picture,
+                                                 const std::filesystem::path& localPath) const {
+    std::error_code ec;
     if (!picture.ok()) {
         // A half-written or damaged file: drop it so the picture is downloaded again.
         _log->Error("The cached picture " + localPath.string() + " does not decode (" + picture.error() +
                     "); it is fetched again");
         std::filesystem::remove(localPath, ec);
-        return false;
+        return nullptr;
     }
     // The file's time is its last use: what has not been shown for longest goes first.
     std::filesystem::last_write_time(localPath, std::filesystem::file_time_type::clock::now(), ec);
-    if (callback) callback(std::make_shared<Texture>(std::move(picture).value()));
+    return std::make_shared<Texture>(std::move(picture).value());
+}
+
+bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem::path& localPath,
+                                 std::int64_t fitPixels) const {
+    auto bytes = ReadLocal(localPath);
+    if (!bytes) return false;
+    auto picture = KeepLocal(PictureCodec::DecodeFitting(*bytes, fitPixels), localPath);
+    if (!picture) return false;
+    if (callback) callback(std::move(picture));
     return true;
 }
 
 std::shared_ptr<Texture> PictureCache::DecodeForCache(std::span<const std::uint8_t> bytes,
                                                       std::string_view what, std::int64_t fitPixels) const {
-    auto picture = PictureCodec::DecodeFitting(bytes, fitPixels);
+    return Decoded(PictureCodec::DecodeFitting(bytes, fitPixels), what);
+}
+
+std::shared_ptr<Texture> PictureCache::Decoded(Result<Picture> picture, std::string_view what) const {
     if (!picture.ok()) {
         _log->Warning("The picture " + std::string(what) + " does not decode: " + picture.error());
         return nullptr;

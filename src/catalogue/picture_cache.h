@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "platform/http_client.h"
+#include "platform/picture.h"
 #include "platform/result.h"
 #include "platform/task.h"
 
 namespace pf {
 
+class BackgroundWork;
 class DataDir;
 class Engine;
 class Log;
@@ -124,6 +126,16 @@ public:
     // Null, with a warning, for bytes that do not decode within the picture limits.
     std::shared_ptr<Texture> DecodeForCache(std::span<const std::uint8_t> bytes, std::string_view what,
                                             std::int64_t fitPixels = 0) const;
+    // DecodeForCache's end, for bytes decoded elsewhere.
+    std::shared_ptr<Texture> Decoded(Result<Picture> picture, std::string_view what) const;
+    // LoadFromLocal's halves: the bytes of a cached file (none on a miss, or a read error, which is
+    // logged), then what their decoding came to: the picture, its use noted; or null, with the
+    // damaged file deleted so that it is fetched again.
+    std::optional<std::vector<std::uint8_t>> ReadLocal(const std::filesystem::path& localPath) const;
+    std::shared_ptr<Texture> KeepLocal(Result<Picture> picture, const std::filesystem::path& localPath) const;
+    // Where a full-size picture (fitPixels 0) is decoded off the frame: the engine's background
+    // work in a window; null headless, for icons, or without an engine (decoded at once).
+    BackgroundWork* DecodesAway(std::int64_t fitPixels) const;
 
 private:
     std::shared_ptr<std::string> _trustedFiles = std::make_shared<std::string>();
@@ -144,6 +156,7 @@ private:
     HttpClient* _http;
     DataDir* _dataDir;
     Log* _log;
+    BackgroundWork* _background = nullptr;
 };
 
 }  // namespace pf

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/background_work.h"
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/http_client.h"
@@ -66,8 +67,9 @@ Engine::Engine(EngineOptions options)
 Engine::~Engine() {
     _tasks.StopAll();
     _tree.reset();
-    _http.reset();   // its callbacks may hold scene objects' handles; those are gone now
-    _prefs.reset();  // flushes, and may still log
+    _http.reset();        // its callbacks may hold scene objects' handles; those are gone now
+    _background.reset();  // its jobs hold only their own inputs
+    _prefs.reset();       // flushes, and may still log
     // The renderer goes before its window; textures still held elsewhere notice and let go.
     _audio.reset();
     _renderer.reset();
@@ -77,6 +79,11 @@ Engine::~Engine() {
 HttpClient& Engine::GetHttp() {
     if (!_http) _http = std::make_unique<HttpClient>();
     return *_http;
+}
+
+BackgroundWork& Engine::Background() {
+    if (!_background) _background = std::make_unique<BackgroundWork>(_window != nullptr);
+    return *_background;
 }
 
 void Engine::SetScreenSize(int width, int height) {
@@ -180,6 +187,7 @@ void Engine::Step() {
     _time.BeginFrame();
     _input.BeginFrame();
     if (_http) _http->Poll();
+    if (_background) _background->Collect();
     if (_input.QuitRequested()) _quitRequested = true;
     // F11 is the desktop's full-screen key in every scene.
     if (_window && _input.KeyPressed(Key::F11)) _window->SetFullscreen(!_window->IsFullscreen());

@@ -24,6 +24,7 @@
 
 namespace pf {
 
+class BackgroundWork;
 class Window;
 class PrefStore;
 class HttpClient;
@@ -113,6 +114,9 @@ public:
     Device& GetDevice() { return *_device; }
     // Made on first use; its completions are delivered at the start of each frame.
     HttpClient& GetHttp();
+    // Work off the frame (made on first use): a thread of its own in a window; headless, each
+    // job runs where it is posted.
+    BackgroundWork& Background();
     // This run's services (declared by the game, opaque here); none until the run's owner
     // makes them.
     GameContext* Context() const { return _context; }
@@ -192,6 +196,7 @@ private:
     std::unique_ptr<PrefStore> _prefs;
     std::unique_ptr<Device> _device;
     std::unique_ptr<HttpClient> _http;
+    std::unique_ptr<BackgroundWork> _background;
     GameContext* _context = nullptr;
     std::string _openError;
     int _targetFrameRate;

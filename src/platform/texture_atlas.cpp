@@ -7,8 +7,10 @@
 
 namespace pf {
 
-TextureAtlas::TextureAtlas(int pageSize, int padding)
-    : _pageSize(std::max(16, pageSize)), _padding(std::max(0, padding)) {}
+TextureAtlas::TextureAtlas(int pageSize, int padding, int pageHeight)
+    : _pageSize(std::max(16, pageSize)),
+      _pageHeight(pageHeight > 0 ? std::max(16, pageHeight) : _pageSize),
+      _padding(std::max(0, padding)) {}
 
 int TextureAtlas::Add(Picture picture, Vec2 pivot, float pixelsPerUnit) {
     assert(!_packed && "Add before Pack");
@@ -57,6 +59,7 @@ void TextureAtlas::Pack() {
 
     struct Page {
         int width, height;
+        bool own;        // a picture too big for a page, alone on one of its size
         int shelfY = 0;  // top of the current shelf, from the page's top
         int shelfHeight = 0;
         int cursorX = 0;
@@ -68,8 +71,8 @@ void TextureAtlas::Pack() {
         Entry& e = _entries[index];
         if (e.width <= 0 || e.height <= 0) continue;
         int w = e.width + 2 * pad, h = e.height + 2 * pad;
-        if (w > _pageSize || h > _pageSize) {
-            pages.push_back({w, h, 0, h, w});
+        if (w > _pageSize || h > _pageHeight) {
+            pages.push_back({w, h, true, 0, h, w});
             e.page = static_cast<int>(pages.size()) - 1;
             e.x = pad;
             e.y = pad;
@@ -96,11 +99,11 @@ void TextureAtlas::Pack() {
             }
         }
         if (!placed) {
-            pages.push_back({_pageSize, _pageSize, 0, h, w});
+            pages.push_back({_pageSize, _pageHeight, false, 0, h, w});
             current = static_cast<int>(pages.size()) - 1;
             e.page = current;
             e.x = pad;
-            e.y = _pageSize - h + pad;
+            e.y = _pageHeight - h + pad;
         }
     }
 
@@ -110,7 +113,7 @@ void TextureAtlas::Pack() {
     std::vector<Picture> pictures;
     for (const Page& page : pages) {
         int usedHeight = std::min(page.height, page.shelfY + page.shelfHeight);
-        pictures.emplace_back(page.width, page.height == _pageSize ? usedHeight : page.height);
+        pictures.emplace_back(page.width, page.own ? page.height : usedHeight);
     }
     for (Entry& e : _entries) {
         if (e.page < 0) {

@@ -17,9 +17,11 @@ namespace pf {
 // room for pictures to be written straight into the pages), Pack once, then take the sprites.
 class TextureAtlas {
 public:
-    // pageSize: the side of each page, at most the renderer's largest texture. padding: clear
-    // pixels around each picture so that filtering never bleeds a neighbour in.
-    explicit TextureAtlas(int pageSize = 4096, int padding = 2);
+    // pageSize: the width of each page, at most the renderer's largest texture. padding: clear
+    // pixels around each picture so that filtering never bleeds a neighbour in. pageHeight: the
+    // tallest a page grows (0: pageSize), so that a page stays small enough to make and upload
+    // in one frame.
+    explicit TextureAtlas(int pageSize = 4096, int padding = 2, int pageHeight = 0);
 
     // Index of the picture's sprite, in the order added.
     int Add(Picture picture, Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
@@ -53,6 +55,7 @@ private:
     };
 
     int _pageSize;
+    int _pageHeight;
     int _padding;
     bool _packed = false;
     std::vector<Entry> _entries;

@@ -14,15 +14,17 @@ class TileDresser;
 struct Sprite;
 
 // Opens the puzzle screen through the opener's steps. In a window the steps go one or a few a
-// frame, with the new textures uploaded a slice of rows a frame, so no frame freezes while the screen is
-// covered; headless (or offscreen) it all runs at once, in the frame it starts.
+// frame: the picture's fit, the shapes' reading and the tiles' cut run off the frame (the engine's
+// background work) while frames go on, and the new textures go up a slice of rows a frame, so no
+// frame freezes while the screen is covered. Headless (or offscreen) it all runs at once, in the
+// frame it starts.
 class OpeningSteps {
 public:
-    static constexpr int PageSize = 4096;  // the largest atlas page
-    static constexpr int UploadBytesPerFrame =
-        6 << 20;  // what software GL takes in well under a frame's budget
+    static constexpr int PageSize = 4096;  // the widest atlas page
+    // What software GL takes in well under a frame's budget, with the page's making (SDL clears
+    // a new texture's memory).
+    static constexpr int UploadBytesPerFrame = 4 << 20;
     static constexpr int TrayTilesPerFrame = 40;
-    static constexpr std::size_t TilesCutPerFrame = 40;
 
     // True when the opening would be spread over frames on this engine.
     static bool Spreads(Engine& engine);

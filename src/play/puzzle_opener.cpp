@@ -67,13 +67,13 @@ Picture PlainPicture() {
 
 }  // namespace
 
-bool PuzzleOpener::PrepareMasks(int difficultyIndex) {
+bool PuzzleOpener::PrepareMasks(int difficultyIndex, std::optional<Result<DiffMask>> read) {
     GameData* data = GameData::instance.Get();
     if (!data) return false;
     if (data->allMask.size() < 5) data->allMask.resize(5);
     DiffMask& entry = data->allMask[static_cast<std::size_t>(difficultyIndex)];
     if (!entry.maskes.empty()) return true;
-    auto loaded = TileArt::LoadMasks(Resources(), difficultyIndex);
+    Result<DiffMask> loaded = read ? std::move(*read) : TileArt::LoadMasks(Resources(), difficultyIndex);
     if (!loaded) {
         _host.GetEngine().GetLog().Warning("Tile masks " + std::to_string(difficultyIndex) +
                                            " unavailable (" + loaded.error() + "); tiles stay square");
@@ -94,7 +94,19 @@ std::shared_ptr<Sprite> PuzzleOpener::Open(const std::function<void()>& placeBoa
     return completeSprite;
 }
 
-std::shared_ptr<Sprite> PuzzleOpener::ShowPicture() {
+std::shared_ptr<Texture> PuzzleOpener::PictureToFit() {
+    std::shared_ptr<Texture> picture = Prefs::CurrentImage.picture;
+    if (!picture || picture->Pixels().Empty()) return nullptr;
+    if (picture->Width() == Const::ImageSize.x && picture->Height() == Const::ImageSize.y) return nullptr;
+    return picture;
+}
+
+std::shared_ptr<Texture> PuzzleOpener::FitToBoard(const Texture& picture) {
+    return std::make_shared<Texture>(
+        TileArt::FitOrLetterbox(picture.Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+}
+
+std::shared_ptr<Sprite> PuzzleOpener::ShowPicture(std::shared_ptr<Texture> fitted) {
     Log& log = _host.GetEngine().GetLog();
 
     // The picture, laid out at the board's size whatever size it came in.
@@ -103,8 +115,7 @@ std::shared_ptr<Sprite> PuzzleOpener::ShowPicture() {
         log.Warning("The puzzle screen opened without a picture; a plain one stands in");
         picture = std::make_shared<Texture>(PlainPicture());
     } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
-        picture = std::make_shared<Texture>(
-            TileArt::FitOrLetterbox(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+        picture = fitted ? std::move(fitted) : FitToBoard(*picture);
         // The original goes once its fitted copy exists: a replay opens from the copy, which is
         // already at the board's size.
         Prefs::CurrentImage.picture = picture;
@@ -118,7 +129,18 @@ std::shared_ptr<Sprite> PuzzleOpener::ShowPicture() {
     return completeSprite;
 }
 
-void PuzzleOpener::LoadShapes() {
+int PuzzleOpener::ShapesIndex() {
+    return DifficultyExtension::GetDifficultyIndex(Prefs::CurrentDifficulty());
+}
+
+bool PuzzleOpener::ShapesLoaded(int difficultyIndex) {
+    const GameData* data = GameData::instance.Get();
+    const auto i = static_cast<std::size_t>(difficultyIndex);
+    // Without the holder nothing is kept, and nothing need be read.
+    return !data || (i < data->allMask.size() && !data->allMask[i].maskes.empty());
+}
+
+void PuzzleOpener::LoadShapes(std::optional<Result<DiffMask>> loaded) {
     const Difficulty d = Prefs::CurrentDifficulty();
     Log& log = _host.GetEngine().GetLog();
     const int i = DifficultyExtension::GetDifficultyIndex(d);
@@ -126,7 +148,8 @@ void PuzzleOpener::LoadShapes() {
     std::vector<std::shared_ptr<Sprite>>& masks = _dresser.masks;
     std::vector<Rect>& tileRects = _dresser.tileRects;
     masks.clear();
-    if (PrepareMasks(i)) masks = GameData::instance->allMask[static_cast<std::size_t>(i)].maskes;
+    if (PrepareMasks(i, std::move(loaded)))
+        masks = GameData::instance->allMask[static_cast<std::size_t>(i)].maskes;
     const float trayFactor =
         AccessibilitySettings::Read().largeTray ? PuzzleAccessibility::LargeTrayFactor : 1.0f;
     GameState::Current().trayFactor = trayFactor;
@@ -164,17 +187,24 @@ void PuzzleOpener::LayOut(const std::function<void()>& placeBoard) {
     if (auto* zoom = _refs.zoomManager.Get()) zoom->UpdateContentSize();
 }
 
-bool PuzzleOpener::CutTiles(int pageSize, std::size_t tilesPerCall) {
+const DiffMask* PuzzleOpener::Shapes() const {
+    return _dresser.masks.empty() ? nullptr
+                                  : &GameData::instance->allMask[static_cast<std::size_t>(_difficultyIndex)];
+}
+
+PuzzleOpener::CutInput PuzzleOpener::TilesToCut(int pageSize) const {
     if (Renderer* r = _host.GetEngine().GetRenderer(); r && r->MaxTextureSize() > 0)
         pageSize = std::min(pageSize, r->MaxTextureSize());
-    const DiffMask* shapes = _dresser.masks.empty()
-                                 ? nullptr
-                                 : &GameData::instance->allMask[static_cast<std::size_t>(_difficultyIndex)];
-    if (tilesPerCall == 0) {
-        _dresser.Cut(_picture->Pixels(), pageSize, shapes);
-        return true;
-    }
-    return _dresser.CutSome(_picture->Pixels(), pageSize, shapes, tilesPerCall);
+    return {_picture, _dresser.tileRects, _dresser.masks, pageSize};
+}
+
+void PuzzleOpener::CutTiles(int pageSize) {
+    const CutInput in = TilesToCut(pageSize);
+    TakeTiles(TileArt::CutAll(in.picture->Pixels(), in.rects, in.masks, in.pageSize));
+}
+
+void PuzzleOpener::TakeTiles(TileArt::Tiles tiles) {
+    _dresser.Take(std::move(tiles), Shapes());
 }
 
 void PuzzleOpener::Restore() {

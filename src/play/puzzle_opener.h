@@ -4,10 +4,15 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "board/diff_mask.h"
 #include "platform/handle.h"
+#include "platform/rect.h"
+#include "platform/result.h"
 #include "play/main_scene_refs.h"
+#include "play/tile_art.h"
 
 namespace pf {
 
@@ -31,12 +36,33 @@ public:
     // picture's sprite.
     std::shared_ptr<Sprite> Open(const std::function<void()>& placeBoard);
 
-    // Open's steps in their order, for an opening spread over frames (see OpeningSteps).
-    std::shared_ptr<Sprite> ShowPicture();
-    void LoadShapes();
+    // Open's steps in their order, for an opening spread over frames (see OpeningSteps). The
+    // heavy parts of the first, second and fourth can be made apart, off the frame: the fitted
+    // picture, the shapes and the cut tiles are then handed in.
+    //
+    // The current picture when it must be fitted to the board's size first; null when it has
+    // that size already (or there is none).
+    static std::shared_ptr<Texture> PictureToFit();
+    static std::shared_ptr<Texture> FitToBoard(const Texture& picture);
+    // fitted: PictureToFit's fitted copy; null fits it here when needed.
+    std::shared_ptr<Sprite> ShowPicture(std::shared_ptr<Texture> fitted = nullptr);
+    // The difficulty index of the current puzzle, and whether its shapes are still to be read.
+    static int ShapesIndex();
+    static bool ShapesLoaded(int difficultyIndex);
+    // loaded: TileArt::LoadMasks of ShapesIndex when they were not loaded; none reads them here.
+    void LoadShapes(std::optional<Result<DiffMask>> loaded = std::nullopt);
     void LayOut(const std::function<void()>& placeBoard);
-    // tilesPerCall 0: all at once; else up to that many a call, true once all are cut.
-    bool CutTiles(int pageSize, std::size_t tilesPerCall = 0);
+    // What CutTiles cuts, for cutting elsewhere: the picture, the rectangles and the shapes.
+    struct CutInput {
+        std::shared_ptr<Texture> picture;
+        std::vector<Rect> rects;
+        std::vector<std::shared_ptr<Sprite>> masks;
+        int pageSize = 0;
+    };
+    CutInput TilesToCut(int pageSize) const;
+    void CutTiles(int pageSize);
+    // The tiles TileArt::CutAll made of TilesToCut.
+    void TakeTiles(TileArt::Tiles tiles);
     // The stored progress onto the board, and the tray's order for the rest.
     void Restore();
     // Up to count more tiles into the tray; true once all are there.
@@ -49,7 +75,8 @@ private:
     static constexpr std::array<float, 5> _shadowOffsets{12, 9, 6, 4, 18};
     static constexpr std::array<float, 5> _shadowOffsetsInBoard{6, 5, 5, 4, 7};
 
-    bool PrepareMasks(int difficultyIndex);
+    bool PrepareMasks(int difficultyIndex, std::optional<Result<DiffMask>> loaded);
+    const DiffMask* Shapes() const;
     Tile* AddTrayTile(GameObject* content, int index);
     void AddEmptyTile();
 

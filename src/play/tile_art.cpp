@@ -129,6 +129,13 @@ int FittedPageSize(const std::vector<Rect>& rects, int maxSize) {
     return std::min(side, maxSize);
 }
 
+// The tallest page of that width within the page budget, tall enough for the tallest tile.
+int PageHeightFor(const std::vector<Rect>& rects, int width) {
+    int tallest = 0;
+    for (const Rect& r : rects) tallest = std::max(tallest, static_cast<int>(r.height) + 4);
+    return std::max(tallest, TileArt::MaxPagePixels / std::max(1, width));
+}
+
 }  // namespace
 
 Result<DiffMask> TileArt::LoadMasks(const Resources& resources, int difficultyIndex) {
@@ -337,7 +344,8 @@ TileArt::Tiles TileArt::CutAll(const Picture& picture, const std::vector<Rect>& 
 TileArt::Cutting TileArt::BeginCut(const Picture& picture, const std::vector<Rect>& rects,
                                    const std::vector<std::shared_ptr<Sprite>>& masks, int pageSize) {
     Cutting cutting;
-    cutting.tiles.atlas = std::make_shared<TextureAtlas>(FittedPageSize(rects, pageSize), 2);
+    const int width = FittedPageSize(rects, pageSize);
+    cutting.tiles.atlas = std::make_shared<TextureAtlas>(width, 2, PageHeightFor(rects, width));
     cutting.opaque = IsOpaque(picture);
     // Room first, then every tile cut straight into its place on a page: no picture per tile.
     for (std::size_t i = 0; i < rects.size(); ++i) {

@@ -34,7 +34,11 @@ public:
     // A plain copy of the rectangle, for a tile without a mask.
     static Picture Cut(const Picture& picture, const Rect& rect);
 
-    // Every tile cut and packed; sprites by tile index (pivot centre, 100 pixels per unit).
+    // The most pixels an atlas page of tiles holds (4 MB) unless one tile needs more: each page is
+    // made and uploaded within a frame of an opening, and its memory copy goes once uploaded.
+    static constexpr int MaxPagePixels = 1 << 20;
+    // Every tile cut and packed into pages at most pageSize wide; sprites by tile index (pivot
+    // centre, 100 pixels per unit).
     struct Tiles {
         std::shared_ptr<TextureAtlas> atlas;
         std::vector<std::shared_ptr<Sprite>> sprites;

@@ -38,20 +38,7 @@ Rect CellOf(Vec2 cell) {
 
 }  // namespace
 
-void TileDresser::Cut(const Picture& picture, int pageSize, const DiffMask* shapes) {
-    _cutting.reset();
-    Keep(TileArt::CutAll(picture, tileRects, masks, pageSize), shapes);
-}
-
-bool TileDresser::CutSome(const Picture& picture, int pageSize, const DiffMask* shapes, std::size_t count) {
-    if (!_cutting) _cutting = TileArt::BeginCut(picture, tileRects, masks, pageSize);
-    if (!TileArt::CutSome(*_cutting, picture, tileRects, masks, count)) return false;
-    Keep(std::move(_cutting->tiles), shapes);
-    _cutting.reset();
-    return true;
-}
-
-void TileDresser::Keep(TileArt::Tiles cut, const DiffMask* shapes) {
+void TileDresser::Take(TileArt::Tiles cut, const DiffMask* shapes) {
     _tileAtlas = cut.atlas;
     _tileSprites = std::move(cut.sprites);
     // Presses read the shapes, so the tile pictures are only drawn: once uploaded, their memory

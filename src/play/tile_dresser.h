@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/rect.h"
@@ -11,7 +10,6 @@
 
 namespace pf {
 
-class Picture;
 class SceneTree;
 class Texture;
 class TextureAtlas;
@@ -35,12 +33,9 @@ public:
     std::vector<Rect> tileRects;                 // by tile index, in picture pixels
     std::vector<std::shared_ptr<Sprite>> masks;  // the tile shapes by tile index; none: square tiles
 
-    // Cuts the tiles into an atlas of pages at most pageSize wide; the shadows and drawn shapes
-    // come from shapes when the tiles have masks.
-    void Cut(const Picture& picture, int pageSize, const DiffMask* shapes);
-    // The same in steps over frames: up to count more tiles a call (the same picture each time);
-    // true once every tile is cut and the textures are there.
-    bool CutSome(const Picture& picture, int pageSize, const DiffMask* shapes, std::size_t count);
+    // Takes in the tiles cut from the picture through tileRects and masks (TileArt::CutAll);
+    // the shadows and drawn shapes come from shapes when the tiles have masks.
+    void Take(TileArt::Tiles cut, const DiffMask* shapes);
     // Dresses the tile, its outline plain or high-contrast as the player's setting says.
     void Dress(SceneTree& tree, Tile& tile) const;
     // Switches a dressed tile between the plain outline and the high-contrast one. The rings ride
@@ -58,10 +53,6 @@ public:
     std::vector<std::shared_ptr<Texture>> Textures() const;
 
 private:
-    // Takes the cut tiles in.
-    void Keep(TileArt::Tiles cut, const DiffMask* shapes);
-
-    std::optional<TileArt::Cutting> _cutting;  // a cut spread over frames, until it ends
     std::shared_ptr<TextureAtlas> _tileAtlas;
     std::vector<std::shared_ptr<Sprite>> _tileSprites;     // the cut tiles, by tile index
     std::vector<std::shared_ptr<Sprite>> _shadowSprites;   // their shadows, by tile index

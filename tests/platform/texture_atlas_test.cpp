@@ -113,6 +113,27 @@ TEST(TextureAtlasTest, LastPageIsTrimmedToWhatItHolds) {
     ExpectEveryPixelMapsBack(atlas, std::vector<Size>(4, Size{100, 40}));
 }
 
+// A page height below the width keeps each page small (an opening makes and uploads one a
+// frame): shelves go on to more pages, each trimmed, and a picture taller than the cap gets a
+// page of its own.
+TEST(TextureAtlasTest, APageHeightCapsEveryPageButOneForAPictureTallerThanIt) {
+    TextureAtlas atlas(64, 1, 24);
+    std::vector<Size> sizes(8, Size{30, 20});
+    for (int i = 0; i < 8; ++i) atlas.Add(Labelled(i, 30, 20));
+    atlas.Add(Labelled(8, 20, 40));
+    sizes.push_back({20, 40});
+    atlas.Pack();
+    ExpectEveryPixelMapsBack(atlas, sizes);
+    // One 22-pixel shelf of two a page, and the tall one alone.
+    ASSERT_EQ(atlas.Pages().size(), 5u);
+    for (int i = 0; i < 8; ++i) {
+        const Texture& page = *atlas.GetSprite(i)->texture;
+        EXPECT_EQ(page.Width(), 64) << i;
+        EXPECT_EQ(page.Height(), 22) << i;
+    }
+    EXPECT_EQ(atlas.GetSprite(8)->texture->Height(), 42);
+}
+
 }  // namespace
 }  // namespace pf
 

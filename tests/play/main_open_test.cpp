@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "play/main_screen_fixture.h"
 #include "play/puzzle_launcher.h"
+#include "play/tile_art.h"
 #include "services/ads_controller.h"
 #include "state/const.h"
 
@@ -171,7 +172,9 @@ TEST_F(MainOpen, RotationModeTurnsTrayTilesByRandomQuarterTurns) {
     EXPECT_EQ(turns.size(), 4u) << "70 tiles show every quarter turn";
 }
 
-TEST_F(MainOpen, AllTilesOfABigPuzzleDrawFromOneAtlasPage) {
+// A few pages, not one texture a tile; each small enough to make and upload within one frame of
+// an opening in a window.
+TEST_F(MainOpen, AllTilesOfABigPuzzleDrawFromAFewAtlasPagesWithinThePageBudget) {
     Open(Difficulty::Puzzle280);
     std::set<const Texture*> pages, shadows;
     for (Tile* t : TrayTiles()) {
@@ -179,7 +182,10 @@ TEST_F(MainOpen, AllTilesOfABigPuzzleDrawFromOneAtlasPage) {
         pages.insert(art->GetComponent<Image>()->GetSprite()->texture.get());
         shadows.insert(t->shadowTr->GetComponent<Image>()->GetSprite()->texture.get());
     }
-    EXPECT_EQ(pages.size(), 1u);
+    EXPECT_GE(pages.size(), 2u);
+    EXPECT_LE(pages.size(), 10u);
+    for (const Texture* page : pages)
+        EXPECT_LE(static_cast<long long>(page->Width()) * page->Height(), TileArt::MaxPagePixels);
     EXPECT_EQ(shadows.size(), 1u);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/board.h"
@@ -37,10 +38,12 @@
 
 namespace pf::test {
 
-// The real puzzle screen, headless at 1/60 s a frame, driven through injected pointer input.
+// The real puzzle screen, headless at 1/60 s a frame (or on the engine of these options),
+// driven through injected pointer input.
 class MainScreen {
 public:
-    MainScreen() {
+    explicit MainScreen(EngineOptions options = EngineOptions::HeadlessFixedStep())
+        : engine(std::move(options)) {
         context->boardEvents = &boardEvents;
         CUtils::CloseTutorial();  // the hint overlay would cover the board
         RegisterScenes(engine.Tree(), test::DefaultGameMaster(PIECEFUL_RESOURCE_DIR));
@@ -179,7 +182,7 @@ public:
     }
 
     std::unique_ptr<PrefStore> store = PrefStore::InMemory();
-    Engine engine{EngineOptions::HeadlessFixedStep()};
+    Engine engine;
     ShellBoardEvents boardEvents;
     TestContext context{*store, &engine};
     std::shared_ptr<Texture> picture;
