@@ -8,8 +8,14 @@ longest frame), the peak and steady resident memory; and, on another fresh proce
 scrolled by the wheel (CPU per drawn frame, the longest frame). Prints one table per window size
 (the median of the runs).
 
+With --peer palapeli, KDE's jigsaw game Palapeli (a peer for measurement only) runs beside it in
+the same rounds: the same photo cut by its own slicer into as many pieces, a piece dragged by the
+pointer at 60 moves a second over its table in a window of the same size; its CPU per pointer move
+and its memory are given (it draws at most once a move, so its CPU per drawn frame is no less). It
+is skipped when palapeli is not installed.
+
 usage: bench/windowed.py [--bin build/bin/pieceful] [--runs N] [--idle SECONDS] [--difficulty N]
-                         [--sizes 1280x720,1920x1080] [--no-gallery] [--json PATH]
+                         [--sizes 1280x720,1920x1080] [--no-gallery] [--json PATH] [--peer palapeli]
 """
 import argparse
 import json
@@ -220,6 +226,150 @@ def gallery_run(args, display, width, height):
         shutil.rmtree(data, ignore_errors=True)
 
 
+def palapeli_binary():
+    found = shutil.which("palapeli")
+    if found:
+        return found
+    return "/usr/games/palapeli" if os.access("/usr/games/palapeli", os.X_OK) else None
+
+
+def window_of(display, pid, name_part, seconds):
+    """The first window of the process whose name holds name_part, waited for up to seconds."""
+    env = dict(os.environ, DISPLAY=display)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        ids = subprocess.run(["xdotool", "search", "--pid", str(pid)], env=env, capture_output=True,
+                             text=True).stdout.split()
+        for w in ids:
+            name = subprocess.run(["xdotool", "getwindowname", w], env=env, capture_output=True,
+                                  text=True).stdout.strip()
+            if name_part in name:
+                return w
+        time.sleep(0.2)
+    return None
+
+
+def window_pixels(display, window):
+    """(width, height, rgb bytes) of the window, read through X by ImageMagick's import."""
+    ppm = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=dict(os.environ, DISPLAY=display),
+                         capture_output=True, check=True).stdout
+    # P6 header: magic, width, height, maximum, each followed by one whitespace byte.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while ppm[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not ppm[at:at + 1].isspace():
+            at += 1
+        fields.append(ppm[start:at])
+    return int(fields[1]), int(fields[2]), ppm[at + 1:]
+
+
+def coloured_spot(width, height, rgb):
+    """A point inside a piece: the middle of a 7 x 7 patch of strongly coloured pixels (the table
+    is grey), nearest to the window's centre."""
+    def saturated(x, y):
+        i = 3 * (y * width + x)
+        r, g, b = rgb[i], rgb[i + 1], rgb[i + 2]
+        return max(r, g, b) - min(r, g, b) > 60
+    best = None
+    for y in range(40, height - 40, 3):
+        for x in range(3, width - 3, 3):
+            if not saturated(x, y):
+                continue
+            if all(saturated(x + dx, y + dy) for dx in (-3, 0, 3) for dy in (-3, 0, 3)):
+                d = (x - width / 2) ** 2 + (y - height / 2) ** 2
+                if best is None or d < best[0]:
+                    best = (d, x, y)
+    return (best[1], best[2]) if best else None
+
+
+def palapeli_run(args, display, width, height, pieces):
+    """Palapeli in a window of the same size, a piece dragged as in drag(): CPU per move, memory."""
+    home = tempfile.mkdtemp(prefix="palapeli_windowed_")
+    binary = palapeli_binary()
+    env = dict(os.environ, DISPLAY=display, HOME=home, LIBGL_ALWAYS_SOFTWARE="1",
+               XDG_RUNTIME_DIR=os.path.join(home, "run"), XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+               XDG_DATA_DIRS=os.path.join(home, "share") + ":" + os.environ.get("XDG_DATA_DIRS", "/usr/share"))
+    try:
+        os.makedirs(os.path.join(home, "run"), mode=0o700)
+        # A collection entry of the photo, cut by Palapeli's own slicer (as its bundled puzzles are).
+        collection = os.path.join(home, "share", "palapeli", "collection")
+        os.makedirs(collection)
+        shutil.copy(PHOTO, os.path.join(collection, "bench.jpg"))
+        with open(os.path.join(collection, "bench.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nName=Bench\nType=X-Palapeli-Puzzle\nX-KDE-PluginInfo-Author=bench\n\n"
+                    "[Job]\nImage=bench.jpg\nSlicer=palapeli_goldbergslicer\nSlicerMode=preset\n"
+                    f"020_PieceCount={pieces}\n025_QuickPreset=Ordinary\n030_FlipThreshold=10\n"
+                    "040_EdgeCurviness=-50\n050_PlugSize=0\n055_SigmaCurviness=50\n056_SigmaBasepos=35\n"
+                    "057_SigmaPlugs=50\n058_IrrPieceSizeDiversity=15\n070_DumpGrid=false\n")
+        config = os.path.join(home, ".config")
+        os.makedirs(config)
+        with open(os.path.join(config, "palapeli-collectionrc"), "w") as f:
+            f.write("[Palapeli Collection][bench]\nLocation=palapeli:///collection/bench.puzzle\n")
+        with open(os.path.join(config, "palapelirc"), "w") as f:
+            f.write("[PuzzlePreview]\nPuzzlePreviewVisible=false\n")
+        # Listing the collection cuts the photo into a puzzle file; a puzzle is opened from such a
+        # file (a .puzzle holding only the job is shown but never cut).
+        cut = os.path.join(home, ".local", "share", "palapeli", "collection", "bench.puzzle")
+        lister = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            deadline, size = time.monotonic() + 120, -1
+            while time.monotonic() < deadline:
+                time.sleep(1)
+                now = os.path.getsize(cut) if os.path.exists(cut) else -1
+                if now > 0 and now == size:
+                    break
+                size = now
+        finally:
+            stop(lister)
+        if not os.path.exists(cut):
+            return None
+        puzzle = os.path.join(home, "bench.puzzle")
+        shutil.copy(cut, puzzle)
+        game = subprocess.Popen([binary, puzzle], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window = window_of(display, game.pid, "Bench", 60)
+            if not window:
+                return None
+            # The first puzzle says once that progress is saved: answered as a player does.
+            notice = window_of(display, game.pid, "saving", 20)
+            for _ in range(10):
+                if not notice:
+                    break
+                subprocess.run(["xdotool", "windowfocus", notice, "key", "Return"], env=dict(os.environ, DISPLAY=display),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(0.5)
+                notice = window_of(display, game.pid, "saving", 0.5)
+            xdotool(display, "windowsize", window, width, height)
+            time.sleep(args.settle)
+            spot = coloured_spot(*window_pixels(display, window))
+            if not spot:
+                return None
+            x, y = spot
+            words = ["mousemove", "--window", window, x, y, "mousedown", "1", "sleep", "0.5"]
+            moves = int(args.drag * 60)
+            cx, cy, r = width * 0.4, height * 0.5, min(width, height) * 0.25
+            import math
+            for i in range(moves):
+                a = 2 * math.pi * i / 120
+                words += ["mousemove", "--window", window, int(cx + r * math.cos(a)),
+                          int(cy + r * math.sin(a)), "sleep", "0.0167"]
+            words += ["mouseup", "1"]
+            cpu0 = cpu_seconds(game.pid)
+            xdotool(display, *words)
+            time.sleep(0.1)
+            cpu = cpu_seconds(game.pid) - cpu0
+            rss, hwm = memory_mb(game.pid)
+        finally:
+            stop(game)
+        return {"peer_drag_cpu_per_move_ms": 1000 * cpu / max(1, moves), "peer_peak_rss_mb": hwm,
+                "peer_steady_rss_mb": rss}
+    finally:
+        shutil.rmtree(home, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bin", default=os.path.join(ROOT, "build", "bin", "pieceful"))
@@ -231,6 +381,7 @@ def main():
     parser.add_argument("--sizes", default="1280x720,1920x1080")
     parser.add_argument("--no-gallery", action="store_true", help="the puzzle's run alone")
     parser.add_argument("--json", help="also write every run's figures there")
+    parser.add_argument("--peer", choices=["palapeli"], help="measure this other jigsaw game in the same rounds")
     parser.add_argument("extra", nargs="*", help="more options for the game (after --)")
     args = parser.parse_args()
     global PHOTO
@@ -238,6 +389,11 @@ def main():
     if not os.path.exists(args.bin) or not os.path.exists(PHOTO):
         sys.exit("windowed: build first (./scripts/build)")
     sizes = [tuple(int(v) for v in size.split("x")) for size in args.sizes.split(",")]
+    tiles = [12, 35, 70, 140, 280][args.difficulty]
+    peer = args.peer
+    if peer and not (palapeli_binary() and shutil.which("import")):
+        print("windowed: palapeli (or ImageMagick's import) is not installed, measuring without it")
+        peer = None
     xvfb, display = start_xvfb()
     try:
         results = []
@@ -247,6 +403,12 @@ def main():
                 run = one_run(args, display, width, height)
                 if not args.no_gallery:
                     run.update(gallery_run(args, display, width, height))
+                if peer:
+                    measured = palapeli_run(args, display, width, height, tiles)
+                    if measured is None:
+                        print("windowed: palapeli did not open the puzzle in this round")
+                    run.update(measured or {"peer_drag_cpu_per_move_ms": float("nan"),
+                                            "peer_peak_rss_mb": float("nan"), "peer_steady_rss_mb": float("nan")})
                 runs.append(run)
             results.append((width, height, runs))
     finally:
@@ -255,7 +417,6 @@ def main():
     if args.json:
         with open(args.json, "w") as f:
             json.dump([{"width": w, "height": h, "runs": runs} for w, h, runs in results], f, indent=1)
-    tiles = [12, 35, 70, 140, 280][args.difficulty]
     rows = [
         (f"longest frame while opening {tiles} tiles", "longest_open_frame_ms", "ms"),
         ("frames over 50 ms while opening", "open_frames_over_50ms", ""),
@@ -275,6 +436,12 @@ def main():
         ("peak resident memory", "peak_rss_mb", "MB"),
         ("steady resident memory", "steady_rss_mb", "MB"),
     ]
+    if peer:
+        rows += [
+            (f"palapeli: drag at {tiles} pieces: CPU per move", "peer_drag_cpu_per_move_ms", "ms"),
+            ("palapeli: peak resident memory", "peer_peak_rss_mb", "MB"),
+            ("palapeli: steady resident memory", "peer_steady_rss_mb", "MB"),
+        ]
     for width, height, runs in results:
         print(f"windowed {width} x {height}, Xvfb, software OpenGL, median of {len(runs)} run(s)")
         print(f"{'figure':<48} {'value':>10}  unit   (runs)")
@@ -283,7 +450,9 @@ def main():
             if not values:
                 continue
             each = " ".join(f"{v:.2f}" if isinstance(v, float) else str(v) for v in values)
-            print(f"{label:<48} {statistics.median(values):>10.2f}  {unit:<6} ({each})")
+            known = [v for v in values if v == v]  # a round without the figure (nan) is left out
+            middle = statistics.median(known) if known else float("nan")
+            print(f"{label:<48} {middle:>10.2f}  {unit:<6} ({each})")
 
 
 if __name__ == "__main__":

@@ -47,6 +47,32 @@ struct GpuTexture {
     int partRows = 0;
 };
 
+// A source part resized once to the size it is drawn at. The software renderer would otherwise
+// stretch it again on every blit (into a scratch surface, then blend that), and a clip would cut
+// the stretch a fraction of a pixel off; a blit of the kept copy costs only the blend, and a clip
+// cuts it exactly. Keyed by the texture's version, which names its pixels.
+struct StretchKey {
+    std::uint64_t version;
+    int x, y, w, h;     // the source part (texture rows from the top)
+    int width, height;  // the size drawn
+    bool operator==(const StretchKey&) const = default;
+};
+struct StretchKeyHash {
+    std::size_t operator()(const StretchKey& k) const {
+        std::size_t h = std::hash<std::uint64_t>()(k.version);
+        for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ static_cast<std::size_t>(v);
+        return h;
+    }
+};
+struct Stretched {
+    SDL_Texture* texture = nullptr;
+    long long lastUsed = 0;  // the draw that last used it
+};
+// Sizes drawn from a kept copy: tiles, shadows, icons; a stretched backdrop is left to SDL.
+constexpr long long MaxStretchPixels = 320 * 320;
+// The kept copies' pixels at most; the ones used longest ago go first.
+constexpr long long StretchBudgetPixels = 1024 * 1024;
+
 // Rows converted and uploaded at a time, so no copy of a whole large texture is made.
 constexpr std::size_t UploadStripBytes = 1u << 20;
 
@@ -104,6 +130,73 @@ struct Renderer::Impl {
     SDL_Texture* target = nullptr;
 
     long long drawCount = 0;
+    std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched;
+    long long stretchedPixels = 0;
+    // Whether the frame being drawn is drawn in part: only then are missing copies made.
+    bool makeStretches = false;
+
+    void DropStretches() {
+        for (auto& [key, entry] : stretched) SDL_DestroyTexture(entry.texture);
+        stretched.clear();
+        stretchedPixels = 0;
+    }
+
+    // Frees the copies used longest ago until the new one fits the budget.
+    void MakeRoomFor(long long pixels) {
+        while (!stretched.empty() && stretchedPixels + pixels > StretchBudgetPixels) {
+            auto oldest = stretched.begin();
+            for (auto it = stretched.begin(); it != stretched.end(); ++it)
+                if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+            stretchedPixels -= static_cast<long long>(oldest->first.width) * oldest->first.height;
+            SDL_DestroyTexture(oldest->second.texture);
+            stretched.erase(oldest);
+        }
+    }
+
+    // Whether a blit of this source part at this size is drawn from a kept copy.
+    static bool Stretchable(int width, int height) {
+        return width > 0 && height > 0 && static_cast<long long>(width) * height <= MaxStretchPixels;
+    }
+
+    // The source part resized to width × height, made now when missing and allowed, else null.
+    // SDL's own stretch makes it (the linear filter of SDL_SoftStretchLinear, as every stretched
+    // blit of the software renderer), so a blit of it gives the same pixels as SDL's stretched
+    // blit, tint and blending applied alike.
+    SDL_Texture* StretchedCopy(SDL_Texture* from, std::uint64_t version, const SDL_Rect& src, int width,
+                               int height) {
+        const StretchKey key{version, src.x, src.y, src.w, src.h, width, height};
+        if (auto it = stretched.find(key); it != stretched.end()) {
+            it->second.lastUsed = drawCount;
+            return it->second.texture;
+        }
+        if (!makeStretches) return nullptr;
+        const long long pixels = static_cast<long long>(width) * height;
+        MakeRoomFor(pixels);
+        SDL_Renderer* r = core->renderer;
+        SDL_Texture* copy =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!copy) return nullptr;
+        SDL_Rect clipKept;
+        SDL_RenderGetClipRect(r, &clipKept);
+        const bool clipped = SDL_RenderIsClipEnabled(r) == SDL_TRUE;
+        SDL_SetRenderTarget(r, copy);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(from, 255, 255, 255);
+        SDL_SetTextureAlphaMod(from, 255);
+        const SDL_Rect whole{0, 0, width, height};
+        const bool made = SDL_RenderCopy(r, from, &src, &whole) == 0;
+        SDL_SetRenderTarget(r, target);
+        SDL_RenderSetClipRect(r, clipped ? &clipKept : nullptr);
+        if (!made) {
+            SDL_DestroyTexture(copy);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        stretched.emplace(key, Stretched{copy, drawCount});
+        stretchedPixels += pixels;
+        ++stats.stretches;
+        return copy;
+    }
 
     void ApplyClip() {
         SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
@@ -122,6 +215,8 @@ struct Renderer::Impl {
     }
 
     void Adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
+        // The copies belong to the old renderer, which frees them with itself.
+        if (core) DropStretches();
         auto c = std::make_shared<Core>();
         c->renderer = renderer;
         c->surface = surface;
@@ -293,6 +388,13 @@ struct Renderer::Impl {
         const bool tinted = !(q.color == Color::White());
         SDL_Texture* from = texture;
         const SDL_Rect* part = &src;
+        const SDL_Rect all{0, 0, dst.w, dst.h};
+        if ((dst.w != src.w || dst.h != src.h) && Stretchable(dst.w, dst.h)) {
+            if (SDL_Texture* copy = StretchedCopy(texture, q.texture->Version(), src, dst.w, dst.h)) {
+                from = copy;
+                part = &all;
+            }
+        }
         SetBlending(from, blend);
         if (tinted) {
             SDL_SetTextureColorMod(from, ToByte(q.color.r), ToByte(q.color.g), ToByte(q.color.b));
@@ -404,6 +506,8 @@ struct Renderer::Impl {
         if (w == static_cast<int>(std::lround(q.source.width)) &&
             h == static_cast<int>(std::lround(q.source.height)))
             return true;
+        // Drawn in part from its resized copy, which a clip cuts exactly.
+        if (Stretchable(w, h)) return true;
         return UniformSource(q);
     }
 
@@ -496,8 +600,11 @@ struct Renderer::Impl {
         ++drawCount;
         int outW, outH;
         OutputSize(outW, outH);
-        Place(list, camera, outW, outH);
         const PixelRect screen{0, 0, outW, outH};
+        // A frame drawn whole cuts nothing but at the screen's edge, where SDL stretches whole
+        // first too: its own stretch gives the same pixels without filling the cache.
+        makeStretches = rects && !accelerated && !(rects->size() == 1 && rects->front().Contains(screen));
+        Place(list, camera, outW, outH);
         const Color& c = clearColor;
         if (!rects && accelerated) {
             // A GPU frame is drawn whole, unclipped.

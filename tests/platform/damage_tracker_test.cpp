@@ -306,5 +306,45 @@ TEST(DamageDrawing, AStretchedOneColourMiddleIsCutWhereItChanged) {
     }
 }
 
+// A lifted tile shrunk from its atlas page (tinted and see-through, as its shadow) moving to and
+// fro over a row of shrunk board tiles: the neighbours it touches are cut where it passed, not
+// redrawn whole, each size of a source is stretched once and then only blended, and every frame
+// still equals the whole frame.
+TEST(DamageDrawing, AShrunkTileMovingOverShrunkTilesIsDrawnAroundItselfFromKeptStretches) {
+    Log log;
+    log.SetEchoToStderr(false);
+    auto renderer = Renderer::Offscreen(W, H, log);
+    ASSERT_TRUE(renderer);
+    renderer->SetClearColor(Color::Hex(0x203040));
+    auto page = Gradient(160, 80);
+    Camera camera;
+    DamageTracker tracker;
+    for (int frame = 0; frame < 8; ++frame) {
+        DrawList list;
+        for (int i = 0; i < 4; ++i)
+            list.Add({page.get(),
+                      {40.0f * i, 0, 40, 40},
+                      Box(10.0f + 45 * i, 40, 53.0f + 45 * i, 83),
+                      Color::White()});
+        const float x = 60.5f + 4 * (frame % 2);
+        list.Add({page.get(), {0, 40, 40, 40}, Box(x + 3, 47, x + 26, 70), Color{0.1f, 0.1f, 0.1f, 0.5f}});
+        list.Add({page.get(), {0, 40, 40, 40}, Box(x, 50, x + 23, 73), Color::White()});
+        const auto& damage = tracker.Collect(list, camera, W, H, renderer->ClearColor());
+        renderer->Draw(list, camera, damage);
+        tracker.Commit();
+        EXPECT_EQ(Differing(renderer->ReadPixels(), renderer->DrawWhole(list, camera)), 0)
+            << "frame " << frame;
+        if (frame == 0) continue;
+        const RenderStats& stats = renderer->LastStats();
+        // The moving pair and the part of the neighbour under its old and new place: less than
+        // the pair with that 43 x 43 neighbour drawn whole.
+        EXPECT_LT(stats.opaquePixels + stats.blendedPixels, 2 * 23 * 23 + 43 * 43 * 3 / 4)
+            << "frame " << frame;
+        if (frame >= 2) {
+            EXPECT_EQ(stats.stretches, 0) << "frame " << frame;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pf

@@ -135,5 +135,29 @@ TEST_F(DrawTest, TextWrapsMeasuresAndRendersOnlyWhenItChanges) {
     EXPECT_EQ(text->Lines().size(), 1u);
 }
 
+// A fade steps its graphic's alpha frame by frame to the end, also across a spell of the object
+// switched off, although graphics take no step of their own each frame.
+TEST_F(DrawTest, AFadeReachesItsTargetOverItsDurationAndGoesOnAfterASpellSwitchedOff) {
+    auto* element = Element("faded", nullptr, {100, 100});
+    auto* image = element->Owner()->AddComponent<Image>();
+    engine.Step();
+    image->CrossFadeAlpha(0, 0, false);
+    image->CrossFadeAlpha(1, 0.5f, false);
+    test::RunFrames(engine, 15);  // a quarter of a second at 60 a second
+    EXPECT_NEAR(image->FadeAlpha(), 0.5f, 0.04f);
+    EXPECT_TRUE(image->IsFading());
+    ASSERT_FALSE(engine.Draws().Quads().empty());
+    EXPECT_NEAR(engine.Draws().Quads().back().color.a, image->FadeAlpha(), 1e-5f);
+    element->Owner()->SetActive(false);
+    test::RunFrames(engine, 30);
+    EXPECT_NEAR(image->FadeAlpha(), 0.5f, 0.04f);
+    element->Owner()->SetActive(true);
+    test::RunFrames(engine, 14);
+    EXPECT_TRUE(image->IsFading());
+    test::RunFrames(engine, 3);
+    EXPECT_FALSE(image->IsFading());
+    EXPECT_FLOAT_EQ(image->FadeAlpha(), 1);
+}
+
 }  // namespace
 }  // namespace pf

@@ -25,6 +25,14 @@ void Graphic::CrossFadeAlpha(float target, float duration, bool ignoreTimeScale)
     _fadeElapsed = 0;
     _fadeDuration = duration;
     _fadeUnscaled = ignoreTimeScale;
+    if (!_fadeTask.Running()) _fadeTask = StartTask(Fade());
+}
+
+Task Graphic::Fade() {
+    while (_fadeDuration > 0) {
+        co_await NextFrame();
+        StepFade();
+    }
 }
 
 Color Graphic::DrawColor() const {
@@ -39,7 +47,7 @@ float Graphic::PreferredSize(Axis) const {
     return -1;
 }
 
-void Graphic::Update() {
+void Graphic::StepFade() {
     if (_fadeDuration <= 0) return;
     const Time& time = GetEngine().GetTime();
     _fadeElapsed += _fadeUnscaled ? time.UnscaledDeltaTime() : time.DeltaTime();
@@ -55,9 +63,12 @@ void Graphic::Update() {
 void Graphic::OnEnable() {
     RectTransform::Ensure(Owner());
     MarkLayoutDirty();
+    // A fade goes on where it stopped, as it would have had the graphic stepped itself.
+    if (_fadeDuration > 0 && !_fadeTask.Running()) _fadeTask = StartTask(Fade());
 }
 
 void Graphic::OnDisable() {
+    _fadeTask.Stop();
     MarkLayoutDirty();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/color.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/task.h"
 #include "platform/ui/axis.h"
 #include "platform/vec3.h"
 
@@ -43,14 +44,20 @@ public:
     // Adds the graphic's quads for this frame.
     virtual void Draw(const UiDrawContext& context) = 0;
 
+    // A graphic steps only while it fades, in a task of its own: a board of tiles would otherwise
+    // cost a call per graphic and frame. A kind of graphic that steps itself says so here.
+    bool WantsUpdate() const override { return false; }
+
 protected:
-    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     // Size-affecting setters call this.
     void MarkLayoutDirty();
 
 private:
+    Task Fade();
+    void StepFade();
+
     // Looked up once: every frame's drawing asks for it.
     mutable Handle<RectTransform> _rect;
     Color _tint = Color::White();
@@ -60,6 +67,7 @@ private:
     float _fadeElapsed = 0;
     float _fadeDuration = 0;
     bool _fadeUnscaled = false;
+    TaskHandle _fadeTask;
 };
 
 }  // namespace pf

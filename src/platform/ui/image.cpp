@@ -50,7 +50,8 @@ void Image::Draw(const UiDrawContext& context) {
     Color c = DrawColor();
     if (c.a <= 0) return;
     const GameObject* o = Owner();
-    ::pf::Rect r = Rect()->LocalRect();
+    RectTransform* own = context.rect ? context.rect : Rect();
+    ::pf::Rect r = own->LocalRect();
     if (r.width <= 0 || r.height <= 0) return;
     const Texture* texture = _sprite ? _sprite->texture.get() : nullptr;
     if (!_sprite || !texture) {
@@ -90,7 +91,7 @@ void Image::Draw(const UiDrawContext& context) {
     }
     if (preserveAspect && src.width > 0 && src.height > 0) {
         float aspect = src.width / src.height;
-        Vec2 pivot = Rect()->Pivot();
+        Vec2 pivot = own->Pivot();
         if (r.width / r.height > aspect) {
             float w = r.height * aspect;
             r.x += (r.width - w) * pivot.x;

@@ -18,6 +18,9 @@ Selectable::State Selectable::CurrentState() const {
 }
 
 void Selectable::ApplyLook() {
+    // Without a transition there is no look to apply, and the state (the interactable test walks
+    // up the canvas groups) would be worked out every frame for nothing: a board of tiles has many.
+    if (transition == Transition::None) return;
     Graphic* target = targetGraphic.Get();
     if (!target) return;
     State state = CurrentState();

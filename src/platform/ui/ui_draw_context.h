@@ -5,6 +5,8 @@
 
 namespace pf {
 
+class RectTransform;
+
 // What a graphic needs to add its quads: the frame's list, the alpha of the canvas groups above
 // it, the screen pixels per canvas unit (text renders at that size) and the world-space clip box
 // of the rectangle masks above it.
@@ -14,6 +16,9 @@ struct UiDrawContext {
     float pixelScale = 1;
     bool clipped = false;
     Rect clip;
+    // The graphic's own rectangle when the drawing order knows it (kept with the order, which is
+    // walked again whenever a component comes or goes), so a frame need not look it up per graphic.
+    RectTransform* rect = nullptr;
 
     // Multiplies the colour's alpha by groupAlpha and clips to the mask: axis-aligned quads are cut
     // (their texture source with them), rotated ones are dropped only when wholly outside.

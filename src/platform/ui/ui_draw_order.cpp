@@ -49,8 +49,9 @@ void UiDrawOrder::Visit(GameObject* o, int scope) {
             scope = static_cast<int>(_scopes.size()) - 1;
         }
     }
-    EachOfKind<Graphic>(o, [this, scope](Graphic* g) {
-        if (g->Enabled()) _entries.push_back({g, scope});
+    RectTransform* rect = o->GetComponent<RectTransform>();
+    EachOfKind<Graphic>(o, [this, scope, rect](Graphic* g) {
+        if (g->Enabled()) _entries.push_back({g, rect, scope});
     });
     for (GameObject* child : o->Children()) Visit(child, scope);
 }
@@ -103,6 +104,7 @@ void UiDrawOrder::Draw(const std::vector<Canvas*>& canvases, SceneTree& tree, Dr
             context.groupAlpha = s.alpha;
             context.clipped = s.clipped;
             context.clip = s.clip;
+            context.rect = e.rect;
             e.graphic->Draw(context);
             // A graphic that changed the structure while drawing (it should not) leaves the rest of
             // this frame to a fresh walk on the next one; its pointers may be stale now.

@@ -40,6 +40,7 @@ private:
     };
     struct Entry {
         Graphic* graphic;
+        RectTransform* rect;  // its object's, or null when it has none yet
         int scope;
     };
     struct Root {
