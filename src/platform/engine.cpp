@@ -9,6 +9,7 @@
 
 #include "platform/data_dir.h"
 #include "platform/device.h"
+#include "platform/gl_probe.h"
 #include "platform/http_client.h"
 #include "platform/pref_store.h"
 #include "platform/texture.h"
@@ -39,9 +40,19 @@ Engine::Engine(EngineOptions options)
     if (_options.fixedStep > 0) _time.SetFixedStep(_options.fixedStep);
     if (!_options.headless) {
         std::string error;
-        _window = Window::Open(_options.title, _options.width, _options.height, error);
+        // Asked apart first: a window that is drawn on the CPU anyway never loads the GL driver.
+        PresentPath present = _options.present;
+        std::string glDevice;
+        if (present == PresentPath::Auto) {
+            if (auto name = GlProbe::RendererName(); name && !name->empty() && Renderer::SoftwareGl(*name)) {
+                present = PresentPath::Surface;
+                glDevice = *name;
+            }
+        }
+        _window = Window::Open(_options.title, _options.width, _options.height, error,
+                               present != PresentPath::Surface);
         if (_window) {
-            _renderer = Renderer::ForWindow(_window->Native(), _options.vsync, _log, _options.present);
+            _renderer = Renderer::ForWindow(_window->Native(), _options.vsync, _log, present, glDevice);
             if (!_renderer) {
                 error = "no renderer for the window";
                 _window.reset();

@@ -51,7 +51,7 @@ struct EngineOptions {
     // and the areas drawn with and without blending, in screens. Empty: no log.
     std::string frameLog;
     // How a window's frames reach the screen (see PresentPath): by default chosen from what the
-    // OpenGL driver reports.
+    // OpenGL driver reports, asked in a child process (GlProbe).
     PresentPath present = PresentPath::Auto;
     // Every frame drawn in part is also drawn whole apart and the two compared pixel for pixel;
     // a difference is logged as an error. Slow: for tests.
