@@ -59,16 +59,25 @@ Task FetchWithRetry(HttpClient* http, Log* log, std::string url, HttpRequestOpti
     }
 }
 
+// A full-size picture can be let go while it is not shown and decoded again from its file.
+void RemakeFromFile(const std::shared_ptr<Texture>& picture, std::int64_t fitPixels,
+                    std::filesystem::path path) {
+    if (!picture || fitPixels != 0) return;
+    picture->SetRemake([path = std::move(path)] { return PictureCodec::DecodeFile(path); });
+}
+
 Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string url, std::string folder,
                      std::string fileName, PictureCache::Callback callback, bool forceUpdate, bool cached,
                      std::int64_t fitPixels) {
     if (auto own = self.OwnFile(folder, fileName)) {
         std::shared_ptr<Texture> picture;
         auto read = FileReader::Read(*own, PictureCache::MaxPictureBytes);
-        if (read.ok())
+        if (read.ok()) {
             picture = self.DecodeForCache(read.value(), own->string(), fitPixels);
-        else
+            RemakeFromFile(picture, fitPixels, *own);
+        } else {
             log->Error("Cannot read the picture: " + read.error());
+        }
         if (callback) callback(std::move(picture));
         co_return;
     }
@@ -90,6 +99,8 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
             log->Warning("Picture not cached: " + path.error());
         else if (auto stored = self.Store(path.value(), bytes); !stored.ok())
             log->Warning("Picture not cached: " + stored.error());
+        else
+            RemakeFromFile(picture, fitPixels, path.value());
     }
     if (callback) callback(std::move(picture));
 }
@@ -222,7 +233,9 @@ bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem
     }
     // The file's time is its last use: what has not been shown for longest goes first.
     std::filesystem::last_write_time(localPath, std::filesystem::file_time_type::clock::now(), ec);
-    if (callback) callback(std::make_shared<Texture>(std::move(picture).value()));
+    auto texture = std::make_shared<Texture>(std::move(picture).value());
+    RemakeFromFile(texture, fitPixels, localPath);
+    if (callback) callback(std::move(texture));
     return true;
 }
 

@@ -7,6 +7,10 @@
 #include <fstream>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/data_dir.h"
 #include "platform/device.h"
 #include "platform/gl_probe.h"
@@ -17,6 +21,25 @@
 
 namespace pf {
 
+namespace {
+
+// Pictures (a decoded photo, atlas pages) are megabytes each. glibc raises its mmap threshold to
+// the size of each such block freed, so that later ones come from the heap and stay resident
+// once freed; a fixed threshold keeps every big block in its own mapping, returned when freed.
+void KeepBigBlocksMapped() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
+}  // namespace
+
+void Engine::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
       _tasks(_time),
@@ -24,6 +47,7 @@ Engine::Engine(EngineOptions options)
       _targetFrameRate(_options.targetFrameRate),
       _screenWidth(_options.width),
       _screenHeight(_options.height) {
+    KeepBigBlocksMapped();
     _log.SetEchoToStderr(_options.logToStderr);
     if (!_options.dataDir.empty()) {
         if (auto made = DataDir::CreatePrivateFolders(_options.dataDir); !made) {

@@ -113,6 +113,9 @@ public:
     Device& GetDevice() { return *_device; }
     // Made on first use; its completions are delivered at the start of each frame.
     HttpClient& GetHttp();
+    // Hands the memory freed since (a screen's big temporary buffers) back to the system, which
+    // the allocator would otherwise keep for later.
+    static void ReturnFreedMemory();
     // This run's services (declared by the game, opaque here); none until the run's owner
     // makes them.
     GameContext* Context() const { return _context; }

@@ -162,16 +162,23 @@ struct Renderer::Impl {
             done = true;
             return gpu->texture;
         }
-        const Picture& pixels = texture.Pixels();
-        if (pixels.Empty()) {
+        if (texture.Pixels().Empty()) {
             // Released after upload: keep showing what was uploaded.
             if (mine) {
                 done = true;
                 return gpu->texture;
             }
-            UploadFailed(texture, "its pixels were released before it was drawn");
-            return nullptr;
+            if (!texture.CanRemake()) {
+                UploadFailed(texture, "its pixels were released before it was drawn");
+                return nullptr;
+            }
+            // The cache of the renderer's own state, as SetGpuHandle below.
+            if (auto made = const_cast<Texture&>(texture).RemakePixels(); !made) {
+                UploadFailed(texture, ("its pixels cannot be made again: " + made.error()).c_str());
+                return nullptr;
+            }
         }
+        const Picture& pixels = texture.Pixels();
         int w = pixels.Width(), h = pixels.Height();
         if (!mine || gpu->width != w || gpu->height != h) {
             SDL_Texture* sdlTexture =

@@ -54,6 +54,8 @@ Task OpeningSteps::Run(Engine& engine, PuzzleOpener& opener, const TileDresser& 
     const int perFrame = spread ? TrayTilesPerFrame : std::numeric_limits<int>::max();
     while (!opener.AddTrayTiles(perFrame)) co_await NextFrame();
     opener.Finish();
+    // The opening's big temporary buffers (the cutting, the uploads, the picture) are gone.
+    Engine::ReturnFreedMemory();
     if (opened) opened(picture);
 }
 

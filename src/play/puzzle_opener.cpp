@@ -99,12 +99,24 @@ std::shared_ptr<Sprite> PuzzleOpener::ShowPicture() {
 
     // The picture, laid out at the board's size whatever size it came in.
     std::shared_ptr<Texture> picture = Prefs::CurrentImage.picture;
+    // A replay's picture was let go after its last cutting: it is made again from its file.
+    if (picture && picture->Pixels().Empty() && picture->CanRemake())
+        if (auto made = picture->RemakePixels(); !made)
+            log.Warning("The puzzle's picture cannot be read again (" + made.error() + ")");
     if (!picture || picture->Pixels().Empty()) {
         log.Warning("The puzzle screen opened without a picture; a plain one stands in");
         picture = std::make_shared<Texture>(PlainPicture());
     } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
-        picture = std::make_shared<Texture>(
+        auto fitted = std::make_shared<Texture>(
             TileArt::FitOrLetterbox(picture->Pixels(), Const::ImageSize.x, Const::ImageSize.y));
+        if (picture->CanRemake())
+            fitted->SetRemake([original = picture->GetRemake()]() -> Result<Picture> {
+                auto made = original();
+                if (!made) return made;
+                return Result<Picture>::Ok(
+                    TileArt::FitOrLetterbox(made.value(), Const::ImageSize.x, Const::ImageSize.y));
+            });
+        picture = std::move(fitted);
         // The original goes once its fitted copy exists: a replay opens from the copy, which is
         // already at the board's size.
         Prefs::CurrentImage.picture = picture;
@@ -172,9 +184,17 @@ bool PuzzleOpener::CutTiles(int pageSize, std::size_t tilesPerCall) {
                                  : &GameData::instance->allMask[static_cast<std::size_t>(_difficultyIndex)];
     if (tilesPerCall == 0) {
         _dresser.Cut(_picture->Pixels(), pageSize, shapes);
-        return true;
+    } else if (!_dresser.CutSome(_picture->Pixels(), pageSize, shapes, tilesPerCall)) {
+        return false;
     }
-    return _dresser.CutSome(_picture->Pixels(), pageSize, shapes, tilesPerCall);
+    // The tiles are cut: the whole picture is needed again only when it shows (preview, ghost,
+    // end of game) or for a replay, and is made again from its file then. Not before: the
+    // cutting reads it over several frames.
+    if (_picture->CanRemake()) {
+        _picture->ReleasePixels();
+        _picture->SetReleaseAfterUpload(true);
+    }
+    return true;
 }
 
 void PuzzleOpener::Restore() {
