@@ -182,7 +182,10 @@ bool PuzzleOpener::CutTiles(int pageSize, std::size_t tilesPerCall) {
     const DiffMask* shapes = _dresser.masks.empty()
                                  ? nullptr
                                  : &GameData::instance->allMask[static_cast<std::size_t>(_difficultyIndex)];
-    if (tilesPerCall == 0) {
+    if (tilesPerCall == 0 && shapes) {
+        // All at once is a run without a window (see OpeningSteps): it may never draw a tile.
+        _dresser.CutWhenDrawn(_picture, pageSize, shapes);
+    } else if (tilesPerCall == 0) {
         _dresser.Cut(_picture->Pixels(), pageSize, shapes);
     } else if (!_dresser.CutSome(_picture->Pixels(), pageSize, shapes, tilesPerCall)) {
         return false;

@@ -41,6 +41,10 @@ public:
     // The same in steps over frames: up to count more tiles a call (the same picture each time);
     // true once every tile is cut and the textures are there.
     bool CutSome(const Picture& picture, int pageSize, const DiffMask* shapes, std::size_t count);
+    // The same laid out only: each page is cut when it is first drawn (from the picture, made
+    // again from its file if it was let go), so a run that draws nothing cuts nothing. For tiles
+    // with masks, whose presses read the shapes rather than the cut pictures.
+    void CutWhenDrawn(std::shared_ptr<Texture> picture, int pageSize, const DiffMask* shapes);
     // Dresses the tile, its outline plain or high-contrast as the player's setting says.
     void Dress(SceneTree& tree, Tile& tile) const;
     // Switches a dressed tile between the plain outline and the high-contrast one. The rings ride

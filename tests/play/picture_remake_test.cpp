@@ -6,7 +6,9 @@
 #include <fstream>
 #include <string>
 
+#include "board/tile.h"
 #include "platform/picture_codec.h"
+#include "platform/ui/image.h"
 #include "play/main_screen_fixture.h"
 #include "play/puzzle_launcher.h"
 
@@ -103,6 +105,41 @@ TEST_F(PictureRemake, AFileGoneBeforeThePreviewSaysSoAndThePreviewStaysEmpty) {
     PixelAt(preview);
     const std::string problems = Problems();
     EXPECT_NE(problems.find("its pixels cannot be made again: cannot read "), std::string::npos) << problems;
+}
+
+// Without a window nothing is drawn unless a screenshot asks: the tile pages are laid out at
+// once and cut only when first drawn.
+class TilesCutWhenDrawn : public PictureRemake {
+protected:
+    const std::shared_ptr<Texture>& TrayPage() {
+        Tile* tile = TrayTiles().front();
+        return tile->Owner()
+            ->FindChild("Image")
+            ->FindChild("Picture")
+            ->GetComponent<Image>()
+            ->GetSprite()
+            ->texture;
+    }
+};
+
+TEST_F(TilesCutWhenDrawn, ATrayTileShowsItsCutPictureInAScreenshot) {
+    OpenFile();
+    EXPECT_TRUE(TrayPage()->Pixels().Empty()) << "not cut yet";
+    // The gradient's blue is 128 everywhere; the tray behind the tile is not.
+    const auto rgb = PixelAt(TrayTiles().front()->Owner());
+    EXPECT_NEAR(rgb[2], 128, 6);
+    EXPECT_EQ(Problems(), "");
+    EXPECT_TRUE(TrayPage()->Pixels().Empty()) << "let go again once drawn";
+}
+
+TEST_F(TilesCutWhenDrawn, APictureFileGoneBeforeTheFirstDrawingSaysSo) {
+    OpenFile();
+    std::filesystem::remove(file);
+    PixelAt(TrayTiles().front()->Owner());
+    const std::string problems = Problems();
+    EXPECT_NE(problems.find("its pixels cannot be made again: the puzzle's picture cannot be read again"),
+              std::string::npos)
+        << problems;
 }
 
 }  // namespace
