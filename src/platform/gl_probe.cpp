@@ -6,9 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace pf {
 
@@ -38,11 +43,32 @@ namespace {
     ::_exit(0);
 }
 
+constexpr const char* AnswerFd = "PIECEFUL_GL_PROBE_FD";
+
+// The child is this same program started afresh (a forked copy of a process with threads may
+// find a lock held for good): it answers before main, whichever program links the engine.
+const bool answered = [] {
+    if (const char* fd = std::getenv(AnswerFd)) AnswerAndExit(std::atoi(fd));
+    return false;
+}();
+
 }  // namespace
 
 std::optional<std::string> GlProbe::RendererName(int timeoutMs) {
+    (void)answered;
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    // Everything exec needs is made before fork: the child may only call exec.
+    std::vector<std::string> environment;
+    for (char** e = environ; e && *e; ++e)
+        if (std::strncmp(*e, AnswerFd, std::strlen(AnswerFd)) != 0) environment.emplace_back(*e);
+    environment.push_back(std::string(AnswerFd) + "=" + std::to_string(fds[1]));
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char name[] = "pieceful-gl-probe";
+    char* argv[] = {name, nullptr};
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
@@ -50,8 +76,8 @@ std::optional<std::string> GlProbe::RendererName(int timeoutMs) {
         return std::nullopt;
     }
     if (pid == 0) {
-        ::close(fds[0]);
-        AnswerAndExit(fds[1]);
+        ::execve("/proc/self/exe", argv, envp.data());
+        ::_exit(127);
     }
     ::close(fds[1]);
     std::string answer;
