@@ -6,9 +6,9 @@
 namespace pf {
 
 // Asks OpenGL what draws (its renderer string) from a short-lived child process (this program
-// started afresh), so that a
-// window that ends up drawn on the CPU never loads the GL driver: with Mesa's software
-// rasteriser the driver and LLVM alone keep some 50 MB resident for the rest of the run.
+// started afresh), so that a window that ends up drawn on the CPU never loads the GL driver:
+// with Mesa's software rasteriser the driver and LLVM alone keep some 50 MB resident for the
+// rest of the run.
 class GlProbe {
 public:
     static constexpr int TimeoutMs = 10000;
