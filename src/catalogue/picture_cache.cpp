@@ -71,6 +71,13 @@ Task DecodeAway(BackgroundWork& work, std::shared_ptr<const Bytes> bytes,
     *out = job->Take();
 }
 
+// A full-size picture can be let go while it is not shown and decoded again from its file.
+void RemakeFromFile(const std::shared_ptr<Texture>& picture, std::int64_t fitPixels,
+                    std::filesystem::path path) {
+    if (!picture || fitPixels != 0) return;
+    picture->SetRemake([path = std::move(path)] { return PictureCodec::DecodeFile(path); });
+}
+
 Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string url, std::string folder,
                      std::string fileName, PictureCache::Callback callback, bool forceUpdate, bool cached,
                      std::int64_t fitPixels) {
@@ -87,6 +94,7 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
         } else {
             picture = self.DecodeForCache(read.value(), own->string(), fitPixels);
         }
+        RemakeFromFile(picture, fitPixels, *own);
         if (callback) callback(std::move(picture));
         co_return;
     }
@@ -97,6 +105,7 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
         } else if (auto bytes = self.ReadLocal(path.value())) {
             co_await DecodeAway(*away, std::make_shared<const Bytes>(std::move(*bytes)), decoded);
             if (auto picture = self.KeepLocal(std::move(*decoded), path.value())) {
+                RemakeFromFile(picture, fitPixels, path.value());
                 if (callback) callback(std::move(picture));
                 co_return;
             }
@@ -123,6 +132,8 @@ Task LoadPictureTask(PictureCache self, HttpClient* http, Log* log, std::string 
             log->Warning("Picture not cached: " + path.error());
         else if (auto stored = self.Store(path.value(), *bytes); !stored.ok())
             log->Warning("Picture not cached: " + stored.error());
+        else
+            RemakeFromFile(picture, fitPixels, path.value());
     }
     if (callback) callback(std::move(picture));
 }
@@ -274,6 +285,7 @@ bool PictureCache::LoadFromLocal(const Callback& callback, const std::filesystem
     if (!bytes) return false;
     auto picture = KeepLocal(PictureCodec::DecodeFitting(*bytes, fitPixels), localPath);
     if (!picture) return false;
+    RemakeFromFile(picture, fitPixels, localPath);
     if (callback) callback(std::move(picture));
     return true;
 }

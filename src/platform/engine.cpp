@@ -8,14 +8,38 @@
 #include <thread>
 
 #include "platform/background_work.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/data_dir.h"
 #include "platform/device.h"
+#include "platform/gl_probe.h"
 #include "platform/http_client.h"
 #include "platform/pref_store.h"
 #include "platform/texture.h"
 #include "platform/window.h"
 
 namespace pf {
+
+namespace {
+
+// Pictures (a decoded photo, atlas pages) are megabytes each. glibc raises its mmap threshold to
+// the size of each such block freed, so that later ones come from the heap and stay resident
+// once freed; a fixed threshold keeps every big block in its own mapping, returned when freed.
+void KeepBigBlocksMapped() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
+}  // namespace
+
+void Engine::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
@@ -24,6 +48,7 @@ Engine::Engine(EngineOptions options)
       _targetFrameRate(_options.targetFrameRate),
       _screenWidth(_options.width),
       _screenHeight(_options.height) {
+    KeepBigBlocksMapped();
     _log.SetEchoToStderr(_options.logToStderr);
     if (!_options.dataDir.empty()) {
         if (auto made = DataDir::CreatePrivateFolders(_options.dataDir); !made) {
@@ -40,9 +65,19 @@ Engine::Engine(EngineOptions options)
     if (_options.fixedStep > 0) _time.SetFixedStep(_options.fixedStep);
     if (!_options.headless) {
         std::string error;
-        _window = Window::Open(_options.title, _options.width, _options.height, error);
+        // Asked apart first: a window that is drawn on the CPU anyway never loads the GL driver.
+        PresentPath present = _options.present;
+        std::string glDevice;
+        if (present == PresentPath::Auto) {
+            if (auto name = GlProbe::RendererName(); name && !name->empty() && Renderer::SoftwareGl(*name)) {
+                present = PresentPath::Surface;
+                glDevice = *name;
+            }
+        }
+        _window = Window::Open(_options.title, _options.width, _options.height, error,
+                               present != PresentPath::Surface);
         if (_window) {
-            _renderer = Renderer::ForWindow(_window->Native(), _options.vsync, _log, _options.present);
+            _renderer = Renderer::ForWindow(_window->Native(), _options.vsync, _log, present, glDevice);
             if (!_renderer) {
                 error = "no renderer for the window";
                 _window.reset();

@@ -52,7 +52,7 @@ struct EngineOptions {
     // and the areas drawn with and without blending, in screens. Empty: no log.
     std::string frameLog;
     // How a window's frames reach the screen (see PresentPath): by default chosen from what the
-    // OpenGL driver reports.
+    // OpenGL driver reports, asked in a child process (GlProbe).
     PresentPath present = PresentPath::Auto;
     // Every frame drawn in part is also drawn whole apart and the two compared pixel for pixel;
     // a difference is logged as an error. Slow: for tests.
@@ -117,6 +117,9 @@ public:
     // Work off the frame (made on first use): a thread of its own in a window; headless, each
     // job runs where it is posted.
     BackgroundWork& Background();
+    // Hands the memory freed since (a screen's big temporary buffers) back to the system, which
+    // the allocator would otherwise keep for later.
+    static void ReturnFreedMemory();
     // This run's services (declared by the game, opaque here); none until the run's owner
     // makes them.
     GameContext* Context() const { return _context; }

@@ -257,16 +257,23 @@ struct Renderer::Impl {
             done = true;
             return gpu->texture;
         }
-        const Picture& pixels = texture.Pixels();
-        if (pixels.Empty()) {
+        if (texture.Pixels().Empty()) {
             // Released after upload: keep showing what was uploaded.
             if (mine) {
                 done = true;
                 return gpu->texture;
             }
-            UploadFailed(texture, "its pixels were released before it was drawn");
-            return nullptr;
+            if (!texture.CanRemake()) {
+                UploadFailed(texture, "its pixels were released before it was drawn");
+                return nullptr;
+            }
+            // The cache of the renderer's own state, as SetGpuHandle below.
+            if (auto made = const_cast<Texture&>(texture).RemakePixels(); !made) {
+                UploadFailed(texture, ("its pixels cannot be made again: " + made.error()).c_str());
+                return nullptr;
+            }
         }
+        const Picture& pixels = texture.Pixels();
         int w = pixels.Width(), h = pixels.Height();
         if (!mine || gpu->width != w || gpu->height != h) {
             SDL_Texture* sdlTexture =
@@ -656,14 +663,18 @@ std::string GlRendererName() {
     return name ? reinterpret_cast<const char*>(name) : std::string();
 }
 
+}  // namespace
+
 // Mesa's and others' rasterisers that run on the CPU.
-bool SoftwareGl(const std::string& name) {
+bool Renderer::SoftwareGl(const std::string& name) {
     std::string lower;
     for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const char* word : {"llvmpipe", "softpipe", "software", "swrast", "swr"})
         if (lower.find(word) != std::string::npos) return true;
     return false;
 }
+
+namespace {
 
 SDL_Renderer* CreateByName(SDL_Window* window, const char* name, Uint32 flags) {
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -676,11 +687,12 @@ SDL_Renderer* CreateByName(SDL_Window* window, const char* name, Uint32 flags) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Log& log, PresentPath path) {
+std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Log& log, PresentPath path,
+                                              const std::string& glDevice) {
     Uint32 vsyncFlag = vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
     Uint32 accel = SDL_RENDERER_ACCELERATED | vsyncFlag;
     SDL_Renderer* r = nullptr;
-    std::string device;
+    std::string device = glDevice;
     bool surface = path == PresentPath::Surface;
     if (!surface) {
         if (!std::getenv("SDL_RENDER_DRIVER")) r = CreateByName(window, "opengl", accel);

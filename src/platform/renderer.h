@@ -30,8 +30,12 @@ enum class PresentPath { Auto, Gpu, Surface };
 // changes; quads that share a texture go out in one call.
 class Renderer {
 public:
+    // glDevice: what OpenGL was found to draw with beforehand (see GlProbe), for the log.
     static std::unique_ptr<Renderer> ForWindow(SDL_Window* window, bool vsync, Log& log,
-                                               PresentPath path = PresentPath::Auto);
+                                               PresentPath path = PresentPath::Auto,
+                                               const std::string& glDevice = {});
+    // Whether an OpenGL renderer string names a rasteriser that runs on the CPU (llvmpipe...).
+    static bool SoftwareGl(const std::string& glRenderer);
     static std::unique_ptr<Renderer> Offscreen(int width, int height, Log& log);
     ~Renderer();
     Renderer(const Renderer&) = delete;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/picture.h"
+#include "platform/result.h"
 
 namespace pf {
 
@@ -17,9 +18,13 @@ inline std::uint64_t NextTextureVersion() {
 }
 
 // Pixels that can be drawn. The renderer uploads them on first use and again after Touch; the
-// pixels stay readable for compositing until ReleasePixels.
+// pixels stay readable for compositing until ReleasePixels. A texture that knows how to make its
+// pixels again (SetRemake) may be released before it is ever drawn: they are made when needed.
 class Texture {
 public:
+    // Makes the same pixels again (decodes the file they came from, say), or says why it cannot.
+    using Remake = std::function<Result<Picture>()>;
+
     explicit Texture(Picture picture)
         : _picture(std::move(picture)), _width(_picture.Width()), _height(_picture.Height()) {}
     ~Texture() {
@@ -41,6 +46,25 @@ public:
     void SetReleaseAfterUpload(bool release) { _releaseAfterUpload = release; }
     bool ReleaseAfterUpload() const { return _releaseAfterUpload; }
 
+    void SetRemake(Remake remake) { _remake = std::move(remake); }
+    const Remake& GetRemake() const { return _remake; }
+    bool CanRemake() const { return static_cast<bool>(_remake); }
+    // Makes released pixels again. A remake that fails, or gives another size, is not tried
+    // again: the pixels stay released and the error says why.
+    Result<void> RemakePixels() {
+        if (!_picture.Empty()) return Result<void>::Ok();
+        if (!_remake) return Result<void>::Error("nothing to make them from");
+        Result<Picture> made = _remake();
+        if (made && (made.value().Width() != _width || made.value().Height() != _height))
+            made = Result<Picture>::Error("it came back at another size");
+        if (!made) {
+            _remake = nullptr;
+            return Result<void>::Error(made.error());
+        }
+        _picture = std::move(made).value();
+        return Result<void>::Ok();
+    }
+
     // Renderer-owned upload cache.
     void* GpuHandle() const { return _gpu; }
     std::uint64_t GpuVersion() const { return _gpuVersion; }
@@ -57,6 +81,7 @@ private:
     int _height;
     std::uint64_t _version = NextTextureVersion();
     bool _releaseAfterUpload = false;
+    Remake _remake;
     void* _gpu = nullptr;
     std::uint64_t _gpuVersion = 0;
     std::function<void(void*)> _gpuRelease;

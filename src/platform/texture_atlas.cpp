@@ -40,8 +40,16 @@ std::uint8_t* TextureAtlas::Target(int index, int& stride) {
     const Entry& e = _entries[static_cast<std::size_t>(index)];
     stride = 0;
     if (e.page < 0) return nullptr;
-    Picture& page = _pages[static_cast<std::size_t>(e.page)]->MutablePixels();
-    if (page.Empty()) return nullptr;
+    return Target(index, _pages[static_cast<std::size_t>(e.page)]->MutablePixels(), stride);
+}
+
+std::uint8_t* TextureAtlas::Target(int index, Picture& page, int& stride) const {
+    assert(_packed && "Target after Pack");
+    const Entry& e = _entries[static_cast<std::size_t>(index)];
+    stride = 0;
+    if (e.page < 0 || page.Empty()) return nullptr;
+    const Texture& texture = *_pages[static_cast<std::size_t>(e.page)];
+    if (page.Width() != texture.Width() || page.Height() != texture.Height()) return nullptr;
     stride = page.Stride();
     const int top = page.Height() - (e.y + e.height);
     return page.Row(top) + static_cast<std::size_t>(e.x) * 4;

@@ -31,6 +31,10 @@ public:
     // After Pack: the top-left pixel of the entry's place in its page, with the page's row
     // stride in bytes (rows go down); null for an empty entry. Write before the page is drawn.
     std::uint8_t* Target(int index, int& stride);
+    // The same place in another picture of its page's size (the page's pixels made again).
+    std::uint8_t* Target(int index, Picture& page, int& stride) const;
+    // The page an entry lies on; -1 for an empty entry.
+    int PageOf(int index) const { return _entries[static_cast<std::size_t>(index)].page; }
     // Builds the pages. A picture too big for a page gets a page of its own size.
     void Pack();
 

@@ -16,7 +16,8 @@ bool Set(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error,
+                                     bool openGl) {
     // Without either, SDL would try each driver in turn, and the Wayland one prints its own
     // complaint before failing; a desktop game has nothing to draw on then.
     if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
@@ -42,8 +43,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     // the window and make it again (a visible flicker) when the renderer is created. Without
     // OpenGL the window is made plain for the software renderer.
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                     height, flags | SDL_WINDOW_OPENGL);
+    SDL_Window* w = openGl ? SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                              width, height, flags | SDL_WINDOW_OPENGL)
+                           : nullptr;
     if (!w)
         w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              flags);

@@ -16,7 +16,9 @@ class Input;
 class Window {
 public:
     // Null, with the reason in error, when there is no display or SDL cannot open a window.
-    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
+    // openGl false: a plain window for drawing on the CPU, which never loads the GL driver.
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error,
+                                        bool openGl = true);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -53,7 +53,8 @@ EM_BOOL PageResized(int, const EmscriptenUiEvent*, void* window) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error,
+                                     bool) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -66,7 +66,8 @@ Task OpeningSteps::Run(Engine& engine, PuzzleOpener& opener, const TileDresser& 
     if (spread) co_await NextFrame();
     opener.LayOut(placeBoard);
     if (spread) co_await NextFrame();
-    {
+    // Headless, a page is cut only if something draws it (a screenshot).
+    if (spread || !opener.CutWhenDrawn(PageSize)) {
         const PuzzleOpener::CutInput in = opener.TilesToCut(PageSize);
         auto cut = background.Post<TileArt::Tiles>(
             [in] { return TileArt::CutAll(in.picture->Pixels(), in.rects, in.masks, in.pageSize); });
@@ -93,6 +94,8 @@ Task OpeningSteps::Run(Engine& engine, PuzzleOpener& opener, const TileDresser& 
     const int perFrame = spread ? TrayTilesPerFrame : std::numeric_limits<int>::max();
     while (!opener.AddTrayTiles(perFrame)) co_await NextFrame();
     opener.Finish();
+    // The opening's big temporary buffers (the cutting, the uploads, the picture) are gone.
+    Engine::ReturnFreedMemory();
     if (opened) opened(picture);
 }
 

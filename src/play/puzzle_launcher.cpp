@@ -26,7 +26,10 @@ void PuzzleLauncher::Start(SceneTree& tree, const std::string& picturePath, Pict
     Prefs::SetCurrentDifficulty(difficulty);
     Prefs::SetIsRotationEnabled(rotation);
     Prefs::DestroyCurrentImage(Prefs::CurrentImage);
-    Prefs::CurrentImage = {true, std::make_shared<Texture>(std::move(picture))};
+    auto texture = std::make_shared<Texture>(std::move(picture));
+    // Let go once the tiles are cut, and read again from the file when the whole picture shows.
+    texture->SetRemake([path = picturePath] { return PictureCodec::DecodeFile(path); });
+    Prefs::CurrentImage = {true, std::move(texture)};
     CUtils::LoadScene(tree, static_cast<int>(Scenes::Main), true);
 }
 

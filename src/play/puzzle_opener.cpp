@@ -111,11 +111,22 @@ std::shared_ptr<Sprite> PuzzleOpener::ShowPicture(std::shared_ptr<Texture> fitte
 
     // The picture, laid out at the board's size whatever size it came in.
     std::shared_ptr<Texture> picture = Prefs::CurrentImage.picture;
+    // A replay's picture was let go after its last cutting: it is made again from its file.
+    if (picture && picture->Pixels().Empty() && picture->CanRemake())
+        if (auto made = picture->RemakePixels(); !made)
+            log.Warning("The puzzle's picture cannot be read again (" + made.error() + ")");
     if (!picture || picture->Pixels().Empty()) {
         log.Warning("The puzzle screen opened without a picture; a plain one stands in");
         picture = std::make_shared<Texture>(PlainPicture());
     } else if (picture->Width() != Const::ImageSize.x || picture->Height() != Const::ImageSize.y) {
         picture = fitted ? std::move(fitted) : FitToBoard(*picture);
+        if (Prefs::CurrentImage.picture->CanRemake())
+            picture->SetRemake([original = Prefs::CurrentImage.picture->GetRemake()]() -> Result<Picture> {
+                auto made = original();
+                if (!made) return made;
+                return Result<Picture>::Ok(
+                    TileArt::FitOrLetterbox(made.value(), Const::ImageSize.x, Const::ImageSize.y));
+            });
         // The original goes once its fitted copy exists: a replay opens from the copy, which is
         // already at the board's size.
         Prefs::CurrentImage.picture = picture;
@@ -203,8 +214,26 @@ void PuzzleOpener::CutTiles(int pageSize) {
     TakeTiles(TileArt::CutAll(in.picture->Pixels(), in.rects, in.masks, in.pageSize));
 }
 
+bool PuzzleOpener::CutWhenDrawn(int pageSize) {
+    const DiffMask* shapes = Shapes();
+    if (!shapes) return false;
+    _dresser.CutWhenDrawn(_picture, TilesToCut(pageSize).pageSize, shapes);
+    ReleasePicture();
+    return true;
+}
+
 void PuzzleOpener::TakeTiles(TileArt::Tiles tiles) {
     _dresser.Take(std::move(tiles), Shapes());
+    ReleasePicture();
+}
+
+void PuzzleOpener::ReleasePicture() {
+    // The tiles are cut: the whole picture is needed again only when it shows (preview, ghost,
+    // end of game) or for a replay, and is made again from its file then.
+    if (_picture->CanRemake()) {
+        _picture->ReleasePixels();
+        _picture->SetReleaseAfterUpload(true);
+    }
 }
 
 void PuzzleOpener::Restore() {

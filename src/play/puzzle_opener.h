@@ -63,6 +63,9 @@ public:
     void CutTiles(int pageSize);
     // The tiles TileArt::CutAll made of TilesToCut.
     void TakeTiles(TileArt::Tiles tiles);
+    // Lays the tiles out and leaves each page to be cut when first drawn (a run that may draw
+    // none); false, and nothing done, for square tiles, whose presses read the cut pictures.
+    bool CutWhenDrawn(int pageSize);
     // The stored progress onto the board, and the tray's order for the rest.
     void Restore();
     // Up to count more tiles into the tray; true once all are there.
@@ -77,6 +80,7 @@ private:
 
     bool PrepareMasks(int difficultyIndex, std::optional<Result<DiffMask>> loaded);
     const DiffMask* Shapes() const;
+    void ReleasePicture();
     Tile* AddTrayTile(GameObject* content, int index);
     void AddEmptyTile();
 

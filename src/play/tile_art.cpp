@@ -384,6 +384,28 @@ bool TileArt::CutSome(Cutting& cutting, const Picture& picture, const std::vecto
     return true;
 }
 
+Picture TileArt::CutPage(const TextureAtlas& atlas, int page, const Cutting& layout, const Picture& picture,
+                         const std::vector<Rect>& rects, const std::vector<std::shared_ptr<Sprite>>& masks) {
+    const auto& pages = atlas.Pages();
+    if (page < 0 || static_cast<std::size_t>(page) >= pages.size()) return {};
+    Picture out(pages[static_cast<std::size_t>(page)]->Width(),
+                pages[static_cast<std::size_t>(page)]->Height());
+    const std::size_t n =
+        std::min({rects.size(), layout.widths.size(), static_cast<std::size_t>(atlas.Count())});
+    for (std::size_t i = 0; i < n; ++i) {
+        if (atlas.PageOf(static_cast<int>(i)) != page) continue;
+        int stride = 0;
+        Byte* dst = atlas.Target(static_cast<int>(i), out, stride);
+        if (!dst) continue;
+        if (layout.masked[i])
+            WriteMasked(picture, rects[i], *masks[i], layout.opaque, layout.widths[i], layout.heights[i], dst,
+                        stride);
+        else
+            WriteCut(picture, rects[i], dst, stride);
+    }
+    return out;
+}
+
 Picture TileArt::Shadow(const Sprite& mask) {
     const Picture& sheet = mask.texture->Pixels();
     const int w = static_cast<int>(mask.rect.width), h = static_cast<int>(mask.rect.height);

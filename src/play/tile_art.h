@@ -59,6 +59,10 @@ public:
                             const std::vector<std::shared_ptr<Sprite>>& masks, int pageSize);
     static bool CutSome(Cutting& cutting, const Picture& picture, const std::vector<Rect>& rects,
                         const std::vector<std::shared_ptr<Sprite>>& masks, std::size_t count);
+    // The tiles of one of atlas's pages cut into a new picture of the page's size: the page's
+    // pixels made again (layout: what BeginCut measured; its tiles are not used).
+    static Picture CutPage(const TextureAtlas& atlas, int page, const Cutting& layout, const Picture& picture,
+                           const std::vector<Rect>& rects, const std::vector<std::shared_ptr<Sprite>>& masks);
 
     // The soft shadow of a mask: its alpha blurred, padded by ShadowBlur on every side, at
     // 1 / ShadowDownscale of the size.

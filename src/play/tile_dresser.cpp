@@ -38,6 +38,31 @@ Rect CellOf(Vec2 cell) {
 
 }  // namespace
 
+void TileDresser::CutWhenDrawn(std::shared_ptr<Texture> picture, int pageSize, const DiffMask* shapes) {
+    TileArt::Cutting layout = TileArt::BeginCut(picture->Pixels(), tileRects, masks, pageSize);
+    TileArt::Tiles tiles = std::move(layout.tiles);
+    layout.tiles = {};  // what each page's remake holds must not hold the pages
+    for (int i = 0; i < tiles.atlas->Count(); ++i) tiles.sprites.push_back(tiles.atlas->GetSprite(i));
+    auto measured = std::make_shared<const TileArt::Cutting>(std::move(layout));
+    const std::weak_ptr<const TextureAtlas> atlas = tiles.atlas;
+    const auto& pages = tiles.atlas->Pages();
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        pages[p]->ReleasePixels();  // never written: it cost nothing yet
+        pages[p]->SetRemake([atlas, p, measured, picture, rects = tileRects,
+                             shapesOf = masks]() -> Result<Picture> {
+            const auto live = atlas.lock();
+            if (!live) return Result<Picture>::Error("its tiles are gone");
+            if (auto made = picture->RemakePixels(); !made)
+                return Result<Picture>::Error("the puzzle's picture cannot be read again: " + made.error());
+            Picture page =
+                TileArt::CutPage(*live, static_cast<int>(p), *measured, picture->Pixels(), rects, shapesOf);
+            if (picture->CanRemake()) picture->ReleasePixels();
+            return Result<Picture>::Ok(std::move(page));
+        });
+    }
+    Take(std::move(tiles), shapes);
+}
+
 void TileDresser::Take(TileArt::Tiles cut, const DiffMask* shapes) {
     _tileAtlas = cut.atlas;
     _tileSprites = std::move(cut.sprites);

@@ -36,6 +36,10 @@ public:
     // Takes in the tiles cut from the picture through tileRects and masks (TileArt::CutAll);
     // the shadows and drawn shapes come from shapes when the tiles have masks.
     void Take(TileArt::Tiles cut, const DiffMask* shapes);
+    // Laid out only, not cut: each page is cut when it is first drawn (from the picture, made
+    // again from its file if it was let go), so a run that draws nothing cuts nothing. For tiles
+    // with masks, whose presses read the shapes rather than the cut pictures.
+    void CutWhenDrawn(std::shared_ptr<Texture> picture, int pageSize, const DiffMask* shapes);
     // Dresses the tile, its outline plain or high-contrast as the player's setting says.
     void Dress(SceneTree& tree, Tile& tile) const;
     // Switches a dressed tile between the plain outline and the high-contrast one. The rings ride

@@ -93,6 +93,39 @@ TEST_F(PictureCacheTest, AMissIsDownloadedCachedAndDelivered) {
     EXPECT_EQ(calls, 1);
 }
 
+// A full-size picture may be let go while it is not shown: it is read again from its cache file,
+// whether it came from the network or from the cache; an icon is small and stays as it is.
+TEST_F(PictureCacheTest, AFullSizePictureCanBeLetGoAndReadAgainFromItsCacheFile) {
+    cache->MarkIcons({{"Cats", "icon.png"}});
+    server.Set("/Cats_7/icon.png", test::LocalWebServer::Body(PngOf(8, 6)));
+    for (const char* road : {"network", "cache"}) {
+        std::shared_ptr<Texture> got, icon;
+        host->StartTask(
+            cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
+        host->StartTask(cache->LoadPicture(server.Url("/Cats_7/icon.png"), "Cats", "icon.png",
+                                           [&](auto t) { icon = t; }));
+        RunUntil([&] { return got && icon; });
+        ASSERT_TRUE(got && icon) << road;
+        EXPECT_FALSE(icon->CanRemake()) << road;
+        ASSERT_TRUE(got->CanRemake()) << road;
+        got->ReleasePixels();
+        ASSERT_TRUE(got->RemakePixels().ok()) << road;
+        EXPECT_EQ(got->Pixels().Width(), 40) << road;
+    }
+    EXPECT_EQ(server.Requests("/Cats_7/c1s.jpg"), 1) << "the second came from the cache";
+    // Gone from the cache by the time it is needed: said, and nothing is made.
+    std::shared_ptr<Texture> got;
+    host->StartTask(
+        cache->LoadPicture(server.Url("/Cats_7/c1s.jpg"), "Cats", "c1s.jpg", [&](auto t) { got = t; }));
+    ASSERT_TRUE(got);
+    got->ReleasePixels();
+    fs::remove(CacheFile("Cats", "c1s.jpg"));
+    const auto made = got->RemakePixels();
+    ASSERT_FALSE(made.ok());
+    EXPECT_NE(made.error().find("c1s.jpg"), std::string::npos) << made.error();
+    EXPECT_TRUE(got->Pixels().Empty());
+}
+
 TEST_F(PictureCacheTest, ANameThatIsNotPlainIsShownButNeverStored) {
     for (const auto& [folder, file] : std::vector<std::pair<std::string, std::string>>{
              {"Cats", ".c1s.jpg"}, {"..", "c1s.jpg"}, {"Ca\\ts", "c1s.jpg"}}) {

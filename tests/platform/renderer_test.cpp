@@ -243,6 +243,55 @@ TEST_F(RendererTest, ReleasedPixelsKeepTheUploadedImage) {
     EXPECT_EQ(log.TakeProblems().size(), 1u);
 }
 
+// A picture let go before it was ever drawn, with a way to make it again (its file decoded).
+struct RemakeCase {
+    const char* name;
+    int madeWidth;    // of what the remake gives; 0: it fails
+    bool drawn;       // the quad shows the picture
+    const char* why;  // in the warning when it is not drawn
+};
+
+void PrintTo(const RemakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RendererRemake : public RendererTest, public ::testing::WithParamInterface<RemakeCase> {};
+
+TEST_P(RendererRemake, ReleasedPixelsAreMadeAgainWhenFirstDrawnOrTheQuadIsLeftOutWithAWarning) {
+    const RemakeCase& c = GetParam();
+    auto renderer = Renderer::Offscreen(W, H, log);
+    auto texture = Solid(4, 4, 0, 0, 255);
+    texture->ReleasePixels();
+    texture->SetReleaseAfterUpload(true);
+    int remakes = 0;
+    texture->SetRemake([&remakes, &c]() -> Result<Picture> {
+        ++remakes;
+        if (c.madeWidth == 0) return Result<Picture>::Error("the file is gone");
+        auto made = Solid(c.madeWidth, 4, 0, 0, 255);
+        return Result<Picture>::Ok(made->Pixels());
+    });
+    EXPECT_EQ(At(DrawOne(*renderer, texture), 10, 10).b, c.drawn ? 255 : 0);
+    const auto problems = log.TakeProblems();
+    if (c.drawn) {
+        EXPECT_TRUE(problems.empty());
+        EXPECT_TRUE(texture->Pixels().Empty()) << "let go again once uploaded";
+    } else {
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].text.find(c.why), std::string::npos) << problems[0].text;
+    }
+    // Drawn again: from the upload, or still left out, without asking the file a second time.
+    EXPECT_EQ(At(DrawOne(*renderer, texture), 10, 10).b, c.drawn ? 255 : 0);
+    EXPECT_EQ(remakes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Remakes, RendererRemake,
+                         ::testing::Values(RemakeCase{"made_again", 4, true, ""},
+                                           RemakeCase{"file_gone", 0, false, "the file is gone"},
+                                           RemakeCase{"another_size", 5, false, "another size"}),
+                         [](const ::testing::TestParamInfo<RemakeCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
 TEST_F(RendererTest, OneTextureServesTwoRenderersAndOutlivesThem) {
     auto texture = Solid(4, 4, 0, 0, 255);
     {

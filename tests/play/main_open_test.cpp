@@ -264,6 +264,8 @@ namespace {
 int InnerCornerAlpha(Tile* tile) {
     const Sprite* s =
         tile->Owner()->FindChild("Image")->FindChild("Picture")->GetComponent<Image>()->GetSprite().get();
+    // Without a window a page is cut when first drawn; here, when first read.
+    EXPECT_TRUE(s->texture->RemakePixels().ok());
     const Picture& page = s->texture->Pixels();
     const int x = static_cast<int>(s->rect.x + s->rect.width) - 1;
     const int row = page.Height() - 1 - static_cast<int>(s->rect.y);
