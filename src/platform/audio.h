@@ -41,6 +41,8 @@ public:
     float MusicVolume() const { return _musicVolume; }
     void SetMusicMuted(bool muted);
     bool MusicMuted() const { return _musicMuted; }
+    // Once a frame, from the engine: the device rests while nothing sounds.
+    void Update() { _backend->Update(); }
 
     // With the recording backend (headless): every play and stop so far.
     bool IsRecording() const { return _recorder != nullptr; }

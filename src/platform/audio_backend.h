@@ -18,6 +18,8 @@ public:
     virtual void PlayMusic(const std::shared_ptr<const AudioClip>& clip, float volume, bool muted) = 0;
     virtual void SetMusicVolume(float volume, bool muted) = 0;
     virtual void StopMusic() = 0;
+    // Once a frame: a device may rest while nothing sounds.
+    virtual void Update() {}
 };
 
 }  // namespace pf

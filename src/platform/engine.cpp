@@ -207,6 +207,7 @@ void Engine::Step() {
     _tasks.ResumeEndOfFrame();
     _tree->EndFrame();
     _prefs->EndFrame();
+    _audio->Update();
     _inStep = false;
     if (!_inRun) WriteFrameLogLine();
 }
