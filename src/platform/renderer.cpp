@@ -279,6 +279,7 @@ struct Renderer::Impl {
             }
         }
         if (!texture) {
+            if (fill.a <= 0) return;  // a see-through stretch (a frame's hollow middle) draws nothing
             SetBlending(nullptr, blend);
             SDL_SetRenderDrawColor(r, ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a));
             SDL_RenderFillRect(r, &dst);
@@ -334,13 +335,46 @@ struct Renderer::Impl {
         }
     }
 
-    // Draws the placed quads that reach into the clip, back to front.
-    void DrawPlaced() {
+    // Whether the quad paints every pixel of the clip over whatever lies under it: an upright
+    // flat fill or unstretched picture, fully opaque, that reaches over all of it.
+    bool Covers(const Placed& pl) const {
+        const DrawQuad& q = *pl.quad;
+        if (q.color.a < 1 || !Upright(pl.p)) return false;
+        const int x0 = static_cast<int>(std::lround(pl.p[1].x)),
+                  x1 = static_cast<int>(std::lround(pl.p[2].x));
+        const int y0 = static_cast<int>(std::lround(pl.p[1].y)),
+                  y1 = static_cast<int>(std::lround(pl.p[0].y));
+        if (q.texture) {
+            auto* gpu = static_cast<const GpuTexture*>(q.texture->GpuHandle());
+            if (!gpu || gpu->coreId != core->id || !gpu->opaque ||
+                q.texture->GpuVersion() != q.texture->Version() ||
+                x1 - x0 != static_cast<int>(std::lround(q.source.width)) ||
+                y1 - y0 != static_cast<int>(std::lround(q.source.height)))
+                return false;
+        }
+        return PixelRect{x0, y0, x1 - x0, y1 - y0}.Contains(clip);
+    }
+
+    // The first quad to draw in the clip: the topmost that covers it (what lies under it is hidden,
+    // the clear too), else the first of all.
+    std::size_t FirstShown(bool& covered) const {
+        for (std::size_t i = placed.size(); i-- > 0;) {
+            if (!placed[i].bounds.Intersects(clip) || !Covers(placed[i])) continue;
+            covered = true;
+            return i;
+        }
+        covered = false;
+        return 0;
+    }
+
+    // Draws the placed quads from the first that reach into the clip, back to front.
+    void DrawPlaced(std::size_t first = 0) {
         SDL_Texture* batchTexture = nullptr;
         bool batchBlends = true;
         vertices.clear();
         indices.clear();
-        for (const Placed& pl : placed) {
+        for (std::size_t index = first; index < placed.size(); ++index) {
+            const Placed& pl = placed[index];
             if (!pl.bounds.Intersects(clip)) continue;
             const DrawQuad& q = *pl.quad;
             SDL_Texture* texture = nullptr;
@@ -512,11 +546,15 @@ struct Renderer::Impl {
                 clip = rects ? grown[i].Intersection(screen) : screen;
                 if (clip.Empty()) continue;
                 ApplyClip();
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-                SDL_Rect whole{clip.x, clip.y, clip.w, clip.h};
-                SDL_RenderFillRect(r, &whole);
-                DrawPlaced();
+                bool covered = false;
+                const std::size_t first = FirstShown(covered);
+                if (!covered) {
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+                    SDL_Rect whole{clip.x, clip.y, clip.w, clip.h};
+                    SDL_RenderFillRect(r, &whole);
+                }
+                DrawPlaced(first);
             }
             SDL_RenderSetClipRect(r, nullptr);
         }

@@ -306,5 +306,88 @@ TEST(DamageDrawing, AStretchedOneColourMiddleIsCutWhereItChanged) {
     }
 }
 
+// The same gradient, every pixel fully opaque.
+std::shared_ptr<Texture> OpaqueGradient(int w, int h) {
+    auto texture = Gradient(w, h);
+    Picture p = texture->Pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.Row(y)[x * 4 + 3] = 255;
+    return std::make_shared<Texture>(std::move(p));
+}
+
+// A quad over the whole screen between a background and a small moving one: when it paints every
+// pixel of a changed rectangle over what lies under it, nothing under it (nor the clear) is drawn
+// there; otherwise all is, and either way the frame equals the whole redraw.
+struct CoverCase {
+    const char* name;
+    std::function<DrawQuad(const Texture& opaque)> over;
+    bool covers;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamageCover : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(DamageCover, WhatAnOpaqueQuadHidesIsNotDrawnUnderIt) {
+    const CoverCase& c = GetParam();
+    Log log;
+    log.SetEchoToStderr(false);
+    auto renderer = Renderer::Offscreen(W, H, log);
+    ASSERT_TRUE(renderer);
+    renderer->SetClearColor(Color::Hex(0x203040));
+    auto back = Gradient(37, 23), opaque = OpaqueGradient(W, H);
+    Camera camera;
+    DamageTracker tracker;
+    for (int frame = 0; frame < 4; ++frame) {
+        DrawList list;
+        list.Add({back.get(), {0, 0, 37, 23}, Box(0, 0, W, H), Color::White()});
+        list.Add(Flat(20, 20, 180, 130, Red));
+        list.Add(c.over(*opaque));
+        list.Add(Flat(40 + 9.5f * frame, 50, 60 + 9.5f * frame, 70, Color{0.1f, 0.2f, 0.9f, 0.7f}));
+        const auto& damage = tracker.Collect(list, camera, W, H, renderer->ClearColor());
+        renderer->Draw(list, camera, damage);
+        tracker.Commit();
+        EXPECT_EQ(Differing(renderer->ReadPixels(), renderer->DrawWhole(list, camera)), 0)
+            << "frame " << frame;
+        if (frame == 0) continue;
+        // The moving quad's rectangle: the cover and the moving quad, or all four.
+        EXPECT_EQ(renderer->LastStats().drawn, c.covers ? 2 : 4) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quads, DamageCover,
+    ::testing::Values(
+        CoverCase{"opaque colour", [](const Texture&) { return Flat(0, 0, W, H, Green); }, true},
+        CoverCase{"unstretched opaque picture",
+                  [](const Texture& picture) {
+                      return DrawQuad{&picture, {0, 0, W, H}, Box(0, 0, W, H), Color::White()};
+                  },
+                  true},
+        CoverCase{"tinted opaque picture",
+                  [](const Texture& picture) {
+                      return DrawQuad{&picture, {0, 0, W, H}, Box(0, 0, W, H), Color{0.5f, 1, 0.8f, 1}};
+                  },
+                  true},
+        CoverCase{"see-through colour",
+                  [](const Texture&) {
+                      return Flat(0, 0, W, H, Color{0, 1, 0, 0.99f});
+                  },
+                  false},
+        CoverCase{"opaque picture faded",
+                  [](const Texture& picture) {
+                      return DrawQuad{&picture, {0, 0, W, H}, Box(0, 0, W, H), Color{1, 1, 1, 0.5f}};
+                  },
+                  false},
+        CoverCase{"opaque picture stretched",
+                  [](const Texture& picture) {
+                      return DrawQuad{&picture, {0, 0, W / 2, H / 2}, Box(0, 0, W, H), Color::White()};
+                  },
+                  false},
+        CoverCase{"opaque colour short of the change",
+                  [](const Texture&) { return Flat(0, 0, W, 55, Green); }, false}));
+
 }  // namespace
 }  // namespace pf
