@@ -98,6 +98,7 @@ struct Renderer::Impl {
     // What the last Draw drew, for Present to send (the whole window when empty).
     std::vector<PixelRect> drawnRects;
     bool drewWhole = true;
+    std::vector<PixelRect> movedRects;  // moved since the last Present
     // The clip of the rectangle being drawn, and the target drawn into (null: the window or
     // the offscreen surface).
     PixelRect clip;
@@ -121,7 +122,92 @@ struct Renderer::Impl {
         SDL_SetRenderDrawBlendMode(core->renderer, SDL_BLENDMODE_BLEND);
     }
 
+    // Stretched pictures are drawn from a copy at their size on the screen, made by SDL's own
+    // stretch: SDL stretches through such a copy itself (or straight into a target of the copy's
+    // format), so the pixels are the same, and the copy, drawn unstretched, is cut exactly by a
+    // clip. Copies used again on the next draws are kept, within a budget. Pages that free their
+    // pixels after upload (the tiles') are stretched by SDL as before: a cut of one grows the
+    // rectangle round it (their copies came out unlike a whole redraw in rotation mode).
+    struct StretchKey {
+        std::uint64_t version;
+        int x, y, w, h, width, height;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchKeyHash {
+        std::size_t operator()(const StretchKey& k) const {
+            std::size_t h = std::hash<std::uint64_t>()(k.version);
+            for (int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+                h = h * 1000003u ^ static_cast<std::size_t>(v);
+            return h;
+        }
+    };
+    struct StretchCopy {
+        SDL_Texture* texture = nullptr;
+        long long lastDraw = 0;
+        std::size_t bytes = 0;
+    };
+    std::unordered_map<StretchKey, StretchCopy, StretchKeyHash> stretchCopies;
+    std::size_t stretchBytes = 0;
+    std::vector<SDL_Texture*> passingCopies;  // made for this draw only
+    static constexpr std::size_t MaxStretchBytes = 8u << 20;
+    // Draws a kept copy may go unused before it is freed.
+    static constexpr long long StretchKeepDraws = 120;
+
+    void ForgetCopies() {
+        // A core's textures go with its renderer.
+        stretchCopies.clear();
+        stretchBytes = 0;
+        passingCopies.clear();
+    }
+
+    void FreeStaleCopies() {
+        for (SDL_Texture* t : passingCopies) SDL_DestroyTexture(t);
+        passingCopies.clear();
+        for (auto it = stretchCopies.begin(); it != stretchCopies.end();) {
+            if (drawCount - it->second.lastDraw <= StretchKeepDraws) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->second.texture);
+            stretchBytes -= it->second.bytes;
+            it = stretchCopies.erase(it);
+        }
+    }
+
+    // The source part stretched to width × height, as SDL would draw it; null when no copy can be
+    // made.
+    SDL_Texture* Stretched(const Texture& texture, SDL_Texture* from, const SDL_Rect& src, int width,
+                           int height) {
+        const StretchKey key{texture.Version(), src.x, src.y, src.w, src.h, width, height};
+        if (auto it = stretchCopies.find(key); it != stretchCopies.end()) {
+            it->second.lastDraw = drawCount;
+            return it->second.texture;
+        }
+        SDL_Renderer* r = core->renderer;
+        SDL_Texture* copy =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!copy) return nullptr;
+        SDL_Texture* drawingInto = SDL_GetRenderTarget(r);
+        SDL_SetRenderTarget(r, copy);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        const SDL_Rect whole{0, 0, width, height};
+        SDL_RenderCopy(r, from, &src, &whole);
+        SDL_SetRenderTarget(r, drawingInto);
+        ApplyClip();
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
+        if (stretchBytes + bytes <= MaxStretchBytes) {
+            stretchCopies.emplace(key, StretchCopy{copy, drawCount, bytes});
+            stretchBytes += bytes;
+        } else {
+            passingCopies.push_back(copy);
+        }
+        return copy;
+    }
+
     void Adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
+        ForgetCopies();
         auto c = std::make_shared<Core>();
         c->renderer = renderer;
         c->surface = surface;
@@ -291,6 +377,12 @@ struct Renderer::Impl {
                      static_cast<int>(std::lround(th - q.source.y - q.source.height)),
                      static_cast<int>(std::lround(q.source.width)),
                      static_cast<int>(std::lround(q.source.height))};
+        if ((dst.w != src.w || dst.h != src.h) && !q.texture->ReleaseAfterUpload()) {
+            if (SDL_Texture* copy = Stretched(*q.texture, texture, src, dst.w, dst.h)) {
+                texture = copy;
+                src = {0, 0, dst.w, dst.h};
+            }
+        }
         const bool tinted = !(q.color == Color::White());
         SDL_Texture* from = texture;
         const SDL_Rect* part = &src;
@@ -427,18 +519,18 @@ struct Renderer::Impl {
         Flush(batchTexture, batchBlends);
     }
 
-    // SDL cuts flat fills and unstretched blits exactly; a stretched blit it samples from a part of
-    // the source rounded to whole pixels, and a turned quad it may draw as a turned blit, so a cut
-    // one comes out a fraction of a pixel off.
+    // SDL cuts flat fills and unstretched blits exactly, and a stretched one is drawn from a copy at
+    // its size (Stretched); a stretched blit of a page that frees its pixels it samples from a part
+    // of the source rounded to whole pixels, and a turned quad it may draw as a turned blit, so a
+    // cut one comes out a fraction of a pixel off.
     bool Cuttable(const DrawQuad& q, const SDL_FPoint* p) const {
         if (accelerated || !Upright(p)) return false;
-        if (!q.texture) return true;
+        if (!q.texture || !q.texture->ReleaseAfterUpload()) return true;
         const int w = static_cast<int>(std::lround(p[2].x)) - static_cast<int>(std::lround(p[1].x));
         const int h = static_cast<int>(std::lround(p[0].y)) - static_cast<int>(std::lround(p[1].y));
-        if (w == static_cast<int>(std::lround(q.source.width)) &&
-            h == static_cast<int>(std::lround(q.source.height)))
-            return true;
-        return UniformSource(q);
+        return (w == static_cast<int>(std::lround(q.source.width)) &&
+                h == static_cast<int>(std::lround(q.source.height))) ||
+               UniformColor(q).same;
     }
 
     // Whether every pixel of a quad's source is the same: stretched and cut anyhow, it gives that
@@ -464,8 +556,6 @@ struct Renderer::Impl {
     mutable std::unordered_map<SourceKey, Uniform, SourceKeyHash> uniformSources;
     // Larger sources are pictures, not panels: not worth a look.
     static constexpr long long MaxUniformLook = 64 * 64;
-
-    bool UniformSource(const DrawQuad& q) const { return UniformColor(q).same; }
 
     Uniform UniformColor(const DrawQuad& q) const {
         const Picture& pixels = q.texture->Pixels();
@@ -558,6 +648,7 @@ struct Renderer::Impl {
             }
             SDL_RenderSetClipRect(r, nullptr);
         }
+        FreeStaleCopies();
         drewWhole = !rects;
         if (rects)
             drawnRects = grown;
@@ -771,19 +862,46 @@ Picture Renderer::DrawWhole(const DrawList& list, const Camera& camera) {
     return picture;
 }
 
+void Renderer::MovePixels(const PixelRect& to, int dx, int dy) {
+    Impl& m = *_impl;
+    if (!KeepsFrame() || !m.core) return;
+    SDL_RenderFlush(m.core->renderer);
+    SDL_Surface* surface = m.window ? SDL_GetWindowSurface(m.window) : m.core->surface;
+    if (!surface || surface->format->BytesPerPixel != 4) return;
+    const PixelRect target = to.Intersection({0, 0, surface->w, surface->h});
+    const PixelRect from{target.x - dx, target.y - dy, target.w, target.h};
+    if (target.Empty() || !PixelRect{0, 0, surface->w, surface->h}.Contains(from)) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const std::size_t bytes = static_cast<std::size_t>(target.w) * 4;
+    // Rows in the order that reads each before it is written over.
+    for (int i = 0; i < target.h; ++i) {
+        const int row = dy > 0 ? target.h - 1 - i : i;
+        std::memmove(pixels + static_cast<std::size_t>(target.y + row) * surface->pitch +
+                         static_cast<std::size_t>(target.x) * 4,
+                     pixels + static_cast<std::size_t>(from.y + row) * surface->pitch +
+                         static_cast<std::size_t>(from.x) * 4,
+                     bytes);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    m.movedRects.push_back(target);
+}
+
 void Renderer::Present() {
     Impl& m = *_impl;
     if (!m.window) return;  // offscreen: the frame stays readable
     if (m.surfacePath && !m.drewWhole) {
         SDL_RenderFlush(m.core->renderer);
         std::vector<SDL_Rect> rects;
-        rects.reserve(m.drawnRects.size());
+        rects.reserve(m.drawnRects.size() + m.movedRects.size());
+        for (const PixelRect& r : m.movedRects) rects.push_back({r.x, r.y, r.w, r.h});
         for (const PixelRect& r : m.drawnRects) rects.push_back({r.x, r.y, r.w, r.h});
         if (!rects.empty())
             SDL_UpdateWindowSurfaceRects(m.window, rects.data(), static_cast<int>(rects.size()));
     } else {
         SDL_RenderPresent(m.core->renderer);
     }
+    m.movedRects.clear();
     m.hasFrame = false;
 }
 

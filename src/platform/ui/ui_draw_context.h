@@ -14,9 +14,12 @@ struct UiDrawContext {
     float pixelScale = 1;
     bool clipped = false;
     Rect clip;
+    // Added to every quad before the clip: a scroll view's content drawn on whole pixels.
+    Vec2 offset;
 
-    // Multiplies the colour's alpha by groupAlpha and clips to the mask: axis-aligned quads are cut
-    // (their texture source with them), rotated ones are dropped only when wholly outside.
+    // Moves the quad by offset, multiplies the colour's alpha by groupAlpha and clips to the mask:
+    // axis-aligned quads are cut (their texture source with them), rotated ones are dropped only when wholly
+    // outside.
     void Add(DrawQuad quad) const;
 };
 
