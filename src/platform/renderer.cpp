@@ -149,7 +149,9 @@ struct Renderer::Impl {
     std::unordered_map<StretchKey, StretchCopy, StretchKeyHash> stretchCopies;
     std::size_t stretchBytes = 0;
     std::vector<SDL_Texture*> passingCopies;  // made for this draw only
-    static constexpr std::size_t MaxStretchBytes = 8u << 20;
+    static constexpr std::size_t MaxStretchBytes = 2u << 20;
+    // A larger copy (a whole photo) is made again when drawn again, as SDL would.
+    static constexpr std::size_t MaxKeptCopyBytes = 256u << 10;
     // Draws a kept copy may go unused before it is freed.
     static constexpr long long StretchKeepDraws = 120;
 
@@ -197,7 +199,7 @@ struct Renderer::Impl {
         ApplyClip();
         SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
         const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-        if (stretchBytes + bytes <= MaxStretchBytes) {
+        if (bytes <= MaxKeptCopyBytes && stretchBytes + bytes <= MaxStretchBytes) {
             stretchCopies.emplace(key, StretchCopy{copy, drawCount, bytes});
             stretchBytes += bytes;
         } else {
