@@ -864,16 +864,16 @@ Picture Renderer::DrawWhole(const DrawList& list, const Camera& camera) {
     return picture;
 }
 
-void Renderer::MovePixels(const PixelRect& to, int dx, int dy) {
+bool Renderer::MovePixels(const PixelRect& to, int dx, int dy) {
     Impl& m = *_impl;
-    if (!KeepsFrame() || !m.core) return;
+    if (!KeepsFrame() || !m.core) return false;
     SDL_RenderFlush(m.core->renderer);
     SDL_Surface* surface = m.window ? SDL_GetWindowSurface(m.window) : m.core->surface;
-    if (!surface || surface->format->BytesPerPixel != 4) return;
+    if (!surface || surface->format->BytesPerPixel != 4) return false;
     const PixelRect target = to.Intersection({0, 0, surface->w, surface->h});
     const PixelRect from{target.x - dx, target.y - dy, target.w, target.h};
-    if (target.Empty() || !PixelRect{0, 0, surface->w, surface->h}.Contains(from)) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (!(target == to) || !PixelRect{0, 0, surface->w, surface->h}.Contains(from)) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     const std::size_t bytes = static_cast<std::size_t>(target.w) * 4;
     // Rows in the order that reads each before it is written over.
@@ -887,6 +887,7 @@ void Renderer::MovePixels(const PixelRect& to, int dx, int dy) {
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     m.movedRects.push_back(target);
+    return true;
 }
 
 void Renderer::Present() {

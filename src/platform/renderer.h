@@ -63,7 +63,8 @@ public:
     void Draw(const DrawList& list, const Camera& camera, const std::vector<PixelRect>& rects);
     // Moves the pixels that lie at `to` shifted back by (dx, dy) to `to` (y down), on a target
     // that keeps its frame: a scrolled viewport, before its damage is drawn. Shown with the frame.
-    void MovePixels(const PixelRect& to, int dx, int dy);
+    // False when the pixels could not be moved (the frame must then be drawn whole).
+    bool MovePixels(const PixelRect& to, int dx, int dy);
     // Shows the last drawn frame: on the window surface, only the rectangles it drew (and moved).
     void Present();
     // Draws the whole list apart from the target, as a frame drawn from nothing, and returns its

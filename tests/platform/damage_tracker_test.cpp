@@ -422,8 +422,9 @@ TEST(DamageDrawing, AScrolledViewportIsMovedAndOnlyWhatIsNewDrawn) {
         list.AddScroll({viewport, origin});
         list.Add({picture.get(), {0, 0, 37, 23}, Box(150, 60, 195, 90), Color{1, 1, 1, 0.8f}});
         const auto& damage = tracker.Collect(list, camera, W, H, renderer->ClearColor());
-        if (const auto& move = tracker.Moved(); !move.Empty())
-            renderer->MovePixels(move.to, move.dx, move.dy);
+        if (const auto& move = tracker.Moved(); !move.Empty()) {
+            EXPECT_TRUE(renderer->MovePixels(move.to, move.dx, move.dy)) << "frame " << frame;
+        }
         renderer->Draw(list, camera, damage);
         tracker.Commit();
         EXPECT_EQ(Differing(renderer->ReadPixels(), renderer->DrawWhole(list, camera)), 0)
