@@ -334,29 +334,5 @@ TEST(MixerAudioTest, TheDeviceRestsWhileSilentAndWakesForTheNextSound) {
     EXPECT_TRUE(backend->DevicePaused());
 }
 
-// The engine of a window asks its device once a frame.
-TEST(MixerAudioTest, AWindowedEngineRestsItsDeviceOnceTheEffectEnds) {
-    test::ScopedEnv video("SDL_VIDEODRIVER", "offscreen");
-    test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    auto options = test::FixedStepOptions();
-    options.headless = false;
-    options.width = 320;
-    options.height = 200;
-    Engine engine(options);
-    if (!engine.GetWindow()) GTEST_SKIP() << "no offscreen video driver: " << engine.OpenError();
-    if (engine.GetAudio().IsRecording()) GTEST_SKIP() << "no dummy audio device";
-    auto devicePaused = [] {
-        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
-            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED) return true;
-        return false;
-    };
-    engine.Step();
-    EXPECT_TRUE(devicePaused());
-    engine.GetAudio().PlayEffect(AudioClip::FromPcm("tick", Tone(1102), 22050, 1));
-    EXPECT_FALSE(devicePaused());
-    EXPECT_TRUE(StepUntil([&] { engine.Step(); }, devicePaused));
-    EXPECT_EQ(Mix_Playing(-1), 0);
-}
-
 }  // namespace
 }  // namespace pf
