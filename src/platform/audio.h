@@ -42,6 +42,8 @@ public:
     float MusicVolume() const { return _musicVolume; }
     void SetMusicMuted(bool muted);
     bool MusicMuted() const { return _musicMuted; }
+    // Once a frame, from the engine: the device rests while nothing sounds.
+    void Update() { _backend->Update(); }
 
     // The output as the backend tells it (AudioBackend::Output, MusicSeconds, MusicLoading).
     std::string Output() const { return _backend->Output(); }

@@ -27,6 +27,8 @@ public:
     virtual std::string Output() const = 0;
     virtual double MusicSeconds() const { return -1; }
     virtual bool MusicLoading() const { return false; }
+    // Once a frame: a device may rest while nothing sounds.
+    virtual void Update() {}
 };
 
 }  // namespace pf

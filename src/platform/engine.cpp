@@ -166,7 +166,12 @@ void Engine::DrawFrame(bool force) {
     // that a screenshot reads it).
     if (damage.empty() && !force) return;
     if (_renderer->KeepsFrame()) {
-        _renderer->Draw(_drawList, _camera, damage);
+        const DamageTracker::Move& move = _damage.Moved();
+        if (!move.Empty() && !_renderer->MovePixels(move.to, move.dx, move.dy))
+            _renderer->Draw(_drawList, _camera,
+                            {PixelRect{0, 0, _renderer->OutputWidth(), _renderer->OutputHeight()}});
+        else
+            _renderer->Draw(_drawList, _camera, damage);
         if (_options.checkDamage && !_damage.Full()) CheckDamage();
     } else if (!damage.empty() || force) {
         _renderer->Draw(_drawList, _camera);
@@ -250,6 +255,7 @@ void Engine::Step() {
     _tasks.ResumeEndOfFrame();
     _tree->EndFrame();
     _prefs->EndFrame();
+    _audio->Update();
     _inStep = false;
     if (!_inRun) WriteFrameLogLine();
 }

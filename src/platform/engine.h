@@ -159,6 +159,8 @@ public:
     // changed picture, a running tween, a task waiting for a frame, input and a held pointer
     // keep it awake by themselves.
     void KeepAwake() { _keepAwake = true; }
+    // Whether the next frame may do something: otherwise Run can sleep.
+    bool Busy() const;
     // Frames a window has drawn; the ones that would look the same as the shown one are skipped.
     long long FramesDrawn() const { return _framesDrawn; }
     // What the last drawn frame changed on the screen, in pixels (top-left origin).
@@ -180,8 +182,6 @@ private:
     void BuildDrawList();
     // With checkDamage: compares the frame drawn in part with the whole list drawn apart.
     void CheckDamage();
-    // Whether the next frame may do something: otherwise Run can sleep.
-    bool Busy() const;
 
     EngineOptions _options;
     Log _log;

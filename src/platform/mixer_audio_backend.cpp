@@ -16,6 +16,16 @@ int MixerVolume(float volume, bool muted) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// SDL_mixer keeps its device's id to itself; it is the only output device the game opens, so it
+// is the one that is not stopped. Ids start at 1 (the old single-device API) and count up.
+constexpr SDL_AudioDeviceID MaxDeviceId = 16;
+
+SDL_AudioDeviceID OpenDevice() {
+    for (SDL_AudioDeviceID id = 1; id <= MaxDeviceId; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
@@ -24,14 +34,17 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(DeviceRate, MIX_DEFAULT_FORMAT, 2, MixSamples) != 0) {
         error = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_AllocateChannels(16);
-    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+    auto backend = std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+    backend->_device = OpenDevice();
+    backend->Update();
+    return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
@@ -66,6 +79,7 @@ void MixerAudioBackend::PlayEffect(const std::shared_ptr<const AudioClip>& clip,
     if (clip->IsSilent()) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
+    Resume();
     int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel >= 0) Mix_Volume(channel, MixerVolume(volume, muted));
 }
@@ -86,6 +100,7 @@ void MixerAudioBackend::PlayMusic(const std::shared_ptr<const AudioClip>& clip, 
         _music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     }
     if (!_music) return;
+    Resume();
     Mix_VolumeMusic(MixerVolume(volume, muted));
     Mix_PlayMusic(_music, -1);
 }
@@ -104,6 +119,22 @@ void MixerAudioBackend::StopMusic() {
     if (_music) Mix_FreeMusic(_music);
     _music = nullptr;
     _musicClip.reset();
+}
+
+void MixerAudioBackend::Update() {
+    if (_paused || !_device || Mix_Playing(-1) > 0 || Mix_PlayingMusic()) return;
+    SDL_PauseAudioDevice(_device, 1);
+    _paused = true;
+}
+
+void MixerAudioBackend::Resume() {
+    if (!_paused) return;
+    SDL_PauseAudioDevice(_device, 0);
+    _paused = false;
+}
+
+bool MixerAudioBackend::DevicePaused() const {
+    return !_device || SDL_GetAudioDeviceStatus(_device) == SDL_AUDIO_PAUSED;
 }
 
 }  // namespace pf

@@ -124,6 +124,7 @@ struct Renderer::Impl {
     // What the last Draw drew, for Present to send (the whole window when empty).
     std::vector<PixelRect> drawnRects;
     bool drewWhole = true;
+    std::vector<PixelRect> movedRects;  // moved since the last Present
     // The clip of the rectangle being drawn, and the target drawn into (null: the window or
     // the offscreen surface).
     PixelRect clip;
@@ -381,6 +382,7 @@ struct Renderer::Impl {
             }
         }
         if (!texture) {
+            if (fill.a <= 0) return;  // a see-through stretch (a frame's hollow middle) draws nothing
             SetBlending(nullptr, blend);
             SDL_SetRenderDrawColor(r, ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a));
             SDL_RenderFillRect(r, &dst);
@@ -443,13 +445,46 @@ struct Renderer::Impl {
         }
     }
 
-    // Draws the placed quads that reach into the clip, back to front.
-    void DrawPlaced() {
+    // Whether the quad paints every pixel of the clip over whatever lies under it: an upright
+    // flat fill or unstretched picture, fully opaque, that reaches over all of it.
+    bool Covers(const Placed& pl) const {
+        const DrawQuad& q = *pl.quad;
+        if (q.color.a < 1 || !Upright(pl.p)) return false;
+        const int x0 = static_cast<int>(std::lround(pl.p[1].x)),
+                  x1 = static_cast<int>(std::lround(pl.p[2].x));
+        const int y0 = static_cast<int>(std::lround(pl.p[1].y)),
+                  y1 = static_cast<int>(std::lround(pl.p[0].y));
+        if (q.texture) {
+            auto* gpu = static_cast<const GpuTexture*>(q.texture->GpuHandle());
+            if (!gpu || gpu->coreId != core->id || !gpu->opaque ||
+                q.texture->GpuVersion() != q.texture->Version() ||
+                x1 - x0 != static_cast<int>(std::lround(q.source.width)) ||
+                y1 - y0 != static_cast<int>(std::lround(q.source.height)))
+                return false;
+        }
+        return PixelRect{x0, y0, x1 - x0, y1 - y0}.Contains(clip);
+    }
+
+    // The first quad to draw in the clip: the topmost that covers it (what lies under it is hidden,
+    // the clear too), else the first of all.
+    std::size_t FirstShown(bool& covered) const {
+        for (std::size_t i = placed.size(); i-- > 0;) {
+            if (!placed[i].bounds.Intersects(clip) || !Covers(placed[i])) continue;
+            covered = true;
+            return i;
+        }
+        covered = false;
+        return 0;
+    }
+
+    // Draws the placed quads from the first that reach into the clip, back to front.
+    void DrawPlaced(std::size_t first = 0) {
         SDL_Texture* batchTexture = nullptr;
         bool batchBlends = true;
         vertices.clear();
         indices.clear();
-        for (const Placed& pl : placed) {
+        for (std::size_t index = first; index < placed.size(); ++index) {
+            const Placed& pl = placed[index];
             if (!pl.bounds.Intersects(clip)) continue;
             const DrawQuad& q = *pl.quad;
             SDL_Texture* texture = nullptr;
@@ -502,9 +537,10 @@ struct Renderer::Impl {
         Flush(batchTexture, batchBlends);
     }
 
-    // SDL cuts flat fills and unstretched blits exactly; a stretched blit it samples from a part of
-    // the source rounded to whole pixels, and a turned quad it may draw as a turned blit, so a cut
-    // one comes out a fraction of a pixel off.
+    // SDL cuts flat fills and unstretched blits exactly, and a stretched one of a kept size is drawn
+    // from its resized copy (StretchedCopy); a larger stretched blit it samples from a part of the
+    // source rounded to whole pixels, and a turned quad it may draw as a turned blit, so a cut one
+    // comes out a fraction of a pixel off.
     bool Cuttable(const DrawQuad& q, const SDL_FPoint* p) const {
         if (accelerated || !Upright(p)) return false;
         if (!q.texture) return true;
@@ -515,7 +551,7 @@ struct Renderer::Impl {
             return true;
         // Drawn in part from its resized copy, which a clip cuts exactly.
         if (Stretchable(w, h)) return true;
-        return UniformSource(q);
+        return UniformColor(q).same;
     }
 
     // Whether every pixel of a quad's source is the same: stretched and cut anyhow, it gives that
@@ -541,8 +577,6 @@ struct Renderer::Impl {
     mutable std::unordered_map<SourceKey, Uniform, SourceKeyHash> uniformSources;
     // Larger sources are pictures, not panels: not worth a look.
     static constexpr long long MaxUniformLook = 64 * 64;
-
-    bool UniformSource(const DrawQuad& q) const { return UniformColor(q).same; }
 
     Uniform UniformColor(const DrawQuad& q) const {
         const Picture& pixels = q.texture->Pixels();
@@ -626,11 +660,15 @@ struct Renderer::Impl {
                 clip = rects ? grown[i].Intersection(screen) : screen;
                 if (clip.Empty()) continue;
                 ApplyClip();
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
-                SDL_Rect whole{clip.x, clip.y, clip.w, clip.h};
-                SDL_RenderFillRect(r, &whole);
-                DrawPlaced();
+                bool covered = false;
+                const std::size_t first = FirstShown(covered);
+                if (!covered) {
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(r, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+                    SDL_Rect whole{clip.x, clip.y, clip.w, clip.h};
+                    SDL_RenderFillRect(r, &whole);
+                }
+                DrawPlaced(first);
             }
             SDL_RenderSetClipRect(r, nullptr);
         }
@@ -852,19 +890,47 @@ Picture Renderer::DrawWhole(const DrawList& list, const Camera& camera) {
     return picture;
 }
 
+bool Renderer::MovePixels(const PixelRect& to, int dx, int dy) {
+    Impl& m = *_impl;
+    if (!KeepsFrame() || !m.core) return false;
+    SDL_RenderFlush(m.core->renderer);
+    SDL_Surface* surface = m.window ? SDL_GetWindowSurface(m.window) : m.core->surface;
+    if (!surface || surface->format->BytesPerPixel != 4) return false;
+    const PixelRect target = to.Intersection({0, 0, surface->w, surface->h});
+    const PixelRect from{target.x - dx, target.y - dy, target.w, target.h};
+    if (!(target == to) || !PixelRect{0, 0, surface->w, surface->h}.Contains(from)) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    const std::size_t bytes = static_cast<std::size_t>(target.w) * 4;
+    // Rows in the order that reads each before it is written over.
+    for (int i = 0; i < target.h; ++i) {
+        const int row = dy > 0 ? target.h - 1 - i : i;
+        std::memmove(pixels + static_cast<std::size_t>(target.y + row) * surface->pitch +
+                         static_cast<std::size_t>(target.x) * 4,
+                     pixels + static_cast<std::size_t>(from.y + row) * surface->pitch +
+                         static_cast<std::size_t>(from.x) * 4,
+                     bytes);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    m.movedRects.push_back(target);
+    return true;
+}
+
 void Renderer::Present() {
     Impl& m = *_impl;
     if (!m.window) return;  // offscreen: the frame stays readable
     if (m.surfacePath && !m.drewWhole) {
         SDL_RenderFlush(m.core->renderer);
         std::vector<SDL_Rect> rects;
-        rects.reserve(m.drawnRects.size());
+        rects.reserve(m.drawnRects.size() + m.movedRects.size());
+        for (const PixelRect& r : m.movedRects) rects.push_back({r.x, r.y, r.w, r.h});
         for (const PixelRect& r : m.drawnRects) rects.push_back({r.x, r.y, r.w, r.h});
         if (!rects.empty())
             SDL_UpdateWindowSurfaceRects(m.window, rects.data(), static_cast<int>(rects.size()));
     } else {
         SDL_RenderPresent(m.core->renderer);
     }
+    m.movedRects.clear();
     m.hasFrame = false;
 }
 

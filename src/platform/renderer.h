@@ -65,7 +65,11 @@ public:
     // The same only inside the rectangles (KeepsFrame targets): each is cleared and the quads that
     // reach into it are drawn clipped to it; the pixels outside stay as they were.
     void Draw(const DrawList& list, const Camera& camera, const std::vector<PixelRect>& rects);
-    // Shows the last drawn frame: on the window surface, only the rectangles it drew.
+    // Moves the pixels that lie at `to` shifted back by (dx, dy) to `to` (y down), on a target
+    // that keeps its frame: a scrolled viewport, before its damage is drawn. Shown with the frame.
+    // False when the pixels could not be moved (the frame must then be drawn whole).
+    bool MovePixels(const PixelRect& to, int dx, int dy);
+    // Shows the last drawn frame: on the window surface, only the rectangles it drew (and moved).
     void Present();
     // Draws the whole list apart from the target, as a frame drawn from nothing, and returns its
     // pixels (top row first): what a drawing in part is checked against.

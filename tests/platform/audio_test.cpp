@@ -330,5 +330,49 @@ TEST(AudioEngineTest, ARecordingOutputSaysSoAndTellsNoMusicPosition) {
     EXPECT_LT(audio->MusicSeconds(), 0);
 }
 
+// Runs frames (each one calls the device's once-a-frame check) until the condition holds, the
+// dummy device playing in real time meanwhile; false after 5 s.
+template <class Step, class Done>
+bool StepUntil(Step step, Done done) {
+    for (int i = 0; i < 500; ++i) {
+        step();
+        if (done()) return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+// The device mixes nothing while nothing sounds: it rests once the last effect has ended or the
+// music stopped, and plays again with the next sound, effect or music.
+TEST(MixerAudioTest, TheDeviceRestsWhileSilentAndWakesForTheNextSound) {
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    std::string error;
+    auto opened = MixerAudioBackend::Open(error);
+    if (!opened) GTEST_SKIP() << "no dummy audio device: " << error;
+    MixerAudioBackend* backend = opened.get();
+    Audio audio(std::move(opened));
+    EXPECT_TRUE(backend->DevicePaused());  // nothing played yet
+
+    audio.PlayEffect(AudioClip::FromPcm("tick", Tone(1102), 22050, 1));  // 50 ms
+    ASSERT_FALSE(backend->DevicePaused());
+    audio.Update();
+    EXPECT_FALSE(backend->DevicePaused());  // still sounding
+    ASSERT_TRUE(StepUntil([&] { audio.Update(); }, [] { return Mix_Playing(-1) == 0; }));
+    audio.Update();
+    EXPECT_TRUE(backend->DevicePaused());
+
+    audio.PlayMusic(Beep("theme"));
+    EXPECT_FALSE(backend->DevicePaused());
+    SDL_Delay(150);  // longer than the clip: the music loops, so it still plays
+    audio.Update();
+    EXPECT_FALSE(backend->DevicePaused());
+    audio.SetMusicMuted(true);  // a muted channel plays on, silently
+    audio.Update();
+    EXPECT_FALSE(backend->DevicePaused());
+    audio.StopMusic();
+    audio.Update();
+    EXPECT_TRUE(backend->DevicePaused());
+}
+
 }  // namespace
 }  // namespace pf

@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/renderer.h"
 #include "platform/texture.h"
+#include "platform/ui/ui_draw_context.h"
 
 namespace pf {
 namespace {
@@ -344,6 +345,138 @@ TEST(DamageDrawing, AShrunkTileMovingOverShrunkTilesIsDrawnAroundItselfFromKeptS
             EXPECT_EQ(stats.stretches, 0) << "frame " << frame;
         }
     }
+}
+
+// The same gradient, every pixel fully opaque.
+std::shared_ptr<Texture> OpaqueGradient(int w, int h) {
+    auto texture = Gradient(w, h);
+    Picture p = texture->Pixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) p.Row(y)[x * 4 + 3] = 255;
+    return std::make_shared<Texture>(std::move(p));
+}
+
+// A quad over the whole screen between a background and a small moving one: when it paints every
+// pixel of a changed rectangle over what lies under it, nothing under it (nor the clear) is drawn
+// there; otherwise all is, and either way the frame equals the whole redraw.
+struct CoverCase {
+    const char* name;
+    std::function<DrawQuad(const Texture& opaque)> over;
+    bool covers;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamageCover : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(DamageCover, WhatAnOpaqueQuadHidesIsNotDrawnUnderIt) {
+    const CoverCase& c = GetParam();
+    Log log;
+    log.SetEchoToStderr(false);
+    auto renderer = Renderer::Offscreen(W, H, log);
+    ASSERT_TRUE(renderer);
+    renderer->SetClearColor(Color::Hex(0x203040));
+    auto back = Gradient(37, 23), opaque = OpaqueGradient(W, H);
+    Camera camera;
+    DamageTracker tracker;
+    for (int frame = 0; frame < 4; ++frame) {
+        DrawList list;
+        list.Add({back.get(), {0, 0, 37, 23}, Box(0, 0, W, H), Color::White()});
+        list.Add(Flat(20, 20, 180, 60, Red));  // under part of the change, never all of it
+        list.Add(c.over(*opaque));
+        list.Add(Flat(40 + 9.5f * frame, 50, 60 + 9.5f * frame, 70, Color{0.1f, 0.2f, 0.9f, 0.7f}));
+        const auto& damage = tracker.Collect(list, camera, W, H, renderer->ClearColor());
+        renderer->Draw(list, camera, damage);
+        tracker.Commit();
+        EXPECT_EQ(Differing(renderer->ReadPixels(), renderer->DrawWhole(list, camera)), 0)
+            << "frame " << frame;
+        if (frame == 0) continue;
+        // The moving quad's rectangle: the cover and the moving quad, or all four.
+        EXPECT_EQ(renderer->LastStats().drawn, c.covers ? 2 : 4) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quads, DamageCover,
+    ::testing::Values(
+        CoverCase{"opaque colour", [](const Texture&) { return Flat(0, 0, W, H, Green); }, true},
+        CoverCase{"unstretched opaque picture",
+                  [](const Texture& picture) {
+                      return DrawQuad{&picture, {0, 0, W, H}, Box(0, 0, W, H), Color::White()};
+                  },
+                  true},
+        CoverCase{"tinted opaque picture",
+                  [](const Texture& picture) {
+                      return DrawQuad{&picture, {0, 0, W, H}, Box(0, 0, W, H), Color{0.5f, 1, 0.8f, 1}};
+                  },
+                  true},
+        CoverCase{"see-through colour",
+                  [](const Texture&) {
+                      return Flat(0, 0, W, H, Color{0, 1, 0, 0.99f});
+                  },
+                  false},
+        CoverCase{"opaque picture faded",
+                  [](const Texture& picture) {
+                      return DrawQuad{&picture, {0, 0, W, H}, Box(0, 0, W, H), Color{1, 1, 1, 0.5f}};
+                  },
+                  false},
+        CoverCase{"opaque picture stretched",
+                  [](const Texture& picture) {
+                      return DrawQuad{&picture, {0, 0, W / 2, H / 2}, Box(0, 0, W, H), Color::White()};
+                  },
+                  false},
+        CoverCase{"opaque colour short of the change",
+                  [](const Texture&) { return Flat(0, 0, W, 55, Green); }, false}));
+
+// A scroll view's content moving by whole pixels inside its viewport, under a stationary picture
+// that reaches into the viewport: the viewport's pixels are moved and only what is new is drawn,
+// and each frame equals its whole redraw.
+TEST(DamageDrawing, AScrolledViewportIsMovedAndOnlyWhatIsNewDrawn) {
+    Log log;
+    log.SetEchoToStderr(false);
+    auto renderer = Renderer::Offscreen(W, H, log);
+    ASSERT_TRUE(renderer);
+    auto picture = Gradient(37, 23);
+    const Rect viewport{20, 20, 160, 100};
+    Camera camera;
+    DamageTracker tracker;
+    long long redrawn = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        DrawList list;
+        list.Add(Flat(0, 0, W, H, Color{1, 0.96f, 0.9f, 1}));
+        // The content: rows of cells, each a stretched picture with a see-through flat mark on it,
+        // cut by the viewport as the interface cuts them.
+        const Vec2 origin{20, 120 + 9.0f * frame};
+        UiDrawContext content;
+        content.list = &list;
+        content.clipped = true;
+        content.clip = viewport;
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 3; ++col) {
+                const float x = origin.x + 5 + 52.0f * col, y = origin.y - 30.0f * (row + 1);
+                content.Add({picture.get(), {0, 0, 37, 23}, Box(x, y, x + 45, y + 25), Color::White()});
+                content.Add(Flat(x + 30, y + 15, x + 42, y + 22, Color{0.2f, 0.5f, 0.9f, 0.6f}));
+            }
+        list.AddScroll({viewport, origin});
+        list.Add({picture.get(), {0, 0, 37, 23}, Box(150, 60, 195, 90), Color{1, 1, 1, 0.8f}});
+        const auto& damage = tracker.Collect(list, camera, W, H, renderer->ClearColor());
+        if (const auto& move = tracker.Moved(); !move.Empty()) {
+            EXPECT_TRUE(renderer->MovePixels(move.to, move.dx, move.dy)) << "frame " << frame;
+        }
+        renderer->Draw(list, camera, damage);
+        tracker.Commit();
+        EXPECT_EQ(Differing(renderer->ReadPixels(), renderer->DrawWhole(list, camera)), 0)
+            << "frame " << frame;
+        if (frame == 0) continue;
+        EXPECT_FALSE(tracker.Moved().Empty()) << "frame " << frame;
+        EXPECT_EQ(tracker.Moved().dy, -9) << "frame " << frame;
+        for (const PixelRect& r : damage) redrawn += r.Area();
+    }
+    // The strips scrolled in, the rows the viewport's edges cut and the picture over it, against
+    // the whole viewport each frame when nothing is moved.
+    EXPECT_LT(redrawn / 7, 160 * 100 * 2 / 3);
 }
 
 }  // namespace

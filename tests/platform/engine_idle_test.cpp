@@ -1,13 +1,17 @@
 // A window draws only frames that look different and the frame loop sleeps while nothing moves,
 // with the game's clocks kept right across the sleeps.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine_test_support.h"
 #include "platform/animator.h"
+#include "platform/audio.h"
+#include "platform/audio_clip.h"
 #include "platform/component.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -212,6 +216,32 @@ TEST(TaskWakeTest, TheSchedulerTellsWhenItsNextWaitEndsAndWhetherItNeedsFrames) 
     EXPECT_FALSE(tasks.NeedsFrames());
     host->StartTask([]() -> Task { co_await NextFrame(); }());
     EXPECT_TRUE(tasks.NeedsFrames());
+}
+
+// The engine of a window asks its sound device once a frame: it rests once the last effect ends.
+TEST_F(EngineIdleTest, TheSoundDeviceRestsOnceTheLastEffectEnds) {
+    Engine engine(OffscreenWindow(1.0f / 60.0f));
+    if (!engine.GetWindow()) GTEST_SKIP() << "no offscreen video driver: " << engine.OpenError();
+    if (engine.GetAudio().IsRecording()) GTEST_SKIP() << "no dummy audio device";
+    auto devicePaused = [] {
+        for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+            if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PAUSED) return true;
+        return false;
+    };
+    engine.Step();
+    EXPECT_TRUE(devicePaused());
+    std::vector<std::int16_t> tick(1102);  // 50 ms
+    for (std::size_t i = 0; i < tick.size(); ++i) tick[i] = static_cast<std::int16_t>((i % 40) * 500);
+    engine.GetAudio().PlayEffect(AudioClip::FromPcm("tick", tick, 22050, 1));
+    EXPECT_FALSE(devicePaused());
+    bool rested = false;
+    for (int i = 0; i < 500 && !rested; ++i) {
+        engine.Step();
+        rested = devicePaused();
+        if (!rested) SDL_Delay(10);
+    }
+    EXPECT_TRUE(rested);
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 }  // namespace

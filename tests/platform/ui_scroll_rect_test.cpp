@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -297,6 +298,35 @@ INSTANTIATE_TEST_SUITE_P(
                       WheelCase{"ATurnBackStartsAgain", 4, {1, 1, -1}, 1, 1 + 1.5f - 1},
                       WheelCase{"NoBoostKeepsEveryNotchAlike", 1, {1, 1, 1}, 1, 3}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// The frame loop sleeps when a frame is not busy; a glide keeps it awake to its end even where
+// its steps are too small to draw anything.
+TEST(ScrollRectAwake, AGlideKeepsTheFrameLoopAwakeUntilItStops) {
+    EngineOptions options = test::FixedStepOptions();
+    options.fixedStep = 0;  // stepped by the clock, as a window's loop is
+    Engine engine(options);
+    SceneTree& tree = engine.Tree();
+    auto* canvas = RectTransform::Create(tree, "canvas");
+    canvas->Owner()->AddComponent<Canvas>();
+    auto* view = RectTransform::Create(tree, "view", canvas->Owner());
+    view->SetSizeDelta({400, 300});
+    auto* scroll = view->Owner()->AddComponent<ScrollRect>();
+    auto* content = RectTransform::Create(tree, "content", view->Owner());
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 1000});
+    scroll->content = content;
+    scroll->horizontal = false;
+    for (int i = 0; i < 3; ++i) engine.Step();
+    ASSERT_FALSE(engine.Busy());
+    scroll->SetVelocity({0, 2});  // a pixel or two a second: the content hardly moves
+    SDL_Delay(5);
+    engine.Step();
+    EXPECT_TRUE(engine.Busy());
+    scroll->StopMovement();
+    engine.Step();
+    EXPECT_FALSE(engine.Busy());
+}
 
 }  // namespace
 }  // namespace pf

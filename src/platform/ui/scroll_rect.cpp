@@ -282,6 +282,9 @@ void ScrollRect::LateUpdate() {
         if (!vertical) _velocity.y = 0, pos.y = c->AnchoredPosition().y;
         if (movementType == MovementType::Clamped) pos += CalculateOffset(pos - c->AnchoredPosition());
         SetContentPosition(pos);
+        // A glide's last steps may move by less than a pixel and draw nothing: the loop must not
+        // sleep on them.
+        GetEngine().KeepAwake();
     }
     if (_dragging && inertia && dt > 0) {
         Vec2 fresh = (c->AnchoredPosition() - _prevPosition) / dt;

@@ -7,6 +7,8 @@ namespace pf {
 void UiDrawContext::Add(DrawQuad quad) const {
     quad.color.a *= groupAlpha;
     if (quad.color.a <= 0) return;
+    if (offset.x != 0 || offset.y != 0)
+        for (Vec2& c : quad.corners) c = c + offset;
     if (clipped) {
         const auto& c = quad.corners;
         float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x});

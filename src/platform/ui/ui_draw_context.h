@@ -19,9 +19,12 @@ struct UiDrawContext {
     // The graphic's own rectangle when the drawing order knows it (kept with the order, which is
     // walked again whenever a component comes or goes), so a frame need not look it up per graphic.
     RectTransform* rect = nullptr;
+    // Added to every quad before the clip: a scroll view's content drawn on whole pixels.
+    Vec2 offset;
 
-    // Multiplies the colour's alpha by groupAlpha and clips to the mask: axis-aligned quads are cut
-    // (their texture source with them), rotated ones are dropped only when wholly outside.
+    // Moves the quad by offset, multiplies the colour's alpha by groupAlpha and clips to the mask:
+    // axis-aligned quads are cut (their texture source with them), rotated ones are dropped only when wholly
+    // outside.
     void Add(DrawQuad quad) const;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/ui/ui_draw_order.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/camera.h"
+#include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/scene_tree.h"
 #include "platform/ui/canvas.h"
@@ -9,6 +12,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_draw_context.h"
 
 namespace pf {
@@ -43,7 +47,10 @@ void UiDrawOrder::Visit(GameObject* o, int scope) {
         });
         bool maskOn = false;
         EachOfKind<RectMask>(o, [&maskOn](RectMask* m) { maskOn = maskOn || m->Enabled(); });
-        if (maskOn) s.mask = o->GetComponent<RectTransform>();
+        if (maskOn) {
+            s.mask = o->GetComponent<RectTransform>();
+            s.scroll = o->GetComponent<ScrollRect>();
+        }
         if (!s.groups.empty() || s.mask) {
             _scopes.push_back(std::move(s));
             scope = static_cast<int>(_scopes.size()) - 1;
@@ -87,10 +94,22 @@ void UiDrawOrder::Draw(const std::vector<Canvas*>& canvases, SceneTree& tree, Dr
         // A hidden scope hides everything below it: no alpha goes up again under a parent's zero
         // but an ignoring group's, which the walk of old skipped as well.
         if (parent && parent->alpha <= 0) s.alpha = 0;
+        s.offset = parent ? parent->offset : Vec2{};
         if (s.mask && s.alpha > 0) {
             const Rect b = s.mask->WorldBounds();
             s.clip = s.clipped ? Intersect(b, s.clip) : b;
             s.clipped = true;
+            if (s.scroll && s.scroll->Enabled())
+                if (const RectTransform* content = s.scroll->content.Get()) {
+                    // The content's origin on a whole pixel: from one frame to the next it moves by
+                    // whole pixels, as its pixels can be moved.
+                    const Camera& camera = tree.GetEngine().MainCamera();
+                    const Vec2 origin = content->Owner()->Position().xy() + s.offset;
+                    const Vec2 pixel = origin * camera.Scale() + camera.Offset();
+                    const Vec2 snapped{std::round(pixel.x), std::round(pixel.y)};
+                    if (camera.Scale() > 0) s.offset = s.offset + (snapped - pixel) / camera.Scale();
+                    list.AddScroll({s.clip, content->Owner()->Position().xy() + s.offset});
+                }
         }
     }
     for (const Root& root : _roots) {
@@ -105,6 +124,7 @@ void UiDrawOrder::Draw(const std::vector<Canvas*>& canvases, SceneTree& tree, Dr
             context.clipped = s.clipped;
             context.clip = s.clip;
             context.rect = e.rect;
+            context.offset = s.offset;
             e.graphic->Draw(context);
             // A graphic that changed the structure while drawing (it should not) leaves the rest of
             // this frame to a fresh walk on the next one; its pointers may be stale now.

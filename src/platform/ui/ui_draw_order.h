@@ -14,12 +14,15 @@ class GameObject;
 class Graphic;
 class RectTransform;
 class SceneTree;
+class ScrollRect;
 
 // The UI's graphics in drawing order, kept between frames: the walk of every root canvas's
 // hierarchy is done again only when its structure changes (objects or components coming, going,
 // switching on or off or moving in the order), not on every frame. A frame then asks each graphic
 // in the kept order for its quads, with the alpha of the canvas groups and the clip of the masks
-// above it read as they stand.
+// above it read as they stand. A masked scroll view's content is drawn on whole screen pixels
+// (moved by less than half a pixel), and its viewport is named in the list as a scroll area, so
+// that a scroll can move its pixels rather than draw them again.
 class UiDrawOrder {
 public:
     // Adds this frame's quads of the canvases (back to front) to the list.
@@ -33,10 +36,12 @@ private:
         int parent = -1;
         std::vector<CanvasGroup*> groups;
         RectTransform* mask = nullptr;
+        ScrollRect* scroll = nullptr;  // the mask's scroll view
         // This frame's values.
         float alpha = 1;
         bool clipped = false;
         Rect clip;
+        Vec2 offset;
     };
     struct Entry {
         Graphic* graphic;
