@@ -75,6 +75,12 @@ WebOptions WebOptions::Parse(std::string_view query) {
             options.catalogue = value;
         } else if (key == "script") {
             options.script = value;
+        } else if (key == "present") {
+            if (value == "auto" || value == "gpu" || value == "surface")
+                options.present = value;
+            else
+                options.warnings.push_back("present \"" + value +
+                                           "\" is not auto, gpu or surface; auto is used");
         } else if (key == "test-status") {
             options.testStatus = value == "1";
         } else {
