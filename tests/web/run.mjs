@@ -211,7 +211,12 @@ async function screenshotData(page) {
   return (await page.client.Page.captureScreenshot({ format: "png" })).data;
 }
 
-// Two PNG screenshots compared by the page itself: per pixel, the largest difference of a channel.
+// Two PNG screenshots compared by the page itself. Texture filtering differs between WebGL and
+// the CPU at the edges of scaled pictures and glyphs (linear against nearest, and WebGL's dark
+// fringe where it filters a picture's opaque edge with the transparent black beyond it), so a
+// pixel of one counts as wrong only when it lies outside the range of the other's 5 x 5
+// neighbourhood, give or take a margin, in some channel: a misplaced, missing or stale drawing
+// does not fit in such a range. The fringes leave a few hundredths of a percent.
 async function comparePictures(page, a, b) {
   return page.eval(`(async function () {
     const pixels = async (png) => {
@@ -227,17 +232,35 @@ async function comparePictures(page, a, b) {
     };
     const [x, y] = [await pixels(${JSON.stringify(a)}), await pixels(${JSON.stringify(b)})];
     if (x.width !== y.width || x.height !== y.height) return { sizes: [x.width, x.height, y.width, y.height] };
-    let most = 0, over2 = 0, over24 = 0;
-    for (let i = 0; i < x.data.length; i += 4) {
-      let d = 0;
-      for (let k = 0; k < 3; ++k) d = Math.max(d, Math.abs(x.data[i + k] - y.data[i + k]));
-      most = Math.max(most, d);
-      if (d > 2) ++over2;
-      if (d > 24) ++over24;
-    }
-    return { pixels: x.width * x.height, most, over2, over24 };
+    const w = x.width, h = x.height, margin = ${PictureMargin};
+    let differ = 0, wrong = 0, first = null;
+    const outside = (p, q, i, X, Y) => {
+      for (let k = 0; k < 3; ++k) {
+        let lo = 255, hi = 0;
+        for (let dy = -2; dy <= 2; ++dy)
+          for (let dx = -2; dx <= 2; ++dx) {
+            const v = q[((Math.min(h - 1, Math.max(0, Y + dy))) * w + Math.min(w - 1, Math.max(0, X + dx))) * 4 + k];
+            lo = Math.min(lo, v);
+            hi = Math.max(hi, v);
+          }
+        if (p[i + k] < lo - margin || p[i + k] > hi + margin) return true;
+      }
+      return false;
+    };
+    for (let Y = 0; Y < h; ++Y)
+      for (let X = 0; X < w; ++X) {
+        const i = (Y * w + X) * 4;
+        if (x.data[i] === y.data[i] && x.data[i + 1] === y.data[i + 1] && x.data[i + 2] === y.data[i + 2]) continue;
+        ++differ;
+        if (outside(x.data, y.data, i, X, Y) || outside(y.data, x.data, i, X, Y)) {
+          ++wrong;
+          first = first ?? [X, Y];
+        }
+      }
+    return { pixels: w * h, differ, wrong, first };
   })()`);
 }
+const PictureMargin = 16;
 
 async function compareThePaths(auto, gpu) {
   const renderer = await gpu.eval(`(function () {
@@ -272,7 +295,7 @@ async function compareThePaths(auto, gpu) {
     const d = await comparePictures(auto, a, b);
     console.log(`  ${name}: ${JSON.stringify(d)}`);
     assert(!d.sizes, `${name}: the screenshots differ in size ${d.sizes}`);
-    assert(d.over24 <= d.pixels / 1000, `${name}: ${d.over24} pixels differ by more than 24 levels: ${JSON.stringify(d)}`);
+    assert(d.wrong <= d.pixels / 1000, `${name}: ${d.wrong} pixels differ beyond filtering: ${JSON.stringify(d)}`);
   }
 }
 
