@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "app/settings.h"
+
 namespace pf {
 
 namespace {
@@ -76,11 +78,11 @@ WebOptions WebOptions::Parse(std::string_view query) {
         } else if (key == "script") {
             options.script = value;
         } else if (key == "present") {
-            if (value == "auto" || value == "gpu" || value == "surface")
-                options.present = value;
+            // The setting's own rule: the page and the desktop take the same words.
+            if (auto problem = Settings::Check("present", value))
+                options.warnings.push_back("present \"" + value + "\" " + *problem + "; auto is used");
             else
-                options.warnings.push_back("present \"" + value +
-                                           "\" is not auto, gpu or surface; auto is used");
+                options.present = value;
         } else if (key == "test-status") {
             options.testStatus = value == "1";
         } else {
