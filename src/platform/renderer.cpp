@@ -543,6 +543,15 @@ struct Renderer::Impl {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
 
+    // The page's canvas, where SDL's window surface must not be asked for (it would make its own).
+    bool OnPage() const {
+#ifdef __EMSCRIPTEN__
+        return page != nullptr;
+#else
+        return false;
+#endif
+    }
+
 #ifdef __EMSCRIPTEN__
     bool FitPage() {
         SDL_RenderFlush(core->renderer);
@@ -768,12 +777,7 @@ Picture Renderer::DrawWhole(const DrawList& list, const Camera& camera) {
     m.OutputSize(w, h);
     if (w <= 0 || h <= 0) return {};
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-#ifdef __EMSCRIPTEN__
-    if (m.page)
-        format = SDL_PIXELFORMAT_RGBA32;
-    else
-#endif
-        if (m.surfacePath)
+    if (m.surfacePath && !m.OnPage())
         if (SDL_Surface* s = SDL_GetWindowSurface(m.window)) format = s->format->format;
     SDL_Texture* whole = SDL_CreateTexture(m.core->renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!whole) return {};
