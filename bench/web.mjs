@@ -14,7 +14,7 @@ import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { Browser, sleep } from "../tests/web/browser.mjs";
+import { Browser, sleep, withExtraQuery } from "../tests/web/browser.mjs";
 
 const [base, output, only] = process.argv.slice(2);
 const Phone = { width: 390, height: 844, scale: 3 };
@@ -34,7 +34,7 @@ async function visit(page, url) {
     byKind[kind] = (byKind[kind] ?? 0) + encodedDataLength;
   });
   const started = Date.now();
-  await page.client.Page.navigate({ url });
+  await page.client.Page.navigate({ url: withExtraQuery(url) });
   await page.waitForScene("Home", 60000);
   // Interactive: Home shown and settled, its controls taking taps.
   await page.waitFor("Home at rest", async () => (await page.status())?.settled);

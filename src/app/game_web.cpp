@@ -77,6 +77,9 @@ int RunGame(int, char**) {
     options.height = web.height ? web.height : Browser::ViewportHeight();
     options.drawHeadless = false;
     options.logToStderr = true;
+    options.present = web.present == "gpu"       ? PresentPath::Gpu
+                      : web.present == "surface" ? PresentPath::Surface
+                                                 : PresentPath::Auto;
     options.dataDir = DataRoot;
     Browser::Mark("main");
     static Engine engine(options);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "app/settings.h"
+
 namespace pf {
 
 namespace {
@@ -75,6 +77,12 @@ WebOptions WebOptions::Parse(std::string_view query) {
             options.catalogue = value;
         } else if (key == "script") {
             options.script = value;
+        } else if (key == "present") {
+            // The setting's own rule: the page and the desktop take the same words.
+            if (auto problem = Settings::Check("present", value))
+                options.warnings.push_back("present \"" + value + "\" " + *problem + "; auto is used");
+            else
+                options.present = value;
         } else if (key == "test-status") {
             options.testStatus = value == "1";
         } else {

@@ -20,6 +20,10 @@
 #include "platform/log.h"
 #include "platform/texture.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/page_canvas.h"
+#endif
+
 namespace pf {
 namespace {
 
@@ -106,6 +110,10 @@ std::uint8_t ToByte(float v) {
 
 struct Renderer::Impl {
     Log* log = nullptr;
+#ifdef __EMSCRIPTEN__
+    // The canvas drawn on the CPU (see PageCanvas), outliving the renderer that draws into it.
+    std::unique_ptr<PageCanvas> page;
+#endif
     std::shared_ptr<Core> core;
     SDL_Window* window = nullptr;
     std::string driver;
@@ -640,6 +648,10 @@ struct Renderer::Impl {
         stats.quads = static_cast<int>(list.Size());
         ++drawCount;
         int outW, outH;
+#ifdef __EMSCRIPTEN__
+        // A canvas of a new size is blank: drawn whole.
+        if (page && FitPage()) rects = nullptr;
+#endif
         OutputSize(outW, outH);
         const PixelRect screen{0, 0, outW, outH};
         // A frame drawn whole cuts nothing but at the screen's edge, where SDL stretches whole
@@ -681,6 +693,24 @@ struct Renderer::Impl {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     }
 
+    // The page's canvas, where SDL's window surface must not be asked for (it would make its own).
+    bool OnPage() const {
+#ifdef __EMSCRIPTEN__
+        return page != nullptr;
+#else
+        return false;
+#endif
+    }
+
+#ifdef __EMSCRIPTEN__
+    bool FitPage() {
+        SDL_RenderFlush(core->renderer);
+        if (!page->Fit()) return false;
+        SDL_RenderSetViewport(core->renderer, nullptr);
+        return true;
+    }
+#endif
+
     void OutputSize(int& w, int& h) const {
         w = h = 0;
         if (core && core->renderer) SDL_GetRendererOutputSize(core->renderer, &w, &h);
@@ -707,7 +737,7 @@ std::string GlRendererName() {
 bool Renderer::SoftwareGl(const std::string& name) {
     std::string lower;
     for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* word : {"llvmpipe", "softpipe", "software", "swrast", "swr"})
+    for (const char* word : {"llvmpipe", "softpipe", "software", "swrast", "swr", "swiftshader"})
         if (lower.find(word) != std::string::npos) return true;
     return false;
 }
@@ -723,10 +753,43 @@ SDL_Renderer* CreateByName(SDL_Window* window, const char* name, Uint32 flags) {
     return nullptr;
 }
 
+void LogSurfacePath(Log& log, const std::string& device) {
+    log.Line(
+        "Presenting in the window's surface, only what changed" +
+        (device.empty() || device == "software" ? std::string() : " (OpenGL draws with " + device + ")"));
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Log& log, PresentPath path,
                                               const std::string& glDevice) {
+#ifdef __EMSCRIPTEN__
+    // In a page, WebGL without a GPU redraws every frame whole in software; the canvas's own 2D
+    // context takes only the rectangles that changed.
+    std::string webGlDevice;
+    if (path != PresentPath::Gpu) {
+        const PageCanvas::WebGl gl =
+            path == PresentPath::Surface ? PageCanvas::WebGl{} : PageCanvas::ProbeWebGl();
+        webGlDevice = gl.device;
+        if (path == PresentPath::Surface || !gl.available || gl.slow || SoftwareGl(gl.device)) {
+            auto page = std::make_unique<PageCanvas>();
+            SDL_Renderer* r = page->Surface() ? SDL_CreateSoftwareRenderer(page->Surface()) : nullptr;
+            if (r) {
+                auto impl = std::make_unique<Impl>();
+                impl->log = &log;
+                impl->window = window;
+                impl->page = std::move(page);
+                impl->Adopt(r, nullptr);
+                impl->surfacePath = true;
+                impl->device = "software";
+                LogSurfacePath(log, gl.device);
+                return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+            }
+            log.Warning(std::string("Cannot draw the canvas in software (") + SDL_GetError() +
+                        "), trying WebGL");
+        }
+    }
+#endif
     Uint32 vsyncFlag = vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
     Uint32 accel = SDL_RENDERER_ACCELERATED | vsyncFlag;
     SDL_Renderer* r = nullptr;
@@ -769,12 +832,14 @@ std::unique_ptr<Renderer> Renderer::ForWindow(SDL_Window* window, bool vsync, Lo
     impl->log = &log;
     impl->window = window;
     impl->Adopt(r, nullptr);
+#ifdef __EMSCRIPTEN__
+    // WebGL's own RENDERER is only the browser's name.
+    if (!webGlDevice.empty()) device = webGlDevice;
+#endif
     impl->surfacePath = impl->driver == "software";
     impl->device = impl->surfacePath ? "software" : device;
     if (impl->surfacePath)
-        log.Line(
-            "Presenting in the window's surface, only what changed" +
-            (device.empty() || device == "software" ? std::string() : " (OpenGL draws with " + device + ")"));
+        LogSurfacePath(log, device);
     else
         log.Line("Presenting whole frames through " + impl->driver +
                  (device.empty() ? std::string() : " on " + device));
@@ -867,7 +932,7 @@ Picture Renderer::DrawWhole(const DrawList& list, const Camera& camera) {
     m.OutputSize(w, h);
     if (w <= 0 || h <= 0) return {};
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (m.surfacePath)
+    if (m.surfacePath && !m.OnPage())
         if (SDL_Surface* s = SDL_GetWindowSurface(m.window)) format = s->format->format;
     SDL_Texture* whole = SDL_CreateTexture(m.core->renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!whole) return {};
@@ -919,6 +984,16 @@ bool Renderer::MovePixels(const PixelRect& to, int dx, int dy) {
 void Renderer::Present() {
     Impl& m = *_impl;
     if (!m.window) return;  // offscreen: the frame stays readable
+#ifdef __EMSCRIPTEN__
+    if (m.page) {
+        SDL_RenderFlush(m.core->renderer);
+        int w, h;
+        m.OutputSize(w, h);
+        m.page->Put(m.drewWhole ? std::vector<PixelRect>{{0, 0, w, h}} : m.drawnRects);
+        m.hasFrame = false;
+        return;
+    }
+#endif
     if (m.surfacePath && !m.drewWhole) {
         SDL_RenderFlush(m.core->renderer);
         std::vector<SDL_Rect> rects;

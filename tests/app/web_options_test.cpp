@@ -10,7 +10,7 @@ namespace {
 TEST(WebOptionsTest, ReadsEveryOptionWithEscapes) {
     const WebOptions o = WebOptions::Parse(
         "?size=390x844&seed=18446744073709551615&catalogue=http%3A%2F%2F127.0.0.1%3A9%2Fv4&script=/t/a+b.txt"
-        "&test-status=1");
+        "&test-status=1&present=surface");
     EXPECT_EQ(o.width, 390);
     EXPECT_EQ(o.height, 844);
     ASSERT_TRUE(o.seed.has_value());
@@ -18,7 +18,9 @@ TEST(WebOptionsTest, ReadsEveryOptionWithEscapes) {
     EXPECT_EQ(o.catalogue, "http://127.0.0.1:9/v4");
     EXPECT_EQ(o.script, "/t/a b.txt");
     EXPECT_TRUE(o.testStatus);
+    EXPECT_EQ(o.present, "surface");
     EXPECT_TRUE(o.warnings.empty());
+    EXPECT_EQ(WebOptions::Parse("present=gpu").present, "gpu");
 }
 
 TEST(WebOptionsTest, NoQueryKeepsThePageDefaults) {
@@ -28,6 +30,7 @@ TEST(WebOptionsTest, NoQueryKeepsThePageDefaults) {
         EXPECT_EQ(o.height, 0) << query;
         EXPECT_FALSE(o.seed.has_value()) << query;
         EXPECT_FALSE(o.testStatus) << query;
+        EXPECT_EQ(o.present, "auto") << query;
         EXPECT_TRUE(o.warnings.empty()) << query;
     }
 }
@@ -46,12 +49,15 @@ TEST(WebOptionsTest, BadValuesWarnAndKeepTheirDefaults) {
         {"seed=1&size=x", "size \"x\""},
         {"seed=1&colour=red", "unknown option \"colour\""},
         {"seed=1&size=39%zzx844", "size \"39%zzx844\""},
+        {"seed=1&present=GPU", "present \"GPU\""},
+        {"present=&seed=1", "present \"\""},
     };
     for (const Case& c : cases) {
         const WebOptions o = WebOptions::Parse(c.query);
         ASSERT_EQ(o.warnings.size(), 1u) << c.query;
         EXPECT_NE(o.warnings[0].find(c.warning), std::string::npos) << o.warnings[0];
         EXPECT_EQ(o.width, 0) << c.query;
+        EXPECT_EQ(o.present, "auto") << c.query;
         ASSERT_TRUE(o.seed.has_value()) << c.query;
         EXPECT_EQ(*o.seed, 1u);
     }

@@ -14,6 +14,14 @@ export function findChromium() {
   throw new Error("no chromium found (apt-get install chromium, or set PIECEFUL_CHROMIUM)");
 }
 
+// PIECEFUL_WEB_QUERY ("present=gpu") joins the address of every page opened, so that a whole run
+// can take another of the page's options.
+export function withExtraQuery(url) {
+  const extra = process.env.PIECEFUL_WEB_QUERY;
+  if (!extra) return url;
+  return url + (url.includes("?") ? "&" : "?") + extra;
+}
+
 export class Browser {
   static async launch() {
     const profile = mkdtempSync(join(tmpdir(), "pieceful-chromium-"));
@@ -101,7 +109,7 @@ export class Page {
 
   async goto(url) {
     const loaded = this.client.Page.loadEventFired();
-    await this.client.Page.navigate({ url });
+    await this.client.Page.navigate({ url: withExtraQuery(url) });
     await loaded;
   }
 

@@ -194,7 +194,126 @@ async function musicSounds(page, what) {
 const musicFetched = (page) => page.eval(`performance.getEntriesByType("resource")
   .filter((e) => e.name.includes("/resources/music/")).map((e) => e.name)`);
 
+// The page's two ways of drawing side by side: each from a fresh profile through the same steps.
+// The page is opened with its own present= whatever PIECEFUL_WEB_QUERY says.
+async function startWithPresent(browser, present) {
+  const page = await browser.newPage(Portrait);
+  const loaded = page.client.Page.loadEventFired();
+  await page.client.Page.navigate({ url: `${base}?test-status=1&seed=1&present=${present}` });
+  await loaded;
+  await page.waitForScene("Home");
+  await tapControl(page, "consent-accept");
+  await page.waitFor("the consent panel gone", async () => !(await page.status())?.controls["consent-accept"]);
+  return page;
+}
+
+async function screenshotData(page) {
+  await settled(page);
+  await sleep(500);
+  return (await page.client.Page.captureScreenshot({ format: "png" })).data;
+}
+
+// Two PNG screenshots compared by the page itself. Texture filtering differs between WebGL and
+// the CPU at the edges of scaled pictures and glyphs (linear against nearest, and WebGL's dark
+// fringe where it filters a picture's opaque edge with the transparent black beyond it), so a
+// pixel of one counts as wrong only when it lies outside the range of the other's 5 x 5
+// neighbourhood, give or take a margin, in some channel: a misplaced, missing or stale drawing
+// does not fit in such a range. The fringes leave a few hundredths of a percent.
+async function comparePictures(page, a, b) {
+  return page.eval(`(async function () {
+    const pixels = async (png) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + png;
+      await image.decode();
+      const c = document.createElement("canvas");
+      c.width = image.width;
+      c.height = image.height;
+      const context = c.getContext("2d");
+      context.drawImage(image, 0, 0);
+      return context.getImageData(0, 0, c.width, c.height);
+    };
+    const [x, y] = [await pixels(${JSON.stringify(a)}), await pixels(${JSON.stringify(b)})];
+    if (x.width !== y.width || x.height !== y.height) return { sizes: [x.width, x.height, y.width, y.height] };
+    const w = x.width, h = x.height, margin = ${PictureMargin};
+    let differ = 0, wrong = 0, first = null;
+    const outside = (p, q, i, X, Y) => {
+      for (let k = 0; k < 3; ++k) {
+        let lo = 255, hi = 0;
+        for (let dy = -2; dy <= 2; ++dy)
+          for (let dx = -2; dx <= 2; ++dx) {
+            const v = q[((Math.min(h - 1, Math.max(0, Y + dy))) * w + Math.min(w - 1, Math.max(0, X + dx))) * 4 + k];
+            lo = Math.min(lo, v);
+            hi = Math.max(hi, v);
+          }
+        if (p[i + k] < lo - margin || p[i + k] > hi + margin) return true;
+      }
+      return false;
+    };
+    for (let Y = 0; Y < h; ++Y)
+      for (let X = 0; X < w; ++X) {
+        const i = (Y * w + X) * 4;
+        if (x.data[i] === y.data[i] && x.data[i + 1] === y.data[i + 1] && x.data[i + 2] === y.data[i + 2]) continue;
+        ++differ;
+        if (outside(x.data, y.data, i, X, Y) || outside(y.data, x.data, i, X, Y)) {
+          ++wrong;
+          first = first ?? [X, Y];
+        }
+      }
+    return { pixels: w * h, differ, wrong, first };
+  })()`);
+}
+const PictureMargin = 16;
+
+async function compareThePaths(auto, gpu) {
+  const renderer = await gpu.eval(`(function () {
+    const gl = document.createElement("canvas").getContext("webgl");
+    const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+    return gl ? String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)) : "";
+  })()`);
+  const software = !renderer || /swiftshader|llvmpipe|software/i.test(renderer);
+  const said = (page, words) => page.console.some((line) => line.includes(words));
+  const surfaceWords = "Presenting in the window's surface, only what changed";
+  assert(said(gpu, "Presenting whole frames through"), `present=gpu did not draw whole frames:\n${gpu.console.join("\n")}`);
+  assert(said(auto, surfaceWords) === software,
+    `WebGL draws with "${renderer}" yet the page chose otherwise:\n${auto.console.join("\n")}`);
+  const steps = [
+    ["home", async () => {}],
+    ["gallery", async (page) => {
+      await tapControl(page, "tab-gallery");
+      await page.waitFor("the gallery's icons", async () => (await page.status())?.photos?.some((p) => p.icon));
+    }],
+    // Tiles dragged home: what a drag leaves behind is drawn again in part.
+    ["puzzle", async (page) => {
+      await openFromGallery(page, 0);
+      await placeTiles(page, 2);
+    }],
+  ];
+  for (const [name, step] of steps) {
+    await step(auto);
+    await step(gpu);
+    const [a, b] = [await screenshotData(auto), await screenshotData(gpu)];
+    writeFileSync(join(output, `present-${name}-auto.png`), Buffer.from(a, "base64"));
+    writeFileSync(join(output, `present-${name}-gpu.png`), Buffer.from(b, "base64"));
+    const d = await comparePictures(auto, a, b);
+    console.log(`  ${name}: ${JSON.stringify(d)}`);
+    assert(!d.sizes, `${name}: the screenshots differ in size ${d.sizes}`);
+    assert(d.wrong <= d.pixels / 1000, `${name}: ${d.wrong} pixels differ beyond filtering: ${JSON.stringify(d)}`);
+  }
+}
+
 const tests = {
+  // On a machine without a GPU (this one: WebGL through SwiftShader) the page draws on the CPU
+  // and sends the 2D canvas only what changed; it must look as WebGL's whole frames do.
+  async "Web.SoftwareWebGlDrawsOnlyWhatChangedAndLooksAsWebGlDoes"(browser) {
+    // A browser each: a second tab of one profile would find the game open elsewhere.
+    const other = await Browser.launch();
+    try {
+      await compareThePaths(await startWithPresent(browser, "auto"), await startWithPresent(other, "gpu"));
+    } finally {
+      await other.close();
+    }
+  },
+
   async "Web.TwelveTilesByTouchToMyWorksWithAReloadHalfWay"(browser) {
     const page = await browser.newPage(Portrait);
     await startFresh(page);
