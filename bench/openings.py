@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from windowed import start_xvfb  # the same display as the windowed benchmark's
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUDGET_MS = 16.7
 
@@ -50,20 +52,6 @@ def frames(path):
     except FileNotFoundError:
         pass
     return out
-
-
-def start_xvfb():
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-        pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    with os.fdopen(read_fd) as f:
-        display = f.readline().strip()
-    if not display:
-        xvfb.kill()
-        sys.exit("openings: Xvfb did not start")
-    return xvfb, ":" + display
 
 
 def play(args, display, width, height, steps):

@@ -19,6 +19,7 @@
 #include "platform/picture_codec.h"
 #include "platform/texture.h"
 #include "support/local_web_server.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 namespace pf {
@@ -28,23 +29,7 @@ namespace fs = std::filesystem;
 
 class Host : public Component {};
 
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        ::setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (_old)
-            ::setenv(_name, _old->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test::ScopedEnv;
 
 // A picture whose every pixel differs from its neighbours, as PNG bytes.
 std::string Patterned(Picture& picture) {
@@ -78,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, PictureCacheInAWindow,
 // later (headless it comes before StartTask returns), with the same pixels and the same cache
 // rules on every road.
 TEST_P(PictureCacheInAWindow, AFullSizePictureIsDecodedOffTheFrameWithTheSamePixels) {
-    ScopedVariable video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
     test::TempFolder folder{"pieceful_cache_window"};
     EngineOptions options = EngineOptions::HeadlessFixedStep();
     options.headless = false;

@@ -227,17 +227,16 @@ TEST(AudioClipTest, ALoadedClipHasItsFilesBytesWhenFirstUsed) {
     EXPECT_EQ(clip->Bytes(), bytes);  // kept once read
 }
 
+// SDL_mixer on SDL's dummy output device, the driver asked for only while it opens.
+std::unique_ptr<MixerAudioBackend> OpenOnTheDummyDevice(std::string& error) {
+    test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    return MixerAudioBackend::Open(error);
+}
+
 // SDL_mixer on SDL's dummy output device: mute and volume reach the mixer channel that plays.
 TEST(MixerAudioTest, MutedEffectPlaysAtZeroVolume) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    auto backend = MixerAudioBackend::Open(error);
-    if (saved)
-        ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
-    else
-        ::unsetenv("SDL_AUDIODRIVER");
+    auto backend = OpenOnTheDummyDevice(error);
     if (!backend) GTEST_SKIP() << "no dummy audio device: " << error;
     Audio audio(std::move(backend));
     auto beep = AudioClip::FromPcm("beep", Tone(44100), 44100, 1);
@@ -264,15 +263,8 @@ TEST(MixerAudioTest, MutedEffectPlaysAtZeroVolume) {
 
 // Music loaded from a file plays from it: its bytes are never held whole.
 TEST(MixerAudioTest, MusicFromAFileStreamsWithoutHoldingTheFile) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    auto backend = MixerAudioBackend::Open(error);
-    if (saved)
-        ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
-    else
-        ::unsetenv("SDL_AUDIODRIVER");
+    auto backend = OpenOnTheDummyDevice(error);
     if (!backend) GTEST_SKIP() << "no dummy audio device: " << error;
     Audio audio(std::move(backend));
     auto path = std::filesystem::temp_directory_path() / ("pf_music_" + std::to_string(::getpid()) + ".wav");
@@ -293,15 +285,8 @@ TEST(MixerAudioTest, MusicFromAFileStreamsWithoutHoldingTheFile) {
 // How far the output has got into the music is what tells a page's test that music sounds: it
 // grows only while the device pulls the music, and there is none once the music stops.
 TEST(MixerAudioTest, MusicSecondsGrowWhileTheMusicPlaysAndAreNoneWithout) {
-    const char* old = std::getenv("SDL_AUDIODRIVER");
-    std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    auto backend = MixerAudioBackend::Open(error);
-    if (saved)
-        ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
-    else
-        ::unsetenv("SDL_AUDIODRIVER");
+    auto backend = OpenOnTheDummyDevice(error);
     if (!backend) GTEST_SKIP() << "no dummy audio device: " << error;
     Audio audio(std::move(backend));
     EXPECT_EQ(audio.Output(), "device");

@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "play/main_screen_fixture.h"
 #include "play/opening_steps.h"
+#include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
 namespace pf {
@@ -23,23 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (_old)
-            ::setenv(_name, _old->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using test::ScopedEnv;
 
 // What an opening of 280 tiles came to, in plain values.
 struct Opened {
@@ -101,7 +86,7 @@ bool Warned(const Opened& o, const std::string& part) {
 // In a window the picture's fit, the shapes and the cut run off the frame and the opening goes
 // over frames; it must come to the same puzzle as the opening in one frame headless.
 TEST(MainOpenInAWindow, ComesToTheSameTilesAsTheOpeningInOneFrame) {
-    ScopedVariable video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
     Opened once, spread;
     {
         test::MainScreen screen;
@@ -128,13 +113,13 @@ TEST(MainOpenInAWindow, ComesToTheSameTilesAsTheOpeningInOneFrame) {
 
 // Shapes that cannot be read leave square tiles and say so, whichever way the opening runs.
 TEST(MainOpenInAWindow, UnreadableShapesGiveSquareTilesAndAWarningEitherWay) {
-    ScopedVariable video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
+    ScopedEnv video("SDL_VIDEODRIVER", "offscreen"), audio("SDL_AUDIODRIVER", "dummy");
     test::TempFolder folder;
     for (const auto& entry : fs::directory_iterator(PIECEFUL_RESOURCE_DIR))
         if (entry.path().filename() != "masks_3.json")
             fs::create_symlink(entry.path(), folder.Path() / entry.path().filename());
     std::ofstream(folder.Path() / "masks_3.json") << "{\"sheet\": ";
-    ScopedVariable resources(Resources::OverrideVariable, folder.Path().string());
+    ScopedEnv resources(Resources::OverrideVariable, folder.Path().string());
     for (bool window : {false, true}) {
         SCOPED_TRACE(window ? "in a window" : "headless");
         test::MainScreen screen(window ? Window() : EngineOptions::HeadlessFixedStep());
