@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -336,17 +336,35 @@ TEST_F(HomeScript, TheAudioLineFollowsTheMusicAndSoundSwitches) {
         "wait 1\ndump audio\nclick settings\nclick music\nclick sound\ndump audio\nclick music\nwait 1\n"
         "dump audio\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::regex want(
-        "audio output recording\n"
-        "audio music (main_music_[12]) playing volume 0\\.1 muted off at none\n"
-        "audio effects volume [0-9.]+ muted off\n"
-        "audio output recording\n"
-        "audio music \\1 stopped volume 0\\.1 muted off at none\n"
-        "audio effects volume [0-9.]+ muted on\n"
-        "audio output recording\n"
-        "audio music \\1 playing volume 0\\.1 muted off at none\n"
-        "audio effects volume [0-9.]+ muted on\n");
-    EXPECT_TRUE(std::regex_match(r.out, want)) << r.out;
+    // The track is either of the two and the effects' volume the player's own: both read out.
+    std::istringstream lines(r.out);
+    std::string out, line, track;
+    while (std::getline(lines, line)) {
+        if (line.starts_with("audio effects volume ")) {
+            const auto end = line.find(' ', 21);
+            line = "audio effects volume V" + (end == std::string::npos ? std::string() : line.substr(end));
+        } else if (track.empty() && line.starts_with("audio music ")) {
+            track = line.substr(12, line.find(' ', 12) - 12);
+        }
+        out += line + "\n";
+    }
+    EXPECT_TRUE(track == "main_music_1" || track == "main_music_2") << r.out;
+    EXPECT_EQ(out,
+              "audio output recording\n"
+              "audio music " +
+                  track +
+                  " playing volume 0.1 muted off at none\n"
+                  "audio effects volume V muted off\n"
+                  "audio output recording\n"
+                  "audio music " +
+                  track +
+                  " stopped volume 0.1 muted off at none\n"
+                  "audio effects volume V muted on\n"
+                  "audio output recording\n"
+                  "audio music " +
+                  track +
+                  " playing volume 0.1 muted off at none\n"
+                  "audio effects volume V muted on\n");
 }
 
 TEST_F(HomeScript, QuitAsksFirstAndNoStays) {
