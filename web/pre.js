@@ -23,14 +23,16 @@ Module.preRun.push(function () {
   var syncing = false;
   var again = false;
   var timer = 0;
-  var waiting = [];
+  // Who asked for a write-back that has not started yet: the next one to start answers them.
+  // (Answering only once no write-back follows starves them while the clock saves every second.)
+  var pending = [];
   // Resolves once what was stored so far is in IndexedDB.
   function persist() {
-    var done = new Promise(function (resolve) { waiting.push(resolve); });
+    var done = new Promise(function (resolve) { pending.push(resolve); });
     clearTimeout(timer);
     timer = 0;
     if (!Module.calledRun) {
-      waiting.splice(0).forEach(function (r) { r(); });
+      pending.splice(0).forEach(function (r) { r(); });
       return done;
     }
     // Two write-backs at once step on each other: the later one waits for the first.
@@ -38,7 +40,12 @@ Module.preRun.push(function () {
       again = true;
       return done;
     }
+    writeBack();
+    return done;
+  }
+  function writeBack() {
     syncing = true;
+    var these = pending.splice(0);
     try {
       Module._pieceful_flush();
     } catch (e) {
@@ -48,14 +55,12 @@ Module.preRun.push(function () {
       syncing = false;
       if (err) console.warn("pieceful: cannot write the saved data back: " + err);
       Module.piecefulPersisted = (Module.piecefulPersisted || 0) + 1;
+      these.forEach(function (r) { r(); });
       if (again) {
         again = false;
-        persist();
-      } else {
-        waiting.splice(0).forEach(function (r) { r(); });
+        writeBack();
       }
     });
-    return done;
   }
   Module.piecefulPersist = persist;
   Module.piecefulPersistSoon = function () {
