@@ -564,6 +564,8 @@ tests["Web.HomeGalleryMyWorksAndDialogControlsAreAtLeast44CssPixels"] = async (b
   }, [Landscape, Portrait, TabletLandscape, Tablet]);
 };
 
+// The longest test takes a minute or two on a loaded machine.
+const TestLimitMs = 10 * 60 * 1000;
 let passed = 0, failed = 0;
 for (const [name, test] of Object.entries(tests)) {
   if (filter ? !name.includes(filter) : name.startsWith("Known.")) continue;
@@ -571,13 +573,19 @@ for (const [name, test] of Object.entries(tests)) {
   const browser = await Browser.launch();
   const started = Date.now();
   try {
-    await test(browser);
+    // A test that waits on a call the page never answers fails rather than holding the run.
+    let timer;
+    const limit = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`no end after ${TestLimitMs / 1000} s`)), TestLimitMs);
+    });
+    await Promise.race([test(browser), limit]).finally(() => clearTimeout(timer));
     ++passed;
     console.log(`[ PASS ] ${name} (${Date.now() - started} ms)`);
   } catch (e) {
     ++failed;
     console.log(`[ FAIL ] ${name} (${Date.now() - started} ms): ${e.message}`);
-    for (const [i, page] of browser.pages.entries()) await keep(page, `${name}.${i + 1}`);
+    for (const [i, page] of browser.pages.entries())
+      await Promise.race([keep(page, `${name}.${i + 1}`), sleep(30000)]);
   } finally {
     await browser.close();
   }
