@@ -104,6 +104,13 @@ public:
     // Whether a live component of this kind may be here (a destroyed one counts until the end of
     // its frame); a quick test before looking.
     bool MayHave(ComponentKind kind) const { return (_kinds & static_cast<std::uint16_t>(kind)) != 0; }
+    // Each live component of T's kind, as a T (the kind bit guarantees it).
+    template <class T, class F>
+    void ForEachOfKind(F&& f) const {
+        if (!MayHave(T::Kind)) return;
+        for (auto& c : _components)
+            if (c->Is(T::Kind) && !c->IsDestroyed()) f(static_cast<T*>(c.get()));
+    }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !_activeInHierarchy) return nullptr;

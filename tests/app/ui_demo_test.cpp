@@ -11,15 +11,8 @@
 namespace pf {
 namespace {
 
-EngineOptions FullHd() {
-    auto o = test::FixedStepOptions();
-    o.width = 1920;
-    o.height = 1080;
-    return o;
-}
-
 TEST(UiDemo, BuildsEveryWidgetAndDrawsWithoutWarnings) {
-    Engine engine(FullHd());
+    Engine engine(test::FullHdOptions());
     BuildUiDemoScene(engine.Tree());
     test::RunFrames(engine, 3);
     EXPECT_TRUE(engine.GetLog().TakeProblems().empty());

@@ -12,6 +12,14 @@ inline EngineOptions FixedStepOptions(float step = 1.0f / 60.0f) {
     return o;
 }
 
+// The same at 1920 x 1080.
+inline EngineOptions FullHdOptions() {
+    EngineOptions o = FixedStepOptions();
+    o.width = 1920;
+    o.height = 1080;
+    return o;
+}
+
 inline void RunFrames(Engine& engine, int frames) {
     for (int i = 0; i < frames; ++i) engine.Step();
 }

@@ -65,7 +65,7 @@ inline Template NumberCellTemplate(Vec2 size) {
 template <class TList>
 class PooledListScene {
 public:
-    explicit PooledListScene(const ListShape& shape = {}) : engine(FullHd()) {
+    explicit PooledListScene(const ListShape& shape = {}) : engine(test::FullHdOptions()) {
         _sink = engine.GetLog().AddSink([this](LogLevel level, std::string_view text) {
             if (level == LogLevel::Warning) warnings.emplace_back(text);
         });
@@ -130,12 +130,6 @@ public:
     std::vector<std::string> warnings;
 
 private:
-    static EngineOptions FullHd() {
-        auto o = FixedStepOptions();
-        o.width = 1920;
-        o.height = 1080;
-        return o;
-    }
     static void AddLayout(GameObject* content, const ListShape& shape) {
         if constexpr (std::is_base_of_v<PooledGridController<int, NumberCell>, TList>) {
             auto* grid = content->AddComponent<GridLayoutGroup>();

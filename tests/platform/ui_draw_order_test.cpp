@@ -15,13 +15,6 @@
 namespace pf {
 namespace {
 
-EngineOptions FullHd() {
-    auto o = test::FixedStepOptions();
-    o.width = 1920;
-    o.height = 1080;
-    return o;
-}
-
 class DrawOrderTest : public ::testing::Test {
 protected:
     DrawOrderTest() {
@@ -42,7 +35,7 @@ protected:
         for (const auto& q : engine.Draws().Quads()) out.push_back(q.color.r);
         return out;
     }
-    Engine engine{FullHd()};
+    Engine engine{test::FullHdOptions()};
     RectTransform* canvas;
 };
 

@@ -18,13 +18,6 @@
 namespace pf {
 namespace {
 
-EngineOptions FullHd() {
-    auto o = test::FixedStepOptions();
-    o.width = 1920;
-    o.height = 1080;
-    return o;
-}
-
 class DrawTest : public ::testing::Test {
 protected:
     DrawTest() {
@@ -36,7 +29,7 @@ protected:
         rt->SetSizeDelta(size);
         return rt;
     }
-    Engine engine{FullHd()};
+    Engine engine{test::FullHdOptions()};
     RectTransform* canvas;
 };
 

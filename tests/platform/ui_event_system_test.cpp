@@ -20,13 +20,6 @@ namespace pf {
 namespace {
 using Names = std::vector<std::string>;
 
-EngineOptions FullHd() {
-    auto o = test::FixedStepOptions();
-    o.width = 1920;
-    o.height = 1080;
-    return o;
-}
-
 // Writes what the pointer does to it into a journal.
 class PointerProbe : public PointerHandler {
 public:
@@ -62,7 +55,7 @@ protected:
     }
     void Pointer(InputEvent::Kind kind, Vec2 at) { pointer.Send(kind, at); }
     void Tap(Vec2 at) { pointer.Tap(at); }
-    Engine engine{FullHd()};
+    Engine engine{test::FullHdOptions()};
     test::PointerInjector pointer{engine};
     RectTransform* canvas;
     EventSystem* events;

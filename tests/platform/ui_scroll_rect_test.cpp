@@ -47,13 +47,7 @@ protected:
         engine.Step();
     }
     void Pointer(InputEvent::Kind kind, Vec2 at) { pointer.Send(kind, at); }
-    static EngineOptions FullHd() {
-        auto o = test::FixedStepOptions();
-        o.width = 1920;
-        o.height = 1080;
-        return o;
-    }
-    Engine engine{FullHd()};
+    Engine engine{test::FullHdOptions()};
     test::PointerInjector pointer{engine};
     RectTransform* view;
     RectTransform* content;

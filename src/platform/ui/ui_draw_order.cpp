@@ -19,13 +19,6 @@ namespace pf {
 
 namespace {
 
-template <class T, class F>
-void EachOfKind(GameObject* o, F&& f) {
-    if (!o->MayHave(T::Kind)) return;
-    for (auto& c : o->Components())
-        if (c->Is(T::Kind) && !c->IsDestroyed()) f(static_cast<T*>(c.get()));
-}
-
 Rect Intersect(Rect a, Rect b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.x + a.width, b.x + b.width);
@@ -42,11 +35,11 @@ void UiDrawOrder::Visit(GameObject* o, int scope) {
     if (grouped || masked) {
         Scope s;
         s.parent = scope;
-        EachOfKind<CanvasGroup>(o, [&s](CanvasGroup* g) {
+        o->ForEachOfKind<CanvasGroup>([&s](CanvasGroup* g) {
             if (g->Enabled()) s.groups.push_back(g);
         });
         bool maskOn = false;
-        EachOfKind<RectMask>(o, [&maskOn](RectMask* m) { maskOn = maskOn || m->Enabled(); });
+        o->ForEachOfKind<RectMask>([&maskOn](RectMask* m) { maskOn = maskOn || m->Enabled(); });
         if (maskOn) {
             s.mask = o->GetComponent<RectTransform>();
             s.scroll = o->GetComponent<ScrollRect>();
@@ -57,7 +50,7 @@ void UiDrawOrder::Visit(GameObject* o, int scope) {
         }
     }
     RectTransform* rect = o->GetComponent<RectTransform>();
-    EachOfKind<Graphic>(o, [this, scope, rect](Graphic* g) {
+    o->ForEachOfKind<Graphic>([this, scope, rect](Graphic* g) {
         if (g->Enabled()) _entries.push_back({g, rect, scope});
     });
     for (GameObject* child : o->Children()) Visit(child, scope);

@@ -135,28 +135,20 @@ void UiSystem::UpdateCanvasScaling() {
 
 namespace {
 
-// The components of one kind on an object, as their class (the kind bit guarantees it).
-template <class T, class F>
-void EachOfKind(GameObject* o, F&& f) {
-    if (!o->MayHave(T::Kind)) return;
-    for (auto& c : o->Components())
-        if (c->Is(T::Kind) && !c->IsDestroyed()) f(static_cast<T*>(c.get()));
-}
-
 void CalculateInputs(GameObject* o, Axis axis) {
     if (!o->ActiveInHierarchy()) return;
     for (GameObject* child : o->Children()) CalculateInputs(child, axis);
-    EachOfKind<LayoutGroup>(o, [axis](LayoutGroup* g) {
+    o->ForEachOfKind<LayoutGroup>([axis](LayoutGroup* g) {
         if (g->Enabled()) g->CalculateLayoutInput(axis);
     });
 }
 
 void SetLayouts(GameObject* o, Axis axis) {
     if (!o->ActiveInHierarchy()) return;
-    EachOfKind<ContentSizeFitter>(o, [axis](ContentSizeFitter* f) {
+    o->ForEachOfKind<ContentSizeFitter>([axis](ContentSizeFitter* f) {
         if (f->Enabled()) f->SetLayout(axis);
     });
-    EachOfKind<LayoutGroup>(o, [axis](LayoutGroup* g) {
+    o->ForEachOfKind<LayoutGroup>([axis](LayoutGroup* g) {
         if (g->Enabled()) g->SetLayout(axis);
     });
     for (GameObject* child : o->Children()) SetLayouts(child, axis);
